@@ -1,0 +1,47 @@
+#include "core/session.h"
+#include "platform/os/fonts.h"
+#include "shell/MDIForm1.h"
+#include "shell/Splash.h"
+#include "shell/desktopservices.h"
+#include "shell/resources.h"
+#include "shell/startup.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPointer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ledrano"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    Shell::LoadResources();
+    Os::registerWindowsFontSubstitutes();
+
+    QPointer<QWidget> splash = new Shell::Splash;
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    Session session;
+    Shell::WindowRegistry registry;
+    Shell::RegisterProgramWindows(registry);
+    Shell::MDIForm1 mainWindow(session, std::move(registry));
+    Shell::ConnectShellCommands(mainWindow, session, [] { QCoreApplication::exit(0); });
+
+    Shell::InstanceLock instanceLock;
+    Shell::StartupEnvironment environment =
+        Shell::ProgramEnvironment(Shell::ProgramFolderOf(QCoreApplication::applicationDirPath()));
+    environment.splash = splash;
+    const Shell::StartupResult result =
+        Shell::RunStartup(mainWindow, session, instanceLock, environment);
+    if (result != Shell::StartupResult::Ready) {
+        if (splash)
+            splash->close();
+        return result == Shell::StartupResult::NoCompanyChosen ? 0 : 1;
+    }
+    return app.exec();
+}

@@ -1,0 +1,224 @@
+#include "accounts/RPC.h"
+
+#include "accounts/chart.h"
+#include "accounts/chartfields.h"
+#include "core/records/accountrecord.h"
+#include "core/session.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString chosenDescription(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> chosen = list->selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
+}
+
+// A new description joins the list in the order the chart keeps.
+void insertInOrder(QListWidget *list, const QString &description)
+{
+    int row = 0;
+    while (row < list->count() && list->item(row)->text() < description)
+        ++row;
+    list->insertItem(row, description);
+}
+
+} // namespace
+
+RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("RPC"));
+    setWindowTitle(QStringLiteral("Registrazione Piano dei Conti"));
+
+    Option1 = named(new QRadioButton(QStringLiteral("Mastro"), this), "Option1");
+    Option2 = named(new QRadioButton(QStringLiteral("Conto"), this), "Option2");
+    Option3 = named(new QRadioButton(QStringLiteral("Sottoconto"), this), "Option3");
+    auto *levels = new QButtonGroup(this);
+    for (QRadioButton *option : {Option1, Option2, Option3})
+        levels->addButton(option);
+    Option4 = named(new QRadioButton(QStringLiteral("Patrimoniale"), this), "Option4");
+    Option5 = named(new QRadioButton(QStringLiteral("Economico"), this), "Option5");
+    m_natureGroup = new QButtonGroup(this);
+    m_natureGroup->addButton(Option4);
+    m_natureGroup->addButton(Option5);
+
+    Label1 = named(new QLabel(QStringLiteral("Descrizione:"), this), "Label1");
+    Label2 = named(new QLabel(QStringLiteral("Saldo iniziale:"), this), "Label2");
+    Label3 = named(new QLabel(QStringLiteral("Conto associato"), this), "Label3");
+    Text1 = named(new QLineEdit(this), "Text1");
+    Text1->setMaxLength(ChartDescriptionLength);
+    Text2 = named(new QLineEdit(this), "Text2");
+    List1 = named(new QListWidget(this), "List1");
+    List2 = named(new QListWidget(this), "List2");
+    const QPixmap picture(QStringLiteral(":/ledrano/icons/chart.png"));
+    Image1 = named(new QLabel(this), "Image1");
+    Image2 = named(new QLabel(this), "Image2");
+    Image1->setPixmap(picture);
+    Image2->setPixmap(picture);
+    Command1 = named(new QPushButton(QStringLiteral("&Registra"), this), "Command1");
+    Command2 = named(new QPushButton(QStringLiteral("&Annulla"), this), "Command2");
+
+    auto *levelRow = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Option1),
+                       static_cast<QWidget *>(Option2), static_cast<QWidget *>(Option3)})
+        levelRow->addWidget(w);
+    levelRow->addStretch();
+    auto *natureRow = new QHBoxLayout;
+    natureRow->addWidget(Option4);
+    natureRow->addWidget(Option5);
+    natureRow->addStretch();
+    natureRow->addWidget(Image2);
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Text1, 1, 0);
+    fields->addWidget(Label2, 0, 1);
+    fields->addWidget(Text2, 1, 1);
+    fields->setColumnStretch(0, 3);
+    fields->setColumnStretch(1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(levelRow);
+    layout->addLayout(natureRow);
+    layout->addWidget(Label3);
+    layout->addWidget(List1);
+    layout->addWidget(List2);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    resize(520, 440);
+
+    connect(Option1, &QRadioButton::clicked, this, &RPC::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &RPC::Option2_Click);
+    connect(Option3, &QRadioButton::clicked, this, &RPC::Option3_Click);
+    connect(Command1, &QPushButton::clicked, this, &RPC::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &RPC::Command2_Click);
+    ChartFields::InstallAmountField(Text2);
+    Shell::MapNumpadDecimalToComma(*this);
+
+    Form_Load();
+}
+
+void RPC::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+    List1->addItems(DescriptionsOfKind(m_session, AccountKind::Group));
+    List2->addItems(DescriptionsOfKind(m_session, AccountKind::Account));
+    Option3->setChecked(true);
+    Option3_Click();
+}
+
+void RPC::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        Shell::PlaceWindow(*this);
+    }
+}
+
+void RPC::showNatureOptions(bool shown)
+{
+    Option4->setVisible(shown);
+    Option5->setVisible(shown);
+    Image2->setVisible(shown);
+    if (shown) {
+        Option4->setChecked(true);
+    } else {
+        m_natureGroup->setExclusive(false);
+        Option4->setChecked(false);
+        Option5->setChecked(false);
+        m_natureGroup->setExclusive(true);
+    }
+}
+
+void RPC::emptyFields()
+{
+    Text1->clear();
+    Text2->clear();
+}
+
+void RPC::Option1_Click()
+{
+    showNatureOptions(true);
+    Label3->hide();
+    List1->hide();
+    List2->hide();
+    emptyFields();
+}
+
+void RPC::Option2_Click()
+{
+    showNatureOptions(false);
+    Label3->setText(QStringLiteral("Mastro associato"));
+    Label3->show();
+    List1->show();
+    List2->hide();
+    emptyFields();
+}
+
+void RPC::Option3_Click()
+{
+    showNatureOptions(false);
+    Label3->setText(QStringLiteral("Conto associato"));
+    Label3->show();
+    List1->hide();
+    List2->show();
+    emptyFields();
+}
+
+void RPC::Command1_Click()
+{
+    NewChartEntry entry;
+    entry.level = Option1->isChecked()   ? ChartLevel::Group
+                  : Option2->isChecked() ? ChartLevel::Account
+                                         : ChartLevel::Subaccount;
+    entry.description = Text1->text();
+    entry.openingBalance = Text2->text();
+    entry.economic = Option5->isChecked();
+    if (entry.level == ChartLevel::Account)
+        entry.parentDescription = chosenDescription(List1);
+    else if (entry.level == ChartLevel::Subaccount)
+        entry.parentDescription = chosenDescription(List2);
+
+    const ChartRegistration outcome = RegisterChartEntry(m_session, entry);
+    if (!outcome.message.isEmpty()) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(outcome.message, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return;
+    }
+    // A file failure was reported on the way; what was typed stays for another try.
+    if (!outcome.registered)
+        return;
+    const QString description = entry.description.trimmed();
+    if (entry.level == ChartLevel::Group)
+        insertInOrder(List1, description);
+    else if (entry.level == ChartLevel::Account)
+        insertInOrder(List2, description);
+    emptyFields();
+    Text1->setFocus();
+}
+
+void RPC::Command2_Click()
+{
+    close();
+}

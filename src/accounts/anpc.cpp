@@ -1,0 +1,153 @@
+#include "accounts/anpc.h"
+
+#include "accounts/chart.h"
+#include "accounts/chartfields.h"
+#include "accounts/searchpopup.h"
+#include "core/session.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+void focusBack(QLineEdit *field)
+{
+    // After the box and the focus move in progress have settled.
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+} // namespace
+
+anpc::anpc(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("anpc"));
+    setWindowTitle(QStringLiteral("Annullamento voce del piano dei conti"));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(ChartDescriptionLength);
+    Command1 = new QPushButton(QStringLiteral("&Elimina"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Text1);
+    layout->addLayout(buttons);
+    resize(420, 100);
+
+    InstallAccountTypeAhead(m_session, Text1);
+    InstallSearchField(m_session, Text1, SearchPopupKind::AllEntries,
+                       [this] { Text1_Check(false); });
+    Text1->installEventFilter(this);
+    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    connect(Command1, &QPushButton::clicked, this, &anpc::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    Form_Load();
+}
+
+void anpc::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+}
+
+void anpc::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        Shell::CentreWindow(*this);
+    }
+}
+
+void anpc::closeEvent(QCloseEvent *event)
+{
+    Shell::ClearSearchHint();
+    QDialog::closeEvent(event);
+}
+
+bool anpc::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        Shell::ClearSearchHint();
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+DeletionCheck anpc::Text1_Check(bool fieldLeft)
+{
+    const std::optional<ChartEntry> entry = FindAccountByDescription(m_session, Text1->text());
+    if (!entry) {
+        Ui::dialogs().beep();
+        focusBack(Text1);
+        return DeletionCheck::NotFound;
+    }
+    const DeletionCheck check = CheckEntryDeletable(*entry);
+    if (check != DeletionCheck::Allowed) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(DeletionRefusalMessage(check), QStringLiteral("ATTENZIONE"),
+                              Ui::Icon::Exclamation);
+        if (fieldLeft)
+            focusBack(Text1);
+    }
+    return check;
+}
+
+void anpc::Text1_LostFocus()
+{
+    Shell::ClearSearchHint();
+    if (!Text1->text().isEmpty())
+        Text1_Check(true);
+}
+
+void anpc::Command1_Click()
+{
+    if (Text1->text().isEmpty())
+        return;
+    // A shortcut presses the button without the field being left: its check
+    // runs first, as a click would have made it run.
+    if (Text1->hasFocus() && Text1_Check(false) != DeletionCheck::Allowed)
+        return;
+    ChartEntry entry;
+    const DeletionCheck check = CheckAccountDeletion(m_session, Text1->text(), &entry);
+    if (check == DeletionCheck::HasAssociatedEntries) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(DeletionRefusalMessage(check), QStringLiteral("Attenzione"),
+                              Ui::Icon::Exclamation);
+        return;
+    }
+    // Not found, predefined or with totals: the field's check has said so.
+    if (check != DeletionCheck::Allowed)
+        return;
+    if (Ui::dialogs().ask(QStringLiteral("Confermare la cancellazione ?"),
+                          QStringLiteral("Attenzione"), Ui::Buttons::YesNo, Ui::Answer::No,
+                          Ui::Icon::Question)
+        != Ui::Answer::Yes)
+        return;
+    const DeletionCheck done = DeleteAccount(m_session, entry.code);
+    if (done != DeletionCheck::Allowed && done != DeletionCheck::NotFound) {
+        // Posted to or given entries on another machine since the check.
+        Ui::dialogs().beep();
+        Ui::dialogs().message(DeletionRefusalMessage(done), QStringLiteral("Attenzione"),
+                              Ui::Icon::Exclamation);
+        return;
+    }
+    Text1->clear();
+    Text1->setFocus();
+}

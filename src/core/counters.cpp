@@ -1,0 +1,253 @@
+#include "core/counters.h"
+
+#include "core/errorreport.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <limits>
+
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 CounterFileNumber = 4;
+constexpr qint32 LargestNumber = std::numeric_limits<qint32>::max();
+
+// Between two lock tries: long enough to leave the processor to others, short
+// enough that a lock released by a save is taken up at once.
+constexpr unsigned long LockRetryMs = 3;
+
+// The hourglass while a lock is awaited, when there is a screen to show it on.
+class WaitCursor {
+public:
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    void show()
+    {
+        if (m_shown || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_shown = true;
+    }
+
+private:
+    bool m_shown = false;
+};
+
+void tellCounterFull(const QString &name)
+{
+    Ui::dialogs().message(
+        QStringLiteral("Il contatore \"%1\" ha raggiunto il valore massimo (%2): non è possibile "
+                       "assegnare altri numeri.")
+            .arg(name)
+            .arg(LargestNumber),
+        QStringLiteral("Errore"), Ui::Icon::Critical);
+}
+
+void tellNoFreeNumber(const QString &name)
+{
+    Ui::dialogs().message(
+        QStringLiteral("Non è stato trovato un numero libero dal contatore \"%1\" dopo %2 "
+                       "tentativi: il dato non è stato registrato.")
+            .arg(name)
+            .arg(MaxNumberingAttempts),
+        QStringLiteral("Errore"), Ui::Icon::Critical);
+}
+
+// Steps 1 and 2 of every numbering: the counter's value, or `floor` when that
+// is higher, plus 1, written back.
+std::optional<qint32> advance(Session &session, const QString &name, qint32 floor,
+                              qint16 readPosition, qint16 writePosition)
+{
+    // A missing counter starts from 0 rather than from whatever was read last.
+    CounterRecord counter = ReadCounter(session, name, readPosition).value_or(CounterRecord{});
+    const qint32 current = std::max(counter.value, floor);
+    if (current >= LargestNumber) {
+        tellCounterFull(name);
+        session.lastIsamStatus = Isam::StatusBadArgument;
+        return std::nullopt;
+    }
+    counter.value = current + 1;
+    WriteCounter(session, name, counter, writePosition);
+    return counter.value;
+}
+
+qint32 retryNumbering(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                      const Isam::Record &record, qint32 lastTried)
+{
+    const QString counterName(scheme.counter);
+    for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
+        const std::optional<qint32> number =
+            advance(session, counterName, lastTried, scheme.readPosition, scheme.writePosition);
+        if (!number)
+            return 0;
+        if (scheme.flushCounterFile)
+            session.lastIsamStatus = session.counterFile.flush();
+        lastTried = *number;
+        session.lastIsamStatus = file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
+        if (session.lastIsamStatus != Isam::StatusDuplicateKey)
+            return lastTried;
+    }
+    tellNoFreeNumber(counterName);
+    session.lastIsamStatus = Isam::StatusDuplicateKey;
+    return lastTried;
+}
+
+} // namespace
+
+Isam::Status LockRecordWaiting(Session &session, Isam::File &file, const QString &key)
+{
+    WaitCursor cursor;
+    Isam::Status status;
+    while ((status = file.lock(key)) == Isam::StatusLocked) {
+        cursor.show();
+        QThread::msleep(LockRetryMs);
+    }
+    session.lastIsamStatus = status;
+    return status;
+}
+
+RecordLock::RecordLock(Session &session, Isam::File &file, const QString &key)
+    : m_session(session), m_file(file), m_key(key)
+{
+    m_status = LockRecordWaiting(session, file, key);
+    m_held = m_status == Isam::StatusOk;
+}
+
+RecordLock::~RecordLock()
+{
+    release();
+}
+
+void RecordLock::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_flushBeforeRelease)
+        m_session.lastIsamStatus = m_file.flush();
+    m_session.lastIsamStatus = m_file.unlock(m_key);
+}
+
+CounterLock::CounterLock(Session &session, const QString &counterName)
+    : RecordLock(session, session.counterFile, counterName)
+{
+    m_flushBeforeRelease = true;
+    // A counter that does not exist yet cannot be locked: create it, then lock.
+    // Another machine creating it at the same moment makes the insert answer 2,
+    // which is as good.
+    for (int attempt = 0; attempt < 2 && m_status == Isam::StatusNotFound; ++attempt) {
+        WriteRecord(m_file, counterName, CounterRecord{}, Isam::PutMode::Insert);
+        m_status = LockRecordWaiting(session, m_file, counterName);
+    }
+    m_held = m_status == Isam::StatusOk;
+}
+
+void CopyCounterValueReadToWrite(const CounterRecord &read, CounterRecord &write)
+{
+    write.value = read.value;
+}
+
+std::optional<CounterRecord> ReadCounter(Session &session, const QString &name,
+                                         qint16 readPosition)
+{
+    CounterRecord counter;
+    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, name, counter);
+    const bool found = session.lastIsamStatus == Isam::StatusOk;
+    ReportFileError(session, OperationRead, CounterFileNumber, readPosition);
+    if (!found)
+        return std::nullopt;
+    return counter;
+}
+
+Isam::Status WriteCounter(Session &session, const QString &name, const CounterRecord &counter,
+                          qint16 writePosition)
+{
+    session.lastIsamStatus =
+        WriteRecord(session.counterFile, name, counter, Isam::PutMode::Write);
+    const Isam::Status status = session.lastIsamStatus;
+    ReportFileError(session, OperationWrite, CounterFileNumber, writePosition);
+    return status;
+}
+
+std::optional<qint32> AdvanceCounter(Session &session, const QString &name,
+                                     qint16 readPosition, qint16 writePosition)
+{
+    return advance(session, name, 0, readPosition, writePosition);
+}
+
+std::optional<qint32> AllocateCounterNumber(Session &session, const QString &name,
+                                            qint16 readPosition, qint16 writePosition)
+{
+    CounterLock lock(session, name);
+    return AdvanceCounter(session, name, readPosition, writePosition);
+}
+
+namespace Numbering {
+const NumberingScheme JournalLines{CounterName::JournalLines, &JournalLineKey, 224, 225, false};
+const NumberingScheme EntryRows{CounterName::EntryRows, &EntryRowKey, 228, 229, false};
+const NumberingScheme PurchaseVat{CounterName::PurchaseVat, &VatRecordKey, 267, 268, false};
+const NumberingScheme SalesVat{CounterName::SalesVat, &VatRecordKey, 244, 245, false};
+const NumberingScheme ReceiptsVat{CounterName::ReceiptsVat, &VatRecordKey, 295, 296, true};
+} // namespace Numbering
+
+qint32 InsertNumberedRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                            const Isam::Record &record, qint16 readPosition,
+                            qint16 writePosition)
+{
+    const std::optional<qint32> number =
+        AdvanceCounter(session, QString(scheme.counter), readPosition, writePosition);
+    if (!number)
+        return 0;
+    session.lastIsamStatus = file.put(scheme.key(*number), record, Isam::PutMode::Insert);
+    if (session.lastIsamStatus != Isam::StatusDuplicateKey)
+        return *number;
+    return retryNumbering(session, file, scheme, record, *number);
+}
+
+qint32 AddNumberedRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                         const Isam::Record &record)
+{
+    return retryNumbering(session, file, scheme, record, 0);
+}
+
+qint32 AddJournalLine(Session &session, Isam::File &journalFile, const JournalLineRecord &line)
+{
+    return AddNumberedRecord(session, journalFile, Numbering::JournalLines,
+                             JournalLineRecord::fields().toIsam(line));
+}
+
+qint32 AddEntryRow(Session &session, Isam::File &entryRowsFile, const EntryRowRecord &row)
+{
+    return AddNumberedRecord(session, entryRowsFile, Numbering::EntryRows,
+                             EntryRowRecord::fields().toIsam(row));
+}
+
+qint32 AddPurchaseVatRecord(Session &session, Isam::File &purchaseVatFile,
+                            const PurchaseVatRecord &record)
+{
+    return AddNumberedRecord(session, purchaseVatFile, Numbering::PurchaseVat,
+                             PurchaseVatRecord::fields().toIsam(record));
+}
+
+qint32 AddSalesVatRecord(Session &session, Isam::File &salesVatFile, const SalesVatRecord &record)
+{
+    return AddNumberedRecord(session, salesVatFile, Numbering::SalesVat,
+                             SalesVatRecord::fields().toIsam(record));
+}
+
+qint32 AddReceiptsVatRecord(Session &session, Isam::File &receiptsVatFile,
+                            const ReceiptsVatRecord &record)
+{
+    return AddNumberedRecord(session, receiptsVatFile, Numbering::ReceiptsVat,
+                             ReceiptsVatRecord::fields().toIsam(record));
+}

@@ -1,0 +1,119 @@
+#include "core/datafiles.h"
+
+#include "core/catalogue.h"
+#include "core/errorreport.h"
+#include "core/session.h"
+
+namespace {
+
+constexpr qint16 OperationCreate = 1;
+constexpr qint16 OperationOpen = 2;
+constexpr qint16 OperationClose = 3;
+
+qint16 reportNumber(const QString &code)
+{
+    const DataFileInfo *info = FindDataFile(code);
+    Q_ASSERT_X(info, "data file", qPrintable(code));
+    return info ? info->reportNumber : 0;
+}
+
+Isam::Status storeAndReport(Session &session, Isam::Status status, qint16 operation,
+                            const QString &code, qint16 position)
+{
+    session.lastIsamStatus = status;
+    ReportFileError(session, operation, reportNumber(code), position);
+    return status;
+}
+
+Isam::Status createDataFile(const QString &baseName, const DataFileInfo &info)
+{
+    return Isam::create(baseName, info.keyLength, info.createOption, info.layout);
+}
+
+// The company-year files in the order the year opening creates them, with the
+// positions at which each creation is reported.
+struct CreatedFile {
+    const char *code;
+    qint16 position;
+};
+
+constexpr CreatedFile CompanyYearFiles[] = {
+    {"ct", 863}, {"pc", 867}, {"iv", 868}, {"ia", 869}, {"ic", 870},
+    {"tt", 871}, {"mc", 872}, {"si", 873}, {"sd", 882}, {"st", 883},
+    {"sf", 884}, {"ff", 6003}, {"ra", 2340}, {"bp", 21340}, {"pr", 885},
+};
+
+} // namespace
+
+Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &code, qint16 position)
+{
+    const Isam::Status status = file.open(DataFileName(session, code));
+    return storeAndReport(session, status, OperationOpen, code, position);
+}
+
+Isam::Status CloseDataFile(Session &session, Isam::File &file, const QString &code, qint16 position)
+{
+    return storeAndReport(session, file.close(), OperationClose, code, position);
+}
+
+Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QString &code,
+                                  qint16 openPosition, qint16 createPosition)
+{
+    const QString name = DataFileName(session, code);
+    Isam::Status status = file.open(name);
+    session.lastIsamStatus = status;
+    if (status != Isam::StatusDosError) {
+        ReportFileError(session, OperationOpen, reportNumber(code), openPosition);
+        return status;
+    }
+    const DataFileInfo *info = FindDataFile(code);
+    Q_ASSERT(info);
+    storeAndReport(session, createDataFile(name, *info), OperationCreate, code, createPosition);
+    status = file.open(name);
+    session.lastIsamStatus = status;
+    return status;
+}
+
+bool CreateCompanyYearFiles(Session &session, const QString &year, const QString &company)
+{
+    bool allCreated = true;
+    for (const CreatedFile &created : CompanyYearFiles) {
+        const QString code = QString::fromLatin1(created.code);
+        const DataFileInfo *info = FindDataFile(code);
+        const QString name = DataFileName(session.programFolder, year, company, code);
+        const Isam::Status status = createDataFile(name, *info);
+        storeAndReport(session, status, OperationCreate, code, created.position);
+        allCreated = allCreated && status == Isam::StatusOk;
+    }
+    return allCreated;
+}
+
+Isam::Status DeleteDataFile(const QString &baseName)
+{
+    return Isam::kill(baseName);
+}
+
+#define LEDRANO_OPEN_CLOSE(Name, code, openPosition, closePosition)                 \
+    Isam::Status Open##Name##File(Session &session, Isam::File &file)               \
+    {                                                                               \
+        return OpenDataFile(session, file, QStringLiteral(code), openPosition);     \
+    }                                                                               \
+    Isam::Status Close##Name##File(Session &session, Isam::File &file)              \
+    {                                                                               \
+        return CloseDataFile(session, file, QStringLiteral(code), closePosition);   \
+    }
+
+LEDRANO_OPEN_CLOSE(Parameters, "param", 1310, 1313)
+LEDRANO_OPEN_CLOSE(PaymentTerms, "cpag", 21, 40)
+LEDRANO_OPEN_CLOSE(PurchaseVat, "ia", 23, 42)
+LEDRANO_OPEN_CLOSE(ReceiptsVat, "ic", 24, 43)
+LEDRANO_OPEN_CLOSE(SalesVat, "iv", 25, 44)
+LEDRANO_OPEN_CLOSE(Journal, "mc", 27, 46)
+LEDRANO_OPEN_CLOSE(CustomerDue, "sd", 32, 50)
+LEDRANO_OPEN_CLOSE(SupplierDue, "sf", 33, 51)
+LEDRANO_OPEN_CLOSE(VatBalances, "si", 34, 52)
+LEDRANO_OPEN_CLOSE(CustomerBankDue, "st", 35, 53)
+LEDRANO_OPEN_CLOSE(EntryRows, "tt", 36, 54)
+LEDRANO_OPEN_CLOSE(QuickSearch, "ff", 19, 42)
+
+#undef LEDRANO_OPEN_CLOSE

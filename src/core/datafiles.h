@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/isam/isam.h"
+
+#include <QString>
+
+class Session;
+
+// Opening, closing, creating and deleting data files. Every procedure stores the
+// record manager's status in session.lastIsamStatus, reports it through
+// ReportFileError with the catalogue's file number and the position of its call
+// site, and goes on whatever the status; the status is also returned.
+
+// Opens the data file `code` under its current name (operation 2) or closes it (operation 3).
+Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &code, qint16 position);
+Isam::Status CloseDataFile(Session &session, Isam::File &file, const QString &code, qint16 position);
+
+// For the memory files: opens; when the file is missing creates it with its
+// layout and key length (reported as operation 1 at createPosition) and opens it
+// again, leaving that second status unreported. Any other failure of the first
+// open is reported as operation 2 at openPosition.
+Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QString &code,
+                                  qint16 openPosition, qint16 createPosition);
+
+// Creates the empty company-year files of `year` for `company`, in the order the
+// year opening creates them, each reported as operation 1. True when all were created.
+bool CreateCompanyYearFiles(Session &session, const QString &year, const QString &company);
+
+// Deletes the three disk files of a data file. The caller reports the status.
+Isam::Status DeleteDataFile(const QString &baseName);
+
+// The open and close procedure of each data file opened around one operation.
+Isam::Status OpenParametersFile(Session &session, Isam::File &file);
+Isam::Status CloseParametersFile(Session &session, Isam::File &file);
+Isam::Status OpenPaymentTermsFile(Session &session, Isam::File &file);
+Isam::Status ClosePaymentTermsFile(Session &session, Isam::File &file);
+Isam::Status OpenPurchaseVatFile(Session &session, Isam::File &file);
+Isam::Status ClosePurchaseVatFile(Session &session, Isam::File &file);
+Isam::Status OpenReceiptsVatFile(Session &session, Isam::File &file);
+Isam::Status CloseReceiptsVatFile(Session &session, Isam::File &file);
+Isam::Status OpenSalesVatFile(Session &session, Isam::File &file);
+Isam::Status CloseSalesVatFile(Session &session, Isam::File &file);
+Isam::Status OpenJournalFile(Session &session, Isam::File &file);
+Isam::Status CloseJournalFile(Session &session, Isam::File &file);
+Isam::Status OpenCustomerDueFile(Session &session, Isam::File &file);
+Isam::Status CloseCustomerDueFile(Session &session, Isam::File &file);
+Isam::Status OpenSupplierDueFile(Session &session, Isam::File &file);
+Isam::Status CloseSupplierDueFile(Session &session, Isam::File &file);
+Isam::Status OpenVatBalancesFile(Session &session, Isam::File &file);
+Isam::Status CloseVatBalancesFile(Session &session, Isam::File &file);
+Isam::Status OpenCustomerBankDueFile(Session &session, Isam::File &file);
+Isam::Status CloseCustomerBankDueFile(Session &session, Isam::File &file);
+Isam::Status OpenEntryRowsFile(Session &session, Isam::File &file);
+Isam::Status CloseEntryRowsFile(Session &session, Isam::File &file);
+Isam::Status OpenQuickSearchFile(Session &session, Isam::File &file);
+Isam::Status CloseQuickSearchFile(Session &session, Isam::File &file);

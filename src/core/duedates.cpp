@@ -1,0 +1,245 @@
+#include "core/duedates.h"
+
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+#include "core/numbers.h"
+#include "core/records/accountrecord.h"
+#include "core/records/counterrecord.h"
+#include "core/records/keys.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountsFileNumber = 1;
+constexpr qint16 PartyLookupPosition = 64;
+
+constexpr int AccountDescriptionIndex = 1;
+
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+// Moves a (year, month) pair by any number of months.
+void addMonths(int &year, int &month, int months)
+{
+    const int total = year * 12 + (month - 1) + months;
+    year = total / 12;
+    month = total % 12 + 1;
+}
+
+// The total split into `count` shares truncated to cents, the first one also
+// carrying what the truncation left over, so that the shares add up to the total.
+QList<double> splitIntoInstalments(double amount, int count)
+{
+    const Currency share = Currency::fromDouble(amount / count).flooredToCents();
+    const Currency shares = share * count;
+    QList<double> amounts(count, share.toDouble());
+    amounts[0] = Currency::fromDouble(share.toDouble() + (amount - shares.toDouble())).toDouble();
+    return amounts;
+}
+
+bool isFixedDayRule(int rule)
+{
+    return rule == 10 || rule == 15 || rule == 20;
+}
+
+// Where one kind of due record goes: its file, counter and report positions.
+struct DueFile {
+    QString code;
+    QLatin1StringView counter;
+    qint16 fileNumber = 0;
+    qint16 readCounterPosition = 0;
+    qint16 writeCounterPosition = 0;
+    qint16 insertPosition = 0;
+    Isam::Status (*open)(Session &, Isam::File &) = nullptr;
+    Isam::Status (*close)(Session &, Isam::File &) = nullptr;
+};
+
+DueFile dueFileFor(const QString &kind, const QString &collectionType, bool instalments)
+{
+    const int shift = instalments ? 3 : 0;
+    auto file = [shift](const char *code, QLatin1StringView counter, qint16 number, qint16 first,
+                        auto open, auto close) {
+        return DueFile{QString::fromLatin1(code), counter, number, qint16(first + shift),
+                       qint16(first + shift + 1), qint16(first + shift + 2), open, close};
+    };
+    if (kind == AccountKind::Customer && collectionType == QLatin1String("rd"))
+        return file("sd", CounterName::CustomerDues, 17, 66, OpenCustomerDueFile, CloseCustomerDueFile);
+    if (kind == AccountKind::Customer && collectionType == QLatin1String("rb"))
+        return file("st", CounterName::CustomerBankDues, 18, 72, OpenCustomerBankDueFile,
+                    CloseCustomerBankDueFile);
+    if (kind == AccountKind::Supplier || kind == AccountKind::Agent)
+        return file("sf", CounterName::SupplierDues, 19, 78, OpenSupplierDueFile, CloseSupplierDueFile);
+    return {};
+}
+
+// The record-manager form of one due record for the file `code`.
+Isam::Record dueRecord(const QString &code, const QString &documentRef, const QString &documentDate,
+                       const QString &partyCode, const DueInstalment &instalment,
+                       const QString &collectionType)
+{
+    const QString dueDate = DateToYmd(instalment.dueDate);
+    if (code == QLatin1String("st")) {
+        CustomerBankDueRecord r = CustomerBankDueRecord::fields().blank();
+        r.documentRef = documentRef;
+        r.documentDate = documentDate;
+        r.customerCode = partyCode;
+        r.amount = instalment.amount;
+        r.dueDate = dueDate;
+        return CustomerBankDueRecord::fields().toIsam(r);
+    }
+    if (code == QLatin1String("sd")) {
+        CustomerDueRecord r = CustomerDueRecord::fields().blank();
+        r.documentRef = documentRef;
+        r.documentDate = documentDate;
+        r.customerCode = partyCode;
+        r.amount = instalment.amount;
+        r.dueDate = dueDate;
+        r.customerDueKey = partyCode + dueDate;
+        return CustomerDueRecord::fields().toIsam(r);
+    }
+    SupplierDueRecord r = SupplierDueRecord::fields().blank();
+    r.documentRef = documentRef;
+    r.documentDate = documentDate;
+    r.supplierCode = partyCode;
+    r.amount = instalment.amount;
+    r.dueDate = dueDate;
+    r.supplierDueKey = partyCode + dueDate;
+    r.collectionType = collectionType;
+    return SupplierDueRecord::fields().toIsam(r);
+}
+
+// Inserts one due record under the next number of its counter, holding the
+// counter's lock from the read of the number to the end of the insert. A taken
+// key is tried again under the next number for as long as the counter moves on.
+void insertNumbered(Session &session, Isam::File &file, const DueFile &target,
+                    const Isam::Record &record)
+{
+    const QString counter(target.counter);
+    CounterLock lock(session, counter);
+    Isam::Status status = Isam::StatusDuplicateKey;
+    std::optional<qint32> lastTried;
+    while (status == Isam::StatusDuplicateKey) {
+        const std::optional<qint32> number = AdvanceCounter(
+            session, counter, target.readCounterPosition, target.writeCounterPosition);
+        if (!number)
+            return;  // the counter is at its end; the user has been told
+        // A counter whose rewrite failed would give the same taken key forever.
+        if (lastTried && *number <= *lastTried)
+            break;
+        lastTried = number;
+        status = file.put(DueRecordKey(*number), record, Isam::PutMode::Insert);
+    }
+    session.lastIsamStatus = status;
+    ReportFileError(session, OperationWrite, target.fileNumber, target.insertPosition);
+    lock.release();
+}
+
+void showTermsNoLongerRegistered(const QString &description)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("La condizione di pagamento ") + description
+                              + QStringLiteral(" non risulta più registrata"),
+                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+}
+
+} // namespace
+
+QList<DueInstalment> DueDateSchedule(const PaymentTermsRecord &terms, double amount,
+                                     const QDate &documentDate)
+{
+    if (!documentDate.isValid())
+        return {};
+    const int count = amount < 0 ? 0 : terms.instalmentCount;
+    if (count <= 0)
+        return {{documentDate, amount}};
+
+    const QList<double> amounts = splitIntoInstalments(amount, count);
+    const int rule = terms.dueDayRule;
+    int year = documentDate.year();
+    int month = documentDate.month();
+    int day = documentDate.day();
+    addMonths(year, month, terms.firstDueMonths);
+
+    // The day carries over from one instalment to the next as the rules left it;
+    // only the last step, which fits it into a short month, works on a copy.
+    QList<DueInstalment> schedule;
+    for (int t = 0; t < count; ++t) {
+        if (terms.skipAugust == 1 && month == 8)
+            month = 9;
+        if (rule == 30)
+            day = daysInMonth(year, month);
+        if (isFixedDayRule(rule) && day <= rule)
+            day = rule;
+        if (isFixedDayRule(rule) && day > rule) {
+            day = rule;
+            addMonths(year, month, 1);
+        }
+        if (terms.augustRule == 1 && month == 8)
+            day = 31;
+        if (terms.augustRule == 2) {
+            if (month == 8) {
+                month = 9;
+                day = 15;
+            }
+            if (month == 12) {
+                month = 1;
+                day = 15;
+                ++year;
+            }
+        }
+        const int dueDay = qMin(day, daysInMonth(year, month));
+        schedule.append({QDate(year, month, dueDay), amounts.at(t)});
+        addMonths(year, month, 1);
+    }
+    return schedule;
+}
+
+void GenerateDueDates(Session &session, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate)
+{
+    AccountRecord party;
+    QString partyCode;
+    session.lastIsamStatus = ReadRecord(session.accountFile, AccountDescriptionIndex,
+                                        Isam::GetOperation::Equal, partyName, party, &partyCode);
+    ReportFileError(session, OperationRead, AccountsFileNumber, PartyLookupPosition);
+    // Going on would write the due dates of whatever the chart read left behind.
+    if (session.lastIsamStatus != Isam::StatusOk || party.paymentTerms.isEmpty())
+        return;
+
+    PaymentTermsRecord terms;
+    Isam::File termsFile;
+    OpenPaymentTermsFile(session, termsFile);
+    session.lastIsamStatus = ReadRecord(termsFile, PaymentTermsRecord::DescriptionIndex,
+                                        Isam::GetOperation::Equal, party.paymentTerms, terms);
+    const bool termsFound = session.lastIsamStatus == Isam::StatusOk;
+    if (!termsFound)
+        showTermsNoLongerRegistered(party.paymentTerms);
+    ClosePaymentTermsFile(session, termsFile);
+    if (!termsFound || terms.collectionType.isEmpty())
+        return;
+
+    if (amount < 0) {
+        // A credit note: one due date on the document date, collected directly.
+        terms.collectionType = QStringLiteral("rd");
+        terms.instalmentCount = 0;
+    }
+    const QList<DueInstalment> schedule = DueDateSchedule(terms, amount, DateFromYmd(documentDate));
+    const DueFile target = dueFileFor(party.kind, terms.collectionType, terms.instalmentCount > 0);
+    if (target.code.isEmpty() || schedule.isEmpty())
+        return;
+
+    Isam::File dueFile;
+    target.open(session, dueFile);
+    for (const DueInstalment &instalment : schedule) {
+        insertNumbered(session, dueFile, target,
+                       dueRecord(target.code, documentRef, documentDate, partyCode, instalment,
+                                 terms.collectionType));
+    }
+    target.close(session, dueFile);
+}

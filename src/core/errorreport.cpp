@@ -1,0 +1,118 @@
+#include "core/errorreport.h"
+
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFile>
+#include <QTime>
+
+#include <iterator>
+
+namespace {
+
+// Numbers in the report take a blank where a negative number has its sign.
+QString signedNumber(int value)
+{
+    const QString digits = QString::number(value);
+    return value < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+QString specialBoxText(qint16 status)
+{
+    switch (status) {
+    case 11: return QStringLiteral("DISCO PIENO");
+    case 12: return QStringLiteral("OUT OF MEMORY");
+    case 13: return QStringLiteral("ERRORE DOS");
+    case 14: return QStringLiteral("ERRORE DISCO");
+    case 18: return QStringLiteral("TROPPI FILE APERTI");
+    default: return QString();
+    }
+}
+
+QString reportText(qint16 status, qint16 operation, qint16 fileNumber, qint16 position,
+                   const QString &separator)
+{
+    return QStringLiteral("Errore: ") + signedNumber(status) + separator
+        + QStringLiteral("Operazione: ") + FileErrorOperationText(operation) + separator
+        + QStringLiteral("Archivio: ") + FileErrorFileText(fileNumber) + separator
+        + QStringLiteral("Posizione: ") + signedNumber(position);
+}
+
+} // namespace
+
+QString FileErrorOperationText(qint16 operation)
+{
+    static const char *const texts[] = {
+        "creazione archivi", "apertura file", "chiusura file", "registrazione dati",
+        "lettura dati", "cancellazione dati", "cancellazione archivi",
+    };
+    if (operation < 1 || operation > qint16(std::size(texts)))
+        return QString();
+    return QString::fromLatin1(texts[operation - 1]);
+}
+
+QString FileErrorFileText(qint16 fileNumber)
+{
+    static const char *const texts[] = {
+        "piano conti", "ct", "azienda", "progressivi", "iva vendite", "iva acquisti",
+        "iva corrisp.", "mov. contabili", "codici iva", "auto prima nota", "saldi iva",
+        "documenti", "fatt.", "magazzino", "movim. magazzino", "agente", "scad. clienti rd",
+        "scad. clienti rb", "scad. fornitori", "codici pag.", "agenda", "parametri", "modulo",
+        "scelta modulo", "tt", "schema documento", "bilancio cee", "lifo", "modulo rb",
+        "prodotto finito", "componente", "movimento componenti", "facil.", "beni amm.",
+        "ritenute acconto", "bilancio prev.",
+        "", "", "", "", "", "", "", "", "", "", // 37 to 46 name nothing
+        "param. notes", "notes", "iva sospesa", "bilancio pers.", "NX", "DX",
+    };
+    if (fileNumber < 1 || fileNumber > qint16(std::size(texts)))
+        return QString();
+    return QString::fromLatin1(texts[fileNumber - 1]);
+}
+
+void ReportFileError(const Session &session, qint16 operation, qint16 fileNumber, qint16 position)
+{
+    const qint16 status = session.lastIsamStatus;
+    if (status == 0)
+        return;
+
+    Ui::Dialogs &dialogs = Ui::dialogs();
+    dialogs.beep();
+
+    const QString special = specialBoxText(status);
+    if (!special.isEmpty()) {
+        const QString title = status == 12 ? QString() : QStringLiteral("Errore");
+        dialogs.message(special, title, Ui::Icon::Critical);
+    }
+    if (status != 4) {
+        dialogs.message(reportText(status, operation, fileNumber, position, QStringLiteral("\r")),
+                        QStringLiteral("Errore durante operazione sugli archivi"),
+                        Ui::Icon::Exclamation);
+    }
+    WriteActivityLog(session,
+                     reportText(status, operation, fileNumber, position, QStringLiteral(" ")));
+}
+
+QString ActivityLogFileName(const Session &session)
+{
+    return session.programFolder + session.workingYear + session.companyCode
+        + QStringLiteral("--.isx");
+}
+
+void WriteActivityLog(const Session &session, const QString &message)
+{
+    static const QString rule = QStringLiteral("---------------");
+    static const QString lineEnd = QStringLiteral("\r\n");
+    const QString when = session.today + QLatin1Char(' ')
+        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString entry = rule + lineEnd + when + lineEnd + message + lineEnd + rule + lineEnd;
+
+    // One append per entry, so entries from several machines do not interleave.
+    QFile log(ActivityLogFileName(session));
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(entry.toUtf8());
+}
+
+void LogExitWithoutBackup(const Session &session)
+{
+    WriteActivityLog(session, QStringLiteral("Uscita dal programma senza fare backup"));
+}

@@ -1,0 +1,411 @@
+#include "core/numbers.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr qint64 MaxUnits = std::numeric_limits<qint64>::max();
+constexpr qint64 MinUnits = std::numeric_limits<qint64>::min();
+
+qint64 saturated(__int128 units)
+{
+    if (units > MaxUnits)
+        return MaxUnits;
+    if (units < MinUnits)
+        return MinUnits;
+    return qint64(units);
+}
+
+// Floor division for a positive divisor.
+qint64 floorDiv(qint64 value, qint64 divisor)
+{
+    qint64 q = value / divisor;
+    if (value % divisor != 0 && value < 0)
+        --q;
+    return q;
+}
+
+// The whole number nearest to x, halves to the even neighbour, whatever the
+// floating-point environment's rounding mode.
+double nearestEven(double x)
+{
+    const double lower = std::floor(x);
+    const double diff = x - lower;
+    if (diff < 0.5)
+        return lower;
+    if (diff > 0.5)
+        return lower + 1.0;
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+// A finite non-zero number as its 15 significant decimal digits (trailing zeros
+// kept) and the power of ten of the first digit.
+struct DecimalDigits {
+    QString digits;
+    int exponent = 0;
+};
+
+DecimalDigits decimalDigits(double magnitude)
+{
+    // "d.dddddddddddddde+XX"
+    const QString text = QString::number(magnitude, 'e', 14);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    DecimalDigits d;
+    d.digits = text.left(e).remove(QLatin1Char('.'));
+    d.exponent = text.mid(e + 1).toInt();
+    return d;
+}
+
+// Adds one to the last digit of a decimal digit string, carrying leftwards.
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+        } else {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+    }
+    return QLatin1Char('1') + digits;
+}
+
+struct ParsedMask {
+    int minIntegerDigits = 0;
+    bool grouping = false;
+    bool hasPoint = false;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+ParsedMask parseMask(const QString &mask)
+{
+    ParsedMask m;
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    const QString integerPart = point < 0 ? mask : mask.left(point);
+    m.minIntegerDigits = int(integerPart.count(QLatin1Char('0')));
+    m.grouping = integerPart.contains(QLatin1Char(','));
+    if (point >= 0) {
+        m.hasPoint = true;
+        const QString decimalPart = mask.mid(point + 1);
+        m.minDecimals = int(decimalPart.count(QLatin1Char('0')));
+        m.maxDecimals = m.minDecimals + int(decimalPart.count(QLatin1Char('#')));
+    }
+    return m;
+}
+
+QString grouped(const QString &integerDigits)
+{
+    QString out;
+    const qsizetype n = integerDigits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += integerDigits[i];
+    }
+    return out;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+// ---- Currency --------------------------------------------------------------
+
+std::optional<Currency> Currency::tryFromDouble(double value)
+{
+    if (std::isnan(value))
+        return std::nullopt;
+    const double scaled = nearestEven(value * double(UnitsPerOne));
+    // 2^63 is exactly representable; every double below it in magnitude fits.
+    if (!(scaled < 9223372036854775808.0 && scaled >= -9223372036854775808.0))
+        return std::nullopt;
+    return fromUnits(qint64(scaled));
+}
+
+Currency Currency::fromDouble(double value)
+{
+    if (const auto c = tryFromDouble(value))
+        return *c;
+    if (std::isnan(value))
+        return {};
+    return fromUnits(value > 0 ? MaxUnits : MinUnits);
+}
+
+Currency Currency::operator+(Currency other) const
+{
+    return fromUnits(saturated(__int128(m_units) + other.m_units));
+}
+
+Currency Currency::operator-(Currency other) const
+{
+    return fromUnits(saturated(__int128(m_units) - other.m_units));
+}
+
+Currency Currency::operator-() const
+{
+    return fromUnits(saturated(-__int128(m_units)));
+}
+
+Currency Currency::operator*(qint64 factor) const
+{
+    return fromUnits(saturated(__int128(m_units) * factor));
+}
+
+Currency Currency::operator*(Currency other) const
+{
+    const __int128 product = __int128(m_units) * other.m_units;
+    __int128 q = product / UnitsPerOne;
+    __int128 r = product % UnitsPerOne;
+    if (r < 0) {
+        r += UnitsPerOne;
+        --q;
+    }
+    if (2 * r > UnitsPerOne || (2 * r == UnitsPerOne && (q & 1) != 0))
+        ++q;
+    return fromUnits(saturated(q));
+}
+
+Currency Currency::abs() const
+{
+    return m_units < 0 ? -*this : *this;
+}
+
+Currency Currency::floor() const
+{
+    return fromUnits(saturated(__int128(floorDiv(m_units, UnitsPerOne)) * UnitsPerOne));
+}
+
+Currency Currency::flooredToCents() const
+{
+    constexpr qint64 cent = UnitsPerOne / 100;
+    return fromUnits(saturated(__int128(floorDiv(m_units, cent)) * cent));
+}
+
+Currency Currency::roundedHalfUpToCents() const
+{
+    constexpr qint64 cent = UnitsPerOne / 100;
+    // x + 0.005 and the rest stay exact in ten-thousandths.
+    const qint64 shifted = saturated(__int128(m_units) + cent / 2);
+    return fromUnits(saturated(__int128(floorDiv(shifted, cent)) * cent));
+}
+
+// ---- Roundings ---------------------------------------------------------------
+
+double RoundToCurrency(double value)
+{
+    const auto c = Currency::tryFromDouble(value);
+    return c ? c->toDouble() : value;
+}
+
+Currency RowVat(Currency taxable, double rate)
+{
+    const Currency p = Currency::fromDouble(taxable.toDouble() * rate / 100.0);
+    return p.roundedHalfUpToCents();
+}
+
+double ScaledFloor(double value, int decimals, double addend)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::floor(value * scale + addend) / scale;
+}
+
+double RoundHalfUpToCents(double value)
+{
+    return ScaledFloor(value, 2, 0.5);
+}
+
+double RoundHalfUpToWhole(double value)
+{
+    return std::floor(value + 0.5);
+}
+
+double FloorToCents(double value)
+{
+    return ScaledFloor(value, 2);
+}
+
+double RoundHalfToEven(double value)
+{
+    return std::isfinite(value) ? nearestEven(value) : value;
+}
+
+// ---- Texts -------------------------------------------------------------------
+
+QString Str(double value)
+{
+    const QChar sign = std::signbit(value) && value != 0.0 ? QLatin1Char('-') : QLatin1Char(' ');
+    if (value == 0.0)
+        return QStringLiteral(" 0");
+    if (!std::isfinite(value))
+        return sign + QString::number(std::fabs(value));
+
+    DecimalDigits d = decimalDigits(std::fabs(value));
+    while (d.digits.size() > 1 && d.digits.endsWith(QLatin1Char('0')))
+        d.digits.chop(1);
+
+    QString body;
+    if (d.exponent < -4 || d.exponent >= 15) {
+        body = d.digits.left(1);
+        if (d.digits.size() > 1)
+            body += QLatin1Char('.') + d.digits.mid(1);
+        body += QStringLiteral("E%1%2")
+                    .arg(QLatin1Char(d.exponent < 0 ? '-' : '+'))
+                    .arg(std::abs(d.exponent), 2, 10, QLatin1Char('0'));
+    } else if (d.exponent < 0) {
+        body = QLatin1Char('.') + QString(-d.exponent - 1, QLatin1Char('0')) + d.digits;
+    } else {
+        const int integerDigits = d.exponent + 1;
+        if (d.digits.size() <= integerDigits) {
+            body = d.digits + QString(integerDigits - d.digits.size(), QLatin1Char('0'));
+        } else {
+            body = d.digits.left(integerDigits) + QLatin1Char('.') + d.digits.mid(integerDigits);
+        }
+    }
+    return sign + body;
+}
+
+QString PlainNumber(double value)
+{
+    const QString text = Str(value);
+    return text.startsWith(QLatin1Char(' ')) ? text.mid(1) : text;
+}
+
+double Val(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto at = [&](qsizetype k) { return k < n ? text[k] : QChar(); };
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')
+                     || text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')))
+        ++i;
+
+    QByteArray number;
+    if (at(i) == QLatin1Char('+') || at(i) == QLatin1Char('-'))
+        number += char(text[i++].unicode());
+    int mantissaDigits = 0;
+    while (isAsciiDigit(at(i))) {
+        number += char(text[i++].unicode());
+        ++mantissaDigits;
+    }
+    if (at(i) == QLatin1Char('.')) {
+        number += '.';
+        ++i;
+        while (isAsciiDigit(at(i))) {
+            number += char(text[i++].unicode());
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return 0.0;
+
+    const QChar e = at(i).toUpper();
+    if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+        qsizetype k = i + 1;
+        QByteArray exponent = "e";
+        if (at(k) == QLatin1Char('+') || at(k) == QLatin1Char('-'))
+            exponent += char(text[k++].unicode());
+        if (isAsciiDigit(at(k))) {
+            while (isAsciiDigit(at(k)))
+                exponent += char(text[k++].unicode());
+            number += exponent;
+        }
+    }
+    const double value = std::strtod(number.constData(), nullptr);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+QString FormatNumber(double value, const QString &mask)
+{
+    const ParsedMask m = parseMask(mask);
+    const bool negative = std::signbit(value);
+    QString integerDigits = QStringLiteral("0");
+    QString decimals;
+
+    if (std::isfinite(value) && value != 0.0) {
+        const DecimalDigits d = decimalDigits(std::fabs(value));
+        QString fraction;
+        if (d.exponent >= 0) {
+            const int count = d.exponent + 1;
+            integerDigits = d.digits.left(count);
+            if (integerDigits.size() < count)
+                integerDigits += QString(count - integerDigits.size(), QLatin1Char('0'));
+            fraction = d.digits.mid(count);
+        } else {
+            fraction = QString(-d.exponent - 1, QLatin1Char('0')) + d.digits;
+        }
+        // Half away from zero on the decimal form: the digit after the last kept one.
+        const bool roundUp = fraction.size() > m.maxDecimals
+            && fraction[m.maxDecimals] >= QLatin1Char('5');
+        fraction = fraction.left(m.maxDecimals);
+        fraction += QString(m.maxDecimals - fraction.size(), QLatin1Char('0'));
+        if (roundUp) {
+            const QString all = incremented(integerDigits + fraction);
+            integerDigits = all.left(all.size() - m.maxDecimals);
+            fraction = all.right(m.maxDecimals);
+        }
+        decimals = fraction;
+    } else {
+        decimals = QString(m.maxDecimals, QLatin1Char('0'));
+    }
+
+    while (decimals.size() > m.minDecimals && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    while (integerDigits.size() > 1 && integerDigits.startsWith(QLatin1Char('0')))
+        integerDigits.remove(0, 1);
+    if (integerDigits == QLatin1String("0") && m.minIntegerDigits == 0)
+        integerDigits.clear();
+    if (integerDigits.size() < m.minIntegerDigits)
+        integerDigits.prepend(QString(m.minIntegerDigits - integerDigits.size(), QLatin1Char('0')));
+
+    QString text = m.grouping ? grouped(integerDigits) : integerDigits;
+    if (m.hasPoint)
+        text += QLatin1Char(',') + decimals;
+
+    const QString shown = integerDigits + decimals;
+    const bool zero = std::all_of(shown.cbegin(), shown.cend(),
+                                  [](QChar c) { return c == QLatin1Char('0'); });
+    if (negative && !zero)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+std::optional<double> ParseItalianNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale(QLocale::Italian).toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double AmountFieldValue(const QString &text)
+{
+    return ParseItalianNumber(text).value_or(0.0);
+}
+
+QString RightAligned(const QString &text, int width)
+{
+    return text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString LeftAligned(const QString &text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+QString ZeroPadded(const QString &text, int width)
+{
+    return text.rightJustified(width, QLatin1Char('0'));
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <optional>
+
+// The arithmetic and the number texts of the whole program. Amounts are stored
+// as doubles; sums, splits and balance tests go through the 4-decimal Currency;
+// the roundings below reproduce the Int(...) steps of the bookkeeping rules in
+// their exact order. No other module rounds on its own.
+
+// A fixed-point amount: a signed 64-bit count of ten-thousandths.
+// Arithmetic saturates at the ends of the range instead of wrapping.
+class Currency {
+public:
+    static constexpr qint64 UnitsPerOne = 10000;
+
+    constexpr Currency() = default;
+
+    // The nearest ten-thousandth, ties to even; NaN gives 0 and values beyond
+    // the range (about ±9.2e14) give its end. Use tryFromDouble to tell.
+    static Currency fromDouble(double value);
+    // std::nullopt for NaN and for values outside the range.
+    static std::optional<Currency> tryFromDouble(double value);
+    static constexpr Currency fromUnits(qint64 tenThousandths)
+    {
+        Currency c;
+        c.m_units = tenThousandths;
+        return c;
+    }
+
+    constexpr qint64 units() const { return m_units; }
+    double toDouble() const { return double(m_units) / double(UnitsPerOne); }
+    constexpr bool isZero() const { return m_units == 0; }
+
+    Currency operator+(Currency other) const;
+    Currency operator-(Currency other) const;
+    Currency operator-() const;
+    Currency &operator+=(Currency other) { return *this = *this + other; }
+    Currency &operator-=(Currency other) { return *this = *this - other; }
+    Currency operator*(qint64 factor) const;
+    // The exact product rounded to four decimals, ties to even.
+    Currency operator*(Currency other) const;
+
+    Currency abs() const;
+    // Int: the whole part toward minus infinity.
+    Currency floor() const;
+    // Int(x × 100) / 100: whole cents toward minus infinity.
+    Currency flooredToCents() const;
+    // Int(100 × (x + 0.005)) / 100: to the cent, halves upward.
+    Currency roundedHalfUpToCents() const;
+
+    constexpr auto operator<=>(const Currency &) const = default;
+
+private:
+    qint64 m_units = 0;
+};
+
+// A double passed through the currency type and back: rounded to four decimals,
+// ties to even. A value the type cannot hold comes back unchanged, so a record
+// is never written with another record's amount or a clipped one.
+double RoundToCurrency(double value);
+
+// The VAT of a row: p = taxable × rate / 100 in floating point, brought to four
+// decimals, then Int(100 × (p + 0.005)) / 100.
+Currency RowVat(Currency taxable, double rate);
+
+// Int(x × 10^decimals + addend) / 10^decimals, in floating point, Int toward
+// minus infinity: the general form of the cent and thousandth steps.
+double ScaledFloor(double value, int decimals, double addend = 0.0);
+// Int(x × 100 + 0.5) / 100.
+double RoundHalfUpToCents(double value);
+// Int(x + 0.5): 12.5 gives 13, -2.5 gives -2.
+double RoundHalfUpToWhole(double value);
+// Int(x × 100) / 100.
+double FloorToCents(double value);
+// To the nearest whole number, halves to the even neighbour (2.5 gives 2).
+double RoundHalfToEven(double value);
+
+// The standard number-to-text conversion of stored keys and rates: a blank in
+// place of the sign for a number that is not negative, a point as decimal
+// separator, up to 15 significant digits, no trailing zeros and no zero before
+// the point (0.5 gives " .5", -2.5 "-2.5", 417 " 417"); beyond 15 digits or
+// below 0.0001 the exponent form (" 1E+15", " 1E-05").
+QString Str(double value);
+// Str without the blank in front: the number "written plainly" (" 20" gives "20").
+QString PlainNumber(double value);
+
+// The numeric value of a text read from the left: leading blanks skipped, an
+// optional sign, digits with an optional point and exponent; reading stops at the
+// first character that cannot continue the number; 0 when there is none
+// ("05/03/2008" gives 5, "00012" 12, "1,5" 1, "abc" 0).
+double Val(const QString &text);
+
+// A number through a mask of '#', '0', ',' and '.', with the Italian separators
+// (a point between thousands, a comma before the decimals):
+// - '0' is a digit always shown, '#' a digit shown when significant; a number
+//   with more integer digits than the mask shows them all;
+// - a ',' in the integer part groups the thousands;
+// - the decimals are rounded half away from zero on the number's 15-digit
+//   decimal form, as the amount shows to the user (2.675 gives 2,68).
+// "####,###,##0.00": 1234567.891 gives "1.234.567,89", -0.5 "-0,50";
+// "00000000": 417 gives "00000417"; "###": 0 gives "" and 12 "12";
+// a result of zero never carries a minus sign.
+QString FormatNumber(double value, const QString &mask);
+
+// The masks the program uses by name.
+namespace NumberMask {
+inline constexpr char Amount[] = "####,###,##0.00";      // printed lists, totals blocks
+inline constexpr char AmountShort[] = "###,###,##0.00";  // cards, settlement, register totals
+inline constexpr char AmountRow[] = "##,###,##0.00";      // journal rows
+inline constexpr char AmountPlain[] = "######0.00";       // register rows: no grouping
+inline constexpr char Difference[] = "#0.00";             // "SBILANCIO" boxes
+inline constexpr char ChartCode[] = "00000";
+inline constexpr char LineKey[] = "00000000";
+} // namespace NumberMask
+
+// A typed Italian number ("1.234,56", "-12,5", "12"): blanks around it are
+// ignored, a point may group the thousands, the comma is the decimal separator.
+// std::nullopt for an empty or malformed text ("12.5" and "1,2,3" among them).
+std::optional<double> ParseItalianNumber(const QString &text);
+// The value of an amount field: its parsed number, 0 when empty or malformed.
+double AmountFieldValue(const QString &text);
+
+// A text filled with blanks on the left to width characters; never cut.
+QString RightAligned(const QString &text, int width);
+// A text filled with blanks on the right to width characters; never cut.
+QString LeftAligned(const QString &text, int width);
+// A code text filled with '0' on the left to width characters ("42" to "000042");
+// a longer text is kept whole.
+QString ZeroPadded(const QString &text, int width);

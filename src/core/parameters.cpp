@@ -1,0 +1,102 @@
+#include "core/parameters.h"
+
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 ParametersFileNumber = 22;
+constexpr qint16 SaveWritePosition = 1311;
+constexpr qint16 SaveReadBackPosition = 1312;
+
+const QString ParametersFileCode = QStringLiteral("param");
+
+bool readRecord(Session &session, Isam::File &file, qint16 position)
+{
+    session.lastIsamStatus = ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                                        QString(ParametersKey), session.parameters);
+    const bool read = session.lastIsamStatus == Isam::StatusOk;
+    ReportFileError(session, OperationRead, ParametersFileNumber, position);
+    return read;
+}
+
+QString millimetres(qint16 value)
+{
+    return QString::number(value) + QStringLiteral("mm");
+}
+
+void applyToSession(Session &session)
+{
+    session.print = PrintSettingsFromParameters(session.parameters);
+    session.euroMode = 1;
+}
+
+} // namespace
+
+bool ReadParameters(Session &session, const ParametersFilePositions &positions)
+{
+    Isam::File file;
+    const bool opened =
+        OpenDataFile(session, file, ParametersFileCode, positions.open) == Isam::StatusOk;
+    const bool read = readRecord(session, file, positions.read);
+    if (opened)
+        CloseDataFile(session, file, ParametersFileCode, positions.close);
+    return read;
+}
+
+void ApplyStartupParameterRules(ParametersRecord &parameters)
+{
+    if (parameters.searchListSize == 0)
+        parameters.searchListSize = 30;
+    parameters.searchListBefore = 0;
+}
+
+PrintSettings PrintSettingsFromParameters(const ParametersRecord &parameters)
+{
+    PrintSettings print;
+    print.fontName = parameters.printFontName;
+    print.fontSize = parameters.printFontSize != 0 ? parameters.printFontSize
+                                                   : int(Print::DefaultFontSize);
+    print.linesPerPage = parameters.printRowsPerPage != 0 ? parameters.printRowsPerPage
+                                                          : Print::DefaultLinesPerPage;
+    print.leftMargin = millimetres(parameters.leftMarginMm);
+    print.topMargin = millimetres(parameters.topMarginMm);
+    return print;
+}
+
+void ApplyParametersAtStartup(Session &session)
+{
+    ApplyStartupParameterRules(session.parameters);
+    applyToSession(session);
+}
+
+bool SaveParameters(Session &session, const ParametersRecord &edited)
+{
+    const ParametersRecord stored = PrepareParametersForSave(session.parameters, edited);
+    Isam::File file;
+    OpenParametersFile(session, file);
+    session.lastIsamStatus =
+        WriteRecord(file, QString(ParametersKey), stored, Isam::PutMode::Write);
+    const bool written = session.lastIsamStatus == Isam::StatusOk;
+    ReportFileError(session, OperationWrite, ParametersFileNumber, SaveWritePosition);
+    const bool readBack = readRecord(session, file, SaveReadBackPosition);
+    CloseParametersFile(session, file);
+    applyToSession(session);
+    return written && readBack;
+}
+
+Print::Settings PrintEngineSettings(const Session &session)
+{
+    Print::Settings settings;
+    settings.fontName = session.print.fontName;
+    settings.fontSize = session.print.fontSize;
+    settings.leftMarginMm = Print::millimetresFromText(session.print.leftMargin);
+    settings.topMarginMm = Print::millimetresFromText(session.print.topMargin);
+    settings.orientation = session.parameters.printOrientation == 1 ? Print::Orientation::Landscape
+                                                                   : Print::Orientation::Portrait;
+    settings.linesPerPage = session.print.linesPerPage;
+    settings.previewZoom = session.parameters.previewZoom;
+    return settings;
+}

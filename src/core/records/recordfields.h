@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/isam/isam.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// The field table of a record type: one member pointer per layout field, in
+// layout order. A record type R declares
+//     static const RecordFields<R> &fields();
+// built once from its layout string and its member list; toIsam/fromIsam then
+// convert between the named struct and the record manager's field list.
+template <class R>
+using FieldMember = std::variant<QString R::*, double R::*, qint16 R::*, qint32 R::*,
+                                 QStringList R::*, QList<double> R::*, QList<qint16> R::*,
+                                 QList<qint32> R::*>;
+
+namespace RecordFieldsDetail {
+template <class T>
+QVariantList toList(const QList<T> &values, int length)
+{
+    QVariantList list;
+    list.reserve(length);
+    for (int i = 0; i < length; ++i)
+        list.append(QVariant::fromValue(i < values.size() ? values.at(i) : T{}));
+    return list;
+}
+
+inline QVariantList toList(const QStringList &values, int length)
+{
+    QVariantList list;
+    list.reserve(length);
+    for (int i = 0; i < length; ++i)
+        list.append(i < values.size() ? values.at(i) : QString());
+    return list;
+}
+
+template <class T>
+void fromList(const QVariant &value, QList<T> &out, int length)
+{
+    const QVariantList list = value.toList();
+    out.resize(length);
+    for (int i = 0; i < length; ++i)
+        out[i] = i < list.size() ? list.at(i).value<T>() : T{};
+}
+
+inline void fromList(const QVariant &value, QStringList &out, int length)
+{
+    const QVariantList list = value.toList();
+    out.clear();
+    out.reserve(length);
+    for (int i = 0; i < length; ++i)
+        out.append(i < list.size() ? list.at(i).toString() : QString());
+}
+} // namespace RecordFieldsDetail
+
+template <class R>
+class RecordFields {
+public:
+    RecordFields(const QString &layoutText, QList<FieldMember<R>> members)
+        : m_layout(*Isam::Layout::parse(layoutText)), m_members(std::move(members))
+    {
+        Q_ASSERT(m_members.size() == m_layout.fieldCount());
+    }
+
+    const Isam::Layout &layout() const { return m_layout; }
+
+    // A record as the layout's arrays are sized: missing elements become empty/0.
+    R blank() const
+    {
+        return fromIsam(Isam::emptyRecord(m_layout));
+    }
+
+    Isam::Record toIsam(const R &r) const
+    {
+        Isam::Record out;
+        out.reserve(m_members.size());
+        for (int i = 0; i < m_members.size(); ++i) {
+            const int length = m_layout.fields().at(i).arrayLength;
+            std::visit([&](auto member) { out.append(toValue(r.*member, length)); }, m_members.at(i));
+        }
+        return out;
+    }
+
+    R fromIsam(const Isam::Record &record) const
+    {
+        R r{};
+        for (int i = 0; i < m_members.size() && i < record.size(); ++i) {
+            const int length = m_layout.fields().at(i).arrayLength;
+            std::visit([&](auto member) { fromValue(record.at(i), r.*member, length); },
+                       m_members.at(i));
+        }
+        return r;
+    }
+
+private:
+    static QVariant toValue(const QString &v, int) { return v; }
+    static QVariant toValue(double v, int) { return v; }
+    static QVariant toValue(qint16 v, int) { return QVariant::fromValue(v); }
+    static QVariant toValue(qint32 v, int) { return QVariant::fromValue(v); }
+    template <class L>
+    static QVariant toValue(const L &v, int length) { return RecordFieldsDetail::toList(v, length); }
+
+    static void fromValue(const QVariant &v, QString &out, int) { out = v.toString(); }
+    static void fromValue(const QVariant &v, double &out, int) { out = v.toDouble(); }
+    static void fromValue(const QVariant &v, qint16 &out, int) { out = qint16(v.toInt()); }
+    static void fromValue(const QVariant &v, qint32 &out, int) { out = qint32(v.toInt()); }
+    template <class L>
+    static void fromValue(const QVariant &v, L &out, int length) { RecordFieldsDetail::fromList(v, out, length); }
+
+    Isam::Layout m_layout;
+    QList<FieldMember<R>> m_members;
+};
+
+// Typed access to a data file through a record type's field table. A read that
+// finds nothing leaves `out` as it was, as every caller of the record manager expects.
+template <class R>
+Isam::Status ReadRecord(Isam::File &file, int keyNumber, Isam::GetOperation operation,
+                        const QString &key, R &out, QString *foundPrimaryKey = nullptr)
+{
+    Isam::Record record;
+    const Isam::Status status = file.get(keyNumber, operation, key, record, nullptr, foundPrimaryKey);
+    if (status == Isam::StatusOk)
+        out = R::fields().fromIsam(record);
+    return status;
+}
+
+template <class R>
+Isam::Status WriteRecord(Isam::File &file, const QString &primaryKey, const R &record,
+                         Isam::PutMode mode)
+{
+    return file.put(primaryKey, R::fields().toIsam(record), mode);
+}

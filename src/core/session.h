@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/records/companyrecords.h"
+#include "core/records/parametersrecord.h"
+#include "platform/isam/isam.h"
+
+#include <QString>
+
+// The print settings every print reads, derived from the parameters record at
+// start-up and whenever the settings are saved.
+struct PrintSettings {
+    QString fontName = QStringLiteral("Courier New");
+    int fontSize = 10;
+    int linesPerPage = 65;
+    QString leftMargin = QStringLiteral("0mm");  // a number of millimetres followed by "mm"
+    QString topMargin = QStringLiteral("0mm");
+};
+
+// The program-wide values of one running program: one instance, made at start-up
+// and handed by reference to every window and shared procedure.
+class Session {
+public:
+    QString programFolder;       // the data folder, with a trailing '/'
+    QString companyCode;         // two capital letters; empty before the company choice
+    QString workingYear;         // "yyyy"; empty before the company choice
+    QString today;               // start-up date "dd/mm/yyyy", never refreshed
+    QString dateFieldTemplate;   // "__/__/" + workingYear
+    QString yearFirstDay;        // "01/01/" + workingYear
+    CompanyRecord company;       // the registry record of the chosen company
+
+    ParametersRecord parameters; // the live copy of the settings
+    PrintSettings print;
+    qint16 euroMode = 1;
+
+    Isam::Status lastIsamStatus = Isam::StatusOk;
+    QString presetPartyCode;
+
+    // The five files kept open: "dataz" and "civa" from start-up to exit,
+    // "ct", "pc" and "pr" from the company choice to the next change or exit.
+    Isam::File companyFile;
+    Isam::File vatCodeFile;
+    Isam::File yearControlFile;
+    Isam::File accountFile;
+    Isam::File counterFile;
+};

@@ -1,0 +1,326 @@
+#include "core/setup.h"
+
+#include "core/catalogue.h"
+#include "core/datafiles.h"
+#include "core/records/accountrecord.h"
+#include "core/records/counterrecord.h"
+#include "core/records/parametersrecord.h"
+#include "core/records/vatrecords.h"
+#include "core/session.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+const QString DemoCompanyCode = QStringLiteral("YY");
+const QString UserCompanyCode = QStringLiteral("AB");
+
+CompanyRecord companyRecord(const QString &name)
+{
+    CompanyRecord r = CompanyRecord::fields().blank();
+    r.name = name;
+    r.reserved5 = 1;
+    r.reserved6 = 1;
+    return r;
+}
+
+VatCodeRecord vatCode(const char *code, double rate, qint16 nonDeductible, const char *description)
+{
+    return {QString::fromLatin1(code), rate, nonDeductible, QString::fromUtf8(description)};
+}
+
+PaymentTermsRecord terms(const char *description, const char *type, qint16 instalments,
+                         qint16 firstDueMonths, qint16 dayRule, qint16 augustRule = 0,
+                         qint16 skipAugust = 0)
+{
+    return {QString::fromUtf8(description), QString::fromLatin1(type), instalments, firstDueMonths,
+            dayRule, augustRule, skipAugust};
+}
+
+QString fail(const QString &what, Isam::Status status)
+{
+    return QStringLiteral("Impossibile creare %1 (errore %2).").arg(what).arg(status);
+}
+
+// Builds the files in `folder`, which is empty; an empty text when all went well,
+// else what failed.
+class Builder {
+public:
+    Builder(const QString &folder, int year)
+        : m_year(QString::number(year))
+    {
+        m_session.programFolder = folder;
+    }
+
+    QString build()
+    {
+        QString error = writeProgramFile(QStringLiteral("dataz"), companies());
+        if (error.isEmpty())
+            error = writeProgramFile(QStringLiteral("civa"), vatCodes());
+        if (error.isEmpty())
+            error = writeProgramFile(QStringLiteral("param"), parameters());
+        if (error.isEmpty())
+            error = writeProgramFile(QStringLiteral("cpag"), paymentTerms());
+        for (const QString &company : InitialCompanyCodes()) {
+            if (error.isEmpty())
+                error = buildCompanyYear(company);
+        }
+        return error;
+    }
+
+private:
+    template <class R>
+    using Keyed = QList<std::pair<QString, R>>;
+
+    static Keyed<CompanyRecord> companies()
+    {
+        Keyed<CompanyRecord> out;
+        for (const InitialCompany &c : InitialCompanies())
+            out.append({c.code, c.record});
+        return out;
+    }
+
+    static Keyed<VatCodeRecord> vatCodes()
+    {
+        Keyed<VatCodeRecord> out;
+        const QList<VatCodeRecord> rows = InitialVatCodes();
+        for (int row = 0; row < rows.size(); ++row)
+            out.append({VatCodeSlot(row), rows.at(row)});
+        return out;
+    }
+
+    static Keyed<ParametersRecord> parameters()
+    {
+        return {{QString(ParametersKey), DefaultParameters()}};
+    }
+
+    static Keyed<PaymentTermsRecord> paymentTerms()
+    {
+        Keyed<PaymentTermsRecord> out;
+        const QList<PaymentTermsRecord> list = InitialPaymentTerms();
+        for (int i = 0; i < list.size(); ++i)
+            out.append({PaymentTermsCode(i + 1), list.at(i)});
+        return out;
+    }
+
+    template <class R>
+    QString writeProgramFile(const QString &code, const Keyed<R> &records)
+    {
+        const DataFileInfo *info = FindDataFile(code);
+        const QString name = DataFileName(m_session.programFolder, QString(), QString(), code);
+        const Isam::Status status = Isam::create(name, info->keyLength, info->createOption, info->layout);
+        if (status != Isam::StatusOk)
+            return fail(QStringLiteral("l'archivio ") + code, status);
+        return writeRecords(name, code, records);
+    }
+
+    template <class R>
+    QString writeRecords(const QString &name, const QString &code, const Keyed<R> &records)
+    {
+        Isam::File file;
+        Isam::Status status = file.open(name);
+        for (auto it = records.cbegin(); status == Isam::StatusOk && it != records.cend(); ++it)
+            status = WriteRecord(file, it->first, it->second, Isam::PutMode::Insert);
+        if (status == Isam::StatusOk)
+            status = file.flush();
+        const Isam::Status closed = file.close();
+        if (status == Isam::StatusOk)
+            status = closed;
+        return status == Isam::StatusOk ? QString() : fail(QStringLiteral("l'archivio ") + code, status);
+    }
+
+    QString buildCompanyYear(const QString &company)
+    {
+        if (!CreateCompanyYearFiles(m_session, m_year, company)) {
+            return fail(QStringLiteral("gli archivi dell'anno %1 dell'azienda %2").arg(m_year, company),
+                        m_session.lastIsamStatus);
+        }
+        const auto name = [&](const char *code) {
+            return DataFileName(m_session.programFolder, m_year, company, QString::fromLatin1(code));
+        };
+
+        YearControlRecord control = YearControlRecord::fields().blank();
+        QString error = writeRecords(name("ct"), QStringLiteral("ct"),
+                                     Keyed<YearControlRecord>{{QString(YearControlKey), control}});
+        if (error.isEmpty()) {
+            error = writeRecords(name("si"), QStringLiteral("si"),
+                                 Keyed<VatBalancesRecord>{{QString(VatBalancesKey),
+                                                           VatBalancesRecord::fields().blank()}});
+        }
+        if (error.isEmpty()) {
+            Keyed<CounterRecord> counters;
+            for (const auto &[counterName, record] : FirstYearCounters())
+                counters.append({counterName, record});
+            error = writeRecords(name("pr"), QStringLiteral("pr"), counters);
+        }
+        if (error.isEmpty()) {
+            Keyed<AccountRecord> chart;
+            for (const PredefinedAccountEntry &entry : PredefinedAccounts())
+                chart.append({entry.code, PredefinedAccountRecord(entry)});
+            error = writeRecords(name("pc"), QStringLiteral("pc"), chart);
+        }
+        return error;
+    }
+
+    Session m_session;
+    QString m_year;
+};
+
+bool isDataFile(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".ISM"), Qt::CaseInsensitive)
+        || fileName.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive);
+}
+
+bool holdsDataFiles(const QDir &folder)
+{
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    return std::any_of(files.cbegin(), files.cend(), isDataFile);
+}
+
+// Moves every file of `from` into `to`; on a failure takes back what it moved.
+bool moveAll(const QDir &from, const QDir &to)
+{
+    QStringList moved;
+    for (const QString &file : from.entryList(QDir::Files | QDir::Hidden)) {
+        if (!QFile::rename(from.filePath(file), to.filePath(file))) {
+            for (const QString &back : std::as_const(moved))
+                QFile::remove(to.filePath(back));
+            return false;
+        }
+        moved.append(file);
+    }
+    return true;
+}
+
+} // namespace
+
+QList<InitialCompany> InitialCompanies()
+{
+    QList<InitialCompany> list;
+    list.append({DemoCompanyCode, companyRecord(QStringLiteral("Azienda di prova"))});
+    list.append({UserCompanyCode, companyRecord(QStringLiteral("Azienda xxx (inserire i propri dati)"))});
+    // Free slots for the codes the registry knows, so that a company can be
+    // added under any of them later.
+    const QString first = QStringLiteral("ABCDEFGHILMNPQRSTUZ");
+    const QString second = QStringLiteral("BCDEFGHILMNOPQRSTUVZ");
+    for (QChar a : first) {
+        for (QChar b : second) {
+            const QString code = QString(a) + b;
+            if (code != UserCompanyCode && code != QLatin1String("AC"))
+                list.append({code, companyRecord(QString())});
+        }
+    }
+    std::sort(list.begin(), list.end(),
+              [](const InitialCompany &x, const InitialCompany &y) { return x.code < y.code; });
+    return list;
+}
+
+QStringList InitialCompanyCodes()
+{
+    return {DemoCompanyCode, UserCompanyCode};
+}
+
+QList<VatCodeRecord> InitialVatCodes()
+{
+    QList<VatCodeRecord> rows = {
+        vatCode("22", 22, 0, "Aliquota ordinaria 22%"),
+        vatCode("10", 10, 0, "Aliquota ridotta 10%"),
+        vatCode("5", 5, 0, "Aliquota ridotta 5%"),
+        vatCode("4", 4, 0, "Aliquota minima 4%"),
+        vatCode("I2", 22, 100, "Iva 22% indetraibile"),
+        vatCode("I1", 10, 100, "Iva 10% indetraibile"),
+        vatCode("I5", 5, 100, "Iva 5% indetraibile"),
+        vatCode("I4", 4, 100, "Iva 4% indetraibile"),
+        vatCode("ES", 0, 0, "Esente art. 10 DPR 633/72"),
+        vatCode("N8", 0, 0, "Non imponibile art. 8 DPR 633/72"),
+        vatCode("NB", 0, 0, "Non imponibile art. 8-bis DPR 633/72"),
+        vatCode("N9", 0, 0, "Non imponibile art. 9 DPR 633/72"),
+        vatCode("DI", 0, 0, "Non imp. art. 8 c.1 lett. c) dich. intento"),
+        vatCode("NL", 0, 0, "Non imponibile art. 41 DL 331/93"),
+        vatCode("NS", 0, 0, "Non soggetto art. 7-ter DPR 633/72"),
+        vatCode("EX", 0, 0, "Escluso art. 15 DPR 633/72"),
+        vatCode("FC", 0, 0, "Fuori campo IVA artt. 2-5 DPR 633/72"),
+        vatCode("RC", 0, 0, "Inversione contabile art. 17 DPR 633/72"),
+        vatCode("MA", 0, 0, "Regime del margine art. 36 DL 41/95"),
+        vatCode("FF", 0, 0, "Regime forfetario L. 190/2014"),
+        vatCode("74", 0, 0, "Iva assolta dall'editore art. 74 DPR 633/72"),
+    };
+    // The remaining rows stay free for the user's own codes.
+    while (rows.size() < VatCodeRowCount)
+        rows.append(VatCodeRecord::fields().blank());
+    return rows;
+}
+
+QList<PaymentTermsRecord> InitialPaymentTerms()
+{
+    return {
+        terms("Rimessa diretta", "rd", 0, 0, 0),
+        terms("Rimessa diretta 30 gg. d.f.", "rd", 1, 1, 0),
+        terms("Rimessa diretta 60 gg. d.f.", "rd", 1, 2, 0),
+        terms("Rimessa diretta 30 gg. f.m.", "rd", 1, 1, 30),
+        terms("Rimessa diretta 60 gg. f.m.", "rd", 1, 2, 30),
+        terms("Rimessa diretta 30/60 gg. f.m.", "rd", 2, 1, 30),
+        terms("Rimessa diretta 30/60/90 gg. f.m.", "rd", 3, 1, 30),
+        terms("Bonifico 30 gg. d.f.", "rd", 1, 1, 0),
+        terms("Bonifico 60 gg. f.m.", "rd", 1, 2, 30),
+        terms("Bonifico 90 gg. al 10", "rd", 1, 3, 10),
+        terms("Ricevuta bancaria 30 gg. f.m.", "rb", 1, 1, 30),
+        terms("Ricevuta bancaria 60 gg. f.m.", "rb", 1, 2, 30),
+        terms("Ricevuta bancaria 30/60 gg. f.m.", "rb", 2, 1, 30),
+        terms("Ricevuta bancaria 30/60/90 gg. f.m.", "rb", 3, 1, 30),
+        terms("Ricevuta bancaria 30/60/90/120 gg. f.m.", "rb", 4, 1, 30),
+        terms("Ricevuta bancaria 60/90 gg. al 15", "rb", 2, 2, 15),
+        terms("Ricevuta bancaria 30/60/90 gg. f.m. salta agosto", "rb", 3, 1, 30, 0, 1),
+        terms("Ric. bancaria 30/60 gg. f.m. ago. e dic. al 15", "rb", 2, 1, 30, 2),
+        terms("Contrassegno", "rd", 0, 0, 0),
+        terms("Da concordare", "", 0, 0, 0),
+    };
+}
+
+SetupResult SetUpProgramFolder(const QString &programFolder, int year)
+{
+    const QDir folder(programFolder);
+    if (!QDir().mkpath(folder.absolutePath())) {
+        return {SetupOutcome::Failed,
+                QStringLiteral("Impossibile creare la cartella %1.").arg(folder.absolutePath())};
+    }
+    if (holdsDataFiles(folder)) {
+        return {SetupOutcome::AlreadySetUp,
+                QStringLiteral("La cartella %1 contiene già degli archivi: nessuna modifica effettuata.")
+                    .arg(folder.absolutePath())};
+    }
+
+    // Built beside the final place, on the same file system, so the move is a rename.
+    QTemporaryDir staging(folder.filePath(QStringLiteral(".ledrano-setup-XXXXXX")));
+    if (!staging.isValid()) {
+        return {SetupOutcome::Failed,
+                QStringLiteral("Impossibile scrivere nella cartella %1.").arg(folder.absolutePath())};
+    }
+    const QString error = Builder(staging.path() + QLatin1Char('/'), year).build();
+    if (!error.isEmpty())
+        return {SetupOutcome::Failed, error};
+    if (holdsDataFiles(folder)) {
+        return {SetupOutcome::AlreadySetUp,
+                QStringLiteral("La cartella %1 contiene già degli archivi: nessuna modifica effettuata.")
+                    .arg(folder.absolutePath())};
+    }
+    if (!moveAll(QDir(staging.path()), folder)) {
+        return {SetupOutcome::Failed,
+                QStringLiteral("Impossibile spostare gli archivi nella cartella %1.").arg(folder.absolutePath())};
+    }
+    return {SetupOutcome::Created,
+            QStringLiteral("Archivi creati in %1: aziende %2, anno %3.")
+                .arg(folder.absolutePath(), InitialCompanyCodes().join(QStringLiteral(", ")))
+                .arg(year)};
+}
+
+SetupResult SetUpProgramFolder(const QString &programFolder)
+{
+    return SetUpProgramFolder(programFolder, QDate::currentDate().year());
+}

@@ -1,0 +1,126 @@
+#include "forms/SCANN2.h"
+
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+#include "forms/windowroutines.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+
+namespace Shell {
+
+SCANN2::SCANN2(Session &session, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SCANN2"));
+    setWindowTitle(QStringLiteral("Selezione directory"));
+
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && Drive1->findText(volume.rootPath()) < 0)
+            Drive1->addItem(volume.rootPath());
+    }
+
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_model->setRootPath(QString());
+    Dir1 = new QTreeView(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setModel(m_model);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        Dir1->hideColumn(column);
+    Dir1->header()->hide();
+
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Unità"), this), 0, 0);
+    layout->addWidget(Drive1, 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Directory"), this), 2, 0);
+    layout->addWidget(Dir1, 3, 0);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    layout->addLayout(buttons, 0, 1, 4, 1);
+
+    ApplyFormBackground(*this, session);
+    resize(420, 380);
+    CentreWindow(*this);
+
+    // A start folder that cannot be opened leaves the list where it starts.
+    if (!setOpenFolder(session.parameters.documentImageFolder))
+        setOpenFolder(QDir::homePath());
+    showDriveOf(openFolder());
+
+    connect(Drive1, &QComboBox::activated, this, &SCANN2::Drive1_Change);
+    connect(command1, &QPushButton::clicked, this, &SCANN2::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &SCANN2::Command2_Click);
+}
+
+QString SCANN2::openFolder() const
+{
+    const QModelIndex current = Dir1->currentIndex();
+    return current.isValid() ? m_model->filePath(current) : QString();
+}
+
+bool SCANN2::setOpenFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable())
+        return false;
+    const QModelIndex index = m_model->index(info.absoluteFilePath());
+    if (!index.isValid())
+        return false;
+    Dir1->setCurrentIndex(index);
+    Dir1->expand(index);
+    Dir1->scrollTo(index);
+    return true;
+}
+
+void SCANN2::showDriveOf(const QString &folder)
+{
+    const int row = Drive1->findText(QStorageInfo(folder).rootPath());
+    if (row >= 0)
+        Drive1->setCurrentIndex(row);
+}
+
+void SCANN2::Drive1_Change(int row)
+{
+    if (!setOpenFolder(Drive1->itemText(row)))
+        showDriveOf(openFolder());
+}
+
+void SCANN2::command1_Click()
+{
+    m_chosen = openFolder();
+    accept();
+}
+
+void SCANN2::Command2_Click()
+{
+    m_chosen.clear();
+    reject();
+}
+
+std::optional<QString> PickFolder(Session &session, QWidget *parent)
+{
+    SCANN2 picker(session, parent);
+    if (Ui::dialogs().execModal(picker) != QDialog::Accepted || picker.chosenFolder().isEmpty())
+        return std::nullopt;
+    return picker.chosenFolder();
+}
+
+} // namespace Shell

@@ -1,0 +1,157 @@
+#include "journal/PROGRES.h"
+
+#include "core/session.h"
+#include "forms/windowroutines.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace Journal {
+
+namespace {
+
+const QColor LightGrey(224, 224, 224);
+
+QFont fixedFont()
+{
+    return QFont(QStringLiteral("Courier New"));
+}
+
+QLabel *greyLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(fixedFont());
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, LightGrey);
+    label->setPalette(palette);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 11);
+    return label;
+}
+
+QLineEdit *numberField(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setFont(fixedFont());
+    field->setValidator(new QIntValidator(0, 99999, field));
+    field->setAlignment(Qt::AlignRight);
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+    return field;
+}
+
+} // namespace
+
+PROGRES::PROGRES(Session &session, QWidget *parent)
+    : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("PROGRES"));
+    setWindowTitle(QStringLiteral("Progressivi contabili"));
+
+    Label1 = new QLabel(QStringLiteral("                     N.protoc.   N.corrisp.         Iva "
+                                       "acquisti                Iva vendite       Giornale cont."),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(fixedFont());
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0, 1, 6);
+    for (int n = 1; n <= VatRegisterCount; ++n) {
+        auto *caption = new QLabel(QString::number(n), this);
+        caption->setObjectName(QStringLiteral("Label3_%1").arg(n - 1));
+        Label3.append(caption);
+        nprot.append(numberField(QStringLiteral("nprot%1").arg(n), this));
+        Ncorr.append(numberField(QStringLiteral("Ncorr%1").arg(n), this));
+        ria.append(greyLabel(QStringLiteral("ria%1").arg(n), this));
+        riv.append(greyLabel(QStringLiteral("riv%1").arg(n), this));
+        grid->addWidget(caption, n, 0, Qt::AlignRight);
+        grid->addWidget(nprot.last(), n, 1);
+        grid->addWidget(Ncorr.last(), n, 2);
+        grid->addWidget(ria.last(), n, 3);
+        grid->addWidget(riv.last(), n, 4);
+    }
+    Label2 = greyLabel(QStringLiteral("Label2"), this);
+    grid->addWidget(Label2, 1, 5, Qt::AlignTop);
+    grid->setColumnStretch(6, 1);
+
+    command1 = new QPushButton(QStringLiteral("&Variazione"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("OK"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    buttons->addWidget(Command2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(command1, &QPushButton::clicked, this, &PROGRES::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &PROGRES::Command2_Click);
+
+    Form_Load();
+}
+
+void PROGRES::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+    setEditable(false);
+    m_shown = ReadCountersView(m_session);
+    Label2->setText(m_shown.journalPrinted);
+    for (int i = 0; i < VatRegisterCount; ++i) {
+        Ncorr[i]->setText(QString::number(m_shown.receipts[i]));
+        nprot[i]->setText(QString::number(m_shown.protocols[i]));
+        ria[i]->setText(m_shown.purchaseMonths[i]);
+        riv[i]->setText(m_shown.salesMonths[i]);
+    }
+}
+
+void PROGRES::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        Shell::PlaceWindow(*this);
+    }
+}
+
+void PROGRES::setEditable(bool editable)
+{
+    for (QLineEdit *field : nprot + Ncorr) {
+        field->setReadOnly(!editable);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base,
+                         editable ? style()->standardPalette().color(QPalette::Base) : LightGrey);
+        field->setPalette(palette);
+    }
+}
+
+void PROGRES::command1_Click()
+{
+    setEditable(true);
+    command1->setEnabled(false);
+    Command2->setFocus();
+}
+
+void PROGRES::Command2_Click()
+{
+    if (!command1->isEnabled()) {
+        std::array<qint32, VatRegisterCount> receipts{};
+        std::array<qint32, VatRegisterCount> protocols{};
+        for (int i = 0; i < VatRegisterCount; ++i) {
+            receipts[i] = Ncorr[i]->text().toInt();
+            protocols[i] = nprot[i]->text().toInt();
+        }
+        SaveCounterCorrections(m_session, CounterCorrections(m_shown, receipts, protocols));
+    }
+    close();
+}
+
+} // namespace Journal

@@ -1,0 +1,260 @@
+#include "journal/STGC.h"
+
+#include "core/dates.h"
+#include "core/session.h"
+#include "forms/windowroutines.h"
+#include "journal/bookdatefield.h"
+#include "journal/journalbook.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace Journal {
+
+namespace {
+
+constexpr int LargestNumber = 9999999;
+
+QLineEdit *numberField(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setFont(QFont(QStringLiteral("Courier New")));
+    field->setValidator(new QIntValidator(0, LargestNumber, field));
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+// The light grey of a number field that cannot be used, or the window colour.
+void setUsable(QLineEdit *field, bool usable)
+{
+    field->setEnabled(usable);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, usable ? field->style()->standardPalette().color(QPalette::Base)
+                                            : QColor(224, 224, 224));
+    field->setPalette(palette);
+}
+
+bool isUntouchedDate(const QString &text, const Session &session)
+{
+    return text.isEmpty() || text == session.dateFieldTemplate
+        || text == QLatin1String(EmptyDateMask);
+}
+
+} // namespace
+
+STGC::STGC(Session &session, QWidget *parent)
+    : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("STGC"));
+    setWindowTitle(QStringLiteral("Stampa giornale di contabilità"));
+
+    const auto label = [this](const QString &name, const QString &caption) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(name);
+        return l;
+    };
+    const auto check = [this](const QString &name, const QString &caption) {
+        auto *c = new QCheckBox(caption, this);
+        c->setObjectName(name);
+        return c;
+    };
+    Label1 = label(QStringLiteral("Label1"), QStringLiteral("Dalla data:"));
+    Text1 = new BookDateField(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Alla data:"));
+    text2 = new BookDateField(this);
+    text2->setObjectName(QStringLiteral("text2"));
+    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Numero progr.:"));
+    text3 = numberField(QStringLiteral("text3"), this);
+    Label5 = label(QStringLiteral("Label5"), QStringLiteral("Data ultima stampa:"));
+    Label4 = label(QStringLiteral("Label4"), QString());
+    Label4->setFont(QFont(QStringLiteral("Courier New")));
+    Check3 = check(QStringLiteral("Check3"), QStringLiteral("Intestazione azienda "));
+    Check3->setChecked(true);
+    Check4 = check(QStringLiteral("Check4"), QStringLiteral("Numerazione fogli dal n.:"));
+    text10 = numberField(QStringLiteral("text10"), this);
+    setUsable(text10, false);
+    Check5 = check(QStringLiteral("Check5"), QStringLiteral("Stampa: 2000/numero"));
+    Check2 = check(QStringLiteral("Check2"), QStringLiteral("Anteprima di stampa"));
+    Check1 = check(QStringLiteral("Check1"), QStringLiteral("Stampa definitiva"));
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(text2, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(text3, 2, 1);
+    grid->addWidget(Label5, 3, 0);
+    grid->addWidget(Label4, 3, 1);
+    grid->addWidget(Check3, 4, 0, 1, 2);
+    grid->addWidget(Check4, 5, 0);
+    grid->addWidget(text10, 5, 1);
+    grid->addWidget(Check5, 6, 0, 1, 2);
+    grid->addWidget(Check2, 7, 0, 1, 2);
+    grid->addWidget(Check1, 8, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    buttons->addWidget(Command2);
+    grid->addLayout(buttons, 9, 0, 1, 2);
+
+    connect(Check3, &QCheckBox::clicked, this, &STGC::Check3_Click);
+    connect(Check4, &QCheckBox::clicked, this, &STGC::Check4_Click);
+    connect(Text1, &BookDateField::gotFocus, this, &STGC::Text1_GotFocus);
+    // The checks of a field left run once the focus has settled, never inside the change.
+    connect(Text1, &BookDateField::lostFocus, this, &STGC::Text1_LostFocus, Qt::QueuedConnection);
+    connect(Text1, &BookDateField::escapePressed, this, &QWidget::close);
+    connect(text2, &BookDateField::gotFocus, this, &STGC::text2_GotFocus);
+    connect(text2, &BookDateField::lostFocus, this, &STGC::text2_LostFocus, Qt::QueuedConnection);
+    connect(text2, &BookDateField::characterRefused, this, [] { Ui::dialogs().beep(); });
+    connect(command1, &QPushButton::clicked, this, &STGC::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &STGC::Command2_Click);
+
+    Shell::MapNumpadDecimalToComma(*this);
+    Form_Load();
+}
+
+void STGC::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+    showProposals(ReadJournalBookState(m_session));
+    Check5->setText(QStringLiteral("Stampa: ") + m_session.workingYear + QStringLiteral("/numero"));
+}
+
+void STGC::showProposals(const JournalBookState &state)
+{
+    Label4->setText(PrintedUpToText(state));
+    text3->setText(QString::number(qint64(state.lastLine) + 1));
+    if (state.lastPageKnown)
+        text10->setText(QString::number(qint64(state.lastPage) + 1));
+}
+
+void STGC::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        Shell::PlaceWindow(*this);
+        Text1->setFocus();
+    }
+}
+
+void STGC::Check3_Click()
+{
+    if (Check3->isChecked()) {
+        Check4->setEnabled(true);
+        return;
+    }
+    Check4->setChecked(false);
+    Check4->setEnabled(false);
+    Check4_Click();
+}
+
+void STGC::Check4_Click()
+{
+    const bool numbered = Check4->isChecked();
+    setUsable(text10, numbered);
+    Check5->setEnabled(numbered);
+    if (!numbered)
+        Check5->setChecked(false);
+}
+
+void STGC::Text1_GotFocus()
+{
+    Text1->setText(m_session.dateFieldTemplate);
+    Text1->setCursorPosition(0);
+}
+
+void STGC::Text1_LostFocus()
+{
+    QString text = Text1->text();
+    if (isUntouchedDate(text, m_session))
+        text = m_session.today;
+    const bool valid = ValidateDateInWorkingYear(text, m_session);
+    Text1->setText(text);
+    if (!valid)
+        Text1->setFocus();
+}
+
+void STGC::text2_GotFocus()
+{
+    text2->setText(m_session.dateFieldTemplate);
+    text2->setCursorPosition(0);
+}
+
+void STGC::text2_LostFocus()
+{
+    if (isUntouchedDate(text2->text(), m_session))
+        text2->setText(Text1->text());
+}
+
+void STGC::command1_Click()
+{
+    // A start date never checked (the field was not left) is checked here.
+    QString start = Text1->text();
+    if (!IsValidDateText(start, StandardYears)) {
+        if (isUntouchedDate(start, m_session))
+            start = m_session.today;
+        const bool valid = ValidateDateInWorkingYear(start, m_session);
+        Text1->setText(start);
+        if (!valid) {
+            Text1->setFocus();
+            return;
+        }
+    }
+    QString end = text2->text();
+    const bool endValid = ValidateDate(end);
+    text2->setText(end);
+    if (!endValid) {
+        text2->setFocus();
+        return;
+    }
+    if (DateTextToYmd(end) < DateTextToYmd(start)) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(QStringLiteral("La data finale è minore della data iniziale"),
+                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        text2->setFocus();
+        return;
+    }
+    if (Check4->isChecked() && text10->text().toInt() == 0) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(QStringLiteral("Il numero di pagina iniziale non può essere zero"),
+                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return;
+    }
+
+    JournalBookOptions options;
+    options.startYmd = DateTextToYmd(start);
+    options.endYmd = DateTextToYmd(end);
+    options.firstLineNumber = text3->text().toInt();
+    options.firstPageNumber = text10->text().toInt();
+    options.companyHeading = Check3->isChecked();
+    if (Check4->isChecked())
+        options.pageNumbering = Check5->isChecked() ? PageNumbering::YearAndPage : PageNumbering::Plain;
+    options.preview = Check2->isChecked();
+    options.definitive = Check1->isChecked();
+    const JournalBookOutcome outcome = PrintJournalBook(m_session, options);
+    // The next definitive print must go on from this one, not number its lines again.
+    if (outcome.stateStored)
+        showProposals(ReadJournalBookState(m_session));
+}
+
+void STGC::Command2_Click()
+{
+    close();
+}
+
+} // namespace Journal

@@ -1,0 +1,146 @@
+#include "journal/VERPN.h"
+
+#include "core/session.h"
+#include "forms/windowroutines.h"
+#include "journal/journalverification.h"
+#include "platform/ui/dialogs.h"
+
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace Journal {
+
+namespace {
+
+// The hourglass for the length of the scan, lifted while a warning is read.
+class BusyCursor {
+public:
+    BusyCursor() { set(); }
+    ~BusyCursor() { unset(); }
+    void set()
+    {
+        if (!m_on && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_on = true;
+        }
+    }
+    void unset()
+    {
+        if (m_on) {
+            QGuiApplication::restoreOverrideCursor();
+            m_on = false;
+        }
+    }
+
+private:
+    bool m_on = false;
+};
+
+} // namespace
+
+VERPN::VERPN(Session &session, QWidget *parent)
+    : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("VERPN"));
+    setWindowTitle(QStringLiteral("Verifica prima nota"));
+
+    Label2 = new QLabel(QStringLiteral("Lettura dati"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMinimumWidth(300);
+    Label3 = new QLabel(QStringLiteral("Data"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(ProgressBar1, 0, 1);
+    grid->addWidget(Label3, 1, 0);
+    grid->addWidget(Label1, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    buttons->addWidget(Command2);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    connect(command1, &QPushButton::clicked, this, &VERPN::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &VERPN::Command2_Click);
+
+    Form_Load();
+}
+
+void VERPN::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+    ProgressBar1->setValue(0);
+}
+
+void VERPN::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        Shell::PlaceWindow(*this);
+    }
+}
+
+void VERPN::command1_Click()
+{
+    JournalVerification();
+}
+
+void VERPN::Command2_Click()
+{
+    close();
+}
+
+void VERPN::JournalVerification()
+{
+    command1->setEnabled(false);
+    Command2->setEnabled(false);
+    BusyCursor busy;
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+
+    VerificationProgress progress;
+    progress.started = [this](qint32 highestLine) {
+        if (highestLine > 0)
+            ProgressBar1->setMaximum(highestLine);
+    };
+    progress.lineRead = [&](qint32 lineNumber, const QString &date) {
+        Label1->setText(date);
+        // A line numbered past the counter does not move the bar.
+        if (lineNumber <= ProgressBar1->maximum())
+            ProgressBar1->setValue(lineNumber);
+        // The bar moves while the scan runs, without taking user input meanwhile.
+        if (sinceRepaint.elapsed() > 100) {
+            repaint();
+            sinceRepaint.restart();
+        }
+    };
+    progress.unbalanced = [&busy](const UnbalancedDay &day) {
+        busy.unset();
+        Ui::dialogs().beep();
+        Ui::dialogs().message(UnbalancedDayMessage(day), QStringLiteral("ATTENZIONE"),
+                              Ui::Icon::Exclamation);
+        busy.set();
+    };
+    VerifyJournal(m_session, progress);
+    busy.unset();
+
+    Ui::dialogs().message(QStringLiteral("Operazione effettuata"), QString(), Ui::Icon::Information);
+    close();
+}
+
+} // namespace Journal

@@ -1,0 +1,392 @@
+#include "journal/journalbook.h"
+
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/numbers.h"
+#include "core/parameters.h"
+#include "core/records/accountrecord.h"
+#include "core/records/counterrecord.h"
+#include "core/session.h"
+#include "platform/print/printengine.h"
+
+#include <QDate>
+
+namespace Journal {
+
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+constexpr qint16 CounterFileNumber = 4;
+
+constexpr int BookHeadingLines = 9;
+constexpr int PrintHeadingLines = 6;
+constexpr int DescriptionWidth = 37;
+constexpr int AccountNameWidth = 30;
+constexpr int AmountWidth = 15;
+
+// A stored "yyyymmdd" as the prints show it, always ten columns wide.
+QString printedDate(const QString &ymd)
+{
+    return LeftAligned(DmyDigitsToDateText(YmdToDmyDigits(ymd)), 10);
+}
+
+// The numeric value of a stored number text, after one blank, right-aligned.
+QString printedNumber(const QString &text, int width)
+{
+    return RightAligned(Str(Val(text)), width);
+}
+
+QString printedAmount(double amount)
+{
+    if (amount == 0)
+        return QString(AmountWidth, QLatin1Char(' '));
+    return RightAligned(FormatNumber(amount, QLatin1String(NumberMask::AmountRow)), AmountWidth);
+}
+
+QString totalAmount(double amount)
+{
+    return FormatNumber(amount, QLatin1String(NumberMask::Amount));
+}
+
+// The account's name, empty when the chart has no such code (after the report).
+QString accountName(Session &session, const QString &accountCode, qint16 position)
+{
+    AccountRecord account;
+    QString foundKey;
+    session.lastIsamStatus = ReadRecord(session.accountFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, accountCode, account, &foundKey);
+    // Keys match as prefixes: an empty or short code must not find another account.
+    if (session.lastIsamStatus == Isam::StatusOk && foundKey.trimmed() != accountCode.trimmed())
+        session.lastIsamStatus = Isam::StatusNotFound;
+    ReportFileError(session, OperationRead, AccountFileNumber, position);
+    return session.lastIsamStatus == Isam::StatusOk ? account.description : QString();
+}
+
+Print::Settings printSettings(const Session &session, const QString &documentName)
+{
+    Print::Settings settings = Print::normalized(PrintEngineSettings(session));
+    settings.documentName = documentName;
+    return settings;
+}
+
+void printLines(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        Print::PrintLine(line);
+}
+
+// Ends the document and, when asked, shows it; true when it reached a printer.
+bool finishDocument(bool preview)
+{
+    const bool printedDirectly = Print::EndPrintDocument();
+    if (!preview)
+        return printedDirectly;
+    return Print::ShowPrintPreview();
+}
+
+} // namespace
+
+QString RuleLine()
+{
+    return QString(99, QLatin1Char('-'));
+}
+
+QString JournalLineFirstText(const JournalLineRecord &line)
+{
+    const double protocol = Val(line.protocolNumber);
+    return printedDate(line.registrationDate) + printedNumber(line.documentNumber, 7)
+        + QLatin1Char(' ') + printedDate(line.documentDate)
+        + (protocol == 0 ? QString(6, QLatin1Char(' ')) : RightAligned(Str(protocol), 6));
+}
+
+QString BookLineFirstText(qint32 lineNumber, const JournalLineRecord &line)
+{
+    return FormatNumber(lineNumber, QStringLiteral("0000000")) + QLatin1Char(' ')
+        + JournalLineFirstText(line);
+}
+
+QString JournalLineSecondText(const JournalLineRecord &line, const QString &accountName)
+{
+    return QStringLiteral("  ") + LeftAligned(line.description.left(DescriptionWidth), DescriptionWidth)
+        + LeftAligned(accountName.left(AccountNameWidth), AccountNameWidth)
+        + printedAmount(line.debit) + printedAmount(line.credit);
+}
+
+QString AmountsColumnHeader()
+{
+    return QStringLiteral("  Descrizione movimento") + QString(16, QLatin1Char(' '))
+        + QStringLiteral("Conto") + QString(36, QLatin1Char(' ')) + QStringLiteral("Dare")
+        + QString(10, QLatin1Char(' ')) + QStringLiteral("Avere");
+}
+
+JournalBookState ReadJournalBookState(Session &session)
+{
+    JournalBookState state;
+    if (const auto book = ReadCounter(session, QString(CounterName::JournalBook), 775)) {
+        state.lastLine = book->value;
+        state.printedUpTo = book->text;
+    }
+    CounterRecord page;
+    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal,
+                                        QString(CounterName::JournalBookPage), page);
+    state.lastPageKnown = session.lastIsamStatus == Isam::StatusOk;
+    if (state.lastPageKnown)
+        state.lastPage = page.value;
+    return state;
+}
+
+QString PrintedUpToText(const JournalBookState &state)
+{
+    if (state.printedUpTo.trimmed().isEmpty())
+        return QStringLiteral("00/00/0000");
+    return DmyDigitsToDateText(YmdToDmyDigits(state.printedUpTo));
+}
+
+QString BookCompanyLine(const QString &companyName, PageNumbering numbering,
+                        const QString &workingYear, qint32 pageNumber)
+{
+    switch (numbering) {
+    case PageNumbering::None:
+        return companyName;
+    case PageNumbering::Plain:
+        return LeftAligned(companyName, 94) + Str(pageNumber);
+    case PageNumbering::YearAndPage:
+        return LeftAligned(companyName, 89) + workingYear + QLatin1Char('/')
+            + FormatNumber(pageNumber, QStringLiteral("###"));
+    }
+    return companyName;
+}
+
+QStringList JournalBookHeading(const Session &session, const JournalBookOptions &options,
+                               qint32 pageNumber)
+{
+    QStringList lines;
+    lines << RuleLine() << QString(37, QLatin1Char(' ')) + QStringLiteral("GIORNALE CONTABILITA'");
+    if (options.companyHeading) {
+        lines << BookCompanyLine(session.company.name, options.pageNumbering, session.workingYear,
+                                 pageNumber)
+              << session.company.address << session.company.city
+              << QStringLiteral("P.IVA ") + session.company.vatNumber;
+    } else {
+        lines << QString() << QString() << QString() << QString();
+    }
+    lines << RuleLine() << QStringLiteral("Numero  Data reg.    N. e data doc.   Prot.")
+          << AmountsColumnHeader();
+    return lines;
+}
+
+void ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &fromKey,
+                 const std::function<bool(const JournalLineRecord &, const QString &)> &visit)
+{
+    JournalLineRecord line;
+    QString lineKey;
+    // Get-equal finds the first line whose key starts with fromKey, or leaves the
+    // position where that key would stand, so the next step yields the first greater.
+    Isam::Status status = ReadRecord(journal, keyNumber, Isam::GetOperation::Equal, fromKey, line,
+                                     &lineKey);
+    if (status != Isam::StatusOk)
+        status = ReadRecord(journal, keyNumber, Isam::GetOperation::Next, QString(), line, &lineKey);
+    while (status == Isam::StatusOk) {
+        if (!visit(line, lineKey))
+            return;
+        status = ReadRecord(journal, keyNumber, Isam::GetOperation::Next, QString(), line, &lineKey);
+    }
+}
+
+JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &requested)
+{
+    JournalBookOptions options = requested;
+    if (!options.companyHeading)
+        options.pageNumbering = PageNumbering::None;
+    const bool numbered = options.pageNumbering != PageNumbering::None;
+
+    JournalBookOutcome outcome;
+    qint32 lineNumber = options.firstLineNumber - 1;
+    qint32 pageNumber = options.firstPageNumber;
+    double progressiveDebit = 0;
+    double progressiveCredit = 0;
+    QString lastRegistration = QStringLiteral("0");
+    int pageLines = 0;
+
+    Isam::File journal;
+    OpenJournalFile(session, journal);
+    const Print::Settings settings =
+        printSettings(session, QStringLiteral("Giornale contabilità"));
+    Print::BeginPrintDocument(settings, options.preview);
+    const auto heading = [&] {
+        printLines(JournalBookHeading(session, options, pageNumber));
+        pageLines = BookHeadingLines;
+    };
+    heading();
+
+    ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, session.workingYear,
+                [&](const JournalLineRecord &line, const QString &) {
+        if (line.registrationDate > options.endYmd)
+            return false;
+        // The totals run from the first day of the year, whatever the start date.
+        progressiveDebit += line.debit;
+        progressiveCredit += line.credit;
+        if (line.registrationDate < options.startYmd)
+            return true;
+        if (line.registrationNumber != lastRegistration) {
+            Print::PrintLine(RuleLine());
+            ++pageLines;
+            lastRegistration = line.registrationNumber;
+        }
+        const QString name = accountName(session, line.accountCode, 773);
+        ++lineNumber;
+        Print::PrintLine(BookLineFirstText(lineNumber, line));
+        Print::PrintLine(JournalLineSecondText(line, name));
+        pageLines += 2;
+        ++outcome.linesPrinted;
+        if (pageLines > settings.linesPerPage) {
+            Print::PrintLine(RuleLine());
+            Print::NewPrintPage();
+            if (numbered)
+                ++pageNumber;
+            heading();
+        }
+        return true;
+    });
+
+    printLines({RuleLine(), QStringLiteral("Totali progressivi "),
+                QStringLiteral("Dare : ") + totalAmount(progressiveDebit),
+                QStringLiteral("Avere: ") + totalAmount(progressiveCredit), RuleLine()});
+    CloseJournalFile(session, journal);
+
+    outcome.printed = finishDocument(options.preview);
+    outcome.lastLineNumber = lineNumber;
+    outcome.lastPageNumber = pageNumber;
+    if (options.definitive && outcome.printed) {
+        StoreJournalBookState(session, lineNumber, options.endYmd, numbered, pageNumber);
+        outcome.stateStored = true;
+    }
+    return outcome;
+}
+
+void StoreJournalBookState(Session &session, qint32 lastLineNumber, const QString &endYmd,
+                           bool pageNumbered, qint32 lastPageNumber)
+{
+    {
+        CounterLock lock(session, QString(CounterName::JournalBook));
+        CounterRecord book;
+        book.value = lastLineNumber;
+        book.text = endYmd;
+        WriteCounter(session, QString(CounterName::JournalBook), book, 774);
+    }
+    if (!pageNumbered)
+        return;
+    CounterLock lock(session, QString(CounterName::JournalBookPage));
+    CounterRecord page;
+    page.value = lastPageNumber;
+    WriteCounter(session, QString(CounterName::JournalBookPage), page, 775);
+}
+
+bool KindPassesFilter(const QString &kind, const QString &kindFilter)
+{
+    if (kindFilter == AllKinds || kind == kindFilter)
+        return true;
+    return kindFilter == EntryKind::SupplierCreditNoteEntry
+        && kind == EntryKind::CreditNoteNonDeductibleVatLine;
+}
+
+QStringList JournalPrintHeading(const Session &session, const QString &printDate, int pageNumber)
+{
+    const QString title = QStringLiteral("Data: ") + printDate + QString(27, QLatin1Char(' '))
+        + QStringLiteral("PRIMA NOTA") + QString(33, QLatin1Char(' ')) + QStringLiteral("Pag. ")
+        + Str(pageNumber);
+    return {RuleLine(), title, session.company.name, RuleLine(),
+            QStringLiteral("Data reg.    N. e data doc.   Prot."), AmountsColumnHeader()};
+}
+
+QStringList JournalPrintTotals(const QString &kindFilter, double periodDebit, double periodCredit,
+                               double progressiveDebit, double progressiveCredit)
+{
+    const QString debit = totalAmount(periodDebit);
+    const QString credit = totalAmount(periodCredit);
+    if (kindFilter != AllKinds) {
+        return {QStringLiteral("Totali periodo     "), QStringLiteral("Dare : ") + debit,
+                QStringLiteral("Avere: ") + credit};
+    }
+    const QString gap(12, QLatin1Char(' '));
+    return {QStringLiteral("Totali periodo     ") + QString(debit.size(), QLatin1Char(' '))
+                + QStringLiteral("Totali progressivi "),
+            QStringLiteral("Dare : ") + debit + gap + QStringLiteral("Dare : ")
+                + totalAmount(progressiveDebit),
+            QStringLiteral("Avere: ") + credit + gap + QStringLiteral("Avere: ")
+                + totalAmount(progressiveCredit)};
+}
+
+JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &options)
+{
+    const bool allKinds = options.kindFilter == AllKinds;
+    const QString printDate = options.printDate.isEmpty()
+        ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+        : options.printDate;
+
+    JournalPrintOutcome outcome;
+    double periodDebit = 0, periodCredit = 0, progressiveDebit = 0, progressiveCredit = 0;
+    QString lastRegistration = QStringLiteral("0");
+    int pageNumber = 1;
+    int pageLines = 0;
+
+    Isam::File journal;
+    OpenJournalFile(session, journal);
+    const Print::Settings settings = printSettings(session, QStringLiteral("Prima nota"));
+    Print::BeginPrintDocument(settings, options.preview);
+    const auto heading = [&] {
+        printLines(JournalPrintHeading(session, printDate, pageNumber));
+        pageLines = PrintHeadingLines;
+    };
+    heading();
+
+    // Only "Tutti" needs the year from its first day, for the progressive totals.
+    const QString fromKey = allKinds ? session.workingYear : options.startYmd;
+    ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, fromKey,
+                [&](const JournalLineRecord &line, const QString &) {
+        if (line.registrationDate > options.endYmd)
+            return false;
+        if (!KindPassesFilter(line.entryKind, options.kindFilter))
+            return true;
+        progressiveDebit += line.debit;
+        progressiveCredit += line.credit;
+        if (line.registrationDate < options.startYmd)
+            return true;
+        if (line.registrationNumber != lastRegistration) {
+            Print::PrintLine(RuleLine());
+            ++pageLines;
+            lastRegistration = line.registrationNumber;
+        }
+        const QString name = accountName(session, line.accountCode, 653);
+        Print::PrintLine(JournalLineFirstText(line));
+        Print::PrintLine(JournalLineSecondText(line, name));
+        pageLines += 2;
+        ++outcome.linesPrinted;
+        if (pageLines > settings.linesPerPage) {
+            Print::PrintLine(RuleLine());
+            Print::NewPrintPage();
+            ++pageNumber;
+            heading();
+        }
+        periodDebit += line.debit;
+        periodCredit += line.credit;
+        return true;
+    });
+
+    Print::PrintLine(RuleLine());
+    printLines(JournalPrintTotals(options.kindFilter, periodDebit, periodCredit, progressiveDebit,
+                                  progressiveCredit));
+    Print::PrintLine(RuleLine());
+    CloseJournalFile(session, journal);
+
+    outcome.pages = pageNumber;
+    outcome.printed = finishDocument(options.preview);
+    return outcome;
+}
+
+} // namespace Journal

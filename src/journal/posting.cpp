@@ -1,0 +1,287 @@
+#include "journal/posting.h"
+
+#include "core/accounttotals.h"
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/memories.h"
+#include "core/records/journalrecords.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+namespace Journal {
+namespace {
+
+constexpr qint16 OperationUnlock = 1;
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+constexpr qint16 JournalFileNumber = 8;
+constexpr qint16 EntryRowsFileNumber = 25;
+constexpr int DescriptionIndex = 1;
+constexpr int AccountDescriptionKeyLength = 30;
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+void refuse(const QString &text, const QString &title = QStringLiteral("Errore"))
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(text, title, Ui::Icon::Exclamation);
+}
+
+// The first row of rows 0..99 that `fails`, or -1.
+template <class Predicate>
+int firstFailingRow(const EntryGrid &rows, Predicate fails)
+{
+    for (int r = 0; r < EntryGridRowsUsed && r < rows.size(); ++r) {
+        if (fails(rows.at(r)))
+            return r;
+    }
+    return -1;
+}
+
+// The chart entries of the present rows, looked up before anything is written.
+std::optional<QList<QString>> accountCodesOfRows(Session &session, const EntryGrid &rows,
+                                                 qint16 lookupPosition)
+{
+    QList<QString> codes(EntryGridRowsUsed);
+    for (int r = 0; r < EntryGridRowsUsed && r < rows.size(); ++r) {
+        const EntryGridRow &row = rows.at(r);
+        if (!IsPresentRow(row))
+            continue;
+        const std::optional<ChartEntry> entry = FindAccountByDescription(session, row.accountText);
+        if (session.lastIsamStatus != Isam::StatusOk
+            && session.lastIsamStatus != Isam::StatusNotFound) {
+            ReportFileError(session, OperationRead, AccountFileNumber, lookupPosition);
+            return std::nullopt;
+        }
+        if (!entry || !IsPostableKind(entry->account.kind)) {
+            refuse(QStringLiteral("Il conto \"%1\" della riga %2 non risulta registrato tra i "
+                                  "sottoconti: la registrazione non è stata effettuata.")
+                       .arg(row.accountText.trimmed())
+                       .arg(r + 1));
+            return std::nullopt;
+        }
+        codes[r] = entry->code;
+    }
+    return codes;
+}
+
+bool checkDates(GenericEntry &entry, bool documentDateMayFollow)
+{
+    if (entry.documentDate.trimmed().isEmpty() || IsEmptyDateText(entry.documentDate))
+        entry.documentDate = entry.registrationDate;
+    // Stored dates and keys are built from these texts: a date that is not
+    // one would corrupt them.
+    QString registrationDate = entry.registrationDate;
+    if (!ValidateDate(registrationDate))
+        return false;
+    QString documentDate = entry.documentDate;
+    if (!ValidateDate(documentDate))
+        return false;
+    if (!documentDateMayFollow && DateTextToYmd(registrationDate) < DateTextToYmd(documentDate)) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(
+            QStringLiteral("La data di registrazione è precedente alla data del documento"),
+            QString(), Ui::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+EntryGrid EmptyEntryGrid(const QString &text)
+{
+    return EntryGrid(EntryGridSize, EntryGridRow{text, text, 0, 0});
+}
+
+bool IsPresentRow(const EntryGridRow &row)
+{
+    return !row.accountText.isEmpty() && row.accountText != QLatin1String(" ");
+}
+
+bool IsPostableKind(const QString &kind)
+{
+    return kind == AccountKind::Subaccount || kind == AccountKind::Customer
+        || kind == AccountKind::Supplier || kind == AccountKind::Agent;
+}
+
+std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description)
+{
+    const QString wanted = withoutTrailingBlanks(description);
+    if (wanted.isEmpty()) {
+        session.lastIsamStatus = Isam::StatusNotFound;
+        return std::nullopt;
+    }
+    // A get-equal finds the first description that begins with the text; the
+    // exact one is among those that follow while the index key still does.
+    const QString lookup = wanted.left(AccountDescriptionKeyLength);
+    ChartEntry entry;
+    QString foundKey;
+    Isam::Record record;
+    Isam::Status status = session.accountFile.get(DescriptionIndex, Isam::GetOperation::Equal,
+                                                  wanted, record, &foundKey, &entry.code);
+    while (status == Isam::StatusOk) {
+        entry.account = AccountRecord::fields().fromIsam(record);
+        if (withoutTrailingBlanks(entry.account.description) == wanted) {
+            session.lastIsamStatus = status;
+            return entry;
+        }
+        status = session.accountFile.get(DescriptionIndex, Isam::GetOperation::Next, QString(),
+                                         record, &foundKey, &entry.code);
+        if (status == Isam::StatusOk && !foundKey.startsWith(lookup))
+            status = Isam::StatusNotFound;
+    }
+    session.lastIsamStatus = status;
+    return std::nullopt;
+}
+
+Currency EntryImbalance(const EntryGrid &rows)
+{
+    Currency debits;
+    Currency credits;
+    for (int r = 0; r < EntryGridRowsUsed && r < rows.size(); ++r) {
+        debits += Currency::fromDouble(rows.at(r).debit);
+        credits += Currency::fromDouble(rows.at(r).credit);
+    }
+    const Currency difference = (debits - credits).abs();
+    return Currency::fromDouble(RoundHalfUpToCents(difference.toDouble()));
+}
+
+bool ImbalanceCheck(const EntryGrid &rows)
+{
+    const Currency cents = EntryImbalance(rows);
+    if (cents.isZero())
+        return true;
+    refuse(FormatNumber(cents.toDouble(), QString::fromLatin1(NumberMask::Difference)),
+           QStringLiteral("SBILANCIO"));
+    return false;
+}
+
+bool CheckEntryRows(const EntryGrid &rows)
+{
+    if (firstFailingRow(rows, [](const EntryGridRow &row) {
+            return !IsPresentRow(row) && (row.debit != 0 || row.credit != 0);
+        }) >= 0) {
+        refuse(QStringLiteral("E' STATO INSERITO UN IMPORTO MA NON IL CONTO"));
+        return false;
+    }
+    if (firstFailingRow(rows, [](const EntryGridRow &row) {
+            return IsPresentRow(row) && row.debit == 0 && row.credit == 0;
+        }) >= 0) {
+        refuse(QStringLiteral("E' STATO INSERITO UN CONTO MA NON L'IMPORTO"));
+        return false;
+    }
+    if (firstFailingRow(rows, [](const EntryGridRow &row) {
+            return row.debit != 0 && row.credit != 0;
+        }) >= 0) {
+        refuse(QStringLiteral("E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE"));
+        return false;
+    }
+    return ImbalanceCheck(rows);
+}
+
+std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEntry &entry,
+                                               const PostingPositions &positions)
+{
+    CounterLock lock(session, QString(CounterName::JournalLines));
+    if (!lock.isHeld()) {
+        refuse(QStringLiteral("Non è stato possibile riservare il contatore della prima nota: "
+                              "la registrazione non è stata effettuata."));
+        return std::nullopt;
+    }
+    Isam::File journal;
+    Isam::File entryRows;
+    const bool filesOpen = OpenJournalFile(session, journal) == Isam::StatusOk
+        && OpenEntryRowsFile(session, entryRows) == Isam::StatusOk;
+
+    std::optional<qint32> registrationNumber;
+    std::optional<QList<QString>> codes;
+    if (filesOpen)
+        codes = accountCodesOfRows(session, entry.rows, positions.accountLookup);
+    if (codes) {
+        const std::optional<CounterRecord> counter =
+            ReadCounter(session, QString(CounterName::JournalLines),
+                        positions.registrationNumberRead);
+        registrationNumber = (counter ? counter->value : 0) + 1;
+
+        JournalRegistration registration;
+        registration.kind = EntryKind::GenericEntry;
+        registration.registrationNumber = *registrationNumber;
+        registration.registrationDate = DateFromText(entry.registrationDate);
+        registration.documentNumber = entry.documentNumber;
+        registration.documentDate = DateFromText(entry.documentDate);
+
+        for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
+            const EntryGridRow &row = entry.rows.at(r);
+            if (!IsPresentRow(row))
+                continue;
+            const JournalLineRecord line =
+                JournalLine(registration, codes->at(r), row.debit, row.credit,
+                            entry.description + QLatin1Char(' ') + row.extraDescription);
+            InsertNumbered(session, journal, Numbering::JournalLines, line,
+                           positions.lineCounterRead, positions.lineCounterWrite);
+            const Isam::Status inserted = session.lastIsamStatus;
+            ReportFileError(session, OperationWrite, JournalFileNumber, positions.lineInsert);
+            session.counterFile.flush();
+            session.lastIsamStatus = journal.flush();
+            // The running totals are the sums of the journal lines: a line that
+            // could not be stored must not be counted in them.
+            if (inserted == Isam::StatusOk)
+                PostToAccountTotals(session, line.accountCode, row.debit, row.credit);
+        }
+
+        for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
+            const EntryGridRow &row = entry.rows.at(r);
+            if (!IsPresentRow(row))
+                continue;
+            EntryRowRecord entryRow;
+            entryRow.registrationNumber = RegistrationNumberText(*registrationNumber);
+            entryRow.cell1 = row.accountText;
+            entryRow.cell2 = row.extraDescription;
+            entryRow.cell3 = Str(row.debit);
+            entryRow.cell4 = Str(row.credit);
+            InsertNumbered(session, entryRows, Numbering::EntryRows, entryRow,
+                           positions.rowCounterRead, positions.rowCounterWrite);
+            ReportFileError(session, OperationWrite, EntryRowsFileNumber, positions.rowInsert);
+            session.counterFile.flush();
+            session.lastIsamStatus = entryRows.flush();
+        }
+    }
+
+    lock.release();
+    ReportFileError(session, OperationUnlock, AccountFileNumber, positions.unlock);
+    if (journal.isOpen())
+        CloseJournalFile(session, journal);
+    if (entryRows.isOpen())
+        CloseEntryRowsFile(session, entryRows);
+    return registrationNumber;
+}
+
+std::optional<qint32> SaveGenericEntry(Session &session, GenericEntry &entry)
+{
+    if (!checkDates(entry, false) || !CheckEntryRows(entry.rows))
+        return std::nullopt;
+    const std::optional<qint32> number =
+        WriteGenericRegistration(session, entry, PostingSites::GenericEntry);
+    if (number)
+        RememberDescription(session, entry.description);
+    return number;
+}
+
+std::optional<qint32> SaveRevisedGenericEntry(Session &session, GenericEntry &entry)
+{
+    if (!checkDates(entry, true) || !CheckEntryRows(entry.rows))
+        return std::nullopt;
+    return WriteGenericRegistration(session, entry, PostingSites::GenericEntryRevision);
+}
+
+} // namespace Journal

@@ -1,0 +1,254 @@
+#include "journal/yearendcancel.h"
+
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+#include "core/memories.h"
+#include "core/records/accountrecord.h"
+#include "core/records/companyrecords.h"
+#include "core/records/journalrecords.h"
+#include "core/records/vatrecords.h"
+#include "core/accounttotals.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+#include <optional>
+
+namespace Journal {
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 OperationDelete = 6;
+constexpr qint16 AccountFileNumber = 1;
+constexpr qint16 YearControlFileNumber = 2;
+constexpr qint16 JournalFileNumber = 8;
+constexpr qint16 DeferredVatFileNumber = 49;
+constexpr qint16 DeferredVatWritePosition = 29767;
+constexpr qint16 NoPosition = 0;
+
+struct LinePositions {
+    qint16 accountRead;
+    qint16 accountWrite;
+    qint16 groupRead;
+    qint16 groupWrite;
+    qint16 levelRead;
+    qint16 levelWrite;
+    qint16 lineDelete;
+};
+
+struct CancellationPositions {
+    LinePositions first;  // the line the registration is found by
+    LinePositions later;
+    qint16 controlRead;
+    qint16 controlWrite;
+};
+
+constexpr CancellationPositions EconomicClosingSites{
+    {366, 367, 368, 369, 370, 371, 372}, {373, 374, 375, 376, 377, 378, 379}, 380, 381};
+constexpr CancellationPositions PatrimonialClosingSites{
+    {382, 383, 384, 385, 386, 387, 388}, {389, 390, 391, 400, 401, 402, 403}, 404, 405};
+constexpr CancellationPositions OpeningEntriesSites{
+    {406, NoPosition, NoPosition, NoPosition, NoPosition, NoPosition, 407},
+    {408, 409, 410, 411, 412, 413, 414}, 415, 416};
+// The deferred-VAT collection shares the positions of the economic closing.
+constexpr CancellationPositions DeferredVatCollectionSites = EconomicClosingSites;
+
+enum class TakenOut { EveryLine, EverySecondLine };
+
+bool confirmed(const QString &question)
+{
+    return Ui::dialogs().ask(question, QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo,
+                             Ui::Answer::No, Ui::Icon::Question)
+        == Ui::Answer::Yes;
+}
+
+// One level of SubtractFromAccountTotals: under the record's lock, read,
+// take the amounts out, rewrite. A record that cannot be read is left alone:
+// rewriting the record in hand would put another entry's totals there.
+std::optional<AccountRecord> subtractFromLevel(Session &session, const QString &code, double debit,
+                                               double credit, qint16 readPosition,
+                                               qint16 writePosition)
+{
+    Isam::File &chart = session.accountFile;
+    RecordLock lock(session, chart, code);
+    AccountRecord account;
+    session.lastIsamStatus =
+        ReadRecord(chart, Isam::PrimaryKey, Isam::GetOperation::Equal, code, account);
+    const bool found = session.lastIsamStatus == Isam::StatusOk;
+    ReportFileError(session, OperationRead, AccountFileNumber, readPosition);
+    if (!found)
+        return std::nullopt;
+    account.progressiveDebit = account.progressiveDebit - debit;
+    account.progressiveCredit = account.progressiveCredit - credit;
+    RecomputeAccountBalance(account);
+    AccountRecord write;
+    CopyAccountReadToWrite(account, write);
+    session.lastIsamStatus = WriteRecord(chart, code, write, Isam::PutMode::Update);
+    ReportFileError(session, OperationWrite, AccountFileNumber, writePosition);
+    chart.flush();
+    return write;
+}
+
+// Takes one line's amounts out of its account, the account's group and its
+// account level, in that order.
+void SubtractFromAccountTotals(Session &session, const JournalLineRecord &line,
+                               const LinePositions &positions)
+{
+    const std::optional<AccountRecord> account =
+        subtractFromLevel(session, line.accountCode, line.debit, line.credit,
+                          positions.accountRead, positions.accountWrite);
+    if (!account)
+        return;
+    subtractFromLevel(session, account->groupNumber, line.debit, line.credit, positions.groupRead,
+                      positions.groupWrite);
+    subtractFromLevel(session, account->accountNumber, line.debit, line.credit,
+                      positions.levelRead, positions.levelWrite);
+}
+
+// Deletes every line of the registration, taking out of the running totals
+// the lines `takenOut` names. Returns the registration's first line on index
+// 8, nullopt when it has none.
+std::optional<JournalLineRecord> deleteRegistration(Session &session,
+                                                    const QString &registrationNumber,
+                                                    TakenOut takenOut,
+                                                    const CancellationPositions &sites)
+{
+    Isam::File journal;
+    OpenJournalFile(session, journal);
+    std::optional<JournalLineRecord> firstLine;
+    JournalLineRecord line;
+    QString lineKey;
+    Isam::Status status = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
+                                     Isam::GetOperation::Equal, registrationNumber, line, &lineKey);
+    if (status == Isam::StatusOk && line.registrationNumber != registrationNumber)
+        status = Isam::StatusNotFound;
+    for (int position = 0; status == Isam::StatusOk; ++position) {
+        const LinePositions &at = position == 0 ? sites.first : sites.later;
+        if (position == 0)
+            firstLine = line;
+        const bool takeOut = takenOut == TakenOut::EveryLine || position % 2 == 1;
+        if (takeOut) {
+            SubtractFromAccountTotals(session, line, at);
+        } else {
+            // The line's account is read all the same, its totals untouched.
+            AccountRecord account;
+            session.lastIsamStatus = ReadRecord(session.accountFile, Isam::PrimaryKey,
+                                                Isam::GetOperation::Equal, line.accountCode,
+                                                account);
+            ReportFileError(session, OperationRead, AccountFileNumber, at.accountRead);
+        }
+        session.lastIsamStatus = journal.remove(lineKey);
+        ReportFileError(session, OperationDelete, JournalFileNumber, at.lineDelete);
+
+        status = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
+                            Isam::GetOperation::Next, QString(), line, &lineKey);
+        if (status == Isam::StatusOk && line.registrationNumber != registrationNumber)
+            status = Isam::StatusNotFound;
+    }
+    journal.flush();
+    CloseJournalFile(session, journal);
+    return firstLine;
+}
+
+void clearYearControlMarks(Session &session, const QString &kind,
+                           const CancellationPositions &sites)
+{
+    const QString key(YearControlKey);
+    YearControlRecord control;
+    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, key, control);
+    const bool found = session.lastIsamStatus == Isam::StatusOk;
+    ReportFileError(session, OperationRead, YearControlFileNumber, sites.controlRead);
+    if (!found)
+        return;
+    if (kind == EntryKind::EconomicAccountsClosingEntry) {
+        control.economicClosingDone.clear();
+    } else if (kind == EntryKind::PatrimonialAccountsClosingEntry) {
+        control.patrimonialClosingDone.clear();
+    } else {
+        control.openingEntriesDone.clear();
+        control.openingEntriesDate.clear();
+    }
+    session.lastIsamStatus =
+        WriteRecord(session.yearControlFile, key, control, Isam::PutMode::Update);
+    ReportFileError(session, OperationWrite, YearControlFileNumber, sites.controlWrite);
+    session.yearControlFile.flush();
+}
+
+// The first deferred-VAT record, in key order, of the collected invoice the
+// line names gets an empty collection date.
+void clearDeferredVatCollection(Session &session, const JournalLineRecord &firstLine)
+{
+    Isam::File deferredVat;
+    OpenDeferredVatFile(session, deferredVat);
+    deferredVat.beforeFirst(Isam::PrimaryKey);
+    DeferredVatRecord record;
+    QString key;
+    for (;;) {
+        session.lastIsamStatus = ReadRecord(deferredVat, Isam::PrimaryKey,
+                                            Isam::GetOperation::Next, QString(), record, &key);
+        if (session.lastIsamStatus != Isam::StatusOk)
+            break;
+        if (record.collectionDate == firstLine.registrationDate
+            && record.documentNumber == firstLine.documentNumber.right(5)
+            && record.documentDate == firstLine.documentDate
+            && record.registerNumber == firstLine.registerNumber) {
+            record.collectionDate.clear();
+            session.lastIsamStatus = WriteRecord(deferredVat, key, record, Isam::PutMode::Update);
+            ReportFileError(session, OperationWrite, DeferredVatFileNumber,
+                            DeferredVatWritePosition);
+            deferredVat.flush();
+            break;
+        }
+    }
+    CloseDeferredVatFile(session, deferredVat);
+}
+
+} // namespace
+
+bool CancelYearEndRegistrations(Session &session, const QString &kind,
+                                const QString &registrationNumber)
+{
+    QString question;
+    const CancellationPositions *sites = nullptr;
+    TakenOut takenOut = TakenOut::EveryLine;
+    if (kind == EntryKind::EconomicAccountsClosingEntry) {
+        question = QStringLiteral(
+            "Si vogliono annullare le registrazioni della chiusura conti economici ?");
+        sites = &EconomicClosingSites;
+    } else if (kind == EntryKind::PatrimonialAccountsClosingEntry) {
+        question = QStringLiteral(
+            "Si vogliono annullare le registrazioni della chiusura conti patrimoniali ?");
+        sites = &PatrimonialClosingSites;
+    } else if (kind == EntryKind::OpeningBalanceEntry) {
+        question =
+            QStringLiteral("Si vogliono annullare le registrazioni del bilancio d'apertura ?");
+        sites = &OpeningEntriesSites;
+        // Each account's own line is not in the totals; its counter-line on
+        // the transitory account, written right after it, is.
+        takenOut = TakenOut::EverySecondLine;
+    } else {
+        return false;
+    }
+    if (!confirmed(question))
+        return false;
+    deleteRegistration(session, registrationNumber, takenOut, *sites);
+    clearYearControlMarks(session, kind, *sites);
+    return true;
+}
+
+bool CancelDeferredVatCollection(Session &session, const QString &registrationNumber)
+{
+    if (!confirmed(QStringLiteral(
+            "Si vuole annullare la registrazione dell'incasso fattura con Iva ad esigibilità "
+            "differita? Si informa che lo scadenzario clienti non verrà aggiornato.")))
+        return false;
+    const std::optional<JournalLineRecord> firstLine = deleteRegistration(
+        session, registrationNumber, TakenOut::EveryLine, DeferredVatCollectionSites);
+    if (firstLine)
+        clearDeferredVatCollection(session, *firstLine);
+    return true;
+}
+
+} // namespace Journal

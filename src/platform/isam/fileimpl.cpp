@@ -1,0 +1,674 @@
+#include "platform/isam/fileimpl_p.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+
+namespace Isam {
+
+using namespace Detail;
+
+namespace {
+
+// Another process writing holds the database for a commit's length; SQLite
+// sleeps between tries meanwhile.
+constexpr int BusyTimeoutMs = 10000;
+
+const char *const ReadColumnsPrefix = "seq, pk, ";
+
+constexpr int LargestReadAhead = 256;
+constexpr auto ReadAheadLifetime = std::chrono::milliseconds(20);
+
+// One write counter per disk file, shared by the handles of this process.
+std::shared_ptr<std::atomic<quint64>> writeCounter(const QString &dataFile)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(dataFile).constData(), &info) != 0)
+        return std::make_shared<std::atomic<quint64>>(0);
+    static std::mutex mutex;
+    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<std::atomic<quint64>>> counters;
+    const std::lock_guard guard(mutex);
+    auto &slot = counters[{info.st_dev, info.st_ino}];
+    auto counter = slot.lock();
+    if (!counter) {
+        counter = std::make_shared<std::atomic<quint64>>(0);
+        slot = counter;
+    }
+    return counter;
+}
+
+// A field value ready for binding.
+struct BoundValue {
+    enum Kind { Text, Real, Integer, Blob } kind = Text;
+    QByteArray bytes;
+    double real = 0;
+    qint64 integer = 0;
+};
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatingPoint(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+// Accepts a value of the field's type, or a number that fits it. Fractions going
+// into an integer field round half to even, as the program's own conversions do.
+bool checkValue(FieldType type, const QVariant &value)
+{
+    if (type == FieldType::Text)
+        return value.typeId() == QMetaType::QString;
+    if (!isNumber(value))
+        return false;
+    if (type == FieldType::Double)
+        return !std::isnan(value.toDouble());
+    const qint64 low = type == FieldType::Int16 ? std::numeric_limits<qint16>::min()
+                                                : std::numeric_limits<qint32>::min();
+    const qint64 high = type == FieldType::Int16 ? std::numeric_limits<qint16>::max()
+                                                 : std::numeric_limits<qint32>::max();
+    if (isFloatingPoint(value)) {
+        const double rounded = std::nearbyint(value.toDouble());
+        return rounded >= double(low) && rounded <= double(high);
+    }
+    if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong)
+        return value.toULongLong() <= quint64(high);
+    const qint64 number = value.toLongLong();
+    return number >= low && number <= high;
+}
+
+qint64 integerOf(const QVariant &value)
+{
+    return isFloatingPoint(value) ? qint64(std::nearbyint(value.toDouble())) : value.toLongLong();
+}
+
+QVariant typed(FieldType type, const QVariant &value)
+{
+    switch (type) {
+    case FieldType::Text: return value;
+    case FieldType::Double: return value.toDouble();
+    case FieldType::Int16: return QVariant::fromValue(qint16(integerOf(value)));
+    case FieldType::Int32: return QVariant::fromValue(qint32(integerOf(value)));
+    }
+    return value;
+}
+
+// The record as values to bind: the layout's fields, then the index keys.
+bool bindableValues(const Layout &layout, const Record &record, std::vector<BoundValue> &values)
+{
+    if (record.size() != layout.fieldCount())
+        return false;
+    values.reserve(record.size() + 4);
+    std::vector<BoundValue> keys;
+    for (int i = 0; i < layout.fieldCount(); ++i) {
+        const FieldSpec &field = layout.fields().at(i);
+        const QVariant &value = record.at(i);
+        BoundValue bound;
+        if (field.arrayLength > 0) {
+            if (value.typeId() != QMetaType::QVariantList)
+                return false;
+            const QVariantList elements = value.toList();
+            if (elements.size() != field.arrayLength)
+                return false;
+            QVariantList converted;
+            converted.reserve(elements.size());
+            for (const QVariant &element : elements) {
+                if (!checkValue(field.type, element))
+                    return false;
+                converted.append(typed(field.type, element));
+            }
+            bound.kind = BoundValue::Blob;
+            bound.bytes = encodeArray(field, converted);
+        } else {
+            if (!checkValue(field.type, value))
+                return false;
+            switch (field.type) {
+            case FieldType::Text:
+                bound.kind = BoundValue::Text;
+                bound.bytes = value.toString().toUtf8();
+                break;
+            case FieldType::Double:
+                bound.kind = BoundValue::Real;
+                bound.real = value.toDouble();
+                break;
+            case FieldType::Int16:
+            case FieldType::Int32:
+                bound.kind = BoundValue::Integer;
+                bound.integer = integerOf(value);
+                break;
+            }
+        }
+        if (field.indexLength > 0) {
+            BoundValue key;
+            key.bytes = keyBytes(value.toString(), field.indexLength);
+            keys.push_back(std::move(key));
+        }
+        values.push_back(std::move(bound));
+    }
+    for (BoundValue &key : keys)
+        values.push_back(std::move(key));
+    return true;
+}
+
+void bindText(sqlite3_stmt *statement, int parameter, const QByteArray &bytes)
+{
+    // Static: the caller keeps bytes alive until the statement is reset.
+    sqlite3_bind_text(statement, parameter, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+}
+
+void bindValue(sqlite3_stmt *statement, int parameter, const BoundValue &value)
+{
+    switch (value.kind) {
+    case BoundValue::Text: bindText(statement, parameter, value.bytes); break;
+    case BoundValue::Real: sqlite3_bind_double(statement, parameter, value.real); break;
+    case BoundValue::Integer: sqlite3_bind_int64(statement, parameter, value.integer); break;
+    case BoundValue::Blob:
+        sqlite3_bind_blob(statement, parameter, value.bytes.constData(), int(value.bytes.size()),
+                          SQLITE_STATIC);
+        break;
+    }
+}
+
+QByteArray columnBytes(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QByteArray(text, sqlite3_column_bytes(statement, column));
+}
+
+bool matchesLookup(const QByteArray &found, const QByteArray &lookup)
+{
+    // An empty lookup (a blank key) asks for a blank key; it is not a prefix of
+    // everything.
+    return lookup.isEmpty() ? found.isEmpty() : found.startsWith(lookup);
+}
+
+} // namespace
+
+void FileImpl::Finalizer::operator()(sqlite3_stmt *statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+FileImpl::~FileImpl()
+{
+    close();
+}
+
+Status FileImpl::open(const QString &baseName)
+{
+    close();
+    const DiskFiles files = findDiskFiles(baseName);
+    if (files.description.isEmpty() || files.data.isEmpty())
+        return StatusDosError;
+    const auto description = readDescription(files.description);
+    if (!description)
+        return StatusDiskError;
+
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int result = sqlite3_open_v2(QFile::encodeName(files.data).constData(), &m_db, flags,
+                                 bufferedVfsName());
+    Status status = statusFromSqlite(m_db, result);
+    if (status == StatusOk) {
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        status = configureJournal(files.data);
+    }
+    const QString lockFile =
+        files.locks.isEmpty() ? baseName + QStringLiteral(".ISF") : files.locks;
+    if (status == StatusOk && !m_locks.open(lockFile))
+        status = StatusDiskError;
+    if (status != StatusOk) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_locks.close();
+        return status;
+    }
+
+    m_baseName = baseName;
+    m_layout = description->layout;
+    m_primaryKeyLength = description->primaryKeyLength;
+    m_keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    m_position = Position();
+    forgetReadAhead();
+    m_generation = writeCounter(files.data);
+    // Preparing the first read checks that the table has the described shape.
+    if (!readStatement(PrimaryKey, GetOperation::Equal)) {
+        const Status failed = m_prepareStatus;
+        close();
+        return failed == StatusOk ? StatusDiskError : failed;
+    }
+    return StatusOk;
+}
+
+Status FileImpl::configureJournal(const QString &dataFile)
+{
+    // WAL needs memory shared between the processes of one machine, which a
+    // network folder cannot give: there the rollback journal, synced fully. A
+    // file once switched to the rollback journal stays so, since a machine
+    // serving the folder from its own disk shares it with those that cannot
+    // use WAL.
+    int result = SQLITE_OK;
+    if (isNetworkFolder(QFileInfo(dataFile).absolutePath())) {
+        sqlite3_busy_timeout(m_db, 0);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    }
+    sqlite3_stmt *statement = nullptr;
+    result = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW)
+            m_wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                             "wal") == 0;
+    }
+    sqlite3_finalize(statement);
+    if (result != SQLITE_ROW)
+        return statusFromSqlite(m_db, result);
+    // Checkpoints sync the disk; letting the log grow to some 40 MB before one
+    // keeps that wait off most puts. Closing the file checkpoints it anyway.
+    result = sqlite3_exec(m_db,
+                          m_wal ? "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000"
+                                : "PRAGMA synchronous=FULL",
+                          nullptr, nullptr, nullptr);
+    return statusFromSqlite(m_db, result);
+}
+
+Status FileImpl::close()
+{
+    if (!m_db)
+        return StatusNotOpen;
+    m_keyStatements.clear();
+    m_write.reset();
+    m_insert.reset();
+    m_update.reset();
+    m_remove.reset();
+    m_exists.reset();
+    const int result = sqlite3_close(m_db);
+    m_db = nullptr;
+    m_locks.close();
+    m_position = Position();
+    forgetReadAhead();
+    m_generation.reset();
+    return result == SQLITE_OK ? StatusOk : StatusDiskError;
+}
+
+bool FileImpl::isKey(int keyNumber) const
+{
+    return keyNumber == PrimaryKey || m_layout.isIndex(keyNumber);
+}
+
+int FileImpl::keyLength(int keyNumber) const
+{
+    return keyNumber == PrimaryKey ? m_primaryKeyLength
+                                   : m_layout.fields().at(keyNumber - 1).indexLength;
+}
+
+sqlite3_stmt *FileImpl::prepare(Statement &slot, const QString &sql)
+{
+    if (!slot) {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int result = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (result != SQLITE_OK) {
+            m_prepareStatus = statusFromSqlite(m_db, result);
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+        slot.reset(statement);
+    }
+    return slot.get();
+}
+
+sqlite3_stmt *FileImpl::readStatement(int keyNumber, GetOperation operation)
+{
+    KeyStatements &statements = m_keyStatements.at(keyNumber);
+    Statement &slot = operation == GetOperation::Equal ? statements.equal
+        : operation == GetOperation::Next               ? statements.next
+                                                        : statements.previous;
+    if (slot)
+        return slot.get();
+    const QString key = keyColumnName(keyNumber);
+    QString columns = QLatin1String(ReadColumnsPrefix) + key;
+    for (int n = 1; n <= m_layout.fieldCount(); ++n)
+        columns += QStringLiteral(", ") + columnName(n);
+
+    // A step is two bounded searches, the rest of the records with the same key
+    // and then the following keys, so that long runs of equal keys cost no more.
+    auto step = [&](const char *equalSide, const char *otherSide, const char *order) {
+        return QStringLiteral("SELECT * FROM (SELECT %1 FROM records WHERE %2 = ?1 AND seq %3 ?2 "
+                              "ORDER BY seq %5 LIMIT ?3) UNION ALL "
+                              "SELECT * FROM (SELECT %1 FROM records WHERE %2 %4 ?1 "
+                              "ORDER BY %2 %5, seq %5 LIMIT ?3) LIMIT ?3")
+            .arg(columns, key, QLatin1String(equalSide), QLatin1String(otherSide),
+                 QLatin1String(order));
+    };
+    switch (operation) {
+    case GetOperation::Equal:
+        return prepare(slot, QStringLiteral("SELECT %1 FROM records WHERE %2 >= ?1 "
+                                            "ORDER BY %2, seq LIMIT 1")
+                                 .arg(columns, key));
+    case GetOperation::Next:
+        return prepare(slot, step(">", ">", "ASC"));
+    case GetOperation::Previous:
+        return prepare(slot, step("<", "<", "DESC"));
+    }
+    return nullptr;
+}
+
+sqlite3_stmt *FileImpl::writeStatement(PutMode mode)
+{
+    Statement &slot = mode == PutMode::Write ? m_write
+        : mode == PutMode::Insert            ? m_insert
+                                             : m_update;
+    if (slot)
+        return slot.get();
+    QStringList columns{QStringLiteral("pk")};
+    for (int n = 1; n <= m_layout.fieldCount(); ++n)
+        columns.append(columnName(n));
+    for (int n = 1; n <= m_layout.fieldCount(); ++n) {
+        if (m_layout.isIndex(n))
+            columns.append(keyColumnName(n));
+    }
+    QStringList parameters, assignments, upserts;
+    for (int i = 0; i < columns.size(); ++i) {
+        parameters.append(QStringLiteral("?%1").arg(i + 1));
+        if (i > 0) {
+            assignments.append(QStringLiteral("%1 = ?%2").arg(columns.at(i)).arg(i + 1));
+            upserts.append(QStringLiteral("%1 = excluded.%1").arg(columns.at(i)));
+        }
+    }
+    const QString insert = QStringLiteral("INSERT INTO records(%1) VALUES(%2) ON CONFLICT(pk) DO ")
+                               .arg(columns.join(u','), parameters.join(u','));
+    switch (mode) {
+    case PutMode::Write:
+        return prepare(slot, insert + QStringLiteral("UPDATE SET ") + upserts.join(u','));
+    case PutMode::Insert:
+        return prepare(slot, insert + QStringLiteral("NOTHING"));
+    case PutMode::Update:
+        return prepare(slot, QStringLiteral("UPDATE records SET %1 WHERE pk = ?1")
+                                     .arg(assignments.join(u',')));
+    }
+    return nullptr;
+}
+
+Record FileImpl::readFields(sqlite3_stmt *statement) const
+{
+    constexpr int FirstField = 3;
+    Record record;
+    record.reserve(m_layout.fieldCount());
+    for (int i = 0; i < m_layout.fieldCount(); ++i) {
+        const FieldSpec &field = m_layout.fields().at(i);
+        const int column = FirstField + i;
+        if (field.arrayLength > 0) {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+            const int size = sqlite3_column_bytes(statement, column);
+            record.append(QVariant(decodeArray(field, data, size)));
+            continue;
+        }
+        switch (field.type) {
+        case FieldType::Text: {
+            const auto *text =
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            record.append(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+            break;
+        }
+        case FieldType::Double:
+            record.append(sqlite3_column_double(statement, column));
+            break;
+        case FieldType::Int16:
+            record.append(QVariant::fromValue(qint16(sqlite3_column_int(statement, column))));
+            break;
+        case FieldType::Int32:
+            record.append(QVariant::fromValue(qint32(sqlite3_column_int(statement, column))));
+            break;
+        }
+    }
+    return record;
+}
+
+Status FileImpl::finish(sqlite3_stmt *statement, int result)
+{
+    sqlite3_reset(statement);
+    return result == SQLITE_DONE || result == SQLITE_ROW ? StatusOk
+                                                         : statusFromSqlite(m_db, result);
+}
+
+// Next or Previous through another index than the position's: the scan goes on
+// from the record the position stands on, placed in the new index; a position
+// on no record (before the first, or where a failed get-equal left it) becomes
+// the start of the new index.
+void FileImpl::carryPositionTo(int keyNumber)
+{
+    forgetReadAhead();
+    Position moved;
+    moved.keyNumber = keyNumber;
+    if (m_position.onRecord) {
+        moved = m_position;
+        moved.keyNumber = keyNumber;
+        moved.key = keyNumber == PrimaryKey
+            ? m_position.primaryKey
+            : keyBytes(m_position.record.at(keyNumber - 1).toString(), keyLength(keyNumber));
+    }
+    m_position = std::move(moved);
+}
+
+Status FileImpl::get(int keyNumber, GetOperation operation, const QString &key, Record &record,
+                     QString *foundKey, QString *foundPrimaryKey)
+{
+    if (!isKey(keyNumber))
+        return StatusBadArgument;
+    Status status = StatusBadArgument;
+    switch (operation) {
+    case GetOperation::Equal: status = seek(keyNumber, key); break;
+    case GetOperation::Next:
+    case GetOperation::Previous: status = step(keyNumber, operation); break;
+    }
+    if (status != StatusOk)
+        return status;
+    record = m_position.record;
+    if (foundKey)
+        *foundKey = QString::fromUtf8(m_position.key);
+    if (foundPrimaryKey)
+        *foundPrimaryKey = QString::fromUtf8(m_position.primaryKey);
+    return StatusOk;
+}
+
+FileImpl::Position FileImpl::readPosition(sqlite3_stmt *statement, int keyNumber) const
+{
+    return Position{keyNumber, columnBytes(statement, 2), sqlite3_column_int64(statement, 0), true,
+                    columnBytes(statement, 1), readFields(statement)};
+}
+
+Status FileImpl::seek(int keyNumber, const QString &key)
+{
+    forgetReadAhead();
+    sqlite3_stmt *statement = readStatement(keyNumber, GetOperation::Equal);
+    if (!statement)
+        return m_prepareStatus;
+    const QByteArray lookup = keyBytes(key, keyLength(keyNumber));
+    bindText(statement, 1, lookup);
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW && matchesLookup(columnBytes(statement, 2), lookup)) {
+        m_position = readPosition(statement, keyNumber);
+        sqlite3_reset(statement);
+        return StatusOk;
+    }
+    const Status status = finish(statement, result);
+    if (status != StatusOk)
+        return status;
+    m_position = Position{keyNumber, lookup, -1, false, {}, {}};
+    return StatusNotFound;
+}
+
+Status FileImpl::step(int keyNumber, GetOperation direction)
+{
+    if (m_position.keyNumber != keyNumber)
+        carryPositionTo(keyNumber);
+    const auto now = std::chrono::steady_clock::now();
+    const bool sameScan = m_ahead.keyNumber == keyNumber && m_ahead.direction == direction;
+    if (sameScan && m_ahead.taken < m_ahead.records.size() && m_ahead.generation == *m_generation
+        && now - m_ahead.readAt < ReadAheadLifetime) {
+        m_position = std::move(m_ahead.records[m_ahead.taken++]);
+        return StatusOk;
+    }
+    const bool goesOn = sameScan && m_ahead.taken == m_ahead.records.size();
+    const int batch = goesOn ? std::min(m_ahead.batch * 2, LargestReadAhead) : 1;
+    forgetReadAhead();
+
+    sqlite3_stmt *statement = readStatement(keyNumber, direction);
+    if (!statement)
+        return m_prepareStatus;
+    const QByteArray from = m_position.key;
+    bindText(statement, 1, from);
+    sqlite3_bind_int64(statement, 2, m_position.sequence);
+    sqlite3_bind_int(statement, 3, batch);
+    std::vector<Position> records;
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+        records.push_back(readPosition(statement, keyNumber));
+    const Status status = finish(statement, result);
+    if (status != StatusOk)
+        return status;
+    if (records.empty())
+        return StatusNotFound;
+
+    m_position = std::move(records.front());
+    m_ahead.keyNumber = keyNumber;
+    m_ahead.direction = direction;
+    m_ahead.records = std::move(records);
+    m_ahead.taken = 1;
+    m_ahead.batch = batch;
+    m_ahead.generation = *m_generation;
+    m_ahead.readAt = now;
+    return StatusOk;
+}
+
+Status FileImpl::beforeFirst(int keyNumber)
+{
+    if (!isKey(keyNumber))
+        return StatusBadArgument;
+    forgetReadAhead();
+    m_position = Position();
+    m_position.keyNumber = keyNumber;
+    return StatusOk;
+}
+
+Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mode)
+{
+    if (mode != PutMode::Write && mode != PutMode::Insert && mode != PutMode::Update)
+        return StatusBadArgument;
+    std::vector<BoundValue> values;
+    if (!bindableValues(m_layout, record, values))
+        return StatusBadArgument;
+    sqlite3_stmt *statement = writeStatement(mode);
+    if (!statement)
+        return m_prepareStatus;
+
+    const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
+    bindText(statement, 1, key);
+    for (size_t i = 0; i < values.size(); ++i)
+        bindValue(statement, int(i) + 2, values[i]);
+    const int result = sqlite3_step(statement);
+    wrote();
+    const Status status = finish(statement, result);
+    if (status != StatusOk || mode == PutMode::Write)
+        return status;
+    if (sqlite3_changes(m_db) > 0)
+        return StatusOk;
+    return mode == PutMode::Insert ? StatusDuplicateKey : StatusNotFound;
+}
+
+Status FileImpl::remove(const QString &primaryKey)
+{
+    sqlite3_stmt *statement =
+        prepare(m_remove, QStringLiteral("DELETE FROM records WHERE pk = ?1"));
+    if (!statement)
+        return m_prepareStatus;
+    const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
+    bindText(statement, 1, key);
+    const int result = sqlite3_step(statement);
+    wrote();
+    const Status status = finish(statement, result);
+    if (status != StatusOk)
+        return status;
+    return sqlite3_changes(m_db) > 0 ? StatusOk : StatusNotFound;
+}
+
+Status FileImpl::flush()
+{
+    // Every put is its own committed transaction. With the rollback journal each
+    // commit is already synced; with WAL the log is synced here and moved into
+    // the database as far as no reader holds it back.
+    if (!m_wal)
+        return StatusOk;
+    const int result =
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        return statusFromSqlite(m_db, result);
+    sqlite3_file *log = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log
+        && log->pMethods) {
+        const int synced = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+        if (synced != SQLITE_OK)
+            return statusFromSqlite(m_db, synced);
+    }
+    return StatusOk;
+}
+
+Status FileImpl::lock(const QString &primaryKey)
+{
+    // What is read after taking a lock must be what the last holder wrote.
+    forgetReadAhead();
+    sqlite3_stmt *statement =
+        prepare(m_exists, QStringLiteral("SELECT 1 FROM records WHERE pk = ?1"));
+    if (!statement)
+        return m_prepareStatus;
+    const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
+    bindText(statement, 1, key);
+    const int result = sqlite3_step(statement);
+    const Status status = finish(statement, result);
+    if (status != StatusOk)
+        return status;
+    if (result != SQLITE_ROW)
+        return StatusNotFound;
+
+    switch (m_locks.lock(key)) {
+    case RecordLocks::Result::Granted: return StatusOk;
+    case RecordLocks::Result::Busy: return StatusLocked;
+    case RecordLocks::Result::Failed: break;
+    }
+    return StatusDiskError;
+}
+
+Status FileImpl::unlock(const QString &primaryKey)
+{
+    forgetReadAhead();
+    return m_locks.unlock(keyBytes(primaryKey, m_primaryKeyLength)) ? StatusOk : StatusDiskError;
+}
+
+} // namespace Isam

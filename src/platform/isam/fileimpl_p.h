@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/isam/isam_p.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace Isam {
+
+// One open data file: a SQLite connection on its ".ISD", the ".ISF" lock file,
+// the statements prepared for it, and the position of its scans.
+class FileImpl {
+public:
+    FileImpl() = default;
+    ~FileImpl();
+    FileImpl(const FileImpl &) = delete;
+    FileImpl &operator=(const FileImpl &) = delete;
+
+    Status open(const QString &baseName);
+    Status close();
+    bool isOpen() const { return m_db != nullptr; }
+    const Layout &layout() const { return m_layout; }
+    const QString &baseName() const { return m_baseName; }
+
+    Status get(int keyNumber, GetOperation operation, const QString &key, Record &record,
+               QString *foundKey, QString *foundPrimaryKey);
+    Status beforeFirst(int keyNumber);
+    Status put(const QString &primaryKey, const Record &record, PutMode mode);
+    Status remove(const QString &primaryKey);
+    Status flush();
+    Status lock(const QString &primaryKey);
+    Status unlock(const QString &primaryKey);
+
+private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt *statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+    // A scan position is kept as values, not as a live cursor: the index key and
+    // insertion sequence it stands on (sequence -1: just before every record with
+    // that key). So writes through this or any other handle never invalidate it,
+    // and a scan goes on after the record just read even if that was rewritten or
+    // deleted. The record it stands on is kept too, to carry the position over
+    // to another index.
+    struct Position {
+        int keyNumber = PrimaryKey;
+        QByteArray key;
+        qint64 sequence = -1;
+        bool onRecord = false;
+        QByteArray primaryKey;
+        Record record;
+    };
+
+    // Consecutive steps in one direction read the records that follow in one
+    // query (a growing batch), since every query costs a read transaction and
+    // its locks. The records kept are served only while nothing was written to
+    // the file through any handle of this process and this handle took no lock
+    // meanwhile, and only for a moment, so a scan sees others' writes about as
+    // soon as it would step by step.
+    struct ReadAhead {
+        int keyNumber = -1;
+        GetOperation direction = GetOperation::Next;
+        std::vector<Position> records;
+        size_t taken = 0;
+        int batch = 1;
+        quint64 generation = 0;
+        std::chrono::steady_clock::time_point readAt;
+    };
+
+    struct KeyStatements {
+        Statement equal;
+        Statement next;
+        Statement previous;
+    };
+
+    bool isKey(int keyNumber) const;
+    int keyLength(int keyNumber) const;
+    sqlite3_stmt *prepare(Statement &slot, const QString &sql);
+    sqlite3_stmt *readStatement(int keyNumber, GetOperation operation);
+    sqlite3_stmt *writeStatement(PutMode mode);
+    Status configureJournal(const QString &dataFile);
+    void carryPositionTo(int keyNumber);
+    Position readPosition(sqlite3_stmt *statement, int keyNumber) const;
+    Status seek(int keyNumber, const QString &key);
+    Status step(int keyNumber, GetOperation direction);
+    void forgetReadAhead() { m_ahead.keyNumber = -1; m_ahead.records.clear(); }
+    void wrote() { ++*m_generation; forgetReadAhead(); }
+    Record readFields(sqlite3_stmt *statement) const;
+    Status finish(sqlite3_stmt *statement, int result);
+
+    QString m_baseName;
+    Layout m_layout;
+    int m_primaryKeyLength = 0;
+    sqlite3 *m_db = nullptr;
+    Status m_prepareStatus = StatusOk;
+    bool m_wal = false;
+    Detail::RecordLocks m_locks;
+    std::vector<KeyStatements> m_keyStatements;
+    Statement m_write;
+    Statement m_insert;
+    Statement m_update;
+    Statement m_remove;
+    Statement m_exists;
+    Position m_position;
+    ReadAhead m_ahead;
+    // Counts the writes to this disk file through every handle of the process.
+    std::shared_ptr<std::atomic<quint64>> m_generation;
+};
+
+} // namespace Isam

@@ -1,0 +1,275 @@
+#include "platform/isam/isam.h"
+
+#include "platform/isam/fileimpl_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Isam {
+
+using namespace Detail;
+
+std::optional<Layout> Layout::parse(const QString &text)
+{
+    Layout layout;
+    layout.m_text = text;
+    FieldSpec field;
+    bool pending = false; // a prefix waits for its field
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i++);
+        if (c == u',') {
+            if (pending)
+                return std::nullopt;
+            continue;
+        }
+        if (c == u'x' || c == u'X' || c == u'A') {
+            int length = 0;
+            qsizetype digits = 0;
+            for (; i < text.size() && text.at(i).isDigit() && digits < 6; ++i, ++digits)
+                length = length * 10 + text.at(i).digitValue();
+            if (length < 1 || (i < text.size() && text.at(i).isDigit()))
+                return std::nullopt;
+            int &target = c == u'A' ? field.arrayLength : field.indexLength;
+            if (target != 0)
+                return std::nullopt;
+            target = length;
+            pending = true;
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'$': field.type = FieldType::Text; break;
+        case u'#': field.type = FieldType::Double; break;
+        case u'%': field.type = FieldType::Int16; break;
+        case u'&': field.type = FieldType::Int32; break;
+        default: return std::nullopt;
+        }
+        // Only a single text field can be indexed.
+        if (field.indexLength > 0 && (field.type != FieldType::Text || field.arrayLength > 0))
+            return std::nullopt;
+        layout.m_fields.append(field);
+        field = FieldSpec();
+        pending = false;
+    }
+    if (pending || layout.m_fields.isEmpty())
+        return std::nullopt;
+    return layout;
+}
+
+bool Layout::isIndex(int keyNumber) const
+{
+    return keyNumber >= 1 && keyNumber <= fieldCount()
+        && m_fields.at(keyNumber - 1).indexLength > 0;
+}
+
+namespace {
+
+QVariant emptyValue(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text: return QString();
+    case FieldType::Double: return 0.0;
+    case FieldType::Int16: return QVariant::fromValue(qint16(0));
+    case FieldType::Int32: return QVariant::fromValue(qint32(0));
+    }
+    return {};
+}
+
+// Fresh SQLite files are made aside and renamed into place, so that a failure
+// never leaves half a data file under the real name.
+Status buildDataFile(const QString &path, const Layout &layout, bool networkFolder)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    int result =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, bufferedVfsName());
+    const QByteArray sql = "PRAGMA journal_mode=" + QByteArray(networkFolder ? "DELETE" : "WAL")
+        + ";BEGIN;" + createTableSql(layout).toUtf8() + "PRAGMA user_version="
+        + QByteArray::number(FormatVersion) + ";COMMIT;";
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    const Status status = statusFromSqlite(db, result);
+    if (sqlite3_close(db) != SQLITE_OK && status == StatusOk)
+        return StatusDiskError;
+    return status;
+}
+
+void removeWithCompanions(const QString &dataFile)
+{
+    QFile::remove(dataFile);
+    for (const char *companion : {"-wal", "-shm", "-journal"})
+        QFile::remove(dataFile + QLatin1String(companion));
+}
+
+void syncFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+Record emptyRecord(const Layout &layout)
+{
+    Record record;
+    record.reserve(layout.fieldCount());
+    for (const FieldSpec &field : layout.fields()) {
+        if (field.arrayLength == 0) {
+            record.append(emptyValue(field.type));
+            continue;
+        }
+        QVariantList elements;
+        elements.reserve(field.arrayLength);
+        for (int i = 0; i < field.arrayLength; ++i)
+            elements.append(emptyValue(field.type));
+        record.append(QVariant(elements));
+    }
+    return record;
+}
+
+// An existing file of the same name is replaced: the new one is built first,
+// and the old disk files (in any letter case) go only once it is complete.
+Status create(const QString &baseName, int primaryKeyLength, int option, const QString &layoutText)
+{
+    const auto layout = Layout::parse(layoutText);
+    if (!layout || primaryKeyLength < 1)
+        return StatusBadArgument;
+    const QFileInfo base(baseName);
+    if (base.fileName().isEmpty() || !base.dir().exists())
+        return StatusDosError;
+    const QString folder = base.absolutePath();
+
+    const QString fresh = baseName + QStringLiteral(".ISD.%1.new").arg(::getpid());
+    removeWithCompanions(fresh);
+    Status status = buildDataFile(fresh, *layout, isNetworkFolder(folder));
+    if (status != StatusOk) {
+        removeWithCompanions(fresh);
+        return status;
+    }
+    for (const QString &old : allDiskFiles(baseName)) {
+        if (!QFile::remove(old)) {
+            removeWithCompanions(fresh);
+            return StatusDiskError;
+        }
+    }
+    if (!QFile::rename(fresh, baseName + QStringLiteral(".ISD"))) {
+        removeWithCompanions(fresh);
+        return StatusDiskError;
+    }
+    QFile locks(baseName + QStringLiteral(".ISF"));
+    // The description comes last: until it is there the file does not exist.
+    const Description description{*layout, primaryKeyLength, option};
+    if (!locks.open(QIODevice::WriteOnly)
+        || !writeDescription(baseName + QStringLiteral(".ISM"), description))
+        return StatusDiskError;
+    syncFolder(folder);
+    return StatusOk;
+}
+
+// Deleting a file that is not there is no failure: the caller wants it gone.
+Status kill(const QString &baseName)
+{
+    Status status = StatusOk;
+    for (const QString &file : allDiskFiles(baseName)) {
+        if (!QFile::remove(file) && QFileInfo::exists(file))
+            status = StatusDiskError;
+    }
+    return status;
+}
+
+bool exists(const QString &baseName)
+{
+    const DiskFiles files = findDiskFiles(baseName);
+    return !files.description.isEmpty() && !files.data.isEmpty() && !files.locks.isEmpty();
+}
+
+QString diskFileName(const QString &baseName, const QString &extension)
+{
+    const DiskFiles files = findDiskFiles(baseName);
+    const QString upper = extension.toUpper();
+    const QString found = upper == QLatin1String(".ISM") ? files.description
+        : upper == QLatin1String(".ISD")                 ? files.data
+        : upper == QLatin1String(".ISF")                 ? files.locks
+                                                         : QString();
+    return found.isEmpty() ? baseName + upper : found;
+}
+
+File::File() = default;
+File::~File() = default;
+File::File(File &&) noexcept = default;
+File &File::operator=(File &&) noexcept = default;
+
+Status File::open(const QString &baseName)
+{
+    if (!d)
+        d = std::make_unique<FileImpl>();
+    return d->open(baseName);
+}
+
+Status File::close()
+{
+    return d ? d->close() : StatusNotOpen;
+}
+
+bool File::isOpen() const
+{
+    return d && d->isOpen();
+}
+
+const Layout *File::layout() const
+{
+    return isOpen() ? &d->layout() : nullptr;
+}
+
+QString File::baseName() const
+{
+    return isOpen() ? d->baseName() : QString();
+}
+
+Status File::get(int keyNumber, GetOperation operation, const QString &key, Record &record,
+                 QString *foundKey, QString *foundPrimaryKey)
+{
+    return isOpen() ? d->get(keyNumber, operation, key, record, foundKey, foundPrimaryKey)
+                    : StatusNotOpen;
+}
+
+Status File::beforeFirst(int keyNumber)
+{
+    return isOpen() ? d->beforeFirst(keyNumber) : StatusNotOpen;
+}
+
+Status File::put(const QString &primaryKey, const Record &record, PutMode mode)
+{
+    return isOpen() ? d->put(primaryKey, record, mode) : StatusNotOpen;
+}
+
+Status File::remove(const QString &primaryKey)
+{
+    return isOpen() ? d->remove(primaryKey) : StatusNotOpen;
+}
+
+Status File::flush()
+{
+    return isOpen() ? d->flush() : StatusNotOpen;
+}
+
+Status File::lock(const QString &primaryKey)
+{
+    return isOpen() ? d->lock(primaryKey) : StatusNotOpen;
+}
+
+Status File::unlock(const QString &primaryKey)
+{
+    return isOpen() ? d->unlock(primaryKey) : StatusNotOpen;
+}
+
+} // namespace Isam

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+// Keyed record files. A data file is three disk files named after its base name:
+// ".ISD" holds the records, ".ISM" the file's description, ".ISF" the record locks.
+// Every call answers with a status number; callers store it and report it.
+namespace Isam {
+
+using Status = qint16;
+
+inline constexpr Status StatusOk = 0;
+inline constexpr Status StatusNotFound = 1;      // get found nothing, or a scan ran off its end
+inline constexpr Status StatusDuplicateKey = 2;  // insert met an existing primary key
+inline constexpr Status StatusNotOpen = 3;       // call through a handle that is not open
+inline constexpr Status StatusLocked = 4;        // record lock held by another handle or process
+inline constexpr Status StatusBadArgument = 5;   // layout, key number or record shape not valid
+inline constexpr Status StatusDiskFull = 11;
+inline constexpr Status StatusOutOfMemory = 12;
+inline constexpr Status StatusDosError = 13;     // file missing on open
+inline constexpr Status StatusDiskError = 14;    // any other I/O or corruption failure
+inline constexpr Status StatusTooManyFiles = 18;
+
+inline constexpr int PrimaryKey = 0;
+
+enum class GetOperation : qint16 { Equal = 1, Next = 2, Previous = 4 };
+enum class PutMode : qint16 { Write = 0, Insert = 1, Update = 2 };
+
+enum class FieldType { Text, Double, Int16, Int32 };
+
+struct FieldSpec {
+    FieldType type = FieldType::Text;
+    int arrayLength = 0;   // 0: a single value; n: an array of n elements
+    int indexLength = 0;   // 0: no index; n: an index on the first n characters
+    bool operator==(const FieldSpec &) const = default;
+};
+
+// A parsed layout string: "$" text, "#" double, "%" 16-bit, "&" 32-bit integer;
+// "x<n>"/"X<n>" before a field indexes it on n characters, "A<n>" makes it an
+// array; commas between fields are optional.
+class Layout {
+public:
+    static std::optional<Layout> parse(const QString &text);
+
+    const QString &text() const { return m_text; }
+    const QList<FieldSpec> &fields() const { return m_fields; }
+    int fieldCount() const { return int(m_fields.size()); }
+    // Key number n is the index on field n (1-based); 0 is the primary key.
+    bool isIndex(int keyNumber) const;
+
+private:
+    QString m_text;
+    QList<FieldSpec> m_fields;
+};
+
+// One record: one value per layout field. Text fields hold QString, "#" double,
+// "%" qint16, "&" qint32; an array field holds a QVariantList of its elements.
+using Record = QVariantList;
+
+// An empty record of the layout's shape (empty texts, zeros, full arrays).
+Record emptyRecord(const Layout &layout);
+
+Status create(const QString &baseName, int primaryKeyLength, int option, const QString &layout);
+Status kill(const QString &baseName);
+// True when the three disk files of baseName exist (letter case ignored).
+bool exists(const QString &baseName);
+// The disk file of baseName with the given extension (".ISD", ...), as found on
+// disk regardless of letter case; the upper-case form when none exists yet.
+QString diskFileName(const QString &baseName, const QString &extension);
+
+class FileImpl;
+
+// An open data file. Not copyable; a default-constructed File is closed and
+// every call on it answers StatusNotOpen.
+class File {
+public:
+    File();
+    ~File();
+    File(File &&) noexcept;
+    File &operator=(File &&) noexcept;
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+
+    Status open(const QString &baseName);
+    Status close();
+    bool isOpen() const;
+    const Layout *layout() const;
+    QString baseName() const;
+
+    // Reads through key number keyNumber. Equal reads the first record whose key
+    // starts with key (trailing blanks ignored); when none does, the position is
+    // left where the key would stand. Next/Previous step from the position and
+    // ignore key. On any status but Ok, record and the found keys are unchanged.
+    Status get(int keyNumber, GetOperation operation, const QString &key, Record &record,
+               QString *foundKey = nullptr, QString *foundPrimaryKey = nullptr);
+    // Positions before the first record of that index.
+    Status beforeFirst(int keyNumber);
+
+    Status put(const QString &primaryKey, const Record &record, PutMode mode);
+    Status remove(const QString &primaryKey);
+    // Makes every write so far durable on disk and visible to other processes.
+    Status flush();
+
+    // Record locks, held across processes until unlock, close or process death.
+    // Answers StatusLocked at once when another handle holds it; StatusNotFound at
+    // once when no record has the key. Re-locking one's own lock answers Ok.
+    Status lock(const QString &primaryKey);
+    Status unlock(const QString &primaryKey);
+
+private:
+    std::unique_ptr<FileImpl> d;
+};
+
+} // namespace Isam

@@ -1,0 +1,88 @@
+#pragma once
+
+// Internals shared by the record manager's sources; not part of its interface.
+
+#include "platform/isam/isam.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace Isam::Detail {
+
+inline constexpr int FormatVersion = 1;
+
+// What the ".ISM" file says about a data file.
+struct Description {
+    Layout layout;
+    int primaryKeyLength = 0;
+    int option = 0;
+};
+
+std::optional<Description> readDescription(const QString &path);
+bool writeDescription(const QString &path, const Description &description);
+
+// The three disk files of a base name as found on disk; empty where missing.
+struct DiskFiles {
+    QString description; // .ISM
+    QString data;        // .ISD
+    QString locks;       // .ISF
+};
+DiskFiles findDiskFiles(const QString &baseName);
+
+// Every disk file that belongs to baseName, whatever its letter case, including
+// the journal files SQLite keeps beside the data file.
+QStringList allDiskFiles(const QString &baseName);
+
+// Keys are kept right-trimmed and cut to their declared length, as UTF-8: byte
+// order of UTF-8 is code point order, so keys compare ordinally.
+QByteArray keyBytes(QStringView key, int length);
+
+// NFS, SMB and friends cannot share SQLite's WAL index between machines.
+bool isNetworkFolder(const QString &path);
+
+QString columnName(int fieldNumber);
+QString keyColumnName(int keyNumber);
+QString createTableSql(const Layout &layout);
+
+// The SQLite file layer data files are opened through (see walbuffer.cpp); null
+// when it could not be set up, which leaves SQLite's own.
+const char *bufferedVfsName();
+
+// The status for a failed SQLite call, from its result and the system error.
+Status statusFromSqlite(sqlite3 *db, int result);
+
+QByteArray encodeArray(const FieldSpec &field, const QVariantList &values);
+QVariantList decodeArray(const FieldSpec &field, const char *data, int size);
+
+// Record locks: one byte of the ".ISF" file per primary key, locked with an
+// open-file-description lock, so a lock belongs to this handle alone (not to the
+// process), survives other handles closing, and dies with the process.
+class RecordLocks {
+public:
+    enum class Result { Granted, Busy, Failed };
+
+    RecordLocks() = default;
+    ~RecordLocks();
+    RecordLocks(const RecordLocks &) = delete;
+    RecordLocks &operator=(const RecordLocks &) = delete;
+
+    bool open(const QString &path);
+    void close();
+    Result lock(const QByteArray &key);
+    bool unlock(const QByteArray &key);
+
+    static qint64 offsetOf(const QByteArray &key);
+
+private:
+    bool setLock(qint64 offset, short type);
+
+    int m_fd = -1;
+    QHash<QByteArray, qint64> m_held;
+};
+
+} // namespace Isam::Detail

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/print/printdocument.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageSize>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace Print {
+
+// Room kept free at the right and bottom edge, where most printers cannot print.
+inline constexpr double RightMarginMm = 5;
+inline constexpr double BottomMarginMm = 5;
+
+// Where a document's lines go on a sheet of paper, in points. Worked out once
+// from device-independent font metrics, so the preview and every printer put
+// the same lines on the same sheet and cut them at the same character.
+class PageLayout {
+public:
+    PageLayout(const Settings &settings, const QPageSize &paper);
+
+    QSizeF paperSize() const { return m_paperSize; }
+    QRectF textRect() const { return m_textRect; }
+    qreal linePitch() const { return m_linePitch; }
+    int linesPerSheet() const { return m_linesPerSheet; }
+    QFont font() const { return m_font; }
+
+    // text cut where it would cross the right margin; never wrapped.
+    QString fitLine(const QString &text) const;
+
+    // Paints one sheet onto a painter whose device is that sheet of paper,
+    // at the device's own resolution. The one place that draws a page.
+    void paintSheet(QPainter &painter, const PrintDocument &document, const Sheet &sheet) const;
+
+private:
+    qreal advance(const QString &text) const;
+
+    QSizeF m_paperSize;
+    QRectF m_textRect;
+    QFont m_font;
+    QFontMetricsF m_metrics;   // at ReferenceDpi
+    qreal m_linePitch = 0;
+    qreal m_ascent = 0;
+    qreal m_charWidth = 0;     // fixed-pitch fonts only, else 0
+    int m_linesPerSheet = 1;
+};
+
+// The paper a document is printed on when its printer has no say: A4.
+QPageSize defaultPaper();
+
+// Paints doc's sheets onto a paper device (a QPrinter or a QPdfWriter), from
+// the paper's edge. False when the device cannot be opened.
+bool renderDocument(QPagedPaintDevice &device, const PrintDocument &document,
+                    const QPageSize &paper);
+
+// One sheet as a white picture at dpi dots per inch.
+QImage renderSheetImage(const PrintDocument &document, const PageLayout &layout,
+                        const Sheet &sheet, qreal dpi);
+
+} // namespace Print

@@ -1,0 +1,60 @@
+#include "platform/print/printdocument.h"
+
+#include <algorithm>
+
+namespace Print {
+
+void PrintDocument::begin(const Settings &settings, bool preview)
+{
+    m_settings = normalized(settings);
+    m_preview = preview;
+    m_pages = {QStringList()};
+    m_open = true;
+}
+
+void PrintDocument::addLine(const QString &text)
+{
+    // Lines that arrive without a begun document still land somewhere
+    // instead of being lost.
+    if (m_pages.isEmpty())
+        m_pages.append(QStringList());
+    m_pages.last().append(text);
+}
+
+void PrintDocument::newPage()
+{
+    if (m_pages.isEmpty())
+        m_pages.append(QStringList());
+    m_pages.append(QStringList());
+}
+
+void PrintDocument::end()
+{
+    m_open = false;
+}
+
+int PrintDocument::lineCount() const
+{
+    int count = 0;
+    for (const QStringList &page : m_pages)
+        count += int(page.size());
+    return count;
+}
+
+QList<Sheet> PrintDocument::sheets(int linesPerSheet) const
+{
+    linesPerSheet = std::max(1, linesPerSheet);
+    QList<Sheet> result;
+    for (int p = 0; p < m_pages.size(); ++p) {
+        const int lines = int(m_pages.at(p).size());
+        int first = 0;
+        do {
+            const int count = std::min(linesPerSheet, lines - first);
+            result.append({p, first, count});
+            first += count;
+        } while (first < lines);
+    }
+    return result;
+}
+
+} // namespace Print

@@ -1,0 +1,179 @@
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTextStream>
+
+namespace Ui {
+
+namespace {
+
+// Widgets need a QApplication; the command-line tool has only a core application.
+bool haveWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QWidget *boxParent()
+{
+    return QApplication::activeWindow();
+}
+
+// The program's texts break lines with a lone carriage return, which a label
+// does not show as a line break.
+QString displayText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString displayTitle(const QString &title)
+{
+    return title.isEmpty() ? applicationTitle() : title;
+}
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton toQt(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+void writeToConsole(const QString &text, const QString &title)
+{
+    QTextStream err(stderr);
+    err << displayTitle(title) << ": " << displayText(text) << Qt::endl;
+}
+
+class QtDialogs final : public Dialogs {
+public:
+    void message(const QString &text, const QString &title, Icon icon) override
+    {
+        if (!haveWidgets()) {
+            writeToConsole(text, title);
+            return;
+        }
+        QMessageBox box(toQt(icon), displayTitle(title), displayText(text), QMessageBox::Ok,
+                        boxParent());
+        box.exec();
+    }
+
+    Answer ask(const QString &text, const QString &title, Buttons buttons,
+               Answer defaultAnswer, Icon icon) override
+    {
+        if (!haveWidgets()) {
+            writeToConsole(text, title);
+            return defaultAnswer;
+        }
+        QMessageBox box(toQt(icon), displayTitle(title), displayText(text), toQt(buttons),
+                        boxParent());
+        box.setDefaultButton(toQt(defaultAnswer));
+        switch (box.exec()) {
+        case QMessageBox::Ok: return Answer::Ok;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return defaultAnswer;
+        }
+    }
+
+    void beep() override
+    {
+        if (haveWidgets())
+            QApplication::beep();
+    }
+
+    QString openFile(const QString &caption, const QString &folder, const QString &filter) override
+    {
+        if (!haveWidgets())
+            return QString();
+        return QFileDialog::getOpenFileName(boxParent(), caption, folder, filter);
+    }
+
+    QString saveFile(const QString &caption, const QString &proposed, const QString &filter) override
+    {
+        if (!haveWidgets())
+            return QString();
+        return QFileDialog::getSaveFileName(boxParent(), caption, proposed, filter);
+    }
+
+    QString chooseFolder(const QString &caption, const QString &folder) override
+    {
+        if (!haveWidgets())
+            return QString();
+        return QFileDialog::getExistingDirectory(boxParent(), caption, folder);
+    }
+
+    QColor chooseColor(const QColor &initial) override
+    {
+        if (!haveWidgets())
+            return QColor();
+        return QColorDialog::getColor(initial, boxParent());
+    }
+
+    int execModal(QDialog &dialog) override
+    {
+        return dialog.exec();
+    }
+};
+
+std::unique_ptr<Dialogs> &installed()
+{
+    static std::unique_ptr<Dialogs> instance;
+    return instance;
+}
+
+} // namespace
+
+QString applicationTitle()
+{
+    return QStringLiteral("Ledrano");
+}
+
+Dialogs &dialogs()
+{
+    std::unique_ptr<Dialogs> &current = installed();
+    if (!current)
+        current = std::make_unique<QtDialogs>();
+    return *current;
+}
+
+std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> d)
+{
+    std::unique_ptr<Dialogs> previous = std::move(installed());
+    installed() = std::move(d);
+    return previous;
+}
+
+} // namespace Ui

@@ -1,0 +1,202 @@
+#include "shell/companychoice.h"
+
+#include "core/catalogue.h"
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+#include "core/records/counterrecord.h"
+#include "core/session.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace Shell {
+
+namespace {
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 CompanyFileNumber = 3;
+constexpr int FirstProbedYear = 1990;
+constexpr int LastProbedYear = 2030;
+constexpr int CompanyNameIndex = 1;
+
+bool isOfferedCode(const QString &code)
+{
+    return code == QLatin1String("YY") || code == QLatin1String("AB");
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QStringList ListCompanies(Session &session)
+{
+    QStringList names;
+    Isam::File &registry = session.companyFile;
+    if (registry.beforeFirst(CompanyNameIndex) != Isam::StatusOk)
+        return names;
+    CompanyRecord record;
+    QString code;
+    while (ReadRecord(registry, CompanyNameIndex, Isam::GetOperation::Next, QString(), record, &code)
+           == Isam::StatusOk) {
+        if (isOfferedCode(code))
+            names.append(record.name);
+    }
+    return names;
+}
+
+std::optional<std::pair<QString, CompanyRecord>> FindCompanyByName(Session &session,
+                                                                   const QString &name,
+                                                                   qint16 position)
+{
+    CompanyRecord record;
+    QString code;
+    Isam::Status status = ReadRecord(session.companyFile, CompanyNameIndex,
+                                     Isam::GetOperation::Equal, name, record, &code);
+    // The index matches a shorter name as a prefix; only the whole name counts.
+    if (status == Isam::StatusOk
+        && withoutTrailingBlanks(record.name) != withoutTrailingBlanks(name))
+        status = Isam::StatusNotFound;
+    session.lastIsamStatus = status;
+    if (position != 0)
+        ReportFileError(session, OperationRead, CompanyFileNumber, position);
+    if (status != Isam::StatusOk || name.isEmpty())
+        return std::nullopt;
+    return std::make_pair(code, record);
+}
+
+QStringList ProbeWorkingYears(const QString &programFolder, const QString &companyCode)
+{
+    QStringList years;
+    for (int year = FirstProbedYear; year <= LastProbedYear; ++year) {
+        const QString text = QString::number(year);
+        Isam::File control;
+        if (control.open(DataFileName(programFolder, text, companyCode, QStringLiteral("ct")))
+            == Isam::StatusOk) {
+            years.append(text);
+            control.close();
+        }
+    }
+    return years;
+}
+
+QString LastCompanyFileName(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("www");
+}
+
+std::optional<QString> ReadLastCompany(const QString &programFolder)
+{
+    QFile file(LastCompanyFileName(programFolder));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QTextStream in(&file);
+    const QString line = in.readLine();
+    if (in.status() != QTextStream::Ok)
+        return std::nullopt;
+    return line.section(QLatin1Char(','), 0, 0);
+}
+
+bool WriteLastCompany(const QString &programFolder, const QString &companyName)
+{
+    QSaveFile file(LastCompanyFileName(programFolder));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((companyName + QStringLiteral("\r\n")).toUtf8());
+    return file.commit();
+}
+
+ChoiceOutcome ApplyCompanyChoice(Session &session, const QString &companyName,
+                                 const QString &year)
+{
+    ChoiceOutcome outcome;
+    if (companyName.isEmpty() || year.isEmpty())
+        return outcome;
+
+    outcome.result = ChoiceResult::ArchivesNotOpened;
+    const auto company = FindCompanyByName(session, companyName, 0);
+    if (!company)
+        return outcome;
+    const QString &code = company->first;
+    {
+        Isam::File control;
+        if (control.open(DataFileName(session.programFolder, year, code, QStringLiteral("ct")))
+            != Isam::StatusOk)
+            return outcome;
+        control.close();
+    }
+
+    const QString previousCode = session.companyCode;
+    const QString previousYear = session.workingYear;
+    session.companyCode = code;
+    session.workingYear = year;
+    const bool opened =
+        OpenDataFile(session, session.counterFile, QStringLiteral("pr"), 1302) == Isam::StatusOk
+        && OpenDataFile(session, session.yearControlFile, QStringLiteral("ct"), 1304)
+               == Isam::StatusOk
+        && OpenDataFile(session, session.accountFile, QStringLiteral("pc"), 1305)
+               == Isam::StatusOk;
+    if (!opened) {
+        // Working on a year with half its files open would lose postings: go
+        // back to no year at all and let the user choose again.
+        for (Isam::File *file : {&session.counterFile, &session.yearControlFile, &session.accountFile}) {
+            if (file->isOpen())
+                file->close();
+        }
+        session.companyCode = previousCode;
+        session.workingYear = previousYear;
+        return outcome;
+    }
+
+    session.dateFieldTemplate = QStringLiteral("__/__/") + year;
+    session.yearFirstDay = QStringLiteral("01/01/") + year;
+    outcome.result = ChoiceResult::Chosen;
+    outcome.company = company->second;
+    outcome.choiceCount = CountCompanyChoice(session);
+    return outcome;
+}
+
+std::optional<qint32> CountCompanyChoice(Session &session)
+{
+    const QString versionText = CounterVersionText;
+    CounterRecord version;
+    version.text = versionText;
+    session.lastIsamStatus = WriteRecord(session.counterFile, QString(CounterName::Version),
+                                         version, Isam::PutMode::Write);
+
+    CounterRecord choices;
+    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal,
+                                        QString(CounterName::CompanyChoices), choices);
+    qint32 count = 0;
+    if (session.lastIsamStatus == Isam::StatusOk)
+        count = choices.value + 1;
+    else if (session.lastIsamStatus != Isam::StatusNotFound)
+        return std::nullopt;
+    choices.value = count;
+    choices.text = versionText;
+    session.lastIsamStatus = WriteRecord(session.counterFile, QString(CounterName::CompanyChoices),
+                                         choices, Isam::PutMode::Write);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return std::nullopt;
+    return count;
+}
+
+bool IsInformationCount(qint32 count)
+{
+    return count == 150 || count == 300 || count == 400;
+}
+
+void CloseCompanyYearFiles(Session &session)
+{
+    CloseDataFile(session, session.accountFile, QStringLiteral("pc"), 106);
+    CloseDataFile(session, session.counterFile, QStringLiteral("pr"), 107);
+    CloseDataFile(session, session.yearControlFile, QStringLiteral("ct"), 108);
+}
+
+} // namespace Shell

@@ -1,0 +1,179 @@
+#include "shell/startup.h"
+
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+#include "core/parameters.h"
+#include "core/session.h"
+#include "platform/os/fonts.h"
+#include "platform/ui/dialogs.h"
+#include "shell/MDIForm1.h"
+#include "shell/SCELTA.h"
+#include "shell/companychoice.h"
+#include "shell/desktopservices.h"
+#include "shell/exitroutine.h"
+#include "forms/windowroutines.h"
+#include "tables/settingsapplied.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+
+namespace Shell {
+
+namespace {
+
+const QString CourierNew = QStringLiteral("Courier New");
+
+// The hourglass for as long as the start-up works, whichever way it leaves.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { release(); }
+    void release()
+    {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+        m_active = false;
+    }
+
+private:
+    bool m_active = true;
+};
+
+QPixmap stylePicture(double style)
+{
+    if (style == 1.0 || style == 2.0 || style == 3.0)
+        return QPixmap(QStringLiteral(":/ledrano/pictures/style%1.png").arg(int(style)));
+    return QPixmap();
+}
+
+StartupResult endStartup(Session &session, StartupResult result)
+{
+    CloseOpenSessionFiles(session);
+    return result;
+}
+
+} // namespace
+
+QString ProgramFolderOf(const QString &executableFolder)
+{
+    QString folder = QDir::fromNativeSeparators(executableFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+StartupEnvironment ProgramEnvironment(const QString &programFolder)
+{
+    StartupEnvironment environment;
+    environment.programFolder = programFolder;
+    environment.printerFonts = []() -> std::optional<QStringList> {
+        return Os::printerFontFamilies();
+    };
+    environment.chooseCompany = &ChooseCompany;
+    return environment;
+}
+
+void LoadParameters(Session &session)
+{
+    // Without its settings the program would print with size 0 on pages of
+    // 0 lines: take those of a fresh installation instead.
+    if (!ReadParameters(session))
+        session.parameters = DefaultParameters();
+}
+
+StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &instanceLock,
+                         const StartupEnvironment &environment)
+{
+    if (!instanceLock.tryLock()) {
+        Ui::dialogs().message(QStringLiteral("Programma già in esecuzione"), QString(),
+                              Ui::Icon::Critical);
+        return StartupResult::AlreadyRunning;
+    }
+
+    session.programFolder = environment.programFolder;
+    BusyCursor busy;
+    session.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+    if (OpenDataFile(session, session.companyFile, QStringLiteral("dataz"), 113)
+        != Isam::StatusOk) {
+        busy.release();
+        Ui::dialogs().message(QStringLiteral("Non è possibile proseguire con il programma. Non è "
+                                             "stato aperto il file dati aziendali."),
+                              QString(), Ui::Icon::Critical);
+        return endStartup(session, StartupResult::CompanyFileNotOpened);
+    }
+    OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 112);
+    LoadParameters(session);
+
+    mainWindow.ApplyParameters();
+    SetFormBackgroundPicture(stylePicture(session.parameters.backgroundStyle));
+    ApplyParametersAtStartup(session);
+    session.presetPartyCode.clear();
+    EnsureTempFolder(session);
+    busy.release();
+
+    mainWindow.show();
+    if (environment.splash)
+        environment.splash->close();
+    QCoreApplication::processEvents();
+
+    const std::optional<QStringList> fonts =
+        environment.printerFonts ? environment.printerFonts() : std::nullopt;
+    if (!fonts) {
+        Ui::dialogs().message(QStringLiteral("Stampante non collegata. Il programma richiede che "
+                                             "una stampante sia collegata (anche solo "
+                                             "virtualmente). Il programma sarà chiuso."),
+                              QString(), Ui::Icon::Critical);
+        return endStartup(session, StartupResult::NoPrinter);
+    }
+    if (!fonts->contains(session.print.fontName, Qt::CaseSensitive)) {
+        if (fonts->contains(CourierNew, Qt::CaseSensitive))
+            session.print.fontName = CourierNew;
+        else
+            Ui::dialogs().message(
+                QStringLiteral("Prima di effettuare una stampa selezionare il carattere di stampa"),
+                QStringLiteral("ATTENZIONE"), Ui::Icon::Information);
+    }
+
+    if (!environment.chooseCompany || !environment.chooseCompany(mainWindow, session))
+        return endStartup(session, StartupResult::NoCompanyChosen);
+    return StartupResult::Ready;
+}
+
+bool ChooseCompany(MDIForm1 &mainWindow, Session &session)
+{
+    SCELTA choice(session, &mainWindow, &mainWindow);
+    return Ui::dialogs().execModal(choice) == QDialog::Accepted;
+}
+
+void ChangeCompany(MDIForm1 &mainWindow, Session &session, const std::function<void()> &quit)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CloseCompanyYearFiles(session);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ChooseCompany(mainWindow, session)) {
+        CloseOpenSessionFiles(session);
+        quit();
+    }
+}
+
+void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<void()> quit)
+{
+    mainWindow.exitHandler = [&mainWindow, &session, quit] {
+        ExitProgram(mainWindow, session, quit);
+    };
+    mainWindow.companyChangeHandler = [&mainWindow, &session, quit] {
+        ChangeCompany(mainWindow, session, quit);
+    };
+    // Saving the settings applies them as the start-up does.
+    SettingsApplied::setHandler([window = QPointer<MDIForm1>(&mainWindow)](Session &session) {
+        if (window)
+            window->ApplyParameters();
+        ApplyParametersAtStartup(session);
+    });
+}
+
+} // namespace Shell

@@ -1,0 +1,56 @@
+#include "shell/windowregistry.h"
+
+#include "shell/ABOUT.h"
+#include "accounts/LISTAPC.h"
+#include "accounts/RPC.h"
+#include "accounts/STPC.h"
+#include "accounts/VARPC.h"
+#include "accounts/VISPC.h"
+#include "accounts/anpc.h"
+#include "journal/AMC.h"
+#include "journal/MCMG.h"
+#include "journal/PROGRES.h"
+#include "journal/STGC.h"
+#include "journal/STMC.h"
+#include "journal/VERPN.h"
+#include "journal/VMC.h"
+#include "journal/revisiondispatch.h"
+#include "tables/NUMERAZ.h"
+#include "tables/Parges.h"
+#include "tables/REGCRED.h"
+#include "tables/REGDATI.h"
+#include "tables/REGPAG.h"
+#include "tables/rtiva.h"
+#include "tables/varsi.h"
+#include "tables/vistiva.h"
+
+namespace Shell {
+
+void RegisterProgramWindows(WindowRegistry &registry)
+{
+    registry.add(QStringLiteral("ABOUT"), windowFactory<ABOUT>());
+    registry.add(QStringLiteral("RPC"), windowFactory<RPC>());
+    registry.add(QStringLiteral("VARPC"), windowFactory<VARPC>());
+    registry.add(QStringLiteral("VISPC"), windowFactory<VISPC>());
+    registry.add(QStringLiteral("anpc"), windowFactory<anpc>());
+    registry.add(QStringLiteral("STPC"), windowFactory<STPC>());
+    registry.add(QStringLiteral("LISTAPC"), windowFactory<LISTAPC>());
+    registry.add(QStringLiteral("MCMG"), windowFactory<Journal::MCMG>());
+    registry.add(QStringLiteral("VMC"), windowFactory<Journal::VMC>());
+    registry.add(QStringLiteral("AMC"), windowFactory<Journal::AMC>());
+    Journal::RegisterGenericEntryRevision();
+    registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
+    registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
+    registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
+    registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
+    registry.add(QStringLiteral("rtiva"), windowFactory<Tables::rtiva>());
+    registry.add(QStringLiteral("vistiva"), windowFactory<Tables::vistiva>());
+    registry.add(QStringLiteral("REGCRED"), windowFactory<Tables::REGCRED>());
+    registry.add(QStringLiteral("varsi"), windowFactory<Tables::varsi>());
+    registry.add(QStringLiteral("REGDATI"), windowFactory<Tables::REGDATI>());
+    registry.add(QStringLiteral("REGPAG"), windowFactory<Tables::REGPAG>());
+    registry.add(QStringLiteral("NUMERAZ"), windowFactory<Tables::NUMERAZ>());
+    registry.add(QStringLiteral("Parges"), windowFactory<Tables::Parges>());
+}
+
+} // namespace Shell

@@ -1,0 +1,108 @@
+#include "tables/REGDATI.h"
+
+#include "core/session.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
+#include "tables/companydata.h"
+#include "tables/tablewidgets.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace Tables {
+
+REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("REGDATI"));
+    setWindowTitle(QStringLiteral("Variazione dati aziendali"));
+
+    const auto field = [this](const char *name) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMinimumWidth(320);
+        return edit;
+    };
+    Text1 = field("Text1");
+    text2 = field("text2");
+    text3 = field("text3");
+    text4 = field("text4");
+    command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Ragione sociale:"), Text1);
+    form->addRow(QStringLiteral("Indirizzo:"), text2);
+    form->addRow(QStringLiteral("Città:"), text3);
+    form->addRow(QStringLiteral("Partita iva:"), text4);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    buttons->addWidget(Command2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(command1, &QPushButton::clicked, this, &REGDATI::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &REGDATI::Command2_Click);
+
+    Form_Load();
+}
+
+void REGDATI::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+    PlaceChildWindowOnShow(*this);
+
+    ReadCompanyInUse(m_session);
+    const CompanyRecord &company = m_session.company;
+    if (!company.name.isEmpty())
+        Text1->setText(company.name);
+    if (!company.address.isEmpty())
+        text2->setText(company.address);
+    if (!company.city.isEmpty())
+        text3->setText(company.city);
+    if (!company.vatNumber.isEmpty())
+        text4->setText(company.vatNumber);
+    m_openingName = company.name;
+}
+
+void REGDATI::command1_Click()
+{
+    const CompanyData typed{Text1->text(), text2->text(), text3->text(), text4->text()};
+    const CompanySaveResult result = SaveCompanyData(m_session, typed, m_openingName);
+    if (result != CompanySaveResult::Saved) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(CompanySaveMessage(result), QStringLiteral("Errore"),
+                              Ui::Icon::Exclamation);
+        if (result == CompanySaveResult::NoName)
+            Text1->setFocus();
+        return;
+    }
+    showCompanyNameInMainWindow();
+    close();
+}
+
+void REGDATI::showCompanyNameInMainWindow()
+{
+    // The company label of the main window's status panel, found by its name
+    // since the main window lives above this library.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QLatin1String("MDIForm1"))
+            continue;
+        if (auto *label = top->findChild<QLabel *>(QStringLiteral("Label4")))
+            label->setText(m_session.company.name);
+    }
+}
+
+void REGDATI::Command2_Click()
+{
+    close();
+}
+
+} // namespace Tables

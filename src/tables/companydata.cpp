@@ -1,0 +1,79 @@
+#include "tables/companydata.h"
+
+#include "core/errorreport.h"
+#include "core/session.h"
+#include "tables/exactlookup.h"
+
+namespace Tables {
+
+namespace {
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 CompanyFileNumber = 3;
+constexpr qint16 WritePosition = 445;
+constexpr qint16 ReadPosition = 446;
+constexpr int NameIndex = 1;
+constexpr int NameIndexLength = 40;
+} // namespace
+
+bool IsDemonstrationCompany(const QString &companyCode)
+{
+    return companyCode == QLatin1String("YY");
+}
+
+bool ReadCompanyInUse(Session &session)
+{
+    session.lastIsamStatus = ReadRecord(session.companyFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, session.companyCode,
+                                        session.company);
+    ReportFileError(session, OperationRead, CompanyFileNumber, ReadPosition);
+    return session.lastIsamStatus == Isam::StatusOk;
+}
+
+CompanySaveResult SaveCompanyData(Session &session, const CompanyData &typed,
+                                  const QString &openingName)
+{
+    if (IsDemonstrationCompany(session.companyCode))
+        return CompanySaveResult::DemonstrationCompany;
+    if (typed.name.trimmed().isEmpty())
+        return CompanySaveResult::NoName;
+
+    // Finding the company's own record (by its opening name, or by the same
+    // name with other trailing blanks) is no clash.
+    CompanyRecord other;
+    QString otherCode;
+    session.lastIsamStatus = ReadExactByIndex(session.companyFile, NameIndex, &CompanyRecord::name,
+                                              NameIndexLength, typed.name, other, &otherCode);
+    if (session.lastIsamStatus == Isam::StatusOk && typed.name != openingName
+        && otherCode != session.companyCode)
+        return CompanySaveResult::NameTaken;
+
+    CompanyRecord &company = session.company;
+    company.name = typed.name;
+    company.address = typed.address;
+    company.city = typed.city;
+    company.vatNumber = typed.vatNumber;
+    CompanyRecord written = company;
+    written.reserved7.clear();
+    session.lastIsamStatus =
+        WriteRecord(session.companyFile, session.companyCode, written, Isam::PutMode::Update);
+    ReportFileError(session, OperationWrite, CompanyFileNumber, WritePosition);
+    return CompanySaveResult::Saved;
+}
+
+QString CompanySaveMessage(CompanySaveResult result)
+{
+    switch (result) {
+    case CompanySaveResult::DemonstrationCompany:
+        return QStringLiteral("Non si possono variare i dati dell'azienda di prova");
+    case CompanySaveResult::NoName:
+        return QStringLiteral("La ragione sociale non è stata inserita");
+    case CompanySaveResult::NameTaken:
+        return QStringLiteral("Ragione sociale già registrata");
+    case CompanySaveResult::Saved:
+        break;
+    }
+    return QString();
+}
+
+} // namespace Tables

@@ -1,0 +1,192 @@
+#include "tables/programsettings.h"
+
+#include "core/numbers.h"
+#include "core/parameters.h"
+#include "core/session.h"
+#include "tables/settingsapplied.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <limits>
+
+namespace Tables {
+
+namespace {
+
+const QString CourierNew = QStringLiteral("Courier New");
+constexpr qint16 SearchListSizeShownForZero = 50;
+
+int optionOf(double value, std::initializer_list<double> options, int fallback)
+{
+    int index = 0;
+    for (double option : options) {
+        if (value == option)
+            return index;
+        ++index;
+    }
+    return fallback;
+}
+
+} // namespace
+
+QStringList PreviewZoomValues()
+{
+    return {QStringLiteral("40"),  QStringLiteral("50"),  QStringLiteral("60"),
+            QStringLiteral("70"),  QStringLiteral("75"),  QStringLiteral("80"),
+            QStringLiteral("85"),  QStringLiteral("90"),  QStringLiteral("95"),
+            QStringLiteral("100"), QStringLiteral("110"), QStringLiteral("120"),
+            QStringLiteral("130"), QStringLiteral("140"), QStringLiteral("150")};
+}
+
+qint16 WholeNumberFromField(const QString &text)
+{
+    const double value = RoundHalfToEven(ParseItalianNumber(text).value_or(0));
+    constexpr double lowest = std::numeric_limits<qint16>::min();
+    constexpr double highest = std::numeric_limits<qint16>::max();
+    return qint16(qBound(lowest, value, highest));
+}
+
+qint16 DocumentImageCode(bool purchase, bool sales, bool askFirst)
+{
+    if (!purchase && !sales)
+        return 0;
+    const qint16 invoices = qint16((purchase ? 1 : 0) + (sales ? 2 : 0));
+    return askFirst ? qint16(10 + invoices) : invoices;
+}
+
+DocumentImageBoxes DocumentImageBoxesFromCode(qint16 code)
+{
+    switch (code) {
+    case 1: return {true, false, false};
+    case 2: return {false, true, false};
+    case 3: return {true, true, false};
+    case 11: return {true, false, true};
+    case 12: return {false, true, true};
+    case 13: return {true, true, true};
+    default: return {};
+    }
+}
+
+SettingsForm SettingsFormFromParameters(ParametersRecord &live, const QStringList &fonts)
+{
+    SettingsForm form;
+    if (fonts.contains(live.printFontName, Qt::CaseSensitive))
+        form.printFontName = live.printFontName;
+    if (PreviewZoomValues().contains(live.previewZoom))
+        form.previewZoom = live.previewZoom;
+    form.minimumVatPayable = live.minimumVatPayable;
+    form.backgroundColor = live.backgroundColor;
+    form.toolbarStyle = optionOf(live.toolbarStyle, {0, 1, 2}, 2);
+    form.backgroundStyle = optionOf(live.backgroundStyle, {0.0, 1.0, 2.0, 3.0}, 1);
+    form.showBackgroundPicture = live.showBackgroundPicture == 1.0;
+    form.showStatusBar = live.showStatusBar == 1;
+    form.showAgendaAtStart = live.showAgendaAtStart == 1;
+    form.printFontSize = QString::number(live.printFontSize);
+    form.printRowsPerPage = QString::number(live.printRowsPerPage);
+    if (live.searchListSize == 0)
+        live.searchListSize = SearchListSizeShownForZero;
+    form.searchListSize = QString::number(live.searchListSize);
+    form.backupReminderDays = QString::number(live.backupReminderDays);
+    form.autoCompleteDescriptions = live.autoCompleteDescriptions == 1;
+    form.useExcel = live.useExcel == 1.0;
+    form.excelProgramPath = live.excelProgramPath;
+    const DocumentImageBoxes boxes = DocumentImageBoxesFromCode(live.documentImageMode);
+    form.purchaseInvoiceImages = boxes.purchase;
+    form.salesInvoiceImages = boxes.sales;
+    form.askBeforeImages = boxes.askFirst;
+    form.documentImageFormat = optionOf(live.documentImageFormat, {1, 2, 3}, 0) + 1;
+    form.documentImageFolder = live.documentImageFolder;
+    form.leftMarginMm = QString::number(live.leftMarginMm);
+    form.topMarginMm = QString::number(live.topMarginMm);
+    form.printOrientation = optionOf(live.printOrientation, {0, 1}, 0);
+    form.notesStyle = live.notesStyle == QLatin1String("2") ? 2 : 1;
+    form.nonDeductibleVatAsCost = live.nonDeductibleVatAsCost == QLatin1String("s");
+    return form;
+}
+
+ParametersRecord ParametersFromSettingsForm(const ParametersRecord &live, const SettingsForm &form)
+{
+    ParametersRecord edited = ParametersRecord::fields().blank();
+    CopyParametersReadToWrite(live, edited);
+
+    edited.backgroundColor =
+        form.defaultBackgroundColor ? DefaultBackgroundColor : form.backgroundColor;
+    edited.showBackgroundPicture = form.showBackgroundPicture ? 1.0 : 0.0;
+    edited.showStatusBar = form.showStatusBar ? 1 : 0;
+    edited.showAgendaAtStart = form.showAgendaAtStart ? 1 : 0;
+    edited.autoCompleteDescriptions = form.autoCompleteDescriptions ? 1 : 0;
+    edited.toolbarStyle = qint16(form.toolbarStyle);
+    edited.backgroundStyle = double(form.backgroundStyle);
+    edited.notesStyle = QString::number(form.notesStyle);
+    edited.searchListSize = WholeNumberFromField(form.searchListSize);
+    edited.backupReminderDays = WholeNumberFromField(form.backupReminderDays);
+
+    edited.printFontName = form.printFontName.isEmpty() ? CourierNew : form.printFontName;
+    edited.printFontSize = WholeNumberFromField(form.printFontSize);
+    edited.printRowsPerPage = WholeNumberFromField(form.printRowsPerPage);
+    edited.leftMarginMm = WholeNumberFromField(form.leftMarginMm);
+    edited.topMarginMm = WholeNumberFromField(form.topMarginMm);
+    edited.printOrientation = qint16(form.printOrientation);
+    edited.previewZoom = form.previewZoom;
+
+    edited.minimumVatPayable = form.minimumVatPayable;
+    edited.nonDeductibleVatAsCost = form.nonDeductibleVatAsCost ? QStringLiteral("s") : QString();
+
+    edited.useExcel = form.useExcel ? 1.0 : 0.0;
+    edited.excelProgramPath = form.excelProgramPath;
+    edited.documentImageMode = DocumentImageCode(form.purchaseInvoiceImages,
+                                                 form.salesInvoiceImages, form.askBeforeImages);
+    edited.documentImageFormat = qint16(form.documentImageFormat);
+    edited.documentImageFolder = form.documentImageFolder;
+    return edited;
+}
+
+QString NetworkModeFileName(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("rr");
+}
+
+std::optional<QString> ReadNetworkMode(const QString &programFolder)
+{
+    QFile file(NetworkModeFileName(programFolder));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QTextStream in(&file);
+    const QString line = in.readLine();
+    if (in.status() != QTextStream::Ok)
+        return std::nullopt;
+    return line.section(QLatin1Char(','), 0, 0);
+}
+
+bool WriteNetworkMode(const QString &programFolder, const QString &line)
+{
+    QSaveFile file(NetworkModeFileName(programFolder));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((line + QStringLiteral("\r\n")).toUtf8());
+    return file.commit();
+}
+
+QString NetworkModeLine(bool networkMode, const QString &serverProgramPath)
+{
+    if (!networkMode)
+        return QStringLiteral("mono");
+    const QString name = QString::fromLatin1(ServerProgramName);
+    if (!serverProgramPath.endsWith(name, Qt::CaseInsensitive))
+        return QString();
+    return serverProgramPath.chopped(name.size());
+}
+
+bool SaveSettings(Session &session, const SettingsForm &form)
+{
+    const bool stored =
+        SaveParameters(session, ParametersFromSettingsForm(session.parameters, form));
+    SettingsApplied::notify(session);
+    WriteNetworkMode(session.programFolder,
+                     NetworkModeLine(form.networkMode, form.serverProgramPath));
+    return stored;
+}
+
+} // namespace Tables

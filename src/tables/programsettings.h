@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/records/parametersrecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Session;
+
+// The settings window's side of the parameters: what its controls show of the
+// record, what a save stores from them, and the network choice file "rr".
+namespace Tables {
+
+// The fifteen values of "Zoom anteprima:".
+QStringList PreviewZoomValues();
+
+// The file name of the server program the network choice points at.
+inline constexpr char ServerProgramName[] = "Tarvo5-Tessaro.exe";
+
+// Every value the settings window's controls hold, as plain values.
+struct SettingsForm {
+    // "Ambiente"
+    qint32 backgroundColor = 0;      // the swatch
+    bool defaultBackgroundColor = false;
+    bool showBackgroundPicture = false;
+    bool showStatusBar = false;
+    bool showAgendaAtStart = false;
+    bool autoCompleteDescriptions = false;
+    int toolbarStyle = 2;            // 0, 1, 2
+    int backgroundStyle = 1;         // 0..3
+    int notesStyle = 1;              // 1 Notebook, 2 Notecards
+    QString searchListSize;          // the texts of the number fields
+    QString backupReminderDays;
+    // "Stampante"
+    QString printFontName;           // the selected entry; empty when none
+    QString printFontSize;
+    QString printRowsPerPage;
+    QString leftMarginMm;
+    QString topMarginMm;
+    int printOrientation = 0;        // 0 vertical, 1 horizontal
+    QString previewZoom;             // empty when no entry is selected
+    // "Contabile"
+    double minimumVatPayable = 0;
+    bool nonDeductibleVatAsCost = false;
+    // "Rete"
+    bool networkMode = false;        // "Rete " rather than "Monoutente"
+    QString serverProgramPath;
+    // "Excel"
+    bool useExcel = false;
+    QString excelProgramPath;
+    // "Immagine"
+    bool purchaseInvoiceImages = false;
+    bool salesInvoiceImages = false;
+    bool askBeforeImages = false;
+    int documentImageFormat = 1;     // 1 JPEG, 2 BMP, 3 TIF
+    QString documentImageFolder;
+};
+
+// The controls as the window fills them from the live copy. `fonts` is the
+// printer's font list: a stored font it does not offer selects none. A search
+// list size of 0 shows 50, and the live copy takes the 50 as well.
+SettingsForm SettingsFormFromParameters(ParametersRecord &live, const QStringList &fonts);
+
+// The edit copy a save fills: the live copy copied over, then every shown
+// setting from the form. The fallbacks for 0 and the fields every save resets
+// are PrepareParametersForSave's, applied when it is stored.
+ParametersRecord ParametersFromSettingsForm(const ParametersRecord &live, const SettingsForm &form);
+
+// A number field's whole value: halves to the even number, held within the
+// record's 16-bit range; 0 for an empty or unreadable text.
+qint16 WholeNumberFromField(const QString &text);
+
+// Document images, field 53: the three boxes as a code and back. The "ask
+// first" box alone, and any combination outside the table, give 0.
+qint16 DocumentImageCode(bool purchase, bool sales, bool askFirst);
+struct DocumentImageBoxes {
+    bool purchase = false;
+    bool sales = false;
+    bool askFirst = false;
+};
+DocumentImageBoxes DocumentImageBoxesFromCode(qint16 code);
+
+// "rr" in the program folder: "mono" or the server folder with its closing
+// backslash. Reads the first value (up to a comma or the line end); nullopt
+// when the file cannot be read.
+QString NetworkModeFileName(const QString &programFolder);
+std::optional<QString> ReadNetworkMode(const QString &programFolder);
+// Writes the line anew; false on any error.
+bool WriteNetworkMode(const QString &programFolder, const QString &line);
+// The line a save writes: "mono", or the server program's folder. A path that
+// does not end in the server program's name gives an empty folder.
+QString NetworkModeLine(bool networkMode, const QString &serverProgramPath);
+
+// The settings window's save: stores the record, reads it back into the live
+// copy, applies it to the running program (print settings, and the main window
+// through SettingsApplied) and writes "rr". True when the record was stored.
+bool SaveSettings(Session &session, const SettingsForm &form);
+
+} // namespace Tables

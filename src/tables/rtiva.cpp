@@ -1,0 +1,143 @@
+#include "tables/rtiva.h"
+
+#include "core/session.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
+#include "tables/tablewidgets.h"
+#include "tables/vatcodes.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace Tables {
+
+namespace {
+template <class W>
+W *rowControl(QWidget *parent, const char *name, int row)
+{
+    auto *control = new W(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setProperty("index", row);
+    return control;
+}
+} // namespace
+
+rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("rtiva"));
+    setWindowTitle(QStringLiteral("Registrazione tabella Iva"));
+
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(1);
+    const QStringList headings{QStringLiteral("Codice"), QStringLiteral("Aliquota"),
+                               QStringLiteral("Indetraibile"), QStringLiteral("Descrizione")};
+    for (int column = 0; column < headings.size(); ++column)
+        grid->addWidget(new QLabel(headings.at(column), this), 0, column);
+
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        auto *code = rowControl<QLineEdit>(this, "Text1", row);
+        code->setFixedWidth(60);
+        code->installEventFilter(this);
+        auto *rate = rowControl<NumberField>(this, "text2", row);
+        rate->setFormat(3, 2);
+        rate->setFixedWidth(70);
+        auto *nonDeductible = rowControl<QCheckBox>(this, "Check1", row);
+        auto *description = rowControl<QLineEdit>(this, "text4", row);
+        description->setMinimumWidth(300);
+        Text1.append(code);
+        text2.append(rate);
+        Check1.append(nonDeductible);
+        text4.append(description);
+        grid->addWidget(code, row + 1, 0);
+        grid->addWidget(rate, row + 1, 1);
+        grid->addWidget(nonDeductible, row + 1, 2, Qt::AlignHCenter);
+        grid->addWidget(description, row + 1, 3);
+    }
+
+    command1 = new QPushButton(QStringLiteral("&Registra"), this);
+    command1->setObjectName(QStringLiteral("command1"));
+    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    buttons->addWidget(Command2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(command1, &QPushButton::clicked, this, &rtiva::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &rtiva::Command2_Click);
+    Shell::MapNumpadDecimalToComma(*this);
+
+    Form_Load();
+}
+
+bool rtiva::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const int index = Text1.indexOf(qobject_cast<QLineEdit *>(watched));
+        if (index >= 0)
+            Text1_GotFocus(index);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void rtiva::Form_Load()
+{
+    Shell::ApplyFormBackground(*this, m_session);
+    adjustSize();
+    Shell::CentreWindow(*this);
+
+    const QList<VatCodeRecord> rows = ReadVatCodeTable(m_session, VatCodeEditReadPosition);
+    for (int row = 0; row < rows.size(); ++row) {
+        const VatCodeRecord &record = rows.at(row);
+        if (record.code.isEmpty())
+            continue;
+        Text1[row]->setText(record.code);
+        text2[row]->setValue(record.rate);
+        Check1[row]->setChecked(record.nonDeductiblePercent == 100);
+        if (!record.description.isEmpty())
+            text4[row]->setText(record.description);
+    }
+}
+
+void rtiva::Text1_GotFocus(int index)
+{
+    // After the focus event, or the click that brought the focus would undo it.
+    QLineEdit *field = Text1.at(index);
+    QTimer::singleShot(0, field, [field] { field->setSelection(0, 100); });
+}
+
+void rtiva::command1_Click()
+{
+    QList<VatCodeRecord> rows;
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        VatCodeRecord record;
+        record.code = Text1.at(row)->text();
+        record.rate = text2.at(row)->value();
+        record.nonDeductiblePercent = Check1.at(row)->isChecked() ? 100 : 0;
+        record.description = text4.at(row)->text();
+        rows.append(record);
+    }
+    if (const auto duplicate = SaveVatCodeTable(m_session, rows)) {
+        Ui::dialogs().message(DuplicateVatCodeMessage(*duplicate), QStringLiteral("Errore"),
+                              Ui::Icon::Exclamation);
+        return;
+    }
+    accept();
+}
+
+void rtiva::Command2_Click()
+{
+    reject();
+}
+
+} // namespace Tables

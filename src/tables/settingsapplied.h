@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class Session;
+
+// Saving the settings applies them at once to the running program; the main
+// window lives above this library, so the shell installs what applying means.
+namespace SettingsApplied {
+
+using Handler = std::function<void(Session &session)>;
+
+void setHandler(Handler handler);
+// Runs the installed handler, if any.
+void notify(Session &session);
+
+} // namespace SettingsApplied

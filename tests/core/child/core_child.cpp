@@ -1,0 +1,74 @@
+// A second workstation for the counter and lock tests, on the company-year
+// files of FOLDER, COMPANY and YEAR:
+//   core_child advance FOLDER COMPANY YEAR COUNTER TIMES
+//       takes TIMES numbers from COUNTER, each under its lock, printing each;
+//   core_child hold FOLDER COMPANY YEAR CODE KEY MS
+//       locks KEY of the file CODE ("pr" or "pc"), prints "locked", keeps the
+//       lock MS milliseconds, unlocks and prints "released".
+#include "core/counters.h"
+#include "core/catalogue.h"
+#include "core/session.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QByteArray &line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+bool openYear(Session &session, const QStringList &arguments)
+{
+    session.programFolder = arguments.at(2);
+    session.companyCode = arguments.at(3);
+    session.workingYear = arguments.at(4);
+    return session.counterFile.open(DataFileName(session, QStringLiteral("pr"))) == Isam::StatusOk
+        && session.accountFile.open(DataFileName(session, QStringLiteral("pc"))) == Isam::StatusOk;
+}
+
+int advance(Session &session, const QString &counter, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        CounterLock lock(session, counter);
+        const std::optional<qint32> number = AdvanceCounter(session, counter, 1, 2);
+        if (!lock.isHeld() || !number)
+            return 2;
+        say(QByteArray::number(*number));
+    }
+    return 0;
+}
+
+int hold(Session &session, const QString &code, const QString &key, int milliseconds)
+{
+    Isam::File &file = code == QLatin1String("pr") ? session.counterFile : session.accountFile;
+    if (file.lock(key) != Isam::StatusOk)
+        return 2;
+    say("locked");
+    QThread::msleep(milliseconds);
+    file.unlock(key);
+    say("released");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    Session session;
+    if (arguments.size() == 7 && arguments.at(1) == QLatin1String("advance")
+        && openYear(session, arguments))
+        return advance(session, arguments.at(5), arguments.at(6).toInt());
+    if (arguments.size() == 8 && arguments.at(1) == QLatin1String("hold")
+        && openYear(session, arguments))
+        return hold(session, arguments.at(5), arguments.at(6), arguments.at(7).toInt());
+    std::fprintf(stderr, "usage: core_child advance FOLDER COMPANY YEAR COUNTER TIMES | "
+                         "hold FOLDER COMPANY YEAR CODE KEY MS\n");
+    return 64;
+}

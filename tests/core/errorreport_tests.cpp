@@ -1,0 +1,162 @@
+#include "core/errorreport.h"
+
+#include "support/programfolder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString DetailTitle = QStringLiteral("Errore durante operazione sugli archivi");
+
+QString readLog(const TestProgramFolder &folder)
+{
+    QFile log(ActivityLogFileName(folder.session));
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(log.readAll());
+}
+
+struct Box {
+    QString text;
+    QString title;
+    Ui::Icon icon;
+};
+
+struct ReportCase {
+    const char *name;
+    qint16 status;
+    qint16 operation;
+    qint16 fileNumber;
+    qint16 position;
+    int beeps;
+    QList<Box> boxes;
+    QString logLine;   // empty: no entry at all
+};
+
+QList<ReportCase> reportCases()
+{
+    using Ui::Icon;
+    return {
+        {"ok", 0, 5, 8, 224, 0, {}, {}},
+        {"locked is only logged", 4, 5, 8, 77, 1, {},
+         "Errore:  4 Operazione: lettura dati Archivio: mov. contabili Posizione:  77"},
+        {"not found", 1, 5, 1, 300, 1,
+         {{"Errore:  1\rOperazione: lettura dati\rArchivio: piano conti\rPosizione:  300",
+           DetailTitle, Icon::Exclamation}},
+         "Errore:  1 Operazione: lettura dati Archivio: piano conti Posizione:  300"},
+        {"disk full", 11, 4, 4, 887, 1,
+         {{"DISCO PIENO", "Errore", Icon::Critical},
+          {"Errore:  11\rOperazione: registrazione dati\rArchivio: progressivi\rPosizione:  887",
+           DetailTitle, Icon::Exclamation}},
+         "Errore:  11 Operazione: registrazione dati Archivio: progressivi Posizione:  887"},
+        {"out of memory has no title", 12, 6, 25, 9, 1,
+         {{"OUT OF MEMORY", "", Icon::Critical},
+          {"Errore:  12\rOperazione: cancellazione dati\rArchivio: tt\rPosizione:  9",
+           DetailTitle, Icon::Exclamation}},
+         "Errore:  12 Operazione: cancellazione dati Archivio: tt Posizione:  9"},
+        {"missing file", 13, 2, 8, 27, 1,
+         {{"ERRORE DOS", "Errore", Icon::Critical},
+          {"Errore:  13\rOperazione: apertura file\rArchivio: mov. contabili\rPosizione:  27",
+           DetailTitle, Icon::Exclamation}},
+         "Errore:  13 Operazione: apertura file Archivio: mov. contabili Posizione:  27"},
+        {"disk error", 14, 3, 52, 3008, 1,
+         {{"ERRORE DISCO", "Errore", Icon::Critical},
+          {"Errore:  14\rOperazione: chiusura file\rArchivio: DX\rPosizione:  3008",
+           DetailTitle, Icon::Exclamation}},
+         "Errore:  14 Operazione: chiusura file Archivio: DX Posizione:  3008"},
+        {"too many files", 18, 7, 27, 21340, 1,
+         {{"TROPPI FILE APERTI", "Errore", Icon::Critical},
+          {"Errore:  18\rOperazione: cancellazione archivi\rArchivio: bilancio cee\rPosizione:  21340",
+           DetailTitle, Icon::Exclamation}},
+         "Errore:  18 Operazione: cancellazione archivi Archivio: bilancio cee Posizione:  21340"},
+        {"unknown file and operation", 2, 9, 40, 1, 1,
+         {{"Errore:  2\rOperazione: \rArchivio: \rPosizione:  1", DetailTitle, Icon::Exclamation}},
+         "Errore:  2 Operazione:  Archivio:  Posizione:  1"},
+        {"negative numbers keep their sign", -1, 1, 0, -5, 1,
+         {{"Errore: -1\rOperazione: creazione archivi\rArchivio: \rPosizione: -5", DetailTitle,
+           Icon::Exclamation}},
+         "Errore: -1 Operazione: creazione archivi Archivio:  Posizione: -5"},
+    };
+}
+
+} // namespace
+
+TEST(ReportFileError, ShowsBoxesBeepsAndLogsByStatus)
+{
+    for (const ReportCase &c : reportCases()) {
+        SCOPED_TRACE(c.name);
+        TestProgramFolder folder;
+        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2007"));
+        folder.session.lastIsamStatus = c.status;
+
+        ReportFileError(folder.session, c.operation, c.fileNumber, c.position);
+
+        EXPECT_EQ(folder.dialogs->beeps(), c.beeps);
+        const QList<ShownBox> &shown = folder.dialogs->boxes();
+        ASSERT_EQ(shown.size(), c.boxes.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].kind, ShownBox::Kind::Message);
+            EXPECT_EQ(shown[i].text, c.boxes[i].text);
+            EXPECT_EQ(shown[i].title, c.boxes[i].title);
+            EXPECT_EQ(shown[i].icon, c.boxes[i].icon);
+            EXPECT_EQ(shown[i].beepsBefore, 1);
+        }
+        const QStringList log = readLog(folder).split(QStringLiteral("\r\n"));
+        if (c.logLine.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(ActivityLogFileName(folder.session)));
+        } else {
+            ASSERT_EQ(log.size(), 5);
+            EXPECT_EQ(log[2], c.logLine);
+        }
+    }
+}
+
+TEST(ActivityLog, AppendsFourLineEntries)
+{
+    TestProgramFolder folder;
+    folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2007"));
+    EXPECT_EQ(ActivityLogFileName(folder.session), folder.filePath(QStringLiteral("2007AB--.isx")));
+
+    WriteActivityLog(folder.session, QStringLiteral("Effettuato backup prova.zip"));
+    LogExitWithoutBackup(folder.session);
+
+    const QString dashes(15, QLatin1Char('-'));
+    const QStringList lines = readLog(folder).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[8].isEmpty());
+    const QRegularExpression when(QRegularExpression::escape(folder.session.today)
+                                  + QStringLiteral(" \\d\\d:\\d\\d:\\d\\d"));
+    for (int entry = 0; entry < 2; ++entry) {
+        EXPECT_EQ(lines[entry * 4], dashes);
+        EXPECT_TRUE(when.match(lines[entry * 4 + 1]).hasMatch()) << qPrintable(lines[entry * 4 + 1]);
+        EXPECT_EQ(lines[entry * 4 + 3], dashes);
+    }
+    EXPECT_EQ(lines[2], QStringLiteral("Effettuato backup prova.zip"));
+    EXPECT_EQ(lines[6], QStringLiteral("Uscita dal programma senza fare backup"));
+}
+
+TEST(ActivityLog, BeforeTheCompanyChoiceGoesToTheFolderLog)
+{
+    TestProgramFolder folder;
+    folder.session.lastIsamStatus = 13;
+    ReportFileError(folder.session, 2, 3, 1);
+
+    EXPECT_EQ(ActivityLogFileName(folder.session), folder.filePath(QStringLiteral("--.isx")));
+    EXPECT_TRUE(readLog(folder).contains(QStringLiteral("Archivio: azienda")));
+}
+
+TEST(ActivityLog, UnwritableLogIsIgnored)
+{
+    TestProgramFolder folder;
+    folder.session.programFolder = folder.filePath(QStringLiteral("missing/"));
+    folder.session.lastIsamStatus = 4;
+
+    ReportFileError(folder.session, 5, 8, 1);
+
+    EXPECT_EQ(folder.dialogs->beeps(), 1);
+    EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
+    EXPECT_FALSE(QFile::exists(ActivityLogFileName(folder.session)));
+}

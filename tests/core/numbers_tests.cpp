@@ -1,0 +1,293 @@
+#include "core/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct MaskCase {
+    double value;
+    const char *mask;
+    const char *expected;
+};
+
+TEST(FormatNumber, MasksWithItalianSeparators)
+{
+    const MaskCase cases[] = {
+        {1234567.891, NumberMask::Amount, "1.234.567,89"},
+        {1234567.5, NumberMask::Amount, "1.234.567,50"},
+        {-0.5, NumberMask::Amount, "-0,50"},
+        {0, NumberMask::Amount, "0,00"},
+        {1234.5, NumberMask::AmountShort, "1.234,50"},
+        {-20, NumberMask::AmountShort, "-20,00"},
+        {999.999, NumberMask::AmountShort, "1.000,00"},
+        {12345678901.25, NumberMask::AmountRow, "12.345.678.901,25"},
+        {10000000, NumberMask::AmountPlain, "10000000,00"},
+        {-1234.5, NumberMask::AmountPlain, "-1234,50"},
+        {0.01, NumberMask::Difference, "0,01"},
+        {12.5, "0.00", "12,50"},
+        {417, NumberMask::LineKey, "00000417"},
+        {123456789, NumberMask::LineKey, "123456789"},
+        {12, NumberMask::ChartCode, "00012"},
+        {42, "000000", "000042"},
+        {7, "0000", "0007"},
+        {12, "###", "12"},
+        {0, "###", ""},
+        {1234, "###", "1234"},
+        {0, "######", ""},
+        {15, "######", "15"},
+        {2008, "####", "2008"},
+        {-5, "00000", "-00005"},
+    };
+    for (const MaskCase &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.mask)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.mask;
+}
+
+TEST(FormatNumber, RoundsHalfAwayFromZeroOnTheShownDigits)
+{
+    const MaskCase cases[] = {
+        {2.675, "#0.00", "2,68"},    // 2.67499999... in binary
+        {1.005, "#0.00", "1,01"},
+        {-1.005, "#0.00", "-1,01"},
+        {0.125, "#0.00", "0,13"},
+        {0.004, "#0.00", "0,00"},
+        {-0.004, "#0.00", "0,00"},   // no minus sign on a zero result
+        {2.5, "00", "03"},
+        {0.5, "###", "1"},
+        {0.4, "###", ""},
+        {99.995, "#0.00", "100,00"},
+    };
+    for (const MaskCase &c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.mask)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.mask;
+}
+
+TEST(Str, StandardConversion)
+{
+    const struct {
+        double value;
+        const char *expected;
+    } cases[] = {
+        {417, " 417"},
+        {0, " 0"},
+        {-0.0, " 0"},
+        {20, " 20"},
+        {10.5, " 10.5"},
+        {-2.5, "-2.5"},
+        {0.5, " .5"},
+        {0.01, " .01"},
+        {-0.5, "-.5"},
+        {12.5, " 12.5"},
+        {1234.56, " 1234.56"},
+        {0.1 + 0.2, " .3"},              // 15 significant digits
+        {0.0001, " .0001"},
+        {0.00001, " 1E-05"},
+        {999999999999999, " 999999999999999"},
+        {1e15, " 1E+15"},
+        {-1.5e16, "-1.5E+16"},
+        {2147483647, " 2147483647"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Str(c.value), QString::fromLatin1(c.expected)) << c.value;
+
+    EXPECT_EQ(PlainNumber(20), QStringLiteral("20"));
+    EXPECT_EQ(PlainNumber(10.5), QStringLiteral("10.5"));
+    EXPECT_EQ(PlainNumber(-4), QStringLiteral("-4"));
+}
+
+TEST(Str, KeysSortAsText)
+{
+    // Keys written by Str sort as text: 10 comes before 9.
+    EXPECT_LT(Str(10), Str(9));
+}
+
+TEST(Val, ReadsTheLeadingNumber)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } cases[] = {
+        {"05/03/2008", 5},
+        {"00012", 12},
+        {"  42abc", 42},
+        {"-12.5", -12.5},
+        {"+7", 7},
+        {".5", 0.5},
+        {"1,5", 1},
+        {"1e3", 1000},
+        {"1e", 1},
+        {"2D2", 200},
+        {"__/__/2008", 0},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"03", 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
+TEST(Currency, ConversionRoundsTiesToEven)
+{
+    // Halves that are exact in binary, so the tie is real.
+    const struct {
+        double value;
+        qint64 units;
+    } cases[] = {
+        {0.03125, 312},     // 312.5 -> 312
+        {0.09375, 938},     // 937.5 -> 938
+        {-0.03125, -312},
+        {-0.09375, -938},
+        {1234.56, 12345600},
+        {271.6032, 2716032},
+        {0.00004, 0},
+        {0.00006, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Currency::fromDouble(c.value).units(), c.units) << c.value;
+
+    EXPECT_DOUBLE_EQ(RoundToCurrency(0.09375), 0.0938);
+    EXPECT_DOUBLE_EQ(RoundToCurrency(1.23456789), 1.2346);
+}
+
+TEST(Currency, OutOfRangeIsKept)
+{
+    EXPECT_FALSE(Currency::tryFromDouble(1e15).has_value());
+    EXPECT_FALSE(Currency::tryFromDouble(std::nan("")).has_value());
+    EXPECT_TRUE(Currency::tryFromDouble(9e14).has_value());
+    EXPECT_EQ(RoundToCurrency(1e15), 1e15);
+    EXPECT_EQ(Currency::fromDouble(1e300).units(), std::numeric_limits<qint64>::max());
+    const Currency top = Currency::fromUnits(std::numeric_limits<qint64>::max());
+    EXPECT_EQ((top + Currency::fromDouble(1)).units(), std::numeric_limits<qint64>::max());
+}
+
+TEST(Currency, Arithmetic)
+{
+    const Currency a = Currency::fromDouble(0.1);
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += a;
+    EXPECT_EQ(sum, Currency::fromDouble(1.0)); // exact, unlike ten double additions
+
+    EXPECT_EQ((Currency::fromDouble(1.5) * Currency::fromDouble(0.0003)).units(), 4);  // 4.5 -> 4
+    EXPECT_EQ((Currency::fromDouble(2.5) * Currency::fromDouble(0.0003)).units(), 8);  // 7.5 -> 8
+    EXPECT_EQ((Currency::fromDouble(-1.25) * 100).toDouble(), -125.0);
+    EXPECT_EQ(Currency::fromDouble(-2.5).floor().toDouble(), -3.0);
+    EXPECT_EQ(Currency::fromDouble(2.5).floor().toDouble(), 2.0);
+    EXPECT_EQ(Currency::fromDouble(-7).abs().toDouble(), 7.0);
+}
+
+TEST(Currency, CentRoundings)
+{
+    const struct {
+        double value;
+        double halfUp;
+        double floored;
+    } cases[] = {
+        {271.6032, 271.60, 271.60},
+        {0.005, 0.01, 0.0},
+        {0.0049, 0.0, 0.0},
+        {33.3333, 33.33, 33.33},
+        {66.6667, 66.67, 66.66},
+        {-0.005, 0.0, -0.01},
+        {-0.0051, -0.01, -0.01},
+    };
+    for (const auto &c : cases) {
+        const Currency v = Currency::fromDouble(c.value);
+        EXPECT_DOUBLE_EQ(v.roundedHalfUpToCents().toDouble(), c.halfUp) << c.value;
+        EXPECT_DOUBLE_EQ(v.flooredToCents().toDouble(), c.floored) << c.value;
+    }
+}
+
+TEST(Currency, RowVat)
+{
+    const struct {
+        double taxable;
+        double rate;
+        double vat;
+    } cases[] = {
+        {100.00, 22, 22.00},
+        {1234.56, 22, 271.60},   // p = 271.6032
+        {0.05, 10, 0.01},        // p = 0.005, half up
+        {0.04, 10, 0.00},
+        {-100.00, 22, -22.00},
+        {19.99, 4, 0.80},        // p = 0.7996
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(RowVat(Currency::fromDouble(c.taxable), c.rate).toDouble(), c.vat)
+            << c.taxable << " at " << c.rate;
+}
+
+TEST(Rounding, HalfUpAgainstHalfEven)
+{
+    const struct {
+        double value;
+        double halfUpWhole;
+        double halfEven;
+    } cases[] = {
+        {12.5, 13, 12},
+        {12.49, 12, 12},
+        {13.5, 14, 14},
+        {-2.5, -2, -2},
+        {-3.5, -3, -4},
+        {0.5, 1, 0},
+        {1.5, 2, 2},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(RoundHalfUpToWhole(c.value), c.halfUpWhole) << c.value;
+        EXPECT_EQ(RoundHalfToEven(c.value), c.halfEven) << c.value;
+    }
+}
+
+TEST(Rounding, CentsOfDoubles)
+{
+    EXPECT_DOUBLE_EQ(RoundHalfUpToCents(0.004), 0.0);
+    EXPECT_DOUBLE_EQ(RoundHalfUpToCents(0.006), 0.01);
+    EXPECT_DOUBLE_EQ(RoundHalfUpToCents(0.125), 0.13);
+    EXPECT_DOUBLE_EQ(RoundHalfUpToCents(12.344), 12.34);
+    EXPECT_DOUBLE_EQ(FloorToCents(12.349), 12.34);
+    EXPECT_DOUBLE_EQ(FloorToCents(-12.341), -12.35);
+    // The thousandths step of the collection balance test.
+    EXPECT_DOUBLE_EQ(ScaledFloor(0.001, 3, 0.0005), 0.001);
+    EXPECT_DOUBLE_EQ(ScaledFloor(0.0009, 3, 0.0005), 0.0);
+}
+
+TEST(ParseItalianNumber, TypedAmounts)
+{
+    const struct {
+        const char *text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"1.234,56", 1234.56},
+        {"1234,56", 1234.56},
+        {"-12,5", -12.5},
+        {" 12 ", 12.0},
+        {",5", 0.5},
+        {"1.234.567,891", 1234567.891},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"12.5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseItalianNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
+    EXPECT_EQ(AmountFieldValue(QString()), 0.0);
+    EXPECT_EQ(AmountFieldValue(QStringLiteral("x")), 0.0);
+    EXPECT_EQ(AmountFieldValue(QStringLiteral("2,50")), 2.5);
+}
+
+TEST(Columns, PaddingNeverCuts)
+{
+    EXPECT_EQ(RightAligned(QStringLiteral("1.234,50"), 14), QStringLiteral("      1.234,50"));
+    EXPECT_EQ(RightAligned(QStringLiteral("123456789012345"), 14), QStringLiteral("123456789012345"));
+    EXPECT_EQ(LeftAligned(QStringLiteral("12"), 6), QStringLiteral("12    "));
+    EXPECT_EQ(ZeroPadded(QStringLiteral("42"), 6), QStringLiteral("000042"));
+    EXPECT_EQ(ZeroPadded(QString(), 6), QStringLiteral("000000"));
+    EXPECT_EQ(ZeroPadded(QStringLiteral("1234567"), 6), QStringLiteral("1234567"));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/accounttotals.h"
+#include "core/catalogue.h"
+#include "core/datafiles.h"
+#include "core/memories.h"
+#include "core/records/accountrecord.h"
+#include "core/records/counterrecord.h"
+#include "core/records/journalrecords.h"
+#include "journal/posting.h"
+#include "support/programfolder.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+struct Totals {
+    double debit = 0;
+    double credit = 0;
+    double balance = 0;
+    bool operator==(const Totals &) const = default;
+};
+
+inline void PrintTo(const Totals &t, std::ostream *os)
+{
+    *os << "{debit " << t.debit << ", credit " << t.credit << ", balance " << t.balance << "}";
+}
+
+// Company "AB" in 2024 with its files open, and a small chart of its own: the
+// account level "Disponibilità liquide" (group "Crediti") holding "Cassa" and
+// "Banca & C.", and "Spese varie" under the costs.
+class GenericEntryTest : public ::testing::Test {
+protected:
+    static inline const QString Cash = QStringLiteral("00060");
+    static inline const QString Bank = QStringLiteral("00061");
+    static inline const QString Expenses = QStringLiteral("00062");
+    static inline const QString LiquidAssets = QStringLiteral("00059");
+    static inline const QString Receivables = QString(ReceivablesAccount);
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
+        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
+        ASSERT_TRUE(folder.openCompanyFiles());
+        session.today = QStringLiteral("20/03/2024");
+        addAccount(LiquidAssets, QStringLiteral("Disponibilità liquide"), AccountKind::Account,
+                   Receivables, QString());
+        addAccount(Cash, QStringLiteral("Cassa"), AccountKind::Subaccount, Receivables,
+                   LiquidAssets);
+        addAccount(Bank, QStringLiteral("Banca & C."), AccountKind::Subaccount, Receivables,
+                   LiquidAssets);
+        addAccount(Expenses, QStringLiteral("Spese varie"), AccountKind::Subaccount,
+                   QString(CostsAccount), QString(SundryCostsAccount));
+    }
+
+    void addAccount(const QString &code, const QString &description, QLatin1StringView kind,
+                    const QString &group, const QString &accountLevel)
+    {
+        AccountRecord account = AccountRecord::fields().blank();
+        account.description = description;
+        account.kind = kind;
+        account.groupNumber = group;
+        account.accountNumber = accountLevel;
+        ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Insert),
+                  Isam::StatusOk);
+    }
+
+    Totals totals(const QString &code)
+    {
+        AccountRecord account;
+        EXPECT_EQ(ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                             code, account),
+                  Isam::StatusOk);
+        return {account.progressiveDebit, account.progressiveCredit, account.balance};
+    }
+
+    QList<Totals> allTotals(const QStringList &codes)
+    {
+        QList<Totals> all;
+        for (const QString &code : codes)
+            all.append(totals(code));
+        return all;
+    }
+
+    qint32 counterValue(const QString &name)
+    {
+        CounterRecord counter;
+        ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter);
+        return counter.value;
+    }
+
+    void setCounter(const QString &name, qint32 value)
+    {
+        ASSERT_EQ(WriteRecord(session.counterFile, name, CounterRecord{value, QString()},
+                              Isam::PutMode::Write),
+                  Isam::StatusOk);
+    }
+
+    // Every journal line by key, in key order.
+    QList<QPair<QString, JournalLineRecord>> journalLines()
+    {
+        QList<QPair<QString, JournalLineRecord>> lines;
+        Isam::File journal;
+        EXPECT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
+        journal.beforeFirst(Isam::PrimaryKey);
+        JournalLineRecord line;
+        QString key;
+        while (ReadRecord(journal, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), line,
+                          &key)
+               == Isam::StatusOk)
+            lines.append({key, line});
+        CloseJournalFile(session, journal);
+        return lines;
+    }
+
+    QList<QPair<QString, EntryRowRecord>> entryRows()
+    {
+        QList<QPair<QString, EntryRowRecord>> rows;
+        Isam::File file;
+        EXPECT_EQ(OpenEntryRowsFile(session, file), Isam::StatusOk);
+        file.beforeFirst(Isam::PrimaryKey);
+        EntryRowRecord row;
+        QString key;
+        while (ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), row, &key)
+               == Isam::StatusOk)
+            rows.append({key, row});
+        CloseEntryRowsFile(session, file);
+        // Keys are numbers after a blank: " 10" follows " 9".
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto &a, const auto &b) { return a.first.toInt() < b.first.toInt(); });
+        return rows;
+    }
+
+    // Writes and posts a registration as another kind of entry would: one line
+    // per (account, debit, credit), each posted unless `posted` says otherwise.
+    struct Line {
+        QString account;
+        double debit = 0;
+        double credit = 0;
+        bool posted = true;
+    };
+    qint32 writeRegistration(const QString &kind, const QDate &date, const QList<Line> &lines,
+                             qint16 origin = EntryOrigin::OrdinaryOrigin,
+                             const QString &documentNumber = QString())
+    {
+        Isam::File journal;
+        EXPECT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
+        qint32 next = counterValue(QStringLiteral("mc")) + 1;
+        JournalRegistration registration;
+        registration.kind = kind;
+        registration.registrationNumber = next;
+        registration.registrationDate = date;
+        registration.documentNumber = documentNumber;
+        registration.registerNumber = QStringLiteral("1");
+        for (const Line &l : lines) {
+            JournalLineRecord line =
+                JournalLine(registration, l.account, l.debit, l.credit, QStringLiteral("Chiusura"));
+            line.origin = origin;
+            EXPECT_EQ(WriteRecord(journal, JournalLineKey(next++), line, Isam::PutMode::Insert),
+                      Isam::StatusOk);
+            if (l.posted)
+                PostToAccountTotals(session, l.account, l.debit, l.credit);
+        }
+        CloseJournalFile(session, journal);
+        setCounter(QStringLiteral("mc"), next - 1);
+        return registration.registrationNumber;
+    }
+
+    static Journal::GenericEntry entry(const QString &date, const QList<Journal::EntryGridRow> &rows,
+                                       const QString &description = QStringLiteral("Affitto"))
+    {
+        Journal::GenericEntry e;
+        e.registrationDate = date;
+        e.description = description;
+        for (int r = 0; r < rows.size(); ++r)
+            e.rows[r] = rows.at(r);
+        return e;
+    }
+
+    ScriptedDialogs &dialogs() { return folder.dialogs.get(); }
+
+    TestProgramFolder folder;
+    Session &session = folder.session;
+};

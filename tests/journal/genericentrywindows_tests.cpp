@@ -1,0 +1,160 @@
+#include "genericentryfixture.h"
+
+#include "journal/AMC.h"
+#include "journal/MCMG.h"
+#include "journal/MCMG2.h"
+#include "journal/entryfields.h"
+#include "journal/genericentryform.h"
+#include "journal/revisiondispatch.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace Journal;
+
+namespace {
+
+// The focus moving on from a field, as Tab does it.
+void leave(QWidget *field)
+{
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &event);
+}
+
+void enter(QWidget *field)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &event);
+}
+
+void type(QWidget *field, int key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+}
+
+template <class W = QLineEdit>
+W *control(QWidget &window, const QString &name)
+{
+    W *found = window.findChild<W *>(name);
+    EXPECT_NE(found, nullptr) << qPrintable(name);
+    return found;
+}
+
+void fill(QWidget &window, const QString &name, const QString &text)
+{
+    QLineEdit *field = control(window, name);
+    field->setText(text);
+    leave(field);
+}
+
+using GenericEntryWindowTest = GenericEntryTest;
+
+TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowCleared)
+{
+    MCMG window(session);
+    EXPECT_EQ(FieldText(window.Text1), QStringLiteral("__/__/2024"));
+    fill(window, QStringLiteral("Text1"), QStringLiteral("15/03/2024"));
+
+    type(window.text2, Qt::Key_4, QStringLiteral("4"));
+    type(window.text2, Qt::Key_A, QStringLiteral("a"));
+    type(window.text2, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(window.text2->text(), QStringLiteral("42"));
+    EXPECT_EQ(dialogs().beeps(), 1);
+
+    // The document date field offers the template and, left as it is, takes
+    // the registration date.
+    enter(window.text3);
+    EXPECT_EQ(FieldText(window.text3), QStringLiteral("__/__/2024"));
+    leave(window.text3);
+    EXPECT_EQ(FieldText(window.text3), QStringLiteral("15/03/2024"));
+
+    window.text4->setText(QStringLiteral("Spese & bolli"));
+    fill(window, QStringLiteral("conto(0)"), QStringLiteral("Spese varie"));
+    fill(window, QStringLiteral("dare(0)"), QStringLiteral("1.200,5"));
+    EXPECT_EQ(control(window, QStringLiteral("dare(0)"))->text(), QStringLiteral("1200,50"));
+
+    // A group is not postable: a beep, and the row keeps no account.
+    fill(window, QStringLiteral("conto(1)"), QStringLiteral("Crediti"));
+    EXPECT_EQ(dialogs().beeps(), 2);
+    EXPECT_EQ(window.form->grid().at(1).accountText, QString());
+    fill(window, QStringLiteral("conto(1)"), QStringLiteral("Banca & C."));
+    // F6 copies the debit of the row above.
+    QLineEdit *credit = control(window, QStringLiteral("avere(1)"));
+    type(credit, Qt::Key_F6);
+    EXPECT_EQ(credit->text(), QStringLiteral("1200,50"));
+    leave(credit);
+
+    // Another page shows its own rows; going back shows the first again.
+    window.Spin1->setValue(1);
+    EXPECT_EQ(control<QLabel>(window, QStringLiteral("LabelX(1)"))->text(), QStringLiteral("21"));
+    EXPECT_EQ(control(window, QStringLiteral("conto(0)"))->text(), QString());
+    window.Spin1->setValue(0);
+    EXPECT_EQ(control(window, QStringLiteral("conto(1)"))->text(), QStringLiteral("Banca & C."));
+
+    control<QPushButton>(window, QStringLiteral("command1"))->click();
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].second.description, QStringLiteral("Spese & bolli "));
+    EXPECT_EQ(lines[0].second.documentNumber, QStringLiteral("000042"));
+    EXPECT_EQ(lines[1].second.accountCode, Bank);
+    EXPECT_EQ(lines[1].second.credit, 1200.5);
+    EXPECT_EQ(totals(Bank), (Totals{0, 1200.5, -1200.5}));
+
+    EXPECT_EQ(FieldText(window.Text1), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(window.text2->text(), QString());
+    EXPECT_EQ(window.text4->text(), QString());
+    EXPECT_EQ(control(window, QStringLiteral("conto(0)"))->text(), QString());
+    EXPECT_EQ(window.form->grid(), EmptyEntryGrid());
+}
+
+TEST_F(GenericEntryWindowTest, RevisionChosenInTheListIsEditedAndPostedAgain)
+{
+    RegisterGenericEntryRevision();
+    GenericEntry e = entry(QStringLiteral("15/03/2024"),
+                           {{QStringLiteral("Spese varie"), QStringLiteral("gennaio"), 70, 0},
+                            {QStringLiteral("Cassa"), QString(), 0, 70}});
+    ASSERT_EQ(SaveGenericEntry(session, e), 1);
+
+    AMC window(session);
+    fill(window, QStringLiteral("Text1"), QStringLiteral("01/03/2024"));
+    fill(window, QStringLiteral("text2"), QStringLiteral("31/03/2024"));
+    ASSERT_EQ(window.List1->count(), 3);
+
+    dialogs().scriptModal([](QDialog &revision) {
+        EXPECT_EQ(revision.objectName(), QStringLiteral("MCMG2"));
+        QLineEdit *description = control(revision, QStringLiteral("text4"));
+        EXPECT_EQ(description->text(), QStringLiteral("Affitto "));
+        description->setText(QStringLiteral("Affitto rivisto"));
+        fill(revision, QStringLiteral("dare(0)"), QStringLiteral("80"));
+        fill(revision, QStringLiteral("avere(1)"), QStringLiteral("80"));
+        control<QPushButton>(revision, QStringLiteral("command1"))->click();
+        return int(revision.result());
+    });
+    window.List1->item(2)->setSelected(true);
+    window.Command2->click();
+
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].second.registrationNumber, QStringLiteral("3"));
+    EXPECT_EQ(lines[0].second.description, QStringLiteral("Affitto rivisto gennaio"));
+    EXPECT_EQ(totals(Cash), (Totals{0, 80, -80}));
+    // The list shows the registration under its new number.
+    ASSERT_EQ(window.List1->count(), 3);
+    EXPECT_TRUE(window.List1->item(1)->text().endsWith(QStringLiteral(" 3")));
+
+    // "&Varia" on the separator row chooses nothing.
+    window.List1->clearSelection();
+    window.List1->item(0)->setSelected(true);
+    window.Command2->click();
+    EXPECT_EQ(dialogs().boxes().last().text, QStringLiteral("Non è stato scelto un articolo"));
+}
+
+} // namespace

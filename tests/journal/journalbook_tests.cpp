@@ -1,0 +1,321 @@
+#include "journalbookfixture.h"
+
+#include "core/records/accountrecord.h"
+#include "journal/STGC.h"
+#include "journal/STMC.h"
+#include "journal/bookdatefield.h"
+#include "journal/journalbook.h"
+#include "platform/print/ANTEP.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Journal;
+
+namespace {
+
+JournalLineRecord sampleLine()
+{
+    JournalRegistration registration;
+    registration.kind = QString(EntryKind::PurchaseInvoiceEntry);
+    registration.registrationNumber = 12;
+    registration.registrationDate = QDate(2024, 3, 5);
+    registration.documentNumber = QStringLiteral("123");
+    registration.documentDate = QDate(2024, 3, 1);
+    registration.protocolNumber = QStringLiteral("17");
+    return JournalLine(registration, QStringLiteral("00004"), 1234.5, 0, QStringLiteral("Fattura"));
+}
+
+QString costsName()
+{
+    return FindPredefinedAccount(QStringLiteral("00010"))->description;
+}
+
+} // namespace
+
+TEST(JournalBookLayout, LinesOfAJournalLine)
+{
+    JournalLineRecord line = sampleLine();
+    EXPECT_EQ(BookLineFirstText(1, line), "0000001 05/03/2024    123 01/03/2024    17");
+    EXPECT_EQ(JournalLineFirstText(line), "05/03/2024    123 01/03/2024    17");
+
+    const QString second = JournalLineSecondText(line, QStringLiteral("Costi"));
+    EXPECT_EQ(second.size(), 99);
+    EXPECT_EQ(second.mid(2, 37).trimmed(), "Fattura");
+    EXPECT_EQ(second.mid(39, 30).trimmed(), "Costi");
+    EXPECT_EQ(second.mid(69, 15), "       1.234,50");
+    EXPECT_EQ(second.mid(84, 15), QString(15, ' '));
+
+    // No document or protocol: 0 and six blanks; long texts keep the amounts in place.
+    line.documentNumber = QStringLiteral("000000");
+    line.protocolNumber.clear();
+    line.description = QString(50, 'd');
+    line.credit = 2;
+    EXPECT_EQ(JournalLineFirstText(line), "05/03/2024      0 01/03/2024      ");
+    const QString cut = JournalLineSecondText(line, QString(40, 'a'));
+    EXPECT_EQ(cut.size(), 99);
+    EXPECT_EQ(cut.mid(84, 15), "           2,00");
+}
+
+TEST(JournalBookLayout, CompanyLineWithPageNumbers)
+{
+    const QString plain = BookCompanyLine(QStringLiteral("Rossi"), PageNumbering::Plain, "2007", 1);
+    EXPECT_EQ(plain.size(), 96);
+    EXPECT_EQ(plain.mid(94), " 1");
+    const QString withYear = BookCompanyLine(QStringLiteral("Rossi"), PageNumbering::YearAndPage, "2007", 1);
+    EXPECT_EQ(withYear.mid(89), "2007/1");
+    EXPECT_EQ(withYear.size(), 95);
+    EXPECT_EQ(BookCompanyLine(QStringLiteral("Rossi"), PageNumbering::None, "2007", 3), "Rossi");
+    EXPECT_EQ(AmountsColumnHeader().size(), 99);
+    EXPECT_EQ(AmountsColumnHeader().indexOf("Avere"), 94);
+}
+
+TEST_F(JournalBookTest, PageBreakNumbersAndTotals)
+{
+    session.print.linesPerPage = 20;
+    addBalanced(day(1, 10), 1);     // before the start date: in the totals only
+    for (int i = 0; i < 4; ++i)
+        addBalanced(day(2, 1 + i), 100);
+    addBalanced(day(3, 1), 7);      // after the end date: nowhere
+
+    JournalBookOptions options;
+    options.startYmd = "20240201";
+    options.endYmd = "20240229";
+    options.firstLineNumber = 41;
+    options.pageNumbering = PageNumbering::Plain;
+    options.firstPageNumber = 5;
+    answerPdfFile();
+    const JournalBookOutcome outcome = PrintJournalBook(session, options);
+
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_EQ(outcome.linesPrinted, 8);
+    EXPECT_EQ(outcome.lastLineNumber, 48);
+    EXPECT_EQ(outcome.lastPageNumber, 6);
+    const QList<QStringList> pages = printedPages();
+    ASSERT_EQ(pages.size(), 2);
+    // Heading 9, two registrations of 5, separator and first line of the third: 22, then the foot.
+    ASSERT_EQ(pages[0].size(), 23);
+    EXPECT_EQ(pages[0][1], QString(37, ' ') + "GIORNALE CONTABILITA'");
+    EXPECT_TRUE(pages[0][2].startsWith("Rossi S.r.l."));
+    EXPECT_EQ(pages[0][2].mid(94), " 5");
+    EXPECT_EQ(pages[0][5], "P.IVA 01234567897");
+    EXPECT_EQ(pages[0][9], RuleLine());
+    EXPECT_TRUE(pages[0][10].startsWith("0000041 01/02/2024"));
+    EXPECT_EQ(pages[0][11].mid(39, 30).trimmed(), costsName());
+    EXPECT_EQ(pages[0][20].left(7), "0000045");
+    EXPECT_EQ(pages[0][22], RuleLine());
+    // The split registration goes on after the heading, without a separator.
+    EXPECT_EQ(pages[1][2].mid(94), " 6");
+    EXPECT_TRUE(pages[1][9].startsWith("0000046 03/02/2024"));
+    const QStringList tail = pages[1].mid(pages[1].size() - 5);
+    EXPECT_EQ(tail, QStringList({RuleLine(), "Totali progressivi ", "Dare : 401,00", "Avere: 401,00",
+                                 RuleLine()}));
+    EXPECT_EQ(counter("giornale").value, 0);  // not definitive: nothing stored
+}
+
+TEST_F(JournalBookTest, EmptyRangePrintsHeadingAndTotals)
+{
+    addBalanced(day(1, 10), 3);
+    JournalBookOptions options;
+    options.startYmd = "20240501";
+    options.endYmd = "20240531";
+    options.firstLineNumber = 10;
+    options.companyHeading = false;
+    options.pageNumbering = PageNumbering::Plain;  // needs the company heading
+    options.definitive = true;
+    answerPdfFile();
+    const JournalBookOutcome outcome = PrintJournalBook(session, options);
+    ASSERT_EQ(printedPages().size(), 1);
+    EXPECT_EQ(printedPages()[0][2], "");
+    EXPECT_EQ(printedPages()[0][10], "Totali progressivi ");
+    EXPECT_EQ(printedPages()[0][11], "Dare : 3,00");
+    EXPECT_EQ(outcome.lastLineNumber, 9);
+    EXPECT_EQ(counter("giornale").value, 9);
+    EXPECT_EQ(counter("giornale").text, "20240531");
+    EXPECT_EQ(counter("paggiorn").value, 0);  // no page numbering, no page stored
+}
+
+// The book state is stored by a definitive print only when the document reached
+// a printer, directly or from the preview.
+TEST_F(JournalBookTest, StateStoredOnlyWhenPrinted)
+{
+    addBalanced(day(1, 10), 5);
+    struct Case {
+        const char *name;
+        bool preview;
+        bool printFromPreview;  // the preview's "&Stampa"
+        bool answerSave;        // the PDF printer's file chosen
+        bool stored;
+    };
+    const Case cases[] = {
+        {"direct, printed", false, false, true, true},
+        {"direct, save cancelled", false, false, false, false},
+        {"preview cancelled", true, false, false, false},
+        {"preview printed", true, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRecord(session.counterFile, QStringLiteral("giornale"), CounterRecord{}, Isam::PutMode::Write);
+        WriteRecord(session.counterFile, QStringLiteral("paggiorn"), CounterRecord{}, Isam::PutMode::Write);
+        if (c.answerSave)
+            answerPdfFile();
+        if (c.printFromPreview) {
+            folder.dialogs->scriptModal([](QDialog &dialog) {
+                static_cast<Print::ANTEP &>(dialog).command1_Click();
+                return int(QDialog::Accepted);
+            });
+        }
+        JournalBookOptions options;
+        options.startYmd = "20240101";
+        options.endYmd = "20240131";
+        options.pageNumbering = PageNumbering::YearAndPage;
+        options.preview = c.preview;
+        options.definitive = true;
+        const JournalBookOutcome outcome = PrintJournalBook(session, options);
+        EXPECT_EQ(outcome.printed, c.stored);
+        EXPECT_EQ(outcome.stateStored, c.stored);
+        EXPECT_EQ(counter("giornale").value, c.stored ? 2 : 0);
+        EXPECT_EQ(counter("giornale").text, c.stored ? "20240131" : "");
+        EXPECT_EQ(counter("paggiorn").value, c.stored ? 1 : 0);
+        EXPECT_EQ(folder.dialogs->pending(), 0);
+    }
+}
+
+// Two definitive prints from one window: the second goes on with the numbers
+// the first left, and the next opening proposes them too.
+TEST_F(JournalBookTest, SecondDefinitivePrintContinuesTheFirst)
+{
+    session.print.linesPerPage = 20;
+    for (int i = 0; i < 4; ++i)
+        addBalanced(day(1, 2 + i), 10);
+    for (int i = 0; i < 2; ++i)
+        addBalanced(day(2, 2 + i), 20);
+
+    STGC window(session);
+    EXPECT_EQ(window.Label4->text(), "00/00/0000");
+    EXPECT_EQ(window.text3->text(), "1");
+    EXPECT_EQ(window.text10->text(), "1");
+    EXPECT_EQ(window.Check5->text(), "Stampa: 2024/numero");
+    window.Check4->click();
+    window.Check1->setChecked(true);
+
+    window.Text1->setText("01/01/2024");
+    window.text2->setText("31/01/2024");
+    answerPdfFile("gennaio.pdf");
+    window.command1->click();
+    EXPECT_EQ(printedPages().size(), 2);
+    EXPECT_EQ(counter("giornale").value, 8);
+    EXPECT_EQ(counter("giornale").text, "20240131");
+    EXPECT_EQ(counter("paggiorn").value, 2);
+    EXPECT_EQ(window.text3->text(), "9");
+    EXPECT_EQ(window.text10->text(), "3");
+    EXPECT_EQ(window.Label4->text(), "31/01/2024");
+
+    window.Text1->setText("01/02/2024");
+    window.text2->setText("29/02/2024");
+    answerPdfFile("febbraio.pdf");
+    window.command1->click();
+    const QList<QStringList> pages = printedPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0][2].mid(94), " 3");
+    EXPECT_TRUE(pages[0][10].startsWith("0000009 02/02/2024"));
+    EXPECT_TRUE(pages[0].contains("Dare : 80,00"));
+    EXPECT_EQ(counter("giornale").value, 12);
+    EXPECT_EQ(counter("paggiorn").value, 3);
+
+    STGC reopened(session);
+    EXPECT_EQ(reopened.text3->text(), "13");
+    EXPECT_EQ(reopened.text10->text(), "4");
+    EXPECT_EQ(reopened.Label4->text(), "29/02/2024");
+}
+
+TEST_F(JournalBookTest, BookWindowChecksAndBoxes)
+{
+    STGC window(session);
+    window.Check3->click();  // unticked: no page numbering possible
+    EXPECT_FALSE(window.Check4->isEnabled());
+    EXPECT_FALSE(window.Check4->isChecked());
+    window.Check3->click();
+    window.Check4->click();
+    EXPECT_TRUE(window.text10->isEnabled());
+    window.Check5->setChecked(true);
+    window.Check4->click();
+    EXPECT_FALSE(window.Check5->isChecked());
+    EXPECT_FALSE(window.Check5->isEnabled());
+    EXPECT_FALSE(window.text10->isEnabled());
+
+    window.Text1->setText("10/03/2024");
+    window.text2->setText("01/03/2024");
+    window.command1->click();
+    window.Check4->click();
+    window.text10->setText("0");
+    window.text2->setText("31/03/2024");
+    window.command1->click();
+    ASSERT_EQ(folder.dialogs->boxes().size(), 2);
+    EXPECT_EQ(folder.dialogs->boxes()[0].text, "La data finale è minore della data iniziale");
+    EXPECT_EQ(folder.dialogs->boxes()[0].title, "Errore");
+    EXPECT_EQ(folder.dialogs->boxes()[1].text, "Il numero di pagina iniziale non può essere zero");
+    EXPECT_EQ(folder.dialogs->beeps(), 2);
+
+    // The end date left untouched copies the start date.
+    window.text2_GotFocus();
+    EXPECT_EQ(window.text2->text(), "__/__/2024");
+    window.text2_LostFocus();
+    EXPECT_EQ(window.text2->text(), "10/03/2024");
+}
+
+TEST_F(JournalBookTest, JournalPrintOfOneKind)
+{
+    addRegistration(day(3, 1), {{"00004", 50, 0}, {"00006", 0, 50}}, "fa", "7", "1");
+    addRegistration(day(3, 2), {{"00010", 9, 0}, {"00009", 0, 9}});
+    addRegistration(day(3, 3), {{"00004", 30, 0}, {"00006", 0, 30}}, "fa", "8", "2");
+    // A credit note's non-deductible VAT line goes with the note.
+    addRegistration(day(3, 4), {{"00006", 12, 0}, {"00004", 0, 10}}, "ca", "9", "3");
+    addRegistration(day(3, 4), {{"00004", 0, 2}}, "nc", "9", "3");
+
+    JournalPrintOptions options;
+    options.startYmd = "20240301";
+    options.endYmd = "20240331";
+    options.kindFilter = "fa";
+    options.printDate = "15/04/2024";
+    answerPdfFile();
+    const JournalPrintOutcome outcome = PrintJournal(session, options);
+    EXPECT_TRUE(outcome.printed);
+    const QStringList lines = printedLines();
+    EXPECT_EQ(lines[1], "Data: 15/04/2024" + QString(27, ' ') + "PRIMA NOTA" + QString(33, ' ') + "Pag.  1");
+    EXPECT_EQ(lines[4], "Data reg.    N. e data doc.   Prot.");
+    // Two "fa" registrations, one separator each, the "mg" between passed over.
+    EXPECT_EQ(lines[6], RuleLine());
+    EXPECT_EQ(lines[7], "01/03/2024      7 01/03/2024     1");
+    EXPECT_EQ(lines[11], RuleLine());
+    EXPECT_EQ(lines[12], "03/03/2024      8 03/03/2024     2");
+    EXPECT_EQ(lines.mid(lines.size() - 5), QStringList({RuleLine(), "Totali periodo     ",
+                                                        "Dare : 80,00", "Avere: 80,00", RuleLine()}));
+
+    options.kindFilter = "ca";
+    answerPdfFile();
+    PrintJournal(session, options);
+    EXPECT_TRUE(printedLines().contains("Avere: 12,00"));
+}
+
+TEST_F(JournalBookTest, JournalPrintOfAllKindsWithProgressiveTotals)
+{
+    addRegistration(day(1, 5), {{"00010", 0.5, 0}, {"00009", 0, 0.5}});
+    addRegistration(day(2, 1), {{"00010", 1234.5, 0}, {"00009", 0, 1234.5}}, "ce");
+    STMC window(session);
+    EXPECT_EQ(window.kindFilter(), "tt");
+    window.Text1->setText("01/02/2024");
+    window.text2->setText("29/02/2024");
+    answerPdfFile();
+    window.command1->click();
+    const QStringList lines = printedLines();
+    EXPECT_TRUE(lines.contains("Totali periodo     " + QString(8, ' ') + "Totali progressivi "));
+    EXPECT_TRUE(lines.contains("Dare : 1.234,50" + QString(12, ' ') + "Dare : 1.235,00"));
+    EXPECT_FALSE(lines.contains(QStringLiteral("05/01/2024      0 05/01/2024      ")));
+
+    window.Option3->setChecked(true);
+    EXPECT_EQ(window.kindFilter(), "fa");
+}

@@ -1,0 +1,543 @@
+#include "platform/isam/isam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Isam;
+
+namespace {
+
+constexpr GetOperation Equal = GetOperation::Equal;
+constexpr GetOperation Next = GetOperation::Next;
+constexpr GetOperation Previous = GetOperation::Previous;
+
+// Field 1 is indexed on its first 4 characters (key number 1).
+const QString TestLayout = QStringLiteral("x4$,%,&,#,A3$");
+constexpr int TestKeyLength = 6;
+
+Record makeRecord(const QString &name, double amount = 0)
+{
+    return {name, QVariant::fromValue(qint16(7)), QVariant::fromValue(qint32(70000)), amount,
+            QVariantList{QStringLiteral("a"), QString(), QStringLiteral("c")}};
+}
+
+// The primary key of the record a get reads, or "#status" when it reads none.
+QString read(File &file, int keyNumber, GetOperation operation, const QString &key = {})
+{
+    Record record;
+    QString foundKey, foundPrimaryKey;
+    const Status status = file.get(keyNumber, operation, key, record, &foundKey, &foundPrimaryKey);
+    return status == StatusOk ? foundPrimaryKey : QStringLiteral("#%1").arg(status);
+}
+
+QStringList scan(File &file, int keyNumber, GetOperation direction = Next)
+{
+    // Backwards from a key above every other one.
+    if (direction == Previous)
+        read(file, keyNumber, Equal, QString(8, QChar(0xFFFF)));
+    else
+        file.beforeFirst(keyNumber);
+    QStringList keys;
+    for (QString key = read(file, keyNumber, direction); !key.startsWith(u'#');
+         key = read(file, keyNumber, direction))
+        keys.append(key);
+    return keys;
+}
+
+class IsamFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.filePath(QStringLiteral("2007ABmc"));
+        ASSERT_EQ(create(base, TestKeyLength, 0, TestLayout), StatusOk);
+        ASSERT_EQ(file.open(base), StatusOk);
+    }
+
+    // Primary keys in key order; names (index 1) in the order
+    // "" D, "BIAN" AB20, "ROSS" AB10, "ROSS" AC, "VERD" B.
+    void putSample()
+    {
+        for (const auto &[key, name] : {std::pair{"AB10", "ROSSI"}, {"AB20", "BIANCHI"},
+                                        {"AC", "ROSSINI"}, {"B", "VERDI"}, {"D", ""}})
+            ASSERT_EQ(file.put(QString::fromLatin1(key), makeRecord(QString::fromLatin1(name)),
+                               PutMode::Insert),
+                      StatusOk);
+    }
+
+    Status put(const QString &key, const QString &name, double amount = 0,
+               PutMode mode = PutMode::Write)
+    {
+        return file.put(key, makeRecord(name, amount), mode);
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    File file;
+};
+
+TEST_F(IsamFileTest, GetEqualFindsPrefixesAndLeavesThePositionWhereTheKeyWouldStand)
+{
+    putSample();
+    struct Case {
+        int keyNumber;
+        const char *key;
+        const char *found; // what get-equal reads
+        const char *next;  // then get-next from there
+        const char *previous;
+    };
+    const Case cases[] = {
+        {0, "AB10", "AB10", "AB20", "#1"},
+        {0, "AB", "AB10", "AB20", "#1"},          // shorter key: a prefix
+        {0, "AB2", "AB20", "AC", "AB10"},
+        {0, "AC    ", "AC", "B", "AB20"},         // trailing blanks
+        {0, "AB15", "#1", "AB20", "AB10"},        // missing: between its neighbours
+        {0, "ABC", "#1", "AC", "AB20"},
+        {0, "0", "#1", "AB10", "#1"},             // before the first
+        {0, "ZZ", "#1", "#1", "D"},               // after the last
+        {0, "", "#1", "AB10", "#1"},              // a blank key is no prefix of all
+        {0, "AB10XYZ", "#1", "AB20", "AB10"},     // cut to the key length: "AB10XY"
+        {1, "ROSSI", "AB10", "AC", "AB20"},       // cut to the index length: "ROSS"
+        {1, "R", "AB10", "AC", "AB20"},
+        {1, "", "D", "AB20", "#1"},               // a blank index value matches blank
+        {1, "C", "#1", "AB10", "AB20"},
+        {1, "Z", "#1", "#1", "B"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keyNumber << " '" << c.key << "'");
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(read(file, c.keyNumber, Equal, key), QLatin1String(c.found));
+        EXPECT_EQ(read(file, c.keyNumber, Next), QLatin1String(c.next));
+        read(file, c.keyNumber, Equal, key);
+        EXPECT_EQ(read(file, c.keyNumber, Previous), QLatin1String(c.previous));
+    }
+}
+
+TEST_F(IsamFileTest, FoundKeysAreTheIndexKeyAndThePrimaryKey)
+{
+    putSample();
+    Record record;
+    QString foundKey, foundPrimaryKey;
+    ASSERT_EQ(file.get(1, Equal, QStringLiteral("BIANCHI"), record, &foundKey, &foundPrimaryKey),
+              StatusOk);
+    EXPECT_EQ(foundKey, QStringLiteral("BIAN"));
+    EXPECT_EQ(foundPrimaryKey, QStringLiteral("AB20"));
+    EXPECT_EQ(record.at(0), QVariant(QStringLiteral("BIANCHI")));
+    ASSERT_EQ(file.get(0, Equal, QStringLiteral("B"), record, &foundKey, &foundPrimaryKey), 0);
+    EXPECT_EQ(foundKey, QStringLiteral("B"));
+}
+
+TEST_F(IsamFileTest, AGetThatFindsNothingLeavesTheCallersValuesAlone)
+{
+    putSample();
+    const Record sentinel{QStringLiteral("unchanged")};
+    for (const GetOperation operation : {Equal, Previous, Next}) {
+        if (operation == Previous)
+            file.beforeFirst(0);
+        if (operation == Next)
+            read(file, 0, Equal, QStringLiteral("D"));
+        Record record = sentinel;
+        QString foundKey = QStringLiteral("k"), foundPrimaryKey = QStringLiteral("p");
+        EXPECT_EQ(file.get(0, operation, QStringLiteral("ZZ"), record, &foundKey, &foundPrimaryKey),
+                  StatusNotFound);
+        EXPECT_EQ(record, sentinel);
+        EXPECT_EQ(foundKey, QStringLiteral("k"));
+        EXPECT_EQ(foundPrimaryKey, QStringLiteral("p"));
+    }
+}
+
+TEST_F(IsamFileTest, ScansStopAtBothEndsAndStayThere)
+{
+    EXPECT_EQ(read(file, 0, Next), QStringLiteral("#1")); // an empty file
+    putSample();
+    File fresh;
+    ASSERT_EQ(fresh.open(base), StatusOk);
+    // A fresh open stands before the first record in primary-key order.
+    EXPECT_EQ(read(fresh, 0, Previous), QStringLiteral("#1"));
+    EXPECT_EQ(read(fresh, 0, Next), QStringLiteral("AB10"));
+    EXPECT_EQ(read(fresh, 0, Previous), QStringLiteral("#1"));
+    EXPECT_EQ(read(fresh, 0, Next), QStringLiteral("AB20"));
+
+    EXPECT_EQ(scan(file, 0), QStringList({"AB10", "AB20", "AC", "B", "D"}));
+    // Running off the end leaves the position on the last record read.
+    EXPECT_EQ(read(file, 0, Next), QStringLiteral("#1"));
+    EXPECT_EQ(read(file, 0, Previous), QStringLiteral("B"));
+    EXPECT_EQ(scan(file, 0, Previous), QStringList({"D", "B", "AC", "AB20", "AB10"}));
+    EXPECT_EQ(scan(file, 1), QStringList({"D", "AB20", "AB10", "AC", "B"}));
+}
+
+TEST_F(IsamFileTest, EqualIndexValuesComeBackInTheOrderWritten)
+{
+    for (const char *key : {"Z9", "A1", "M5", "B2"})
+        ASSERT_EQ(put(QString::fromLatin1(key), QStringLiteral("SAME")), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("C0"), QStringLiteral("TAIL")), StatusOk);
+    // Rewrites keep their place, whichever mode they come through.
+    ASSERT_EQ(put(QStringLiteral("Z9"), QStringLiteral("SAME"), 1, PutMode::Write), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("A1"), QStringLiteral("SAME"), 2, PutMode::Update), StatusOk);
+
+    EXPECT_EQ(scan(file, 1), QStringList({"Z9", "A1", "M5", "B2", "C0"}));
+    EXPECT_EQ(scan(file, 1, Previous), QStringList({"C0", "B2", "M5", "A1", "Z9"}));
+    EXPECT_EQ(read(file, 1, Equal, QStringLiteral("SAME")), QStringLiteral("Z9"));
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("A1"));
+    EXPECT_EQ(read(file, 1, Previous), QStringLiteral("Z9"));
+
+    // A new record goes after the equal ones already there, whatever its key.
+    ASSERT_EQ(file.remove(QStringLiteral("C0")), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("A0"), QStringLiteral("SAME")), StatusOk);
+    EXPECT_EQ(scan(file, 1), QStringList({"Z9", "A1", "M5", "B2", "A0"}));
+}
+
+TEST_F(IsamFileTest, RewritingOrDeletingTheRecordJustReadKeepsTheScanGoing)
+{
+    putSample();
+    // Primary key order.
+    EXPECT_EQ(read(file, 0, Equal, QStringLiteral("AB10")), QStringLiteral("AB10"));
+    ASSERT_EQ(put(QStringLiteral("AB10"), QStringLiteral("ZETA"), 0, PutMode::Update), StatusOk);
+    EXPECT_EQ(read(file, 0, Next), QStringLiteral("AB20"));
+    ASSERT_EQ(file.remove(QStringLiteral("AB20")), StatusOk);
+    EXPECT_EQ(read(file, 0, Next), QStringLiteral("AC"));
+    EXPECT_EQ(read(file, 0, Previous), QStringLiteral("AB10"));
+
+    // Index order, where the rewrite moves the record elsewhere: "" D, "ROSS" AC,
+    // "VERD" B, "ZETA" AB10.
+    EXPECT_EQ(read(file, 1, Equal, QStringLiteral("ROSS")), QStringLiteral("AC"));
+    ASSERT_EQ(put(QStringLiteral("AC"), QStringLiteral("ALFA")), StatusOk);
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("B"));
+    ASSERT_EQ(file.remove(QStringLiteral("B")), StatusOk);
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("AB10"));
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("#1"));
+}
+
+TEST_F(IsamFileTest, AScanSeesWhatOtherHandlesWriteMeanwhile)
+{
+    auto key = [](int n) { return QStringLiteral("R%1").arg(n, 3, 10, QLatin1Char('0')); };
+    for (int n = 0; n < 300; ++n)
+        ASSERT_EQ(put(key(n), QStringLiteral("N"), n), StatusOk);
+    File other;
+    ASSERT_EQ(other.open(base), StatusOk);
+    for (const GetOperation direction : {Next, Previous}) {
+        SCOPED_TRACE(direction == Next ? "next" : "previous");
+        const int step = direction == Next ? 1 : -1;
+        int n = direction == Next ? 0 : 299;
+        if (direction == Next)
+            file.beforeFirst(0);
+        else
+            read(file, 0, Equal, key(300));
+        for (int i = 0; i < 100; ++i, n += step)
+            ASSERT_EQ(read(file, 0, direction), key(n));
+        ASSERT_EQ(other.remove(key(n)), StatusOk);
+        const Record changed = makeRecord(QStringLiteral("N"), -1);
+        ASSERT_EQ(other.put(key(n + step), changed, PutMode::Update), StatusOk);
+        Record record;
+        QString found;
+        ASSERT_EQ(file.get(0, direction, {}, record, nullptr, &found), StatusOk);
+        EXPECT_EQ(found, key(n + step));
+        EXPECT_EQ(record.at(3).toDouble(), -1);
+    }
+}
+
+TEST_F(IsamFileTest, ChangingKeyNumberCarriesThePositionFromTheRecordRead)
+{
+    putSample();
+    // "AC" is "ROSS", after "AB10" in name order; "B" follows it in key order.
+    EXPECT_EQ(read(file, 0, Equal, QStringLiteral("AC")), QStringLiteral("AC"));
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("B"));
+    EXPECT_EQ(read(file, 1, Previous), QStringLiteral("AC"));
+    EXPECT_EQ(read(file, 1, Previous), QStringLiteral("AB10"));
+    EXPECT_EQ(read(file, 0, Next), QStringLiteral("AB20"));
+    // A position on no record starts the other index from its beginning.
+    file.beforeFirst(0);
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("D"));
+    read(file, 0, Equal, QStringLiteral("AB15"));
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("D"));
+}
+
+TEST_F(IsamFileTest, KeysAreTrimmedCutAndComparedOrdinally)
+{
+    constexpr PutMode Insert = PutMode::Insert;
+    ASSERT_EQ(put(QStringLiteral("K1    "), QStringLiteral("Ab  "), 0, Insert), StatusOk);
+    EXPECT_EQ(put(QStringLiteral("K1"), QString(), 0, Insert), StatusDuplicateKey);
+    ASSERT_EQ(put(QStringLiteral("K2345678"), QStringLiteral("ab"), 0, Insert), StatusOk);
+    EXPECT_EQ(put(QStringLiteral("K23456"), QString(), 0, Insert), StatusDuplicateKey);
+    ASSERT_EQ(put(QStringLiteral("K3"), QStringLiteral("Èx"), 0, Insert), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("K4"), QStringLiteral("AB"), 0, Insert), StatusOk);
+
+    EXPECT_EQ(scan(file, 0), QStringList({"K1", "K23456", "K3", "K4"}));
+    // Binary order of the code points: capitals, small letters, accented letters.
+    EXPECT_EQ(scan(file, 1), QStringList({"K4", "K1", "K23456", "K3"}));
+    EXPECT_EQ(read(file, 1, Equal, QStringLiteral("Ab      ")), QStringLiteral("K1"));
+    EXPECT_EQ(read(file, 1, Equal, QStringLiteral("Èx")), QStringLiteral("K3"));
+    EXPECT_EQ(read(file, 1, Equal, QStringLiteral("a")), QStringLiteral("K23456"));
+}
+
+TEST_F(IsamFileTest, PutModesAnswerWithTheirStatuses)
+{
+    struct Case {
+        PutMode mode;
+        const char *key;
+        double amount;
+        Status status;
+        double stored; // the amount read back afterwards, NAN when no record
+    };
+    const Case cases[] = {
+        {PutMode::Update, "P1", 1, StatusNotFound, NAN},
+        {PutMode::Insert, "P1", 2, StatusOk, 2},
+        {PutMode::Insert, "P1", 3, StatusDuplicateKey, 2},
+        {PutMode::Update, "P1", 4, StatusOk, 4},
+        {PutMode::Write, "P1", 5, StatusOk, 5},
+        {PutMode::Write, "P2", 6, StatusOk, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << ' ' << c.key << ' ' << c.amount);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(file.put(key, makeRecord(QStringLiteral("N"), c.amount), c.mode), c.status);
+        Record record;
+        const Status found = file.get(0, Equal, key, record);
+        if (std::isnan(c.stored)) {
+            EXPECT_EQ(found, StatusNotFound);
+        } else {
+            ASSERT_EQ(found, StatusOk);
+            EXPECT_EQ(record.at(3).toDouble(), c.stored);
+        }
+    }
+    EXPECT_EQ(file.remove(QStringLiteral("P3")), StatusNotFound);
+    EXPECT_EQ(file.remove(QStringLiteral("P2")), StatusOk);
+    EXPECT_EQ(scan(file, 0), QStringList({"P1"}));
+}
+
+TEST_F(IsamFileTest, RecordsMustHaveTheLayoutsShape)
+{
+    const Record good = makeRecord(QStringLiteral("N"));
+    auto with = [&good](int field, const QVariant &value) {
+        Record record = good;
+        record[field] = value;
+        return record;
+    };
+    struct Case {
+        const char *what;
+        Record record;
+        Status status;
+    };
+    const Case cases[] = {
+        {"good", good, StatusOk},
+        {"too few fields", good.mid(0, 4), StatusBadArgument},
+        {"too many fields", good + Record{1}, StatusBadArgument},
+        {"number for text", with(0, 5), StatusBadArgument},
+        {"text for number", with(3, QStringLiteral("5")), StatusBadArgument},
+        {"no value", with(0, QVariant()), StatusBadArgument},
+        {"int for double", with(3, 5), StatusOk},
+        {"whole double for int16", with(1, 3.0), StatusOk},
+        {"int16 out of range", with(1, 40000), StatusBadArgument},
+        {"int32 out of range", with(2, qint64(1) << 40), StatusBadArgument},
+        {"not a number", with(3, std::numeric_limits<double>::quiet_NaN()), StatusBadArgument},
+        {"short array", with(4, QVariantList{QString()}), StatusBadArgument},
+        {"array of numbers for texts", with(4, QVariantList{1, 2, 3}), StatusBadArgument},
+        {"plain value for array", with(4, QString()), StatusBadArgument},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(file.put(QStringLiteral("R"), c.record, PutMode::Write), c.status);
+    }
+}
+
+TEST_F(IsamFileTest, RecordsComeBackWithTheirTypes)
+{
+    const QString longText = QString(5000, u'x') + QStringLiteral("Perù € 😀");
+    const Record written{longText, 2.6, 123456, 1234.5678,
+                         QVariantList{QStringLiteral("città"), QString(), QStringLiteral("z")}};
+    ASSERT_EQ(file.put(QStringLiteral("T"), written, PutMode::Insert), StatusOk);
+    Record record;
+    ASSERT_EQ(file.get(0, Equal, QStringLiteral("T"), record), StatusOk);
+    ASSERT_EQ(written.size(), 5);
+    ASSERT_EQ(record.size(), 5);
+    EXPECT_EQ(record.at(0), QVariant(longText));
+    EXPECT_EQ(record.at(1).typeId(), QMetaType::Short);
+    EXPECT_EQ(record.at(1).value<qint16>(), 3); // rounded, like an assignment to an integer
+    EXPECT_EQ(record.at(2).typeId(), QMetaType::Int);
+    EXPECT_EQ(record.at(2).toInt(), 123456);
+    EXPECT_EQ(record.at(3), QVariant(1234.5678));
+    EXPECT_EQ(record.at(4), written.at(4));
+
+    const auto wide = Layout::parse(QStringLiteral("A2#,A3%,A2&"));
+    const QString other = dir.filePath(QStringLiteral("arrays"));
+    ASSERT_EQ(create(other, 1, 0, wide->text()), StatusOk);
+    File arrays;
+    ASSERT_EQ(arrays.open(other), StatusOk);
+    const Record numbers{QVariantList{-1.25, 1e300}, QVariantList{-32768, 0, 32767},
+                         QVariantList{-2147483647 - 1, 2147483647}};
+    ASSERT_EQ(arrays.put(QStringLiteral("1"), numbers, PutMode::Write), StatusOk);
+    ASSERT_EQ(arrays.get(0, Equal, QStringLiteral("1"), record), StatusOk);
+    EXPECT_EQ(record.at(0).toList(), numbers.at(0).toList());
+    EXPECT_EQ(record.at(1).toList(),
+              (QVariantList{QVariant::fromValue(qint16(-32768)), QVariant::fromValue(qint16(0)),
+                            QVariant::fromValue(qint16(32767))}));
+    EXPECT_EQ(record.at(2).toList().at(0).toInt(), -2147483647 - 1);
+}
+
+TEST_F(IsamFileTest, BadKeyNumbersAndClosedFilesAreRefused)
+{
+    Record record;
+    EXPECT_EQ(file.get(2, Next, {}, record), StatusBadArgument); // field 2 has no index
+    EXPECT_EQ(file.get(6, Next, {}, record), StatusBadArgument);
+    EXPECT_EQ(file.get(-1, Next, {}, record), StatusBadArgument);
+    EXPECT_EQ(file.beforeFirst(3), StatusBadArgument);
+    EXPECT_EQ(file.get(0, GetOperation(3), {}, record), StatusBadArgument);
+
+    File never;
+    ASSERT_EQ(file.close(), StatusOk);
+    for (File *closed : {&never, &file}) {
+        EXPECT_FALSE(closed->isOpen());
+        EXPECT_EQ(closed->layout(), nullptr);
+        EXPECT_EQ(closed->get(0, Next, {}, record), StatusNotOpen);
+        EXPECT_EQ(closed->beforeFirst(0), StatusNotOpen);
+        EXPECT_EQ(closed->put(QStringLiteral("A"), makeRecord({}), PutMode::Write), StatusNotOpen);
+        EXPECT_EQ(closed->remove(QStringLiteral("A")), StatusNotOpen);
+        EXPECT_EQ(closed->flush(), StatusNotOpen);
+        EXPECT_EQ(closed->lock(QStringLiteral("A")), StatusNotOpen);
+        EXPECT_EQ(closed->unlock(QStringLiteral("A")), StatusNotOpen);
+        EXPECT_EQ(closed->close(), StatusNotOpen);
+    }
+}
+
+TEST_F(IsamFileTest, WritesAreSeenByOtherHandlesAndSurviveReopening)
+{
+    File other;
+    ASSERT_EQ(other.open(base), StatusOk);
+    ASSERT_EQ(file.put(QStringLiteral("A"), makeRecord(QStringLiteral("N")), PutMode::Write), 0);
+    EXPECT_EQ(read(other, 0, Equal, QStringLiteral("A")), QStringLiteral("A"));
+    ASSERT_EQ(other.remove(QStringLiteral("A")), StatusOk);
+    ASSERT_EQ(other.put(QStringLiteral("B"), makeRecord(QStringLiteral("N")), PutMode::Write), 0);
+    EXPECT_EQ(file.flush(), StatusOk);
+    EXPECT_EQ(scan(file, 0), QStringList({"B"}));
+
+    ASSERT_EQ(file.close(), StatusOk);
+    ASSERT_EQ(other.close(), StatusOk);
+    ASSERT_EQ(file.open(base), StatusOk);
+    EXPECT_EQ(file.layout()->text(), TestLayout);
+    EXPECT_EQ(file.baseName(), base);
+    EXPECT_EQ(scan(file, 0), QStringList({"B"}));
+
+    File moved = std::move(file);
+    EXPECT_TRUE(moved.isOpen());
+    EXPECT_EQ(scan(moved, 0), QStringList({"B"}));
+}
+
+TEST_F(IsamFileTest, LocksBelongToOneHandle)
+{
+    putSample();
+    File other;
+    ASSERT_EQ(other.open(base), StatusOk);
+    EXPECT_EQ(file.lock(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(file.lock(QStringLiteral("AB10  ")), StatusOk); // one's own lock again
+    EXPECT_EQ(other.lock(QStringLiteral("AB10")), StatusLocked);
+    EXPECT_EQ(other.lock(QStringLiteral("AB20")), StatusOk);
+    EXPECT_EQ(file.lock(QStringLiteral("AB20")), StatusLocked);
+    EXPECT_EQ(file.lock(QStringLiteral("NONE")), StatusNotFound);
+
+    EXPECT_EQ(file.unlock(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(other.lock(QStringLiteral("AB10")), StatusOk);
+    // Another handle of the same process closing leaves our locks alone...
+    File third;
+    ASSERT_EQ(third.open(base), StatusOk);
+    ASSERT_EQ(third.close(), StatusOk);
+    EXPECT_EQ(file.lock(QStringLiteral("AB10")), StatusLocked);
+    // ...and closing the holder frees all of its locks.
+    ASSERT_EQ(other.close(), StatusOk);
+    EXPECT_EQ(file.lock(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(file.lock(QStringLiteral("AB20")), StatusOk);
+}
+
+class IsamDiskFileTest : public ::testing::Test {
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(IsamDiskFileTest, CreateMakesThreeDiskFilesAndKillRemovesThem)
+{
+    const QString base = path(QStringLiteral("2007ABpc"));
+    EXPECT_FALSE(exists(base));
+    EXPECT_EQ(diskFileName(base, QStringLiteral(".ISD")), base + QStringLiteral(".ISD"));
+    ASSERT_EQ(create(base, 5, 0, QStringLiteral("x30$,$")), StatusOk);
+    EXPECT_TRUE(exists(base));
+    for (const char *extension : {".ISM", ".ISD", ".ISF"})
+        EXPECT_TRUE(QFile::exists(base + QLatin1String(extension))) << extension;
+
+    File file;
+    ASSERT_EQ(file.open(base), StatusOk);
+    ASSERT_EQ(file.put(QStringLiteral("1"), {QStringLiteral("a"), QString()}, PutMode::Write), 0);
+    ASSERT_EQ(file.close(), StatusOk);
+
+    EXPECT_EQ(kill(base), StatusOk);
+    EXPECT_FALSE(exists(base));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(kill(base), StatusOk); // nothing left to delete
+    EXPECT_EQ(file.open(base), StatusDosError);
+}
+
+TEST_F(IsamDiskFileTest, DiskFilesAreFoundWhateverTheirLetterCase)
+{
+    const QString base = path(QStringLiteral("2007ABpc"));
+    ASSERT_EQ(create(base, 5, 0, QStringLiteral("x30$,$")), StatusOk);
+    File file;
+    ASSERT_EQ(file.open(base), StatusOk);
+    ASSERT_EQ(file.put(QStringLiteral("1"), {QStringLiteral("a"), QString()}, PutMode::Write), 0);
+    ASSERT_EQ(file.close(), StatusOk);
+    ASSERT_TRUE(QFile::rename(base + ".ISM", path("2007ABPC.ism")));
+    ASSERT_TRUE(QFile::rename(base + ".ISD", path("2007abpc.Isd")));
+    ASSERT_TRUE(QFile::rename(base + ".ISF", path("2007ABPC.ISF")));
+
+    EXPECT_TRUE(exists(base));
+    EXPECT_TRUE(exists(path("2007abPC")));
+    EXPECT_EQ(diskFileName(base, QStringLiteral(".ISD")), path("2007abpc.Isd"));
+    EXPECT_EQ(diskFileName(base, QStringLiteral(".ism")), path("2007ABPC.ism"));
+    ASSERT_EQ(file.open(path("2007Abpc")), StatusOk);
+    EXPECT_EQ(read(file, 0, Equal, QStringLiteral("1")), QStringLiteral("1"));
+    ASSERT_EQ(file.close(), StatusOk);
+
+    // A new file replaces the old one, whatever case its disk files had.
+    ASSERT_EQ(create(base, 8, 0, QStringLiteral("$")), StatusOk);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"2007ABpc.ISD", "2007ABpc.ISF", "2007ABpc.ISM"}));
+    ASSERT_EQ(file.open(base), StatusOk);
+    EXPECT_EQ(file.layout()->text(), QStringLiteral("$"));
+    EXPECT_EQ(read(file, 0, Next), QStringLiteral("#1"));
+    ASSERT_EQ(file.close(), StatusOk);
+
+    ASSERT_TRUE(QFile::rename(base + ".ISD", path("2007ABPC.isd")));
+    EXPECT_EQ(kill(path("2007abpc")), StatusOk);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(IsamDiskFileTest, CreateAndOpenReportBadInputs)
+{
+    const QString base = path(QStringLiteral("x"));
+    EXPECT_EQ(create(base, 5, 0, QStringLiteral("x5#")), StatusBadArgument);
+    EXPECT_EQ(create(base, 0, 0, QStringLiteral("$")), StatusBadArgument);
+    EXPECT_EQ(create(path(QStringLiteral("missing/x")), 5, 0, QStringLiteral("$")), StatusDosError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+    File file;
+    EXPECT_EQ(file.open(base), StatusDosError);
+    // A damaged description or data file is a disk error, not a missing file.
+    ASSERT_EQ(create(base, 5, 0, QStringLiteral("$")), StatusOk);
+    QFile data(base + QStringLiteral(".ISD"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(8192, 'z'));
+    data.close();
+    EXPECT_EQ(file.open(base), StatusDiskError);
+    EXPECT_FALSE(file.isOpen());
+    QFile description(base + QStringLiteral(".ISM"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("nonsense");
+    description.close();
+    EXPECT_EQ(file.open(base), StatusDiskError);
+}
+
+} // namespace

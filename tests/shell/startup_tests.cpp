@@ -1,0 +1,182 @@
+#include "shellfixture.h"
+
+#include "shell/desktopservices.h"
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Shell;
+
+namespace {
+
+class StartupTest : public ShellTest {
+protected:
+    void SetUp() override { window = makeMainWindow(); }
+
+    // An environment that records the order of the late steps.
+    StartupEnvironment environment(std::optional<QStringList> fonts = QStringList{"Courier New"})
+    {
+        StartupEnvironment env;
+        env.programFolder = folder.path();
+        env.printerFonts = [this, fonts] {
+            steps << (window->isVisible() ? "fonts after show" : "fonts before show");
+            return fonts;
+        };
+        env.chooseCompany = [this](MDIForm1 &, Session &) {
+            steps << "company";
+            return chooseCompany;
+        };
+        return env;
+    }
+
+    StartupResult start(const StartupEnvironment &env)
+    {
+        InstanceLock lock(lockDir.path());
+        return RunStartup(*window, session(), lock, env);
+    }
+
+    QStringList texts()
+    {
+        QStringList out;
+        for (const ShownBox &box : folder.dialogs->boxes())
+            out << box.text;
+        return out;
+    }
+
+    bool anySessionFileOpen()
+    {
+        Session &s = session();
+        return s.companyFile.isOpen() || s.vatCodeFile.isOpen() || s.yearControlFile.isOpen()
+            || s.accountFile.isOpen() || s.counterFile.isOpen();
+    }
+
+    std::unique_ptr<MDIForm1> window;
+    QTemporaryDir lockDir;
+    QStringList steps;
+    bool chooseCompany = true;
+};
+
+TEST_F(StartupTest, ReachesTheCompanyChoiceAfterShowingTheWindowAndCheckingThePrinter)
+{
+    createProgramFiles();
+    ASSERT_EQ(start(environment()), StartupResult::Ready);
+    EXPECT_EQ(steps, QStringList({"fonts after show", "company"}));
+    EXPECT_TRUE(session().companyFile.isOpen());
+    EXPECT_TRUE(session().vatCodeFile.isOpen());
+    EXPECT_TRUE(QDir(folder.filePath("Temp")).exists());
+    EXPECT_EQ(session().today, QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join('|').toStdString();
+    EXPECT_TRUE(window->XPPanel3->isVisible());
+}
+
+TEST_F(StartupTest, WithoutTheCompanyRegistryEndsAfterTheReport)
+{
+    ASSERT_EQ(start(environment()), StartupResult::CompanyFileNotOpened);
+    ASSERT_GE(texts().size(), 2);
+    EXPECT_TRUE(texts().at(texts().size() - 2).contains("Posizione:  113"));
+    EXPECT_EQ(texts().last(), "Non è possibile proseguire con il programma. Non è stato aperto il "
+                             "file dati aziendali.");
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(anySessionFileOpen());
+}
+
+TEST_F(StartupTest, ASecondInstanceIsRefusedBeforeAnyFileOpens)
+{
+    createProgramFiles();
+    InstanceLock running(lockDir.path());
+    ASSERT_TRUE(running.tryLock());
+    ASSERT_EQ(start(environment()), StartupResult::AlreadyRunning);
+    EXPECT_EQ(texts(), QStringList{"Programma già in esecuzione"});
+    EXPECT_EQ(folder.dialogs->boxes().at(0).icon, Ui::Icon::Critical);
+    EXPECT_FALSE(anySessionFileOpen());
+}
+
+TEST_F(StartupTest, WithoutAPrinterEndsAndClosesWhatItOpened)
+{
+    createProgramFiles();
+    ASSERT_EQ(start(environment(std::nullopt)), StartupResult::NoPrinter);
+    EXPECT_EQ(texts(), QStringList{"Stampante non collegata. Il programma richiede che una "
+                                   "stampante sia collegata (anche solo virtualmente). Il "
+                                   "programma sarà chiuso."});
+    EXPECT_FALSE(steps.contains("company"));
+    EXPECT_FALSE(anySessionFileOpen());
+}
+
+TEST_F(StartupTest, ClosingTheCompanyWindowEndsWithTheFilesClosed)
+{
+    createProgramFiles();
+    chooseCompany = false;
+    EXPECT_EQ(start(environment()), StartupResult::NoCompanyChosen);
+    EXPECT_FALSE(anySessionFileOpen());
+}
+
+struct FontCase {
+    const char *stored;
+    QStringList printerFonts;
+    const char *expectedFont;
+    bool warns;
+};
+
+void PrintTo(const FontCase &c, std::ostream *os)
+{
+    *os << c.stored << " on " << c.printerFonts.join(QLatin1Char('+')).toStdString();
+}
+
+class PrintFontTest : public StartupTest, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(PrintFontTest, FallsBackToCourierNewOnlyWhenThePrinterHasIt)
+{
+    const FontCase &c = GetParam();
+    parametersFont = c.stored;
+    createProgramFiles();
+    ASSERT_EQ(start(environment(c.printerFonts)), StartupResult::Ready);
+    EXPECT_EQ(session().print.fontName, c.expectedFont);
+    EXPECT_EQ(texts().contains("Prima di effettuare una stampa selezionare il carattere di stampa"),
+              c.warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, PrintFontTest,
+    ::testing::Values(
+        FontCase{"Liberation Mono", {"Liberation Mono", "Courier New"}, "Liberation Mono", false},
+        FontCase{"courier new", {"Courier New"}, "Courier New", false},  // letter case counts
+        FontCase{"Arial", {"Courier New"}, "Courier New", false},
+        FontCase{"Arial", {}, "Arial", true}));
+
+TEST_F(StartupTest, WithoutParametersTakesTheSettingsOfAFreshInstallation)
+{
+    createProgramFiles(false);
+    ASSERT_EQ(start(environment()), StartupResult::Ready);
+    EXPECT_EQ(session().print.fontSize, 10);
+    EXPECT_EQ(session().print.linesPerPage, 65);
+    EXPECT_EQ(session().parameters.searchListSize, 30);
+    // Only the reports of the missing file and of the read that needed it.
+    ASSERT_FALSE(texts().isEmpty());
+    for (const QString &text : texts())
+        EXPECT_TRUE(text == "ERRORE DOS" || text.contains("Posizione:  109")
+                    || text.contains("Posizione:  110"))
+            << text.toStdString();
+}
+
+TEST_F(StartupTest, AppliesTheStoredParameters)
+{
+    createProgramFiles();
+    Isam::File param;
+    ASSERT_EQ(param.open(folder.filePath("param")), Isam::StatusOk);
+    ParametersRecord record = DefaultParameters();
+    record.searchListSize = 0;
+    record.searchListBefore = 1;
+    record.leftMarginMm = 12;
+    record.showStatusBar = 0;
+    WriteRecord(param, QString(ParametersKey), record, Isam::PutMode::Write);
+    param.close();
+
+    ASSERT_EQ(start(environment()), StartupResult::Ready);
+    EXPECT_EQ(session().parameters.searchListSize, 30);
+    EXPECT_EQ(session().parameters.searchListBefore, 0);
+    EXPECT_EQ(session().print.leftMargin, "12mm");
+    EXPECT_FALSE(window->XPPanel3->isVisible());
+}
+
+} // namespace

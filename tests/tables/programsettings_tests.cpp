@@ -1,0 +1,248 @@
+#include "tablesfixture.h"
+
+#include "core/parameters.h"
+#include "platform/os/fonts.h"
+#include "tables/Parges.h"
+#include "tables/programsettings.h"
+#include "tables/settingsapplied.h"
+#include "tables/tablewidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Tables;
+
+namespace {
+
+TEST(DocumentImageCode, BoxesAndCodesMapBothWays)
+{
+    struct Case {
+        bool purchase, sales, ask;
+        qint16 code;
+    };
+    const QList<Case> table{{false, false, false, 0}, {true, false, false, 1},
+                            {false, true, false, 2},  {true, true, false, 3},
+                            {true, false, true, 11},  {false, true, true, 12},
+                            {true, true, true, 13}};
+    for (const Case &c : table) {
+        EXPECT_EQ(DocumentImageCode(c.purchase, c.sales, c.ask), c.code);
+        const DocumentImageBoxes boxes = DocumentImageBoxesFromCode(c.code);
+        EXPECT_EQ(std::tuple(boxes.purchase, boxes.sales, boxes.askFirst),
+                  std::tuple(c.purchase, c.sales, c.ask));
+    }
+    EXPECT_EQ(DocumentImageCode(false, false, true), 0);
+    const DocumentImageBoxes outside = DocumentImageBoxesFromCode(7);
+    EXPECT_FALSE(outside.purchase || outside.sales || outside.askFirst);
+}
+
+TEST(WholeNumberFromField, RoundsHalvesToEvenWithinSixteenBits)
+{
+    EXPECT_EQ(WholeNumberFromField("12"), 12);
+    EXPECT_EQ(WholeNumberFromField("2,5"), 2);
+    EXPECT_EQ(WholeNumberFromField("3,5"), 4);
+    EXPECT_EQ(WholeNumberFromField(""), 0);
+    EXPECT_EQ(WholeNumberFromField("99999"), 32767);
+}
+
+TEST(SettingsForm, OddStoredValuesShowTheDefaultOptionsAndStoreThem)
+{
+    ParametersRecord live = DefaultParameters();
+    live.backgroundStyle = 1.5;
+    live.toolbarStyle = 7;
+    live.searchListSize = 0;
+    live.printFontName = QStringLiteral("Font che non c'è");
+    live.previewZoom = QStringLiteral("33");
+    live.documentImageMode = 2;
+    live.notesStyle = QStringLiteral("x");
+    const SettingsForm form = SettingsFormFromParameters(live, {"Courier New", "Arial"});
+    EXPECT_EQ(form.backgroundStyle, 1);
+    EXPECT_EQ(form.toolbarStyle, 2);
+    EXPECT_EQ(form.searchListSize, "50");
+    EXPECT_EQ(live.searchListSize, 50);  // the live copy takes the 50 too
+    EXPECT_TRUE(form.printFontName.isEmpty());
+    EXPECT_TRUE(form.previewZoom.isEmpty());
+    EXPECT_TRUE(form.salesInvoiceImages && !form.purchaseInvoiceImages);
+    EXPECT_EQ(form.notesStyle, 1);
+
+    const ParametersRecord stored =
+        PrepareParametersForSave(live, ParametersFromSettingsForm(live, form));
+    EXPECT_EQ(stored.backgroundStyle, 1.0);
+    EXPECT_EQ(stored.toolbarStyle, 2);
+    EXPECT_EQ(stored.printFontName, "Courier New");
+    EXPECT_TRUE(stored.previewZoom.isEmpty());
+    EXPECT_EQ(stored.documentImageMode, 2);
+    EXPECT_EQ(stored.notesStyle, "1");
+}
+
+TEST(SettingsForm, ZerosStoreTheirFallbacks)
+{
+    ParametersRecord live = DefaultParameters();
+    SettingsForm form = SettingsFormFromParameters(live, {"Courier New"});
+    form.searchListSize = "0";
+    form.backupReminderDays = "0";
+    form.printFontSize = "0";
+    form.printRowsPerPage = "0";
+    form.defaultBackgroundColor = true;
+    form.backgroundColor = 0x123456;
+    const ParametersRecord stored =
+        PrepareParametersForSave(live, ParametersFromSettingsForm(live, form));
+    EXPECT_EQ(stored.searchListSize, 2);
+    EXPECT_EQ(stored.backupReminderDays, 1);
+    EXPECT_EQ(stored.printFontSize, 10);
+    EXPECT_EQ(stored.printRowsPerPage, 65);
+    EXPECT_EQ(stored.backgroundColor, DefaultBackgroundColor);
+}
+
+TEST(NetworkModeLine, IsMonoOrTheServerFolder)
+{
+    EXPECT_EQ(NetworkModeLine(false, "x"), "mono");
+    EXPECT_EQ(NetworkModeLine(true, "\\\\server\\prog\\Tarvo5-Tessaro.exe"), "\\\\server\\prog\\");
+    EXPECT_EQ(NetworkModeLine(true, "exe"), "");
+}
+
+class ProgramSettingsTest : public TablesTest {
+protected:
+    void SetUp() override
+    {
+        TablesTest::SetUp();
+        ASSERT_TRUE(ReadParameters(session));
+        ApplyParametersAtStartup(session);
+        SettingsApplied::setHandler([this](Session &) { ++applied; });
+    }
+    void TearDown() override { SettingsApplied::setHandler({}); }
+
+    void writeNetworkFile(const QByteArray &content)
+    {
+        QFile file(NetworkModeFileName(session.programFolder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    ParametersRecord storedParameters()
+    {
+        const auto all = records<ParametersRecord>(QStringLiteral("param"));
+        EXPECT_EQ(all.size(), 1);
+        return all.isEmpty() ? ParametersRecord() : all.first().second;
+    }
+
+    int applied = 0;
+};
+
+TEST_F(ProgramSettingsTest, NetworkModeFileIsReadUpToTheFirstComma)
+{
+    EXPECT_EQ(ReadNetworkMode(session.programFolder), std::nullopt);
+    writeNetworkFile("\\\\server\\prog\\,altro\r\n");
+    EXPECT_EQ(ReadNetworkMode(session.programFolder), QStringLiteral("\\\\server\\prog\\"));
+    ASSERT_TRUE(WriteNetworkMode(session.programFolder, "mono"));
+    QFile file(NetworkModeFileName(session.programFolder));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mono\r\n");
+}
+
+TEST_F(ProgramSettingsTest, SaveStoresReadsBackAndAppliesAtOnce)
+{
+    SettingsForm form = SettingsFormFromParameters(session.parameters, Os::printerFontFamilies());
+    form.printFontSize = "12";
+    form.printRowsPerPage = "70";
+    form.leftMarginMm = "15";
+    form.showStatusBar = false;
+    form.backupReminderDays = "3";
+    form.searchListSize = "40";
+    ASSERT_TRUE(SaveSettings(session, form));
+
+    const ParametersRecord stored = storedParameters();
+    EXPECT_EQ(stored.printFontSize, 12);
+    EXPECT_EQ(stored.showStatusBar, 0);
+    EXPECT_EQ(stored.reserved63, 1.0);
+    EXPECT_EQ(session.parameters.backupReminderDays, 3);
+    EXPECT_EQ(session.parameters.searchListSize, 40);
+    EXPECT_EQ(session.print.fontSize, 12);
+    EXPECT_EQ(session.print.linesPerPage, 70);
+    EXPECT_EQ(session.print.leftMargin, "15mm");
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(ReadNetworkMode(session.programFolder), QStringLiteral("mono"));
+    EXPECT_TRUE(reportedPositions().isEmpty());
+}
+
+TEST_F(ProgramSettingsTest, WindowOpensOnTheFirstTabWithTheLastThreeUnavailable)
+{
+    Parges window(session);
+    EXPECT_EQ(window.TabPro1->currentIndex(), 0);
+    for (int tab : {3, 4, 5})
+        EXPECT_FALSE(window.TabPro1->isTabEnabled(tab)) << tab;
+    EXPECT_EQ(window.List3->count(), Os::printerFontFamilies().size());
+    EXPECT_EQ(window.Combo5->count(), 15);
+    EXPECT_TRUE(window.Option1->isChecked());
+    EXPECT_FALSE(window.Command9->isEnabledTo(window.TabPro1->widget(3)));
+}
+
+TEST_F(ProgramSettingsTest, WindowShowsAServerFolderAndWritesItBack)
+{
+    writeNetworkFile("/srv/prog/\r\n");
+    auto *window = new Parges(session);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    EXPECT_TRUE(window->Option2->isChecked());
+    EXPECT_EQ(window->Label29->text(), "/srv/prog/Tarvo5-Tessaro.exe");
+    // The tab itself stays unavailable.
+    EXPECT_TRUE(window->Command9->isEnabledTo(window->TabPro1->widget(3)));
+    window->command1->click();
+    EXPECT_EQ(ReadNetworkMode(session.programFolder), QStringLiteral("/srv/prog/"));
+}
+
+TEST_F(ProgramSettingsTest, WindowStoresWhatWasChangedAndShowsTheFallbacks)
+{
+    Parges window(session);
+    window.show();
+    window.Check11->setChecked(!window.Check11->isChecked());
+    const bool statusBar = window.Check11->isChecked();
+    window.text801->setText("20");
+    window.text100->setText("0");
+    window.text800->setText("0");
+    dialogs().scriptColor(QColor(10, 20, 30));
+    window.command8->click();
+    EXPECT_EQ(window.swatchColor(), 10 | (20 << 8) | (30 << 16));
+    window.command1->click();
+
+    EXPECT_EQ(window.text100->text(), "2");
+    EXPECT_EQ(window.text800->text(), "1");
+    EXPECT_FALSE(window.isVisible());
+    const ParametersRecord stored = storedParameters();
+    EXPECT_EQ(stored.showStatusBar, statusBar ? 1 : 0);
+    EXPECT_EQ(stored.leftMarginMm, 20);
+    EXPECT_EQ(stored.searchListSize, 2);
+    EXPECT_EQ(stored.backupReminderDays, 1);
+    EXPECT_EQ(stored.backgroundColor, 10 | (20 << 8) | (30 << 16));
+    EXPECT_EQ(session.print.leftMargin, "20mm");
+    EXPECT_EQ(applied, 1);
+}
+
+TEST_F(ProgramSettingsTest, CancelStoresNothingButTheStoredRecordReplacesTheLiveCopy)
+{
+    ParametersRecord record = storedParameters();
+    record.searchListSize = 0;
+    {
+        Isam::File file;
+        ASSERT_EQ(file.open(DataFileName(session, QStringLiteral("param"))), Isam::StatusOk);
+        ASSERT_EQ(WriteRecord(file, QString(ParametersKey), record, Isam::PutMode::Write),
+                  Isam::StatusOk);
+    }
+    ApplyParametersAtStartup(session);  // as the start-up left it: 30 for 0
+    ASSERT_TRUE(ReadParameters(session));
+    ApplyParametersAtStartup(session);
+    EXPECT_EQ(session.parameters.searchListSize, 30);
+
+    Parges window(session);
+    EXPECT_EQ(window.text100->text(), "50");
+    window.Command2->click();
+    EXPECT_EQ(session.parameters.searchListSize, 50);
+    EXPECT_EQ(storedParameters().searchListSize, 0);
+    EXPECT_EQ(applied, 0);
+}
+
+} // namespace
