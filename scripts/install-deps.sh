@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   qt6-base-dev libgl-dev libsqlite3-dev libzip-dev libburn-dev libisofs-dev
   fonts-liberation libgtest-dev libbenchmark-dev cmake ninja-build g++
-  poppler-utils
+  qt6-translations-l10n poppler-utils
 )
 
 missing=()

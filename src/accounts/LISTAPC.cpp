@@ -40,6 +40,7 @@ LISTAPC::LISTAPC(Session &session, QWidget *parent) : QWidget(parent), m_session
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
+    TreeView1->setMinimumSize(360, 420);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TreeView1);
     resize(420, 480);

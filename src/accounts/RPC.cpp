@@ -97,12 +97,23 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     buttons->addStretch();
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
+    // The two lists share one place; hidden, they keep it, so the fields
+    // stay where they are whatever the level.
+    auto *lists = new QGridLayout;
+    lists->addWidget(Label3, 0, 0);
+    lists->addWidget(List1, 1, 0);
+    lists->addWidget(List2, 1, 0);
+    for (QWidget *w : {static_cast<QWidget *>(Label3), static_cast<QWidget *>(List1),
+                       static_cast<QWidget *>(List2), static_cast<QWidget *>(Option4),
+                       static_cast<QWidget *>(Option5), static_cast<QWidget *>(Image2)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(levelRow);
     layout->addLayout(natureRow);
-    layout->addWidget(Label3);
-    layout->addWidget(List1);
-    layout->addWidget(List2);
+    layout->addLayout(lists, 1);
     layout->addLayout(fields);
     layout->addLayout(buttons);
     resize(520, 440);

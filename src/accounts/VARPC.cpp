@@ -171,7 +171,8 @@ void VARPC::Command1_Click()
     Text1->clear();
     TEXT7->clear();
     forgetLoadedEntry();
-    TEXT7->setFocus();
+    // After the question box has handed the focus back to the button.
+    QTimer::singleShot(0, TEXT7, [field = TEXT7] { field->setFocus(); });
 }
 
 void VARPC::Command2_Click()

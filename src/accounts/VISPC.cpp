@@ -38,6 +38,7 @@ VISPC::VISPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(ChartDescriptionLength);
+    Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QString(ChartDescriptionLength, QLatin1Char('n'))));
     Label2 = label(this, "Label2", QStringLiteral("Saldo iniziale:"));
     Label3 = label(this, "Label3", QStringLiteral("Prog. Dare:"));
     Label4 = label(this, "Label4", QStringLiteral("Prog. Avere:"));

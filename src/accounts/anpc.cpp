@@ -133,8 +133,10 @@ void anpc::Command1_Click()
         return;
     }
     // Not found, predefined or with totals: the field's check has said so.
-    if (check != DeletionCheck::Allowed)
+    if (check != DeletionCheck::Allowed) {
+        focusBack(Text1);
         return;
+    }
     if (Ui::dialogs().ask(QStringLiteral("Confermare la cancellazione ?"),
                           QStringLiteral("Attenzione"), Ui::Buttons::YesNo, Ui::Answer::No,
                           Ui::Icon::Question)
@@ -149,5 +151,5 @@ void anpc::Command1_Click()
         return;
     }
     Text1->clear();
-    Text1->setFocus();
+    focusBack(Text1);
 }

@@ -132,6 +132,9 @@ AMC::AMC(Session &session, QWidget *parent) : QDialog(parent), m_session(session
 void AMC::Form_Load()
 {
     Shell::ApplyFormBackground(*this, m_session);
+    // The from date has the focus first: it shows the template it gets on entry.
+    Text1->setText(m_session.dateFieldTemplate);
+    Text1->setCursorPosition(0);
 }
 
 void AMC::showEvent(QShowEvent *event)

@@ -66,6 +66,7 @@ void MCMG::Form_Load()
     GenericEntry blank;
     blank.registrationDate = m_session.dateFieldTemplate;
     form->showEntry(blank);
+    Text1->setCursorPosition(0);
 }
 
 void MCMG::showEvent(QShowEvent *event)
@@ -94,7 +95,7 @@ void MCMG::closeEvent(QCloseEvent *event)
 
 void MCMG::command1_Click()
 {
-    if (!form->commitFocusedCell())
+    if (!form->commitShownRows())
         return;
     GenericEntry entry = form->entry();
     const std::optional<qint32> saved = SaveGenericEntry(m_session, entry);

@@ -96,7 +96,7 @@ void MCMG2::keyPressEvent(QKeyEvent *event)
 
 void MCMG2::command1_Click()
 {
-    if (!form->commitFocusedCell())
+    if (!form->commitShownRows())
         return;
     GenericEntry entry = form->entry();
     const std::optional<qint32> saved = SaveRevisedGenericEntry(m_session, entry);

@@ -43,13 +43,13 @@ constexpr KindOption KindOptions[] = {
 struct Column {
     const char *title;
     bool number;
-    int width;
+    int characters;  // the width, in characters of the list's font
 };
 
 constexpr Column Columns[] = {
-    {"Data", false, 75},       {"N. ", true, 50},          {"Data doc.", false, 75},
-    {"Prot.", true, 40},       {"Descrizione", false, 185}, {"Sottoconto", false, 185},
-    {"Dare", true, 75},        {"Avere", true, 75},
+    {"Data", false, 11},        {"N. ", true, 7},           {"Data doc.", false, 11},
+    {"Prot.", true, 6},         {"Descrizione", false, 26}, {"Sottoconto", false, 26},
+    {"Dare", true, 14},         {"Avere", true, 14},
 };
 
 QFont listFont()
@@ -125,12 +125,14 @@ VMC::VMC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     Form_Load();
-    resize(900, 520);
 }
 
 void VMC::Form_Load()
 {
     Shell::ApplyFormBackground(*this, m_session);
+    // The from date has the focus first: it shows the template it gets on entry.
+    Text1->setText(m_session.dateFieldTemplate);
+    Text1->setCursorPosition(0);
     SetUpJournalColumns();
 }
 
@@ -152,11 +154,16 @@ void VMC::SetUpJournalColumns()
         titles.append(QString::fromLatin1(column.title));
     XPLV1->setColumnCount(int(titles.size()));
     XPLV1->setHeaderLabels(titles);
+    const int character = QFontMetrics(listFont()).horizontalAdvance(QLatin1Char('0'));
+    int total = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        XPLV1->setColumnWidth(c, Columns[c].width);
+        const int width = Columns[c].characters * character + 8;
+        total += width;
+        XPLV1->setColumnWidth(c, width);
         XPLV1->headerItem()->setTextAlignment(
             c, Columns[c].number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
+    XPLV1->setMinimumSize(total + 24, 320);
     XPLV1->setUpdatesEnabled(true);
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace Journal {
 namespace {
@@ -62,11 +63,42 @@ private:
     QLineEdit *m_field;
 };
 
+// A date field taking the focus puts the caret on its first blank digit, so
+// that typing starts with the day.
+class DateCaret : public QObject {
+public:
+    explicit DateCaret(QLineEdit *field) : QObject(field), m_field(field) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field
+            && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)) {
+            // After the click that may have brought the focus has placed the caret.
+            QTimer::singleShot(0, m_field, [field = m_field] {
+                const qsizetype blank = field->displayText().indexOf(QLatin1Char('_'));
+                if (blank >= 0) {
+                    field->deselect();
+                    field->setCursorPosition(int(blank));
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_field;
+};
+
 } // namespace
 
 void MakeDateField(QLineEdit *field)
 {
+    if (!field->inputMask().isEmpty())
+        return;
     field->setInputMask(QStringLiteral("00/00/0000;_"));
+    if (!field->findChild<DateCaret *>(QString(), Qt::FindDirectChildrenOnly))
+        field->installEventFilter(new DateCaret(field));
 }
 
 QString FieldText(const QLineEdit *field)

@@ -353,8 +353,13 @@ bool GenericEntryForm::eventFilter(QObject *watched, QEvent *event)
 
 void GenericEntryForm::Spin1_Change(int page)
 {
-    // A cell still being edited belongs to the page it was typed on.
-    commitFocusedCell();
+    // What the rows show belongs to the page it was typed on.
+    for (int r = 0; r < EntryGridPageRows; ++r) {
+        conto_LostFocus(r);
+        agg_LostFocus(r);
+        dare_LostFocus(r);
+        avere_LostFocus(r);
+    }
     m_page = page;
     m_showingPage = true;
     conto[0]->setFocus(Qt::OtherFocusReason);
@@ -376,20 +381,14 @@ void GenericEntryForm::showPage()
     m_showingPage = false;
 }
 
-bool GenericEntryForm::commitFocusedCell()
+bool GenericEntryForm::commitShownRows()
 {
-    const QWidget *focused = QApplication::focusWidget();
-    for (int r = 0; focused && r < EntryGridPageRows; ++r) {
-        if (focused == conto[r])
-            return conto_LostFocus(r);
-        if (focused == agg[r]) {
-            agg_LostFocus(r);
-            return true;
-        }
-        if (focused == dare[r])
-            return dare_LostFocus(r);
-        if (focused == avere[r])
-            return avere_LostFocus(r);
+    for (int r = 0; r < EntryGridPageRows; ++r) {
+        if (!conto_LostFocus(r))
+            return false;
+        agg_LostFocus(r);
+        if (!dare_LostFocus(r) || !avere_LostFocus(r))
+            return false;
     }
     return true;
 }

@@ -38,9 +38,10 @@ public:
     QList<QLabel *> LabelX;         // LabelX(1..20) at 0..19: row numbers
     QSpinBox *Spin1 = nullptr;      // the page shown, 0 to 4
 
-    // The rows as typed: the cell being edited is stored first. False when
-    // that cell refused its text (it said so and keeps the focus).
-    bool commitFocusedCell();
+    // Stores the twenty rows shown, each cell as when it is left, so that what
+    // is saved is what the window shows. False when a cell refused its text
+    // (it said so and takes the focus).
+    bool commitShownRows();
     // Header and rows as the window holds them.
     GenericEntry entry() const;
     // Shows an entry from its first page.

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "accounts/accountentryopener.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/parameters.h"
@@ -169,9 +170,15 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
         ChangeCompany(mainWindow, session, quit);
     };
     // Saving the settings applies them as the start-up does.
-    SettingsApplied::setHandler([window = QPointer<MDIForm1>(&mainWindow)](Session &session) {
+    AccountEntryOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)] {
         if (window)
+            window->ShowWindow(QStringLiteral("RPC"), WindowKind::Child);
+    });
+    SettingsApplied::setHandler([window = QPointer<MDIForm1>(&mainWindow)](Session &session) {
+        if (window) {
             window->ApplyParameters();
+            window->ShowCompanyChoice(session.workingYear, session.company);
+        }
         ApplyParametersAtStartup(session);
     });
 }

@@ -15,6 +15,8 @@ REGCRED::REGCRED(Session &session, QWidget *parent) : QWidget(parent), m_session
 {
     setObjectName(QStringLiteral("REGCRED"));
     setWindowTitle(QStringLiteral("Registrazione credito Iva anno precedente"));
+    // Wide enough for its caption.
+    setMinimumWidth(380);
 
     Text1 = new NumberField(this);
     Text1->setObjectName(QStringLiteral("Text1"));

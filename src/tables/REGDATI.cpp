@@ -1,4 +1,5 @@
 #include "tables/REGDATI.h"
+#include "tables/settingsapplied.h"
 
 #include "core/session.h"
 #include "forms/windowroutines.h"
@@ -84,20 +85,8 @@ void REGDATI::command1_Click()
             Text1->setFocus();
         return;
     }
-    showCompanyNameInMainWindow();
+    SettingsApplied::notify(m_session);
     close();
-}
-
-void REGDATI::showCompanyNameInMainWindow()
-{
-    // The company label of the main window's status panel, found by its name
-    // since the main window lives above this library.
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->objectName() != QLatin1String("MDIForm1"))
-            continue;
-        if (auto *label = top->findChild<QLabel *>(QStringLiteral("Label4")))
-            label->setText(m_session.company.name);
-    }
 }
 
 void REGDATI::Command2_Click()

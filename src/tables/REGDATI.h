@@ -27,7 +27,6 @@ private:
     void Form_Load();
     void command1_Click();
     void Command2_Click();
-    void showCompanyNameInMainWindow();
 
     Session &m_session;
     QString m_openingName;

@@ -129,6 +129,8 @@ REGPAG::REGPAG(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     salto30->setChecked(true);
     giornodf->setChecked(true);
 
+    // As a list box's click: choosing with the keys shows the terms too.
+    connect(List1, &QListWidget::currentRowChanged, this, &REGPAG::List1_Click);
     connect(List1, &QListWidget::itemClicked, this, &REGPAG::List1_Click);
     connect(Check3, &QCheckBox::clicked, this, &REGPAG::Check3_Click);
     for (QRadioButton *option : instalmentOptions())

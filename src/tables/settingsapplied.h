@@ -4,8 +4,9 @@
 
 class Session;
 
-// Saving the settings applies them at once to the running program; the main
-// window lives above this library, so the shell installs what applying means.
+// Saving the settings or the company data applies them at once to the running
+// program; the main window lives above this library, so the shell installs
+// what applying means.
 namespace SettingsApplied {
 
 using Handler = std::function<void(Session &session)>;

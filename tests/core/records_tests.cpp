@@ -309,7 +309,7 @@ TEST(ParametersDefaults, FreshInstallation)
 {
     const ParametersRecord r = DefaultParameters();
     EXPECT_EQ(r.printFontName, QStringLiteral("Courier New"));
-    EXPECT_EQ(r.printFontSize, 10);
+    EXPECT_EQ(r.printFontSize, 9);
     EXPECT_EQ(r.printRowsPerPage, 65);
     EXPECT_EQ(r.minimumVatPayable, 100.00);
     EXPECT_EQ(r.searchListSize, 30);

@@ -148,7 +148,7 @@ TEST_F(StartupTest, WithoutParametersTakesTheSettingsOfAFreshInstallation)
 {
     createProgramFiles(false);
     ASSERT_EQ(start(environment()), StartupResult::Ready);
-    EXPECT_EQ(session().print.fontSize, 10);
+    EXPECT_EQ(session().print.fontSize, DefaultParameters().printFontSize);
     EXPECT_EQ(session().print.linesPerPage, 65);
     EXPECT_EQ(session().parameters.searchListSize, 30);
     // Only the reports of the missing file and of the read that needed it.

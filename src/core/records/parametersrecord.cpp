@@ -124,7 +124,9 @@ ParametersRecord DefaultParameters()
     r.showStatusBar = 1;
     r.leftMarginMm = 10;
     r.topMarginMm = 10;
-    r.printFontSize = 10;
+    // The books print 99 columns: at 9 points they fit an A4 portrait page
+    // with these margins, at 10 they would be cut.
+    r.printFontSize = 9;
     r.printRowsPerPage = 65;
     r.searchListSize = 30;
     r.autoCompleteDescriptions = 1;
