@@ -54,7 +54,7 @@ LISTAPC::LISTAPC(Session &session, QWidget *parent) : QWidget(parent), m_session
 
 void LISTAPC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     QHash<QString, QTreeWidgetItem *> byKey;
     for (const ChartTreeNode &n : BuildChartTree(m_session)) {
         QTreeWidgetItem *item = n.parentKey.isEmpty()
@@ -88,7 +88,7 @@ void LISTAPC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 

@@ -124,14 +124,14 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     connect(Command1, &QPushButton::clicked, this, &RPC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &RPC::Command2_Click);
     ChartFields::InstallAmountField(Text2);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
 
 void RPC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     List1->addItems(DescriptionsOfKind(m_session, AccountKind::Group));
     List2->addItems(DescriptionsOfKind(m_session, AccountKind::Account));
     Option3->setChecked(true);
@@ -143,7 +143,7 @@ void RPC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 

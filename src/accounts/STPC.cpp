@@ -62,7 +62,7 @@ STPC::STPC(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
 
 void STPC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     Option2->setChecked(true);
 }
 
@@ -71,7 +71,7 @@ void STPC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 

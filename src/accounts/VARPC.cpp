@@ -70,14 +70,14 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     ChartFields::InstallAmountField(Text2);
     connect(Command1, &QPushButton::clicked, this, &VARPC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VARPC::Command2_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
 
 void VARPC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
 }
 
 void VARPC::showEvent(QShowEvent *event)
@@ -85,13 +85,13 @@ void VARPC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 
 void VARPC::closeEvent(QCloseEvent *event)
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     QWidget::closeEvent(event);
 }
 
@@ -109,7 +109,7 @@ void VARPC::TEXT7_GotFocus()
 
 void VARPC::TEXT7_LostFocus()
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     if (TEXT7->text().isEmpty()) {
         forgetLoadedEntry();
         return;

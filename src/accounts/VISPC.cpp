@@ -81,7 +81,7 @@ VISPC::VISPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
 
 void VISPC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
 }
 
 void VISPC::showEvent(QShowEvent *event)
@@ -89,13 +89,13 @@ void VISPC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 
 void VISPC::closeEvent(QCloseEvent *event)
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     QWidget::closeEvent(event);
 }
 
@@ -128,7 +128,7 @@ void VISPC::Text1_KeyPress(int key)
 
 void VISPC::Text1_LostFocus()
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     for (QLabel *value : {Label8, Label9, Label10, Label11, Label12, Label13})
         value->clear();
     if (Text1->text().isEmpty())

@@ -61,7 +61,7 @@ anpc::anpc(Session &session, QWidget *parent) : QDialog(parent), m_session(sessi
 
 void anpc::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
 }
 
 void anpc::showEvent(QShowEvent *event)
@@ -69,13 +69,13 @@ void anpc::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::CentreWindow(*this);
+        Forms::CentreWindow(*this);
     }
 }
 
 void anpc::closeEvent(QCloseEvent *event)
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     QDialog::closeEvent(event);
 }
 
@@ -83,7 +83,7 @@ bool anpc::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text1 && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        Shell::ClearSearchHint();
+        Forms::ClearSearchHint();
         reject();
         return true;
     }
@@ -111,7 +111,7 @@ DeletionCheck anpc::Text1_Check(bool fieldLeft)
 
 void anpc::Text1_LostFocus()
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     if (!Text1->text().isEmpty())
         Text1_Check(true);
 }

@@ -2,10 +2,10 @@
 
 #include "accounts/chart.h"
 #include "core/numbers.h"
+#include "forms/amountfield.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace ChartFields {
 
@@ -56,9 +56,7 @@ QString AmountFieldText(double value)
 
 void InstallAmountField(QLineEdit *field)
 {
-    static const QRegularExpression typing(QStringLiteral("-?[0-9.]{0,11}(,[0-9]{0,2})?"));
-    field->setValidator(new QRegularExpressionValidator(typing, field));
-    field->setAlignment(Qt::AlignRight);
+    Forms::MakeAmountField(field, {.integerChars = 11, .thousandsPoints = true});
     OnLeave(field, [field] {
         if (field->text().trimmed().isEmpty())
             return;

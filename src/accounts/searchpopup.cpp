@@ -182,6 +182,6 @@ void InstallSearchField(Session &session, QLineEdit *field, SearchPopupKind kind
 {
     if (!field)
         return;
-    Shell::InstallSearchHint(field);
+    Forms::InstallSearchHint(field);
     field->installEventFilter(new SearchFieldFilter(session, field, kind, std::move(afterChoice)));
 }

@@ -37,7 +37,7 @@ SearchPopupWindow::SearchPopupWindow(Session &session, SearchPopupKind kind,
 
 void SearchPopupWindow::Form_Load(const QString &searchText)
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     m_searchResult.clear();
     const SearchList list = FillSearchList(m_session, m_kind, searchText);
     for (const QString &row : list.rows) {
@@ -49,7 +49,7 @@ void SearchPopupWindow::Form_Load(const QString &searchText)
     if (list.selectedRow >= 0)
         List1->setCurrentRow(list.selectedRow);
     if (parentWidget())
-        Shell::CentreWindow(*this);
+        Forms::CentreWindow(*this);
 }
 
 void SearchPopupWindow::List1_DblClick()

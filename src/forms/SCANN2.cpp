@@ -15,7 +15,7 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
-namespace Shell {
+namespace Forms {
 
 SCANN2::SCANN2(Session &session, QWidget *parent) : QDialog(parent)
 {
@@ -123,4 +123,4 @@ std::optional<QString> PickFolder(Session &session, QWidget *parent)
     return picker.chosenFolder();
 }
 
-} // namespace Shell
+} // namespace Forms

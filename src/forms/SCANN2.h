@@ -10,7 +10,7 @@ class QPushButton;
 class QTreeView;
 class Session;
 
-namespace Shell {
+namespace Forms {
 
 // Choosing a folder on any drive, starting at the document-image folder of
 // the settings.
@@ -46,4 +46,4 @@ private:
 // cancelled or closed it, so the caller's field stays as it was.
 std::optional<QString> PickFolder(Session &session, QWidget *parent);
 
-} // namespace Shell
+} // namespace Forms

@@ -12,7 +12,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
-namespace Shell {
+namespace Forms {
 
 namespace {
 
@@ -170,4 +170,4 @@ void RunPopupCommand(const QString &key, QWidget *control)
     }
 }
 
-} // namespace Shell
+} // namespace Forms

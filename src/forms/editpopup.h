@@ -8,7 +8,7 @@ class QWidget;
 
 // The edit pop-up menu ("Taglia", "Copia", "Incolla", "Seleziona tutto") that a
 // right mouse button press opens in every editable field of the program.
-namespace Shell {
+namespace Forms {
 
 // Installs the menu once for the whole application: every line edit, text edit,
 // spin box and editable combo box shows it instead of its own context menu.
@@ -21,4 +21,4 @@ void ShowEditPopupMenu(QWidget *control, const QPoint &at);
 // Runs one command of the edit menu on `control`; an unknown key does nothing.
 void RunPopupCommand(const QString &key, QWidget *control);
 
-} // namespace Shell
+} // namespace Forms

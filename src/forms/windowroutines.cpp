@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 
-namespace Shell {
+namespace Forms {
 
 namespace {
 
@@ -189,4 +189,4 @@ void EnsureTempFolder(const Session &session)
     QDir().mkpath(session.programFolder + QStringLiteral("Temp"));
 }
 
-} // namespace Shell
+} // namespace Forms

@@ -10,7 +10,7 @@ class Session;
 // Routines every window of the program shares: the main window's hint line,
 // the common background picture, window placement, the numeric-pad comma and
 // the "Temp" folder.
-namespace Shell {
+namespace Forms {
 
 // The main window hands over its hint line once it is built.
 void SetHintLine(QLabel *label);
@@ -46,4 +46,4 @@ void MapNumpadDecimalToComma(QWidget &window);
 // Creates the folder "Temp" in the program folder; any failure is ignored.
 void EnsureTempFolder(const Session &session);
 
-} // namespace Shell
+} // namespace Forms

@@ -1,11 +1,12 @@
 #include "journal/AMC.h"
 
 #include "accounts/chartfields.h"
-#include "core/dates.h"
 #include "core/session.h"
+#include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
 #include "journal/journalscan.h"
+#include "journal/listdates.h"
 #include "journal/revisiondispatch.h"
 
 #include <QButtonGroup>
@@ -17,28 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace Journal {
 namespace {
-
-struct KindOption {
-    const char *name;
-    const char *caption;
-    const char *kind;
-};
-
-constexpr KindOption KindOptions[] = {
-    {"Option1", "Tutti", "tt"},
-    {"Option2", "Fattura vendita", "fv"},
-    {"Option3", "Fattura acquisto", "fa"},
-    {"Option4", "Nota credito forn.", "ca"},
-    {"Option5", "Nota cred. cliente", "cv"},
-    {"Option6", "Incasso fattura", "if"},
-    {"Option7", "Pagamento fattura", "pf"},
-    {"Option8", "Corrispettivo", "co"},
-    {"Option9", "Mov. generico", "mg"},
-};
 
 QFont fixedFont()
 {
@@ -63,25 +45,14 @@ AMC::AMC(Session &session, QWidget *parent) : QDialog(parent), m_session(session
     Label2->setObjectName(QStringLiteral("Label2"));
     text2 = new QLineEdit(this);
     text2->setObjectName(QStringLiteral("text2"));
-    for (QLineEdit *date : {Text1, text2}) {
-        MakeDateField(date);
-        date->setFont(fixedFont());
-        date->setFixedWidth(QFontMetrics(fixedFont()).horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    }
+    MakeListDateField(Text1, fixedFont());
+    MakeListDateField(text2, fixedFont());
 
     auto *options = new QGridLayout;
-    m_kinds = new QButtonGroup(this);
-    QRadioButton **members[] = {&Option1, &Option2, &Option3, &Option4, &Option5,
-                                &Option6, &Option7, &Option8, &Option9};
-    for (int i = 0; i < 9; ++i) {
-        auto *option = new QRadioButton(QString::fromUtf8(KindOptions[i].caption), this);
-        option->setObjectName(QString::fromLatin1(KindOptions[i].name));
-        option->setProperty("entryKind", QString::fromLatin1(KindOptions[i].kind));
-        m_kinds->addButton(option);
-        options->addWidget(option, i / 5, i % 5);
-        *members[i] = option;
-    }
-    Option1->setChecked(true);
+    m_kinds = AddKindOptions(this, options, {1, 2, 3, 4, 5, 6, 7, 8, 9},
+                             {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6,
+                              &Option7, &Option8, &Option9},
+                             KindOptionsFlow::FiveToARow);
 
     Label3 = new QLabel(QStringLiteral(" Data  N. e Data doc.  Descrizione mov.             "
                                        "Sottoconto                           Dare       Avere"),
@@ -131,10 +102,9 @@ AMC::AMC(Session &session, QWidget *parent) : QDialog(parent), m_session(session
 
 void AMC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     // The from date has the focus first: it shows the template it gets on entry.
-    Text1->setText(m_session.dateFieldTemplate);
-    Text1->setCursorPosition(0);
+    Forms::ShowDateTemplate(Text1, m_session);
 }
 
 void AMC::showEvent(QShowEvent *event)
@@ -142,73 +112,44 @@ void AMC::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::CentreWindow(*this);
+        Forms::CentreWindow(*this);
     }
 }
 
 void AMC::Text1_GotFocus()
 {
-    Text1->setText(m_session.dateFieldTemplate);
-    Text1->setCursorPosition(0);
+    Forms::ShowDateTemplate(Text1, m_session);
 }
 
 void AMC::Text1_LostFocus()
 {
-    const QString text = FieldText(Text1);
-    if (text == m_session.dateFieldTemplate || text == QLatin1String(EmptyDateMask)
-        || text.isEmpty())
-        Text1->setText(m_session.today);
+    LeaveListStartDate(Text1, m_session);
 }
 
 void AMC::text2_GotFocus()
 {
     List1->clear();
-    text2->setText(m_session.dateFieldTemplate);
-    text2->setCursorPosition(0);
+    Forms::ShowDateTemplate(text2, m_session);
 }
 
 void AMC::text2_LostFocus()
 {
-    const QString text = FieldText(text2);
-    if (text == m_session.dateFieldTemplate || text == QLatin1String(EmptyDateMask))
-        text2->setText(FieldText(Text1));
+    LeaveListEndDate(text2, Text1, m_session, EndDateDefault::StartDate);
     FillRevisionList();
-}
-
-QString AMC::chosenKind() const
-{
-    const QAbstractButton *chosen = m_kinds->checkedButton();
-    return chosen ? chosen->property("entryKind").toString() : QString(AllKinds);
 }
 
 void AMC::FillRevisionList()
 {
-    QString from = FieldText(Text1);
-    if (from == m_session.dateFieldTemplate || from == QLatin1String(EmptyDateMask)
-        || from.isEmpty()) {
-        from = m_session.today;
-        Text1->setText(from);
-    }
-    if (!ValidateDateInWorkingYear(from, m_session)) {
-        QTimer::singleShot(0, Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+    const std::optional<ListDates> dates =
+        CheckedListDates(Text1, text2, m_session, EndDateDefault::StartDate);
+    if (!dates)
         return;
-    }
-    const QString typedTo = FieldText(text2);
-    if (typedTo == m_session.dateFieldTemplate || typedTo == QLatin1String(EmptyDateMask))
-        text2->setText(from);
-    if (DateTextToYmd(FieldText(text2)) < DateTextToYmd(from))
-        text2->setText(from);
-    QString to = FieldText(text2);
-    if (!ValidateDate(to)) {
-        QTimer::singleShot(0, text2, [this] { text2->setFocus(Qt::OtherFocusReason); });
-        return;
-    }
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     List1->setUpdatesEnabled(false);
     List1->clear();
-    List1->addItems(RevisionListRows(m_session, DateTextToYmd(from), DateTextToYmd(to),
-                                     chosenKind()));
+    List1->addItems(RevisionListRows(m_session, dates->startYmd, dates->endYmd,
+                                     ChosenKind(m_kinds)));
     List1->setUpdatesEnabled(true);
     QGuiApplication::restoreOverrideCursor();
 }

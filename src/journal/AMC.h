@@ -53,7 +53,6 @@ private:
     void text2_LostFocus();
     void Command2_Click();
     void command1_Click();
-    QString chosenKind() const;
 
     Session &m_session;
     QButtonGroup *m_kinds = nullptr;

@@ -55,14 +55,14 @@ MCMG::MCMG(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
     connect(command1, &QPushButton::clicked, this, &MCMG::command1_Click);
     connect(command3, &QPushButton::clicked, this, &MCMG::command3_Click);
     connect(command4, &QPushButton::clicked, this, &MCMG::command4_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
 
 void MCMG::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     GenericEntry blank;
     blank.registrationDate = m_session.dateFieldTemplate;
     form->showEntry(blank);
@@ -89,7 +89,7 @@ void MCMG::showEvent(QShowEvent *event)
 
 void MCMG::closeEvent(QCloseEvent *event)
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     QWidget::closeEvent(event);
 }
 

@@ -46,14 +46,14 @@ MCMG2::MCMG2(Session &session, const QString &registrationNumber, QWidget *paren
 
     connect(command1, &QPushButton::clicked, this, &MCMG2::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &MCMG2::Command2_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load(registrationNumber);
 }
 
 void MCMG2::Form_Load(const QString &registrationNumber)
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     form->showEntry(OpenGenericEntryRevision(m_session, registrationNumber));
 }
 
@@ -62,7 +62,7 @@ void MCMG2::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::CentreWindow(*this);
+        Forms::CentreWindow(*this);
     }
 }
 
@@ -80,7 +80,7 @@ void MCMG2::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     QDialog::closeEvent(event);
 }
 
@@ -104,14 +104,14 @@ void MCMG2::command1_Click()
     if (!saved)
         return;
     m_leaving = true;
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     accept();
 }
 
 void MCMG2::Command2_Click()
 {
     m_leaving = true;
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     reject();
 }
 

@@ -101,7 +101,7 @@ PROGRES::PROGRES(Session &session, QWidget *parent)
 
 void PROGRES::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     setEditable(false);
     m_shown = ReadCountersView(m_session);
     Label2->setText(m_shown.journalPrinted);
@@ -118,7 +118,7 @@ void PROGRES::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "journal/STGC.h"
 
-#include "core/dates.h"
 #include "core/session.h"
+#include "forms/datefield.h"
 #include "forms/windowroutines.h"
-#include "journal/bookdatefield.h"
 #include "journal/journalbook.h"
+#include "journal/printdates.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
@@ -42,12 +42,6 @@ void setUsable(QLineEdit *field, bool usable)
     field->setPalette(palette);
 }
 
-bool isUntouchedDate(const QString &text, const Session &session)
-{
-    return text.isEmpty() || text == session.dateFieldTemplate
-        || text == QLatin1String(EmptyDateMask);
-}
-
 } // namespace
 
 STGC::STGC(Session &session, QWidget *parent)
@@ -67,10 +61,10 @@ STGC::STGC(Session &session, QWidget *parent)
         return c;
     };
     Label1 = label(QStringLiteral("Label1"), QStringLiteral("Dalla data:"));
-    Text1 = new BookDateField(this);
+    Text1 = new Forms::DateField(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("Alla data:"));
-    text2 = new BookDateField(this);
+    text2 = new Forms::DateField(this);
     text2->setObjectName(QStringLiteral("text2"));
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Numero progr.:"));
     text3 = numberField(QStringLiteral("text3"), this);
@@ -113,23 +107,23 @@ STGC::STGC(Session &session, QWidget *parent)
 
     connect(Check3, &QCheckBox::clicked, this, &STGC::Check3_Click);
     connect(Check4, &QCheckBox::clicked, this, &STGC::Check4_Click);
-    connect(Text1, &BookDateField::gotFocus, this, &STGC::Text1_GotFocus);
+    connect(Text1, &Forms::DateField::gotFocus, this, &STGC::Text1_GotFocus);
     // The checks of a field left run once the focus has settled, never inside the change.
-    connect(Text1, &BookDateField::lostFocus, this, &STGC::Text1_LostFocus, Qt::QueuedConnection);
-    connect(Text1, &BookDateField::escapePressed, this, &QWidget::close);
-    connect(text2, &BookDateField::gotFocus, this, &STGC::text2_GotFocus);
-    connect(text2, &BookDateField::lostFocus, this, &STGC::text2_LostFocus, Qt::QueuedConnection);
-    connect(text2, &BookDateField::characterRefused, this, [] { Ui::dialogs().beep(); });
+    connect(Text1, &Forms::DateField::lostFocus, this, &STGC::Text1_LostFocus, Qt::QueuedConnection);
+    connect(Text1, &Forms::DateField::escapePressed, this, &QWidget::close);
+    connect(text2, &Forms::DateField::gotFocus, this, &STGC::text2_GotFocus);
+    connect(text2, &Forms::DateField::lostFocus, this, &STGC::text2_LostFocus, Qt::QueuedConnection);
+    connect(text2, &Forms::DateField::characterRefused, this, [] { Ui::dialogs().beep(); });
     connect(command1, &QPushButton::clicked, this, &STGC::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STGC::Command2_Click);
 
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
     Form_Load();
 }
 
 void STGC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     showProposals(ReadJournalBookState(m_session));
     Check5->setText(QStringLiteral("Stampa: ") + m_session.workingYear + QStringLiteral("/numero"));
 }
@@ -147,7 +141,7 @@ void STGC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
         Text1->setFocus();
     }
 }
@@ -174,61 +168,29 @@ void STGC::Check4_Click()
 
 void STGC::Text1_GotFocus()
 {
-    Text1->setText(m_session.dateFieldTemplate);
-    Text1->setCursorPosition(0);
+    Forms::ShowDateTemplate(Text1, m_session);
 }
 
 void STGC::Text1_LostFocus()
 {
-    QString text = Text1->text();
-    if (isUntouchedDate(text, m_session))
-        text = m_session.today;
-    const bool valid = ValidateDateInWorkingYear(text, m_session);
-    Text1->setText(text);
-    if (!valid)
-        Text1->setFocus();
+    LeavePrintStartDate(Text1, m_session);
 }
 
 void STGC::text2_GotFocus()
 {
-    text2->setText(m_session.dateFieldTemplate);
-    text2->setCursorPosition(0);
+    Forms::ShowDateTemplate(text2, m_session);
 }
 
 void STGC::text2_LostFocus()
 {
-    if (isUntouchedDate(text2->text(), m_session))
-        text2->setText(Text1->text());
+    LeavePrintEndDate(text2, Text1, m_session);
 }
 
 void STGC::command1_Click()
 {
-    // A start date never checked (the field was not left) is checked here.
-    QString start = Text1->text();
-    if (!IsValidDateText(start, StandardYears)) {
-        if (isUntouchedDate(start, m_session))
-            start = m_session.today;
-        const bool valid = ValidateDateInWorkingYear(start, m_session);
-        Text1->setText(start);
-        if (!valid) {
-            Text1->setFocus();
-            return;
-        }
-    }
-    QString end = text2->text();
-    const bool endValid = ValidateDate(end);
-    text2->setText(end);
-    if (!endValid) {
-        text2->setFocus();
+    const std::optional<PrintDates> dates = CheckedPrintDates(Text1, text2, m_session);
+    if (!dates)
         return;
-    }
-    if (DateTextToYmd(end) < DateTextToYmd(start)) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(QStringLiteral("La data finale è minore della data iniziale"),
-                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        text2->setFocus();
-        return;
-    }
     if (Check4->isChecked() && text10->text().toInt() == 0) {
         Ui::dialogs().beep();
         Ui::dialogs().message(QStringLiteral("Il numero di pagina iniziale non può essere zero"),
@@ -237,8 +199,8 @@ void STGC::command1_Click()
     }
 
     JournalBookOptions options;
-    options.startYmd = DateTextToYmd(start);
-    options.endYmd = DateTextToYmd(end);
+    options.startYmd = dates->startYmd;
+    options.endYmd = dates->endYmd;
     options.firstLineNumber = text3->text().toInt();
     options.firstPageNumber = text10->text().toInt();
     options.companyHeading = Check3->isChecked();

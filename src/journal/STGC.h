@@ -8,9 +8,11 @@ class QLineEdit;
 class QPushButton;
 class Session;
 
-namespace Journal {
+namespace Forms {
+class DateField;
+}
 
-class BookDateField;
+namespace Journal {
 struct JournalBookState;
 
 // "Stampa giornale di contabilità": the official journal book of a date range,
@@ -21,9 +23,9 @@ public:
     STGC(Session &session, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr;   // "Dalla data:"
-    BookDateField *Text1 = nullptr;
+    Forms::DateField *Text1 = nullptr;
     QLabel *Label2 = nullptr;   // "Alla data:"
-    BookDateField *text2 = nullptr;
+    Forms::DateField *text2 = nullptr;
     QLabel *Label3 = nullptr;   // "Numero progr.:"
     QLineEdit *text3 = nullptr;
     QLabel *Label5 = nullptr;   // "Data ultima stampa:"

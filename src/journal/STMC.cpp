@@ -1,11 +1,12 @@
 #include "journal/STMC.h"
 
-#include "core/dates.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
+#include "forms/datefield.h"
 #include "forms/windowroutines.h"
-#include "journal/bookdatefield.h"
 #include "journal/journalbook.h"
+#include "journal/listdates.h"
+#include "journal/printdates.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
@@ -20,16 +21,6 @@
 
 namespace Journal {
 
-namespace {
-
-bool isUntouchedDate(const QString &text, const Session &session)
-{
-    return text.isEmpty() || text == session.dateFieldTemplate
-        || text == QLatin1String(EmptyDateMask);
-}
-
-} // namespace
-
 STMC::STMC(Session &session, QWidget *parent)
     : QWidget(parent), m_session(session)
 {
@@ -38,32 +29,19 @@ STMC::STMC(Session &session, QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("Dalla data:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new BookDateField(this);
+    Text1 = new Forms::DateField(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label2 = new QLabel(QStringLiteral("Alla data:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    text2 = new BookDateField(this);
+    text2 = new Forms::DateField(this);
     text2->setObjectName(QStringLiteral("text2"));
 
     auto *kinds = new QGroupBox(this);
     auto *kindsLayout = new QGridLayout(kinds);
-    const auto option = [&](QRadioButton *&member, const char *name, const QString &caption,
-                            const char *kind, int row, int column) {
-        member = new QRadioButton(caption, kinds);
-        member->setObjectName(QLatin1String(name));
-        member->setProperty("kindFilter", QLatin1String(kind));
-        kindsLayout->addWidget(member, row, column);
-    };
-    option(Option1, "Option1", QStringLiteral("Tutti"), "tt", 0, 0);
-    option(Option9, "Option9", QStringLiteral("Mov. generico"), "mg", 1, 0);
-    option(Option2, "Option2", QStringLiteral("Fattura vendita"), "fv", 2, 0);
-    option(Option3, "Option3", QStringLiteral("Fattura acquisto"), "fa", 3, 0);
-    option(Option4, "Option4", QStringLiteral("Nota credito forn."), "ca", 4, 0);
-    option(Option5, "Option5", QStringLiteral("Nota cred. cliente"), "cv", 0, 1);
-    option(Option6, "Option6", QStringLiteral("Incasso fattura"), "if", 1, 1);
-    option(Option7, "Option7", QStringLiteral("Pagamento fattura"), "pf", 2, 1);
-    option(Option8, "Option8", QStringLiteral("Corrispettivo"), "co", 3, 1);
-    Option1->setChecked(true);
+    m_kinds = AddKindOptions(kinds, kindsLayout, {1, 9, 2, 3, 4, 5, 6, 7, 8},
+                             {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6,
+                              &Option7, &Option8, &Option9},
+                             KindOptionsFlow::FiveToAColumn);
 
     Check2 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
@@ -91,12 +69,12 @@ STMC::STMC(Session &session, QWidget *parent)
     layout->addWidget(kinds);
     layout->addLayout(buttons);
 
-    connect(Text1, &BookDateField::gotFocus, this, &STMC::Text1_GotFocus);
-    connect(Text1, &BookDateField::lostFocus, this, &STMC::Text1_LostFocus, Qt::QueuedConnection);
-    connect(Text1, &BookDateField::escapePressed, this, &QWidget::close);
-    connect(text2, &BookDateField::gotFocus, this, &STMC::text2_GotFocus);
-    connect(text2, &BookDateField::lostFocus, this, &STMC::text2_LostFocus, Qt::QueuedConnection);
-    connect(text2, &BookDateField::characterRefused, this, [] { Ui::dialogs().beep(); });
+    connect(Text1, &Forms::DateField::gotFocus, this, &STMC::Text1_GotFocus);
+    connect(Text1, &Forms::DateField::lostFocus, this, &STMC::Text1_LostFocus, Qt::QueuedConnection);
+    connect(Text1, &Forms::DateField::escapePressed, this, &QWidget::close);
+    connect(text2, &Forms::DateField::gotFocus, this, &STMC::text2_GotFocus);
+    connect(text2, &Forms::DateField::lostFocus, this, &STMC::text2_LostFocus, Qt::QueuedConnection);
+    connect(text2, &Forms::DateField::characterRefused, this, [] { Ui::dialogs().beep(); });
     connect(command1, &QPushButton::clicked, this, &STMC::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STMC::Command2_Click);
 
@@ -105,7 +83,7 @@ STMC::STMC(Session &session, QWidget *parent)
 
 void STMC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
 }
 
 void STMC::showEvent(QShowEvent *event)
@@ -113,81 +91,44 @@ void STMC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
         Text1->setFocus();
     }
 }
 
 QString STMC::kindFilter() const
 {
-    for (const QRadioButton *option : {Option1, Option9, Option2, Option3, Option4, Option5,
-                                       Option6, Option7, Option8}) {
-        if (option->isChecked())
-            return option->property("kindFilter").toString();
-    }
-    return QString(AllKinds);
+    return ChosenKind(m_kinds);
 }
 
 void STMC::Text1_GotFocus()
 {
-    Text1->setText(m_session.dateFieldTemplate);
-    Text1->setCursorPosition(0);
+    Forms::ShowDateTemplate(Text1, m_session);
 }
 
 void STMC::Text1_LostFocus()
 {
-    QString text = Text1->text();
-    if (isUntouchedDate(text, m_session))
-        text = m_session.today;
-    const bool valid = ValidateDateInWorkingYear(text, m_session);
-    Text1->setText(text);
-    if (!valid)
-        Text1->setFocus();
+    LeavePrintStartDate(Text1, m_session);
 }
 
 void STMC::text2_GotFocus()
 {
-    text2->setText(m_session.dateFieldTemplate);
-    text2->setCursorPosition(0);
+    Forms::ShowDateTemplate(text2, m_session);
 }
 
 void STMC::text2_LostFocus()
 {
-    if (isUntouchedDate(text2->text(), m_session))
-        text2->setText(Text1->text());
+    LeavePrintEndDate(text2, Text1, m_session);
 }
 
 void STMC::command1_Click()
 {
-    // A start date never checked (the field was not left) is checked here.
-    QString start = Text1->text();
-    if (!IsValidDateText(start, StandardYears)) {
-        if (isUntouchedDate(start, m_session))
-            start = m_session.today;
-        const bool valid = ValidateDateInWorkingYear(start, m_session);
-        Text1->setText(start);
-        if (!valid) {
-            Text1->setFocus();
-            return;
-        }
-    }
-    QString end = text2->text();
-    const bool endValid = ValidateDate(end);
-    text2->setText(end);
-    if (!endValid) {
-        text2->setFocus();
+    const std::optional<PrintDates> dates = CheckedPrintDates(Text1, text2, m_session);
+    if (!dates)
         return;
-    }
-    if (DateTextToYmd(end) < DateTextToYmd(start)) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(QStringLiteral("La data finale è minore della data iniziale"),
-                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        text2->setFocus();
-        return;
-    }
     JournalPrintOptions options;
-    options.startYmd = DateTextToYmd(start);
-    options.endYmd = DateTextToYmd(end);
+    options.startYmd = dates->startYmd;
+    options.endYmd = dates->endYmd;
     options.kindFilter = kindFilter();
     options.preview = Check2->isChecked();
     PrintJournal(m_session, options);

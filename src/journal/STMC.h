@@ -2,15 +2,18 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class Session;
 
-namespace Journal {
+namespace Forms {
+class DateField;
+}
 
-class BookDateField;
+namespace Journal {
 
 // "Stampa Prima Nota": the journal of a date range, of every kind or of one.
 class STMC : public QWidget {
@@ -19,9 +22,9 @@ public:
     STMC(Session &session, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr;   // "Dalla data:"
-    BookDateField *Text1 = nullptr;
+    Forms::DateField *Text1 = nullptr;
     QLabel *Label2 = nullptr;   // "Alla data:"
-    BookDateField *text2 = nullptr;
+    Forms::DateField *text2 = nullptr;
     QRadioButton *Option1 = nullptr;  // "Tutti"
     QRadioButton *Option9 = nullptr;  // "Mov. generico"
     QRadioButton *Option2 = nullptr;  // "Fattura vendita"
@@ -52,6 +55,7 @@ protected:
 
 private:
     Session &m_session;
+    QButtonGroup *m_kinds = nullptr;
     bool m_placed = false;
 };
 

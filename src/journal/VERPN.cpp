@@ -82,7 +82,7 @@ VERPN::VERPN(Session &session, QWidget *parent)
 
 void VERPN::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     ProgressBar1->setValue(0);
 }
 
@@ -91,7 +91,7 @@ void VERPN::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 

@@ -1,11 +1,12 @@
 #include "journal/VMC.h"
 
 #include "accounts/chartfields.h"
-#include "core/dates.h"
 #include "core/session.h"
+#include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
 #include "journal/journalscan.h"
+#include "journal/listdates.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -15,30 +16,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace Journal {
 namespace {
-
-struct KindOption {
-    const char *name;
-    const char *caption;
-    const char *kind;
-};
-
-// In the order they stand in the window.
-constexpr KindOption KindOptions[] = {
-    {"Option1", "Tutti", "tt"},
-    {"Option9", "Mov. generico", "mg"},
-    {"Option2", "Fattura vendita", "fv"},
-    {"Option3", "Fattura acquisto", "fa"},
-    {"Option4", "Nota credito forn.", "ca"},
-    {"Option5", "Nota cred. cliente", "cv"},
-    {"Option6", "Incasso fattura", "if"},
-    {"Option7", "Pagamento fattura", "pf"},
-    {"Option8", "Corrispettivo", "co"},
-};
 
 struct Column {
     const char *title;
@@ -74,25 +55,14 @@ VMC::VMC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     Label2->setObjectName(QStringLiteral("Label2"));
     text2 = new QLineEdit(this);
     text2->setObjectName(QStringLiteral("text2"));
-    for (QLineEdit *date : {Text1, text2}) {
-        MakeDateField(date);
-        date->setFont(listFont());
-        date->setFixedWidth(QFontMetrics(listFont()).horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    }
+    MakeListDateField(Text1, listFont());
+    MakeListDateField(text2, listFont());
 
     auto *options = new QGridLayout;
-    m_kinds = new QButtonGroup(this);
-    QRadioButton **members[] = {&Option1, &Option9, &Option2, &Option3, &Option4,
-                                &Option5, &Option6, &Option7, &Option8};
-    for (int i = 0; i < 9; ++i) {
-        auto *option = new QRadioButton(QString::fromUtf8(KindOptions[i].caption), this);
-        option->setObjectName(QString::fromLatin1(KindOptions[i].name));
-        option->setProperty("entryKind", QString::fromLatin1(KindOptions[i].kind));
-        m_kinds->addButton(option);
-        options->addWidget(option, i / 5, i % 5);
-        *members[i] = option;
-    }
-    Option1->setChecked(true);
+    m_kinds = AddKindOptions(this, options, {1, 9, 2, 3, 4, 5, 6, 7, 8},
+                             {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6,
+                              &Option7, &Option8, &Option9},
+                             KindOptionsFlow::FiveToARow);
 
     XPLV1 = new QTreeWidget(this);
     XPLV1->setObjectName(QStringLiteral("XPLV1"));
@@ -129,10 +99,9 @@ VMC::VMC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
 
 void VMC::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     // The from date has the focus first: it shows the template it gets on entry.
-    Text1->setText(m_session.dateFieldTemplate);
-    Text1->setCursorPosition(0);
+    Forms::ShowDateTemplate(Text1, m_session);
     SetUpJournalColumns();
 }
 
@@ -141,7 +110,7 @@ void VMC::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        Shell::PlaceWindow(*this);
+        Forms::PlaceWindow(*this);
     }
 }
 
@@ -167,68 +136,40 @@ void VMC::SetUpJournalColumns()
     XPLV1->setUpdatesEnabled(true);
 }
 
-bool VMC::isUntouched(const QLineEdit *field) const
-{
-    const QString text = FieldText(field);
-    return text == m_session.dateFieldTemplate || text == QLatin1String(EmptyDateMask);
-}
-
 void VMC::Text1_GotFocus()
 {
-    Text1->setText(m_session.dateFieldTemplate);
-    Text1->setCursorPosition(0);
+    Forms::ShowDateTemplate(Text1, m_session);
 }
 
 void VMC::Text1_LostFocus()
 {
-    if (isUntouched(Text1))
-        Text1->setText(m_session.today);
+    LeaveListStartDate(Text1, m_session);
 }
 
 void VMC::text2_GotFocus()
 {
     XPLV1->clear();
-    text2->setText(m_session.dateFieldTemplate);
-    text2->setCursorPosition(0);
+    Forms::ShowDateTemplate(text2, m_session);
 }
 
 void VMC::text2_LostFocus()
 {
-    if (isUntouched(text2))
-        text2->setText(m_session.today);
+    LeaveListEndDate(text2, Text1, m_session, EndDateDefault::Today);
     FillJournalList();
-}
-
-QString VMC::chosenKind() const
-{
-    const QAbstractButton *chosen = m_kinds->checkedButton();
-    return chosen ? chosen->property("entryKind").toString() : QString(AllKinds);
 }
 
 void VMC::FillJournalList()
 {
-    if (isUntouched(Text1))
-        Text1->setText(m_session.today);
-    if (isUntouched(text2))
-        text2->setText(m_session.today);
-    QString from = FieldText(Text1);
-    if (!ValidateDateInWorkingYear(from, m_session)) {
-        QTimer::singleShot(0, Text1, [this] { Text1->setFocus(Qt::OtherFocusReason); });
+    const std::optional<ListDates> dates =
+        CheckedListDates(Text1, text2, m_session, EndDateDefault::Today);
+    if (!dates)
         return;
-    }
-    if (DateTextToYmd(FieldText(text2)) < DateTextToYmd(from))
-        text2->setText(from);
-    QString to = FieldText(text2);
-    if (!ValidateDate(to)) {
-        QTimer::singleShot(0, text2, [this] { text2->setFocus(Qt::OtherFocusReason); });
-        return;
-    }
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     XPLV1->setUpdatesEnabled(false);
     XPLV1->clear();
     const QList<QStringList> rows =
-        JournalBrowserRows(m_session, DateTextToYmd(from), DateTextToYmd(to), chosenKind());
+        JournalBrowserRows(m_session, dates->startYmd, dates->endYmd, ChosenKind(m_kinds));
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const QStringList &row : rows) {

@@ -49,8 +49,6 @@ private:
     void Text1_LostFocus();
     void text2_GotFocus();
     void text2_LostFocus();
-    QString chosenKind() const;
-    bool isUntouched(const QLineEdit *field) const;
 
     Session &m_session;
     QButtonGroup *m_kinds = nullptr;

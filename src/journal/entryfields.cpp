@@ -3,11 +3,10 @@
 #include "core/memories.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "forms/amountfield.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace Journal {
 namespace {
@@ -63,54 +62,11 @@ private:
     QLineEdit *m_field;
 };
 
-// A date field taking the focus puts the caret on its first blank digit, so
-// that typing starts with the day.
-class DateCaret : public QObject {
-public:
-    explicit DateCaret(QLineEdit *field) : QObject(field), m_field(field) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_field
-            && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)) {
-            // After the click that may have brought the focus has placed the caret.
-            QTimer::singleShot(0, m_field, [field = m_field] {
-                const qsizetype blank = field->displayText().indexOf(QLatin1Char('_'));
-                if (blank >= 0) {
-                    field->deselect();
-                    field->setCursorPosition(int(blank));
-                }
-            });
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *m_field;
-};
-
 } // namespace
-
-void MakeDateField(QLineEdit *field)
-{
-    if (!field->inputMask().isEmpty())
-        return;
-    field->setInputMask(QStringLiteral("00/00/0000;_"));
-    if (!field->findChild<DateCaret *>(QString(), Qt::FindDirectChildrenOnly))
-        field->installEventFilter(new DateCaret(field));
-}
-
-QString FieldText(const QLineEdit *field)
-{
-    return field->inputMask().isEmpty() ? field->text() : field->displayText();
-}
 
 void MakeAmountCell(QLineEdit *field)
 {
-    static const QRegularExpression typing(QStringLiteral("-?[0-9.]{0,13}(,[0-9]{0,2})?"));
-    field->setValidator(new QRegularExpressionValidator(typing, field));
-    field->setAlignment(Qt::AlignRight);
+    Forms::MakeAmountField(field, {.integerChars = 13, .thousandsPoints = true});
 }
 
 QString AmountCellText(double value)

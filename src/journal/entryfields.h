@@ -11,13 +11,6 @@ class Session;
 // Field behaviour of the journal's entry windows.
 namespace Journal {
 
-// A "dd/mm/yyyy" field whose blank digits show as '_' and whose digits are
-// typed over them, so that a field holding "__/__/2024" needs only day and month.
-void MakeDateField(QLineEdit *field);
-// What the field shows, blanks included ("__/__/2024"); the plain text for a
-// field without its mask.
-QString FieldText(const QLineEdit *field);
-
 // An amount cell: digits, thousands points, a comma and two decimals.
 void MakeAmountCell(QLineEdit *field);
 // The text an amount cell shows: "" for 0, else "1234,50".

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
@@ -72,7 +73,7 @@ void GenericEntryForm::buildHeader()
     auto *header = new QGridLayout;
     Label1 = newLabel(QStringLiteral("Label1"), QStringLiteral("Data registrazione:"), this);
     Text1 = newField(QStringLiteral("Text1"), this);
-    MakeDateField(Text1);
+    Forms::MakeDateField(Text1);
     Label2 = newLabel(QStringLiteral("Label2"), QStringLiteral("N. doc.:"), this);
     text2 = newField(QStringLiteral("text2"), this);
     text2->setMaxLength(DocumentNumberLength);
@@ -81,7 +82,7 @@ void GenericEntryForm::buildHeader()
     Label3 = newLabel(QStringLiteral("Label3"), QStringLiteral("Data doc.:"), this);
     text3 = newField(QStringLiteral("text3"), this);
     if (m_mode == Mode::Revision)
-        MakeDateField(text3);
+        Forms::MakeDateField(text3);
     Label4 = newLabel(QStringLiteral("Label4"), QStringLiteral("Descrizione  movimento:"), this);
     text4 = newField(QStringLiteral("text4"), this);
 
@@ -208,7 +209,7 @@ void GenericEntryForm::refocus(QWidget *field)
 
 void GenericEntryForm::Text1_LostFocus()
 {
-    QString date = FieldText(Text1);
+    QString date = Forms::DateFieldText(Text1);
     if (date == emptyDateText()) {
         date = m_session.today;
         Text1->setText(date);
@@ -227,19 +228,19 @@ void GenericEntryForm::Text1_LostFocus()
 
 void GenericEntryForm::text3_GotFocus()
 {
-    MakeDateField(text3);
+    Forms::MakeDateField(text3);
     text3->setText(m_session.dateFieldTemplate);
     text3->setCursorPosition(0);
 }
 
 void GenericEntryForm::text3_LostFocus()
 {
-    const QString date = FieldText(text3);
+    const QString date = Forms::DateFieldText(text3);
     if (date == emptyDateText() || date.isEmpty() || date == QLatin1String(EmptyDateMask)) {
-        MakeDateField(text3);
-        text3->setText(FieldText(Text1));
+        Forms::MakeDateField(text3);
+        text3->setText(Forms::DateFieldText(Text1));
     }
-    QString checked = FieldText(text3);
+    QString checked = Forms::DateFieldText(text3);
     if (!ValidateDate(checked))
         refocus(text3);
 }
@@ -258,7 +259,7 @@ bool GenericEntryForm::text2_KeyPress(const QKeyEvent *event)
 
 bool GenericEntryForm::conto_LostFocus(int r)
 {
-    Shell::ClearSearchHint();
+    Forms::ClearSearchHint();
     if (m_showingPage)
         return true;
     const QString text = conto[r]->text();
@@ -284,12 +285,12 @@ void GenericEntryForm::agg_LostFocus(int r)
 
 void GenericEntryForm::dare_GotFocus(int r)
 {
-    Shell::ShowHint(QStringLiteral("F6 inserisce importo precedente 'avere'"));
+    Forms::ShowHint(QStringLiteral("F6 inserisce importo precedente 'avere'"));
 }
 
 void GenericEntryForm::avere_GotFocus(int r)
 {
-    Shell::ShowHint(QStringLiteral("F6 inserisce importo precedente 'dare'"));
+    Forms::ShowHint(QStringLiteral("F6 inserisce importo precedente 'dare'"));
 }
 
 bool GenericEntryForm::dare_LostFocus(int r)
@@ -304,7 +305,7 @@ bool GenericEntryForm::avere_LostFocus(int r)
 
 bool GenericEntryForm::commitAmount(int r, bool debit)
 {
-    Shell::ShowHint(QString());
+    Forms::ShowHint(QString());
     if (m_showingPage)
         return true;
     QLineEdit *cell = debit ? dare[r] : avere[r];
@@ -396,9 +397,9 @@ bool GenericEntryForm::commitShownRows()
 GenericEntry GenericEntryForm::entry() const
 {
     GenericEntry entry;
-    entry.registrationDate = FieldText(Text1);
+    entry.registrationDate = Forms::DateFieldText(Text1);
     entry.documentNumber = text2->text();
-    entry.documentDate = FieldText(text3);
+    entry.documentDate = Forms::DateFieldText(text3);
     entry.description = text4->text();
     entry.rows = m_grid;
     return entry;
@@ -409,7 +410,7 @@ void GenericEntryForm::showEntry(const GenericEntry &entry)
     Text1->setText(entry.registrationDate);
     text2->setText(entry.documentNumber);
     if (!entry.documentDate.isEmpty())
-        MakeDateField(text3);
+        Forms::MakeDateField(text3);
     text3->setText(entry.documentDate);
     text4->setText(entry.description);
     m_grid = entry.rows;
@@ -422,7 +423,7 @@ void GenericEntryForm::showEntry(const GenericEntry &entry)
 
 void GenericEntryForm::showDocumentDate(const QString &date)
 {
-    MakeDateField(text3);
+    Forms::MakeDateField(text3);
     text3->setText(date);
 }
 

@@ -125,9 +125,9 @@ ABOUT::ABOUT(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     connect(Image3, &QToolButton::clicked, this, &ABOUT::Image3_Click);
     connect(command1, &QPushButton::clicked, this, &ABOUT::command1_Click);
 
-    ApplyFormBackground(*this, session);
+    Forms::ApplyFormBackground(*this, session);
     resize(460, 420);
-    CentreWindow(*this);
+    Forms::CentreWindow(*this);
 }
 
 void ABOUT::Image1_Click()

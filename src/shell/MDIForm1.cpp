@@ -107,8 +107,8 @@ MDIForm1::MDIForm1(Session &session, WindowRegistry registry, QWidget *parent)
     buildToolbar();
     buildStatusPanel();
     layout->addWidget(XPPanel3);
-    InstallEditPopupMenu();
-    SetHintLine(Label1);
+    Forms::InstallEditPopupMenu();
+    Forms::SetHintLine(Label1);
 
     resize(1024, 720);
 }
@@ -453,7 +453,7 @@ void MDIForm1::RunMenuCommand(const QString &key)
 
 void MDIForm1::RunToolbarCommand(int index)
 {
-    ClearSearchHint();
+    Forms::ClearSearchHint();
     Label1->clear();
     runCommandSafely([this, index] {
         switch (index) {

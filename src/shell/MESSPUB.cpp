@@ -34,9 +34,9 @@ MESSPUB::MESSPUB(Session &session, QWidget *parent) : QDialog(parent)
     layout->addWidget(command1, 0, Qt::AlignHCenter);
     connect(command1, &QPushButton::clicked, this, &MESSPUB::command1_Click);
 
-    ApplyFormBackground(*this, session);
+    Forms::ApplyFormBackground(*this, session);
     adjustSize();
-    CentreWindow(*this);
+    Forms::CentreWindow(*this);
 }
 
 void MESSPUB::command1_Click()

@@ -89,9 +89,9 @@ void SCELTA::keyPressEvent(QKeyEvent *event)
 
 void SCELTA::Form_Load()
 {
-    ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     adjustSize();
-    CentreWindow(*this);
+    Forms::CentreWindow(*this);
 
     Combo1->addItems(ListCompanies(m_session));
     Combo1->setCurrentIndex(-1);

@@ -22,7 +22,7 @@ Splash::Splash(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
     adjustSize();
-    CentreWindow(*this);
+    Forms::CentreWindow(*this);
 }
 
 void Splash::keyPressEvent(QKeyEvent *event)

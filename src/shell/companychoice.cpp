@@ -5,10 +5,8 @@
 #include "core/errorreport.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
+#include "core/textfiles.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace Shell {
 
@@ -92,23 +90,12 @@ QString LastCompanyFileName(const QString &programFolder)
 
 std::optional<QString> ReadLastCompany(const QString &programFolder)
 {
-    QFile file(LastCompanyFileName(programFolder));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    QTextStream in(&file);
-    const QString line = in.readLine();
-    if (in.status() != QTextStream::Ok)
-        return std::nullopt;
-    return line.section(QLatin1Char(','), 0, 0);
+    return ReadOneLineFile(LastCompanyFileName(programFolder));
 }
 
 bool WriteLastCompany(const QString &programFolder, const QString &companyName)
 {
-    QSaveFile file(LastCompanyFileName(programFolder));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((companyName + QStringLiteral("\r\n")).toUtf8());
-    return file.commit();
+    return WriteOneLineFile(LastCompanyFileName(programFolder), companyName);
 }
 
 ChoiceOutcome ApplyCompanyChoice(Session &session, const QString &companyName,

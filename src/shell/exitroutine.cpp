@@ -4,13 +4,12 @@
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/session.h"
+#include "core/textfiles.h"
 #include "platform/ui/dialogs.h"
 #include "shell/MDIForm1.h"
 #include "shell/companychoice.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTextStream>
 
 namespace Shell {
 
@@ -39,11 +38,8 @@ QString LastBackupFileName(const Session &session)
 
 std::optional<QString> ReadLastBackupDate(const Session &session)
 {
-    QFile file(LastBackupFileName(session));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    const QString field = QTextStream(&file).readLine().section(QLatin1Char(','), 0, 0);
-    if (field.isEmpty())
+    const std::optional<QString> field = ReadOneLineFile(LastBackupFileName(session));
+    if (!field || field->isEmpty())
         return std::nullopt;
     return field;
 }

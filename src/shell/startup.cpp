@@ -110,10 +110,10 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
     LoadParameters(session);
 
     mainWindow.ApplyParameters();
-    SetFormBackgroundPicture(stylePicture(session.parameters.backgroundStyle));
+    Forms::SetFormBackgroundPicture(stylePicture(session.parameters.backgroundStyle));
     ApplyParametersAtStartup(session);
     session.presetPartyCode.clear();
-    EnsureTempFolder(session);
+    Forms::EnsureTempFolder(session);
     busy.release();
 
     mainWindow.show();

@@ -77,7 +77,7 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
 
 void NUMERAZ::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     PlaceChildWindowOnShow(*this);
     Check1->setText(QStringLiteral("Stampa: ") + m_session.workingYear
                     + QStringLiteral("/numero"));

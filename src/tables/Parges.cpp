@@ -118,7 +118,7 @@ Parges::Parges(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     connect(Command12, &QPushButton::clicked, this, &Parges::Command12_Click);
     connect(Option1, &QRadioButton::clicked, this, &Parges::Option1_Click);
     connect(Option2, &QRadioButton::clicked, this, &Parges::Option1_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
@@ -319,10 +319,10 @@ QWidget *Parges::buildImageTab()
 
 void Parges::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     const double style = m_session.parameters.backgroundStyle;
     if (style > 0) {
-        Shell::ApplyFormBackground(*TabPro1, m_session);
+        Forms::ApplyFormBackground(*TabPro1, m_session);
         if (const std::optional<qint32> colour = tabColourOfStyle(style)) {
             QPalette palette = TabPro1->palette();
             palette.setColor(QPalette::Window, colourFromStored(*colour));
@@ -480,7 +480,7 @@ void Parges::Command12_Click()
 
 void Parges::Command11_Click()
 {
-    if (const std::optional<QString> folder = Shell::PickFolder(m_session, this))
+    if (const std::optional<QString> folder = Forms::PickFolder(m_session, this))
         TEXT700->setText(*folder);
 }
 

@@ -33,14 +33,14 @@ REGCRED::REGCRED(Session &session, QWidget *parent) : QWidget(parent), m_session
 
     connect(command1, &QPushButton::clicked, this, &REGCRED::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGCRED::Command2_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
 
 void REGCRED::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     PlaceChildWindowOnShow(*this);
     if (m_session.euroMode == 1)
         Text1->setFormat(8, 2, true);

@@ -57,7 +57,7 @@ REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session
 
 void REGDATI::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     PlaceChildWindowOnShow(*this);
 
     ReadCompanyInUse(m_session);

@@ -176,7 +176,7 @@ bool REGPAG::Text1_KeyPress(QKeyEvent *event)
 
 void REGPAG::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     PlaceChildWindowOnShow(*this);
     fillList();
 }

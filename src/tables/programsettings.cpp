@@ -3,11 +3,8 @@
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
+#include "core/textfiles.h"
 #include "tables/settingsapplied.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 
 #include <limits>
 
@@ -150,23 +147,12 @@ QString NetworkModeFileName(const QString &programFolder)
 
 std::optional<QString> ReadNetworkMode(const QString &programFolder)
 {
-    QFile file(NetworkModeFileName(programFolder));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    QTextStream in(&file);
-    const QString line = in.readLine();
-    if (in.status() != QTextStream::Ok)
-        return std::nullopt;
-    return line.section(QLatin1Char(','), 0, 0);
+    return ReadOneLineFile(NetworkModeFileName(programFolder));
 }
 
 bool WriteNetworkMode(const QString &programFolder, const QString &line)
 {
-    QSaveFile file(NetworkModeFileName(programFolder));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((line + QStringLiteral("\r\n")).toUtf8());
-    return file.commit();
+    return WriteOneLineFile(NetworkModeFileName(programFolder), line);
 }
 
 QString NetworkModeLine(bool networkMode, const QString &serverProgramPath)

@@ -75,7 +75,7 @@ rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
 
     connect(command1, &QPushButton::clicked, this, &rtiva::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &rtiva::Command2_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
@@ -92,9 +92,9 @@ bool rtiva::eventFilter(QObject *watched, QEvent *event)
 
 void rtiva::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     adjustSize();
-    Shell::CentreWindow(*this);
+    Forms::CentreWindow(*this);
 
     const QList<VatCodeRecord> rows = ReadVatCodeTable(m_session, VatCodeEditReadPosition);
     for (int row = 0; row < rows.size(); ++row) {

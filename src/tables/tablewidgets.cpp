@@ -1,11 +1,12 @@
 #include "tables/tablewidgets.h"
 
 #include "core/numbers.h"
+#include "forms/amountfield.h"
 #include "forms/windowroutines.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QMdiSubWindow>
-#include <QRegularExpressionValidator>
 
 #include <optional>
 
@@ -13,18 +14,13 @@ namespace Tables {
 
 NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 {
-    setAlignment(Qt::AlignRight);
     setFormat(9, 0);
 }
 
 void NumberField::setFormat(int integerDigits, int decimals, bool allowNegative)
 {
     m_decimals = decimals;
-    QString pattern = (allowNegative ? QStringLiteral("-?") : QString())
-        + QStringLiteral("\\d{0,%1}").arg(integerDigits);
-    if (decimals > 0)
-        pattern += QStringLiteral("(,\\d{0,%1})?").arg(decimals);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    Forms::MakeAmountField(this, {integerDigits, decimals, allowNegative, false});
     setMaxLength(integerDigits + (decimals > 0 ? decimals + 1 : 0) + (allowNegative ? 1 : 0));
 }
 
@@ -90,7 +86,7 @@ private:
             (sub ? static_cast<QWidget *>(sub) : &m_window)->move(*m_at);
             return;
         }
-        Shell::PlaceWindow(m_window);
+        Forms::PlaceWindow(m_window);
     }
 
     QWidget &m_window;

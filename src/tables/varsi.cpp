@@ -89,16 +89,16 @@ varsi::varsi(Session &session, QWidget *parent, const QDate &today)
 
     connect(command1, &QPushButton::clicked, this, &varsi::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &varsi::Command2_Click);
-    Shell::MapNumpadDecimalToComma(*this);
+    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load(today.isValid() ? today : QDate::currentDate());
 }
 
 void varsi::Form_Load(const QDate &today)
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     adjustSize();
-    Shell::CentreWindow(*this);
+    Forms::CentreWindow(*this);
     if (m_session.euroMode == 1)
         Text1->setFormat(8, 2, true);
     Option1->setChecked(true);

@@ -57,7 +57,7 @@ vistiva::vistiva(Session &session, QWidget *parent) : QWidget(parent), m_session
 
 void vistiva::Form_Load()
 {
-    Shell::ApplyFormBackground(*this, m_session);
+    Forms::ApplyFormBackground(*this, m_session);
     const QPoint at(400, 0);
     PlaceChildWindowOnShow(*this, &at);
 

@@ -38,6 +38,11 @@ struct DateCase {
     QStringList expected;
 };
 
+void PrintTo(const DateCase &c, std::ostream *os)
+{
+    *os << c.name << " from " << c.documentDate;
+}
+
 class DueDateScheduleDates : public testing::TestWithParam<DateCase> {};
 
 TEST_P(DueDateScheduleDates, FallOnTheExpectedDays)

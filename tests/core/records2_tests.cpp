@@ -57,6 +57,11 @@ struct KindCase {
     QString registerNumber;   // field 14
 };
 
+static void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << "kind " << std::string_view(c.kind.data(), size_t(c.kind.size()));
+}
+
 class JournalLineByKind : public testing::TestWithParam<KindCase> {};
 
 TEST_P(JournalLineByKind, FillsTheFieldsOfItsKind)

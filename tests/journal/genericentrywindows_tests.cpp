@@ -1,5 +1,6 @@
 #include "genericentryfixture.h"
 
+#include "forms/datefield.h"
 #include "journal/AMC.h"
 #include "journal/MCMG.h"
 #include "journal/MCMG2.h"
@@ -60,7 +61,7 @@ using GenericEntryWindowTest = GenericEntryTest;
 TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowCleared)
 {
     MCMG window(session);
-    EXPECT_EQ(FieldText(window.Text1), QStringLiteral("__/__/2024"));
+    EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("__/__/2024"));
     fill(window, QStringLiteral("Text1"), QStringLiteral("15/03/2024"));
 
     type(window.text2, Qt::Key_4, QStringLiteral("4"));
@@ -72,9 +73,9 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     // The document date field offers the template and, left as it is, takes
     // the registration date.
     enter(window.text3);
-    EXPECT_EQ(FieldText(window.text3), QStringLiteral("__/__/2024"));
+    EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("__/__/2024"));
     leave(window.text3);
-    EXPECT_EQ(FieldText(window.text3), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("15/03/2024"));
 
     window.text4->setText(QStringLiteral("Spese & bolli"));
     fill(window, QStringLiteral("conto(0)"), QStringLiteral("Spese varie"));
@@ -108,7 +109,7 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     EXPECT_EQ(lines[1].second.credit, 1200.5);
     EXPECT_EQ(totals(Bank), (Totals{0, 1200.5, -1200.5}));
 
-    EXPECT_EQ(FieldText(window.Text1), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("15/03/2024"));
     EXPECT_EQ(window.text2->text(), QString());
     EXPECT_EQ(window.text4->text(), QString());
     EXPECT_EQ(control(window, QStringLiteral("conto(0)"))->text(), QString());

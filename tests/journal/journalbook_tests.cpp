@@ -1,9 +1,9 @@
 #include "journalbookfixture.h"
 
 #include "core/records/accountrecord.h"
+#include "forms/datefield.h"
 #include "journal/STGC.h"
 #include "journal/STMC.h"
-#include "journal/bookdatefield.h"
 #include "journal/journalbook.h"
 #include "platform/print/ANTEP.h"
 

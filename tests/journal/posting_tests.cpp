@@ -102,6 +102,11 @@ struct ImbalanceCase {
     const char *shown;
 };
 
+void PrintTo(const ImbalanceCase &c, std::ostream *os)
+{
+    *os << "credit " << c.credit << (c.accepted ? ", accepted" : ", refused ") << c.shown;
+}
+
 class ImbalanceTest : public GenericEntryTest, public ::testing::WithParamInterface<ImbalanceCase> {};
 
 TEST_P(ImbalanceTest, DifferenceRoundedToTheCent)

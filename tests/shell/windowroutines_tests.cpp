@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 using namespace Shell;
+using namespace Forms;
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "journal/bookdatefield.h"
+#include "forms/datefield.h"
 
 #include "core/dates.h"
+#include "core/session.h"
 
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
+#include <QTimer>
 
-namespace Journal {
+namespace Forms {
 
 namespace {
 
@@ -25,16 +27,43 @@ QString masked(const QString &text)
     return QString::fromLatin1(EmptyDateMask);
 }
 
+// A masked date field taking the focus puts the caret on its first blank
+// digit, so that typing starts with the day.
+class DateCaret : public QObject {
+public:
+    explicit DateCaret(QLineEdit *field) : QObject(field), m_field(field) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_field
+            && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)) {
+            // After the click that may have brought the focus has placed the caret.
+            QTimer::singleShot(0, m_field, [field = m_field] {
+                const qsizetype blank = field->displayText().indexOf(QLatin1Char('_'));
+                if (blank >= 0) {
+                    field->deselect();
+                    field->setCursorPosition(int(blank));
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_field;
+};
+
 } // namespace
 
-BookDateField::BookDateField(QWidget *parent)
+DateField::DateField(QWidget *parent)
     : QLineEdit(parent)
 {
     setFont(QFont(QStringLiteral("Courier New")));
     setMaxLength(DateLength);
 }
 
-void BookDateField::keyPressEvent(QKeyEvent *event)
+void DateField::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
     switch (event->key()) {
@@ -66,7 +95,7 @@ void BookDateField::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void BookDateField::typeDigit(QChar digit)
+void DateField::typeDigit(QChar digit)
 {
     QString current = masked(text());
     int position = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -84,7 +113,7 @@ void BookDateField::typeDigit(QChar digit)
     setCursorPosition(position);
 }
 
-void BookDateField::eraseBefore()
+void DateField::eraseBefore()
 {
     QString current = masked(text());
     int position = cursorPosition() - 1;
@@ -97,13 +126,13 @@ void BookDateField::eraseBefore()
     setCursorPosition(position);
 }
 
-void BookDateField::focusInEvent(QFocusEvent *event)
+void DateField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     emit gotFocus();
 }
 
-void BookDateField::focusOutEvent(QFocusEvent *event)
+void DateField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     // Pop-up menus and the window losing activation are not a move to another field.
@@ -111,4 +140,30 @@ void BookDateField::focusOutEvent(QFocusEvent *event)
         emit lostFocus();
 }
 
-} // namespace Journal
+void MakeDateField(QLineEdit *field)
+{
+    if (!field->inputMask().isEmpty())
+        return;
+    field->setInputMask(QStringLiteral("00/00/0000;_"));
+    if (!field->findChild<DateCaret *>(QString(), Qt::FindDirectChildrenOnly))
+        field->installEventFilter(new DateCaret(field));
+}
+
+QString DateFieldText(const QLineEdit *field)
+{
+    return field->inputMask().isEmpty() ? field->text() : field->displayText();
+}
+
+void ShowDateTemplate(QLineEdit *field, const Session &session)
+{
+    field->setText(session.dateFieldTemplate);
+    field->setCursorPosition(0);
+}
+
+bool IsUntouchedDate(const QString &text, const Session &session)
+{
+    return text.isEmpty() || text == session.dateFieldTemplate
+        || text == QLatin1String(EmptyDateMask);
+}
+
+} // namespace Forms
