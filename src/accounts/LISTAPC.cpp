@@ -2,6 +2,8 @@
 
 #include "accounts/charttree.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 
 #include <QApplication>
@@ -36,8 +38,7 @@ LISTAPC::LISTAPC(Session &session, QWidget *parent) : QWidget(parent), m_session
     setObjectName(QStringLiteral("LISTAPC"));
     setWindowTitle(QStringLiteral("Struttura piano dei conti"));
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1 = Forms::Named(new QTreeWidget(this), "TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setMinimumSize(360, 420);
@@ -49,6 +50,7 @@ LISTAPC::LISTAPC(Session &session, QWidget *parent) : QWidget(parent), m_session
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { TreeView1_NodeClick(item); });
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
@@ -81,15 +83,6 @@ QTreeWidgetItem *LISTAPC::node(const QString &key) const
             return *it;
     }
     return nullptr;
-}
-
-void LISTAPC::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-    }
 }
 
 void LISTAPC::TreeView1_Expand(QTreeWidgetItem *node)

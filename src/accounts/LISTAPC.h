@@ -22,12 +22,8 @@ public:
     void TreeView1_Expand(QTreeWidgetItem *node);
     void TreeView1_NodeClick(QTreeWidgetItem *node);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
 
     Session &m_session;
-    bool m_placed = false;
 };

@@ -4,6 +4,8 @@
 #include "accounts/chartfields.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
@@ -19,12 +21,6 @@
 
 namespace {
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QString chosenDescription(const QListWidget *list)
 {
@@ -48,33 +44,33 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     setObjectName(QStringLiteral("RPC"));
     setWindowTitle(QStringLiteral("Registrazione Piano dei Conti"));
 
-    Option1 = named(new QRadioButton(QStringLiteral("Mastro"), this), "Option1");
-    Option2 = named(new QRadioButton(QStringLiteral("Conto"), this), "Option2");
-    Option3 = named(new QRadioButton(QStringLiteral("Sottoconto"), this), "Option3");
+    Option1 = Forms::Named(new QRadioButton(QStringLiteral("Mastro"), this), "Option1");
+    Option2 = Forms::Named(new QRadioButton(QStringLiteral("Conto"), this), "Option2");
+    Option3 = Forms::Named(new QRadioButton(QStringLiteral("Sottoconto"), this), "Option3");
     auto *levels = new QButtonGroup(this);
     for (QRadioButton *option : {Option1, Option2, Option3})
         levels->addButton(option);
-    Option4 = named(new QRadioButton(QStringLiteral("Patrimoniale"), this), "Option4");
-    Option5 = named(new QRadioButton(QStringLiteral("Economico"), this), "Option5");
+    Option4 = Forms::Named(new QRadioButton(QStringLiteral("Patrimoniale"), this), "Option4");
+    Option5 = Forms::Named(new QRadioButton(QStringLiteral("Economico"), this), "Option5");
     m_natureGroup = new QButtonGroup(this);
     m_natureGroup->addButton(Option4);
     m_natureGroup->addButton(Option5);
 
-    Label1 = named(new QLabel(QStringLiteral("Descrizione:"), this), "Label1");
-    Label2 = named(new QLabel(QStringLiteral("Saldo iniziale:"), this), "Label2");
-    Label3 = named(new QLabel(QStringLiteral("Conto associato"), this), "Label3");
-    Text1 = named(new QLineEdit(this), "Text1");
+    Label1 = Forms::Named(new QLabel(QStringLiteral("Descrizione:"), this), "Label1");
+    Label2 = Forms::Named(new QLabel(QStringLiteral("Saldo iniziale:"), this), "Label2");
+    Label3 = Forms::Named(new QLabel(QStringLiteral("Conto associato"), this), "Label3");
+    Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Text1->setMaxLength(ChartDescriptionLength);
-    Text2 = named(new QLineEdit(this), "Text2");
-    List1 = named(new QListWidget(this), "List1");
-    List2 = named(new QListWidget(this), "List2");
+    Text2 = Forms::Named(new QLineEdit(this), "Text2");
+    List1 = Forms::Named(new QListWidget(this), "List1");
+    List2 = Forms::Named(new QListWidget(this), "List2");
     const QPixmap picture(QStringLiteral(":/ledrano/icons/chart.png"));
-    Image1 = named(new QLabel(this), "Image1");
-    Image2 = named(new QLabel(this), "Image2");
+    Image1 = Forms::Named(new QLabel(this), "Image1");
+    Image2 = Forms::Named(new QLabel(this), "Image2");
     Image1->setPixmap(picture);
     Image2->setPixmap(picture);
-    Command1 = named(new QPushButton(QStringLiteral("&Registra"), this), "Command1");
-    Command2 = named(new QPushButton(QStringLiteral("&Annulla"), this), "Command2");
+    Command1 = Forms::NamedButton(QStringLiteral("&Registra"), "Command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *levelRow = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Option1),
@@ -93,10 +89,7 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     fields->addWidget(Text2, 1, 1);
     fields->setColumnStretch(0, 3);
     fields->setColumnStretch(1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    QHBoxLayout *buttons = Forms::ButtonRow({Command1, Command2});
     // The two lists share one place; hidden, they keep it, so the fields
     // stay where they are whatever the level.
     auto *lists = new QGridLayout;
@@ -126,6 +119,7 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     ChartFields::InstallAmountField(Text2);
     Forms::MapNumpadDecimalToComma(*this);
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
@@ -136,15 +130,6 @@ void RPC::Form_Load()
     List2->addItems(DescriptionsOfKind(m_session, AccountKind::Account));
     Option3->setChecked(true);
     Option3_Click();
-}
-
-void RPC::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-    }
 }
 
 void RPC::showNatureOptions(bool shown)

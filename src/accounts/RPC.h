@@ -34,9 +34,6 @@ public:
     QPushButton *Command1 = nullptr;  // "&Registra"
     QPushButton *Command2 = nullptr;  // "&Annulla"
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
     void Option1_Click();
@@ -50,5 +47,4 @@ private:
 
     Session &m_session;
     QButtonGroup *m_natureGroup = nullptr;
-    bool m_placed = false;
 };

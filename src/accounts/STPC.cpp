@@ -2,38 +2,28 @@
 
 #include "accounts/chartprint.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 STPC::STPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("STPC"));
     setWindowTitle(QStringLiteral("Stampa Piano dei Conti"));
 
-    Option1 = named(new QRadioButton(QStringLiteral("Alfabetico"), this), "Option1");
-    Option2 = named(new QRadioButton(QStringLiteral("Per mastro"), this), "Option2");
-    Check1 = named(new QCheckBox(QStringLiteral("Clienti"), this), "Check1");
-    Check2 = named(new QCheckBox(QStringLiteral("Fornitori"), this), "Check2");
-    Check3 = named(new QCheckBox(QStringLiteral("Anteprima di stampa"), this), "Check3");
-    command1 = named(new QPushButton(QStringLiteral("OK"), this), "command1");
-    Command2 = named(new QPushButton(QStringLiteral("&Annulla"), this), "Command2");
+    Option1 = Forms::Named(new QRadioButton(QStringLiteral("Alfabetico"), this), "Option1");
+    Option2 = Forms::Named(new QRadioButton(QStringLiteral("Per mastro"), this), "Option2");
+    Check1 = Forms::Named(new QCheckBox(QStringLiteral("Clienti"), this), "Check1");
+    Check2 = Forms::Named(new QCheckBox(QStringLiteral("Fornitori"), this), "Check2");
+    Check3 = Forms::Named(new QCheckBox(QStringLiteral("Anteprima di stampa"), this), "Check3");
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *order = new QVBoxLayout;
     order->addWidget(Option1);
@@ -57,6 +47,7 @@ STPC::STPC(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
     connect(command1, &QPushButton::clicked, this, &STPC::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STPC::Command2_Click);
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
@@ -64,15 +55,6 @@ void STPC::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
     Option2->setChecked(true);
-}
-
-void STPC::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-    }
 }
 
 void STPC::command1_Click()

@@ -22,14 +22,10 @@ public:
     QPushButton *command1 = nullptr;  // "OK"
     QPushButton *Command2 = nullptr;  // "&Annulla"
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Form_Load();
     void command1_Click();
     void Command2_Click();
 
     Session &m_session;
-    bool m_placed = false;
 };

@@ -4,11 +4,12 @@
 #include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,12 +17,6 @@
 
 namespace {
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 void refuse(const QString &text)
 {
@@ -36,14 +31,14 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     setObjectName(QStringLiteral("VARPC"));
     setWindowTitle(QStringLiteral("Variazione Piano dei Conti"));
 
-    Label1 = named(new QLabel(QStringLiteral("Mastro/Conto/Sottoconto"), this), "Label1");
-    TEXT7 = named(new QLineEdit(this), "TEXT7");
-    Label2 = named(new QLabel(QStringLiteral("Descrizione:"), this), "Label2");
-    Text1 = named(new QLineEdit(this), "Text1");
-    Label3 = named(new QLabel(QStringLiteral("Saldo iniziale:"), this), "Label3");
-    Text2 = named(new QLineEdit(this), "Text2");
-    Command1 = named(new QPushButton(QStringLiteral("&Registra"), this), "Command1");
-    Command2 = named(new QPushButton(QStringLiteral("&Annulla"), this), "Command2");
+    Label1 = Forms::Named(new QLabel(QStringLiteral("Mastro/Conto/Sottoconto"), this), "Label1");
+    TEXT7 = Forms::Named(new QLineEdit(this), "TEXT7");
+    Label2 = Forms::Named(new QLabel(QStringLiteral("Descrizione:"), this), "Label2");
+    Text1 = Forms::Named(new QLineEdit(this), "Text1");
+    Label3 = Forms::Named(new QLabel(QStringLiteral("Saldo iniziale:"), this), "Label3");
+    Text2 = Forms::Named(new QLineEdit(this), "Text2");
+    Command1 = Forms::NamedButton(QStringLiteral("&Registra"), "Command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
     TEXT7->setMaxLength(ChartDescriptionLength);
     Text1->setMaxLength(ChartDescriptionLength);
 
@@ -56,11 +51,7 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     layout->addWidget(Text2, 3, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->addLayout(Forms::ButtonRow({Command1, Command2}), 4, 0, 1, 2);
     resize(480, 180);
 
     InstallAccountTypeAhead(m_session, TEXT7);
@@ -72,21 +63,13 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     connect(Command2, &QPushButton::clicked, this, &VARPC::Command2_Click);
     Forms::MapNumpadDecimalToComma(*this);
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
 void VARPC::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-}
-
-void VARPC::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-    }
 }
 
 void VARPC::closeEvent(QCloseEvent *event)

@@ -30,7 +30,6 @@ public:
     void TEXT7_LostFocus();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -43,5 +42,4 @@ private:
     Session &m_session;
     QString m_loadedCode;
     QString m_loadedDescription;
-    bool m_placed = false;
 };

@@ -5,6 +5,8 @@
 #include "accounts/searchpopup.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
@@ -17,9 +19,7 @@ namespace {
 
 QLabel *label(QWidget *parent, const char *name, const QString &text = QString())
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
+    return Forms::Named(new QLabel(text, parent), name);
 }
 
 QString amount(double value)
@@ -35,8 +35,7 @@ VISPC::VISPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     setWindowTitle(QStringLiteral("Piano dei Conti"));
 
     Label1 = label(this, "Label1", QStringLiteral("Descrizione "));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Text1->setMaxLength(ChartDescriptionLength);
     Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QString(ChartDescriptionLength, QLatin1Char('n'))));
     Label2 = label(this, "Label2", QStringLiteral("Saldo iniziale:"));
@@ -76,21 +75,13 @@ VISPC::VISPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     Text1->installEventFilter(this);
     ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
 void VISPC::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-}
-
-void VISPC::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-    }
 }
 
 void VISPC::closeEvent(QCloseEvent *event)

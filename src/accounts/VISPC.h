@@ -33,7 +33,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -41,5 +40,4 @@ private:
     void Text1_KeyPress(int key);
 
     Session &m_session;
-    bool m_placed = false;
 };

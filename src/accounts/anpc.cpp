@@ -4,15 +4,14 @@
 #include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,23 +28,13 @@ anpc::anpc(Session &session, QWidget *parent) : QDialog(parent), m_session(sessi
     setObjectName(QStringLiteral("anpc"));
     setWindowTitle(QStringLiteral("Annullamento voce del piano dei conti"));
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Text1->setMaxLength(ChartDescriptionLength);
-    Command1 = new QPushButton(QStringLiteral("&Elimina"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = Forms::NamedButton(QStringLiteral("&Elimina"), "Command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Text1);
-    layout->addLayout(buttons);
+    Forms::ContentAboveButtons(*this, Text1, Forms::ButtonRow({Command1, Command2}));
     resize(420, 100);
 
     InstallAccountTypeAhead(m_session, Text1);

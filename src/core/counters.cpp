@@ -220,34 +220,40 @@ qint32 AddNumberedRecord(Session &session, Isam::File &file, const NumberingSche
     return retryNumbering(session, file, scheme, record, 0);
 }
 
+namespace {
+
+template <class R>
+qint32 addRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                 const R &record)
+{
+    return AddNumberedRecord(session, file, scheme, R::fields().toIsam(record));
+}
+
+} // namespace
+
 qint32 AddJournalLine(Session &session, Isam::File &journalFile, const JournalLineRecord &line)
 {
-    return AddNumberedRecord(session, journalFile, Numbering::JournalLines,
-                             JournalLineRecord::fields().toIsam(line));
+    return addRecord(session, journalFile, Numbering::JournalLines, line);
 }
 
 qint32 AddEntryRow(Session &session, Isam::File &entryRowsFile, const EntryRowRecord &row)
 {
-    return AddNumberedRecord(session, entryRowsFile, Numbering::EntryRows,
-                             EntryRowRecord::fields().toIsam(row));
+    return addRecord(session, entryRowsFile, Numbering::EntryRows, row);
 }
 
 qint32 AddPurchaseVatRecord(Session &session, Isam::File &purchaseVatFile,
                             const PurchaseVatRecord &record)
 {
-    return AddNumberedRecord(session, purchaseVatFile, Numbering::PurchaseVat,
-                             PurchaseVatRecord::fields().toIsam(record));
+    return addRecord(session, purchaseVatFile, Numbering::PurchaseVat, record);
 }
 
 qint32 AddSalesVatRecord(Session &session, Isam::File &salesVatFile, const SalesVatRecord &record)
 {
-    return AddNumberedRecord(session, salesVatFile, Numbering::SalesVat,
-                             SalesVatRecord::fields().toIsam(record));
+    return addRecord(session, salesVatFile, Numbering::SalesVat, record);
 }
 
 qint32 AddReceiptsVatRecord(Session &session, Isam::File &receiptsVatFile,
                             const ReceiptsVatRecord &record)
 {
-    return AddNumberedRecord(session, receiptsVatFile, Numbering::ReceiptsVat,
-                             ReceiptsVatRecord::fields().toIsam(record));
+    return addRecord(session, receiptsVatFile, Numbering::ReceiptsVat, record);
 }

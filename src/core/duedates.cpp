@@ -1,4 +1,5 @@
 #include "core/duedates.h"
+#include "core/records/exactlookup.h"
 
 #include "core/counters.h"
 #include "core/datafiles.h"
@@ -78,6 +79,19 @@ DueFile dueFileFor(const QString &kind, const QString &collectionType, bool inst
     return {};
 }
 
+// A blank due record of kind R holding what every due file keeps of one instalment.
+template <class R>
+R dueOfDocument(const QString &documentRef, const QString &documentDate,
+                const DueInstalment &instalment, const QString &dueDate)
+{
+    R r = R::fields().blank();
+    r.documentRef = documentRef;
+    r.documentDate = documentDate;
+    r.amount = instalment.amount;
+    r.dueDate = dueDate;
+    return r;
+}
+
 // The record-manager form of one due record for the file `code`.
 Isam::Record dueRecord(const QString &code, const QString &documentRef, const QString &documentDate,
                        const QString &partyCode, const DueInstalment &instalment,
@@ -85,30 +99,19 @@ Isam::Record dueRecord(const QString &code, const QString &documentRef, const QS
 {
     const QString dueDate = DateToYmd(instalment.dueDate);
     if (code == QLatin1String("st")) {
-        CustomerBankDueRecord r = CustomerBankDueRecord::fields().blank();
-        r.documentRef = documentRef;
-        r.documentDate = documentDate;
+        auto r = dueOfDocument<CustomerBankDueRecord>(documentRef, documentDate, instalment,
+                                                      dueDate);
         r.customerCode = partyCode;
-        r.amount = instalment.amount;
-        r.dueDate = dueDate;
         return CustomerBankDueRecord::fields().toIsam(r);
     }
     if (code == QLatin1String("sd")) {
-        CustomerDueRecord r = CustomerDueRecord::fields().blank();
-        r.documentRef = documentRef;
-        r.documentDate = documentDate;
+        auto r = dueOfDocument<CustomerDueRecord>(documentRef, documentDate, instalment, dueDate);
         r.customerCode = partyCode;
-        r.amount = instalment.amount;
-        r.dueDate = dueDate;
         r.customerDueKey = partyCode + dueDate;
         return CustomerDueRecord::fields().toIsam(r);
     }
-    SupplierDueRecord r = SupplierDueRecord::fields().blank();
-    r.documentRef = documentRef;
-    r.documentDate = documentDate;
+    auto r = dueOfDocument<SupplierDueRecord>(documentRef, documentDate, instalment, dueDate);
     r.supplierCode = partyCode;
-    r.amount = instalment.amount;
-    r.dueDate = dueDate;
     r.supplierDueKey = partyCode + dueDate;
     r.collectionType = collectionType;
     return SupplierDueRecord::fields().toIsam(r);
@@ -205,8 +208,9 @@ void GenerateDueDates(Session &session, const QString &partyName, double amount,
 {
     AccountRecord party;
     QString partyCode;
-    session.lastIsamStatus = ReadRecord(session.accountFile, AccountDescriptionIndex,
-                                        Isam::GetOperation::Equal, partyName, party, &partyCode);
+    session.lastIsamStatus = ReadExactByIndex(session.accountFile, AccountDescriptionIndex,
+                                              &AccountRecord::description, partyName, party,
+                                              &partyCode);
     ReportFileError(session, OperationRead, AccountsFileNumber, PartyLookupPosition);
     // Going on would write the due dates of whatever the chart read left behind.
     if (session.lastIsamStatus != Isam::StatusOk || party.paymentTerms.isEmpty())
@@ -215,8 +219,9 @@ void GenerateDueDates(Session &session, const QString &partyName, double amount,
     PaymentTermsRecord terms;
     Isam::File termsFile;
     OpenPaymentTermsFile(session, termsFile);
-    session.lastIsamStatus = ReadRecord(termsFile, PaymentTermsRecord::DescriptionIndex,
-                                        Isam::GetOperation::Equal, party.paymentTerms, terms);
+    session.lastIsamStatus = ReadExactByIndex(termsFile, PaymentTermsRecord::DescriptionIndex,
+                                              &PaymentTermsRecord::description,
+                                              party.paymentTerms, terms);
     const bool termsFound = session.lastIsamStatus == Isam::StatusOk;
     if (!termsFound)
         showTermsNoLongerRegistered(party.paymentTerms);

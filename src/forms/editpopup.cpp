@@ -162,6 +162,7 @@ void RunPopupCommand(const QString &key, QWidget *control)
     } else if (key == QLatin1String("popb")) {
         copySelection(control);
     } else if (key == QLatin1String("popc")) {
+        // An empty clipboard would only delete the selection.
         const QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty())
             replaceSelection(control, text);

@@ -1,6 +1,7 @@
 #include "forms/windowroutines.h"
 
 #include "core/session.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -46,4 +46,5 @@ void MapNumpadDecimalToComma(QWidget &window);
 // Creates the folder "Temp" in the program folder; any failure is ignored.
 void EnsureTempFolder(const Session &session);
 
+
 } // namespace Forms

@@ -7,55 +7,32 @@
 #include "journal/posting.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace Journal {
-namespace {
 
-QPushButton *newButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
-
-MCMG::MCMG(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+MCMG::MCMG(Session &session, QWidget *parent) : QWidget(parent), GenericEntryWindow(session)
 {
     setObjectName(QStringLiteral("MCMG"));
     setWindowTitle(QStringLiteral("Registrazione movimento generico"));
 
-    form = new GenericEntryForm(session, GenericEntryForm::Mode::Entry, this);
-    Text1 = form->Text1;
-    text2 = form->text2;
-    text3 = form->text3;
-    text4 = form->text4;
-    Spin1 = form->Spin1;
-    command1 = newButton(QStringLiteral("command1"), QStringLiteral("&Registra"), this);
-    command3 = newButton(QStringLiteral("command3"), QStringLiteral("Nuovo &sottoc."), this);
-    command4 = newButton(QStringLiteral("command4"), QStringLiteral("&Annulla"), this);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(command3);
-    buttons->addWidget(command4);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(form);
-    layout->addLayout(buttons);
+    auto *entryForm = new GenericEntryForm(session, GenericEntryForm::Mode::Entry, this);
+    const QList<QPushButton *> buttons =
+        buildEntryWindow(this, entryForm,
+                         {{QStringLiteral("command1"), QStringLiteral("&Registra")},
+                          {QStringLiteral("command3"), QStringLiteral("Nuovo &sottoc.")},
+                          {QStringLiteral("command4"), QStringLiteral("&Annulla")}});
+    command1 = buttons[0];
+    command3 = buttons[1];
+    command4 = buttons[2];
 
     connect(command1, &QPushButton::clicked, this, &MCMG::command1_Click);
     connect(command3, &QPushButton::clicked, this, &MCMG::command3_Click);
     connect(command4, &QPushButton::clicked, this, &MCMG::command4_Click);
-    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load();
 }
@@ -95,12 +72,7 @@ void MCMG::closeEvent(QCloseEvent *event)
 
 void MCMG::command1_Click()
 {
-    if (!form->commitShownRows())
-        return;
-    GenericEntry entry = form->entry();
-    const std::optional<qint32> saved = SaveGenericEntry(m_session, entry);
-    form->showDocumentDate(entry.documentDate);
-    if (saved)
+    if (form->saveShownEntry(SaveGenericEntry))
         form->clearForNextEntry();
 }
 

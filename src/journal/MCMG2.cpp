@@ -8,45 +8,27 @@
 #include "platform/ui/dialogs.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace Journal {
 
 MCMG2::MCMG2(Session &session, const QString &registrationNumber, QWidget *parent)
-    : QDialog(parent), m_session(session)
+    : QDialog(parent), GenericEntryWindow(session)
 {
     setObjectName(QStringLiteral("MCMG2"));
     setWindowTitle(QStringLiteral("Revisione movimento generico"));
 
-    form = new GenericEntryForm(session, GenericEntryForm::Mode::Revision, this);
-    Text1 = form->Text1;
-    text2 = form->text2;
-    text3 = form->text3;
-    text4 = form->text4;
-    Spin1 = form->Spin1;
-    command1 = new QPushButton(QStringLiteral("&Registra"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    command1->setAutoDefault(false);
-    Command2 = new QPushButton(QStringLiteral("&Elimina"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(form);
-    layout->addLayout(buttons);
+    auto *entryForm = new GenericEntryForm(session, GenericEntryForm::Mode::Revision, this);
+    const QList<QPushButton *> buttons =
+        buildEntryWindow(this, entryForm,
+                         {{QStringLiteral("command1"), QStringLiteral("&Registra")},
+                          {QStringLiteral("Command2"), QStringLiteral("&Elimina")}});
+    command1 = buttons[0];
+    Command2 = buttons[1];
 
     connect(command1, &QPushButton::clicked, this, &MCMG2::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &MCMG2::Command2_Click);
-    Forms::MapNumpadDecimalToComma(*this);
 
     Form_Load(registrationNumber);
 }
@@ -96,12 +78,7 @@ void MCMG2::keyPressEvent(QKeyEvent *event)
 
 void MCMG2::command1_Click()
 {
-    if (!form->commitShownRows())
-        return;
-    GenericEntry entry = form->entry();
-    const std::optional<qint32> saved = SaveRevisedGenericEntry(m_session, entry);
-    form->showDocumentDate(entry.documentDate);
-    if (!saved)
+    if (!form->saveShownEntry(SaveRevisedGenericEntry))
         return;
     m_leaving = true;
     Forms::ClearSearchHint();

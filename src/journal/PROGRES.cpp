@@ -1,10 +1,11 @@
 #include "journal/PROGRES.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +25,7 @@ QFont fixedFont()
 
 QLabel *greyLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
+    auto *label = Forms::Named(new QLabel(parent), name);
     label->setFont(fixedFont());
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -37,8 +37,7 @@ QLabel *greyLabel(const QString &name, QWidget *parent)
 
 QLineEdit *numberField(const QString &name, QWidget *parent)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
+    auto *field = Forms::Named(new QLineEdit(parent), name);
     field->setFont(fixedFont());
     field->setValidator(new QIntValidator(0, 99999, field));
     field->setAlignment(Qt::AlignRight);
@@ -54,17 +53,17 @@ PROGRES::PROGRES(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("PROGRES"));
     setWindowTitle(QStringLiteral("Progressivi contabili"));
 
-    Label1 = new QLabel(QStringLiteral("                     N.protoc.   N.corrisp.         Iva "
-                                       "acquisti                Iva vendite       Giornale cont."),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Forms::NamedControl<QLabel>(
+        QStringLiteral("                     N.protoc.   N.corrisp.         Iva "
+                       "acquisti                Iva vendite       Giornale cont."),
+        "Label1", this);
     Label1->setFont(fixedFont());
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0, 1, 6);
     for (int n = 1; n <= VatRegisterCount; ++n) {
-        auto *caption = new QLabel(QString::number(n), this);
-        caption->setObjectName(QStringLiteral("Label3_%1").arg(n - 1));
+        auto *caption = Forms::NamedControl<QLabel>(QString::number(n),
+                                                    QStringLiteral("Label3_%1").arg(n - 1), this);
         Label3.append(caption);
         nprot.append(numberField(QStringLiteral("nprot%1").arg(n), this));
         Ncorr.append(numberField(QStringLiteral("Ncorr%1").arg(n), this));
@@ -80,22 +79,14 @@ PROGRES::PROGRES(Session &session, QWidget *parent)
     grid->addWidget(Label2, 1, 5, Qt::AlignTop);
     grid->setColumnStretch(6, 1);
 
-    command1 = new QPushButton(QStringLiteral("&Variazione"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("OK"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    command1 = Forms::NamedButton(QStringLiteral("&Variazione"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("OK"), "Command2", this);
+    Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &PROGRES::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PROGRES::Command2_Click);
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
@@ -110,15 +101,6 @@ void PROGRES::Form_Load()
         nprot[i]->setText(QString::number(m_shown.protocols[i]));
         ria[i]->setText(m_shown.purchaseMonths[i]);
         riv[i]->setText(m_shown.salesMonths[i]);
-    }
-}
-
-void PROGRES::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
     }
 }
 

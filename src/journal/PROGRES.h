@@ -34,15 +34,11 @@ public:
     void command1_Click();
     void Command2_Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void setEditable(bool editable);
 
     Session &m_session;
     CountersView m_shown;
-    bool m_placed = false;
 };
 
 } // namespace Journal

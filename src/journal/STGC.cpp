@@ -45,7 +45,7 @@ void setUsable(QLineEdit *field, bool usable)
 } // namespace
 
 STGC::STGC(Session &session, QWidget *parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent), PrintDateRange(session)
 {
     setObjectName(QStringLiteral("STGC"));
     setWindowTitle(QStringLiteral("Stampa giornale di contabilità"));
@@ -60,12 +60,7 @@ STGC::STGC(Session &session, QWidget *parent)
         c->setObjectName(name);
         return c;
     };
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("Dalla data:"));
-    Text1 = new Forms::DateField(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Alla data:"));
-    text2 = new Forms::DateField(this);
-    text2->setObjectName(QStringLiteral("text2"));
+    buildDateRange(this);
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Numero progr.:"));
     text3 = numberField(QStringLiteral("text3"), this);
     Label5 = label(QStringLiteral("Label5"), QStringLiteral("Data ultima stampa:"));
@@ -107,13 +102,6 @@ STGC::STGC(Session &session, QWidget *parent)
 
     connect(Check3, &QCheckBox::clicked, this, &STGC::Check3_Click);
     connect(Check4, &QCheckBox::clicked, this, &STGC::Check4_Click);
-    connect(Text1, &Forms::DateField::gotFocus, this, &STGC::Text1_GotFocus);
-    // The checks of a field left run once the focus has settled, never inside the change.
-    connect(Text1, &Forms::DateField::lostFocus, this, &STGC::Text1_LostFocus, Qt::QueuedConnection);
-    connect(Text1, &Forms::DateField::escapePressed, this, &QWidget::close);
-    connect(text2, &Forms::DateField::gotFocus, this, &STGC::text2_GotFocus);
-    connect(text2, &Forms::DateField::lostFocus, this, &STGC::text2_LostFocus, Qt::QueuedConnection);
-    connect(text2, &Forms::DateField::characterRefused, this, [] { Ui::dialogs().beep(); });
     connect(command1, &QPushButton::clicked, this, &STGC::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STGC::Command2_Click);
 
@@ -139,11 +127,7 @@ void STGC::showProposals(const JournalBookState &state)
 void STGC::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-        Text1->setFocus();
-    }
+    placeOnFirstShow(*this);
 }
 
 void STGC::Check3_Click()
@@ -166,29 +150,9 @@ void STGC::Check4_Click()
         Check5->setChecked(false);
 }
 
-void STGC::Text1_GotFocus()
-{
-    Forms::ShowDateTemplate(Text1, m_session);
-}
-
-void STGC::Text1_LostFocus()
-{
-    LeavePrintStartDate(Text1, m_session);
-}
-
-void STGC::text2_GotFocus()
-{
-    Forms::ShowDateTemplate(text2, m_session);
-}
-
-void STGC::text2_LostFocus()
-{
-    LeavePrintEndDate(text2, Text1, m_session);
-}
-
 void STGC::command1_Click()
 {
-    const std::optional<PrintDates> dates = CheckedPrintDates(Text1, text2, m_session);
+    const std::optional<PrintDates> dates = checkedDates();
     if (!dates)
         return;
     if (Check4->isChecked() && text10->text().toInt() == 0) {

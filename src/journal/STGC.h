@@ -1,31 +1,24 @@
 #pragma once
 
+#include "journal/printdates.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Session;
-
-namespace Forms {
-class DateField;
-}
 
 namespace Journal {
 struct JournalBookState;
 
 // "Stampa giornale di contabilità": the official journal book of a date range,
 // numbered on from the last definitive print.
-class STGC : public QWidget {
+class STGC : public QWidget, public PrintDateRange {
     Q_OBJECT
 public:
     STGC(Session &session, QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;   // "Dalla data:"
-    Forms::DateField *Text1 = nullptr;
-    QLabel *Label2 = nullptr;   // "Alla data:"
-    Forms::DateField *text2 = nullptr;
     QLabel *Label3 = nullptr;   // "Numero progr.:"
     QLineEdit *text3 = nullptr;
     QLabel *Label5 = nullptr;   // "Data ultima stampa:"
@@ -42,10 +35,6 @@ public:
     void Form_Load();
     void Check3_Click();
     void Check4_Click();
-    void Text1_GotFocus();
-    void Text1_LostFocus();
-    void text2_GotFocus();
-    void text2_LostFocus();
     void command1_Click();
     void Command2_Click();
 
@@ -54,9 +43,6 @@ protected:
 
 private:
     void showProposals(const JournalBookState &state);
-
-    Session &m_session;
-    bool m_placed = false;
 };
 
 } // namespace Journal

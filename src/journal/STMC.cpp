@@ -7,7 +7,6 @@
 #include "journal/journalbook.h"
 #include "journal/listdates.h"
 #include "journal/printdates.h"
-#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,25 +21,16 @@
 namespace Journal {
 
 STMC::STMC(Session &session, QWidget *parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent), PrintDateRange(session)
 {
     setObjectName(QStringLiteral("STMC"));
     setWindowTitle(QStringLiteral("Stampa Prima Nota"));
 
-    Label1 = new QLabel(QStringLiteral("Dalla data:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new Forms::DateField(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label2 = new QLabel(QStringLiteral("Alla data:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    text2 = new Forms::DateField(this);
-    text2->setObjectName(QStringLiteral("text2"));
+    buildDateRange(this);
 
     auto *kinds = new QGroupBox(this);
     auto *kindsLayout = new QGridLayout(kinds);
-    m_kinds = AddKindOptions(kinds, kindsLayout, {1, 9, 2, 3, 4, 5, 6, 7, 8},
-                             {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6,
-                              &Option7, &Option8, &Option9},
+    m_kinds = AddKindOptions(kinds, kindsLayout, {1, 9, 2, 3, 4, 5, 6, 7, 8}, *this,
                              KindOptionsFlow::FiveToAColumn);
 
     Check2 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
@@ -69,12 +59,6 @@ STMC::STMC(Session &session, QWidget *parent)
     layout->addWidget(kinds);
     layout->addLayout(buttons);
 
-    connect(Text1, &Forms::DateField::gotFocus, this, &STMC::Text1_GotFocus);
-    connect(Text1, &Forms::DateField::lostFocus, this, &STMC::Text1_LostFocus, Qt::QueuedConnection);
-    connect(Text1, &Forms::DateField::escapePressed, this, &QWidget::close);
-    connect(text2, &Forms::DateField::gotFocus, this, &STMC::text2_GotFocus);
-    connect(text2, &Forms::DateField::lostFocus, this, &STMC::text2_LostFocus, Qt::QueuedConnection);
-    connect(text2, &Forms::DateField::characterRefused, this, [] { Ui::dialogs().beep(); });
     connect(command1, &QPushButton::clicked, this, &STMC::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STMC::Command2_Click);
 
@@ -89,11 +73,7 @@ void STMC::Form_Load()
 void STMC::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-        Text1->setFocus();
-    }
+    placeOnFirstShow(*this);
 }
 
 QString STMC::kindFilter() const
@@ -101,29 +81,9 @@ QString STMC::kindFilter() const
     return ChosenKind(m_kinds);
 }
 
-void STMC::Text1_GotFocus()
-{
-    Forms::ShowDateTemplate(Text1, m_session);
-}
-
-void STMC::Text1_LostFocus()
-{
-    LeavePrintStartDate(Text1, m_session);
-}
-
-void STMC::text2_GotFocus()
-{
-    Forms::ShowDateTemplate(text2, m_session);
-}
-
-void STMC::text2_LostFocus()
-{
-    LeavePrintEndDate(text2, Text1, m_session);
-}
-
 void STMC::command1_Click()
 {
-    const std::optional<PrintDates> dates = CheckedPrintDates(Text1, text2, m_session);
+    const std::optional<PrintDates> dates = checkedDates();
     if (!dates)
         return;
     JournalPrintOptions options;

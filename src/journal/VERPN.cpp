@@ -1,6 +1,8 @@
 #include "journal/VERPN.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "journal/journalverification.h"
 #include "platform/ui/dialogs.h"
@@ -8,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,34 +50,25 @@ VERPN::VERPN(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("VERPN"));
     setWindowTitle(QStringLiteral("Verifica prima nota"));
 
-    Label2 = new QLabel(QStringLiteral("Lettura dati"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    Label2 = Forms::NamedControl<QLabel>(QStringLiteral("Lettura dati"), "Label2", this);
+    ProgressBar1 = Forms::Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setMinimumWidth(300);
-    Label3 = new QLabel(QStringLiteral("Data"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Label3 = Forms::NamedControl<QLabel>(QStringLiteral("Data"), "Label3", this);
+    Label1 = Forms::Named(new QLabel(this), "Label1");
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(ProgressBar1, 0, 1);
     grid->addWidget(Label3, 1, 0);
     grid->addWidget(Label1, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(Forms::ButtonRow({command1, Command2}), 2, 0, 1, 2);
 
     connect(command1, &QPushButton::clicked, this, &VERPN::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VERPN::Command2_Click);
 
+    Forms::PlaceWindowOnShow(*this);
     Form_Load();
 }
 
@@ -84,15 +76,6 @@ void VERPN::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
     ProgressBar1->setValue(0);
-}
-
-void VERPN::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!m_placed) {
-        m_placed = true;
-        Forms::PlaceWindow(*this);
-    }
 }
 
 void VERPN::command1_Click()

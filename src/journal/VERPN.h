@@ -28,12 +28,8 @@ public:
     // Runs the check, shows its warnings and the closing message, and closes.
     void JournalVerification();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Session &m_session;
-    bool m_placed = false;
 };
 
 } // namespace Journal

@@ -1,20 +1,10 @@
 #include "journal/VMC.h"
 
-#include "accounts/chartfields.h"
-#include "core/session.h"
-#include "forms/datefield.h"
 #include "forms/windowroutines.h"
-#include "journal/entryfields.h"
 #include "journal/journalscan.h"
-#include "journal/listdates.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QShortcut>
 #include <QTreeWidget>
 
@@ -33,36 +23,16 @@ constexpr Column Columns[] = {
     {"Dare", true, 14},         {"Avere", true, 14},
 };
 
-QFont listFont()
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSize(9);
-    return font;
-}
-
 } // namespace
 
-VMC::VMC(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+VMC::VMC(Session &session, QWidget *parent)
+    : QWidget(parent), JournalRangeList(session, EndDateDefault::Today)
 {
     setObjectName(QStringLiteral("VMC"));
     setWindowTitle(QStringLiteral("Prima Nota"));
 
-    Label1 = new QLabel(QStringLiteral("Dalla data:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label2 = new QLabel(QStringLiteral("Alla data:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    text2 = new QLineEdit(this);
-    text2->setObjectName(QStringLiteral("text2"));
-    MakeListDateField(Text1, listFont());
-    MakeListDateField(text2, listFont());
-
-    auto *options = new QGridLayout;
-    m_kinds = AddKindOptions(this, options, {1, 9, 2, 3, 4, 5, 6, 7, 8},
-                             {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6,
-                              &Option7, &Option8, &Option9},
-                             KindOptionsFlow::FiveToARow);
+    auto *layout = new QGridLayout(this);
+    buildRangeControls(this, layout, {1, 9, 2, 3, 4, 5, 6, 7, 8});
 
     XPLV1 = new QTreeWidget(this);
     XPLV1->setObjectName(QStringLiteral("XPLV1"));
@@ -72,24 +42,8 @@ VMC::VMC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     XPLV1->setSortingEnabled(false);
     XPLV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     XPLV1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(Text1, 0, 1);
-    layout->addWidget(Label2, 0, 2);
-    layout->addWidget(text2, 0, 3);
-    layout->addWidget(Image1, 0, 5);
-    layout->setColumnStretch(4, 1);
-    layout->addLayout(options, 1, 0, 1, 6);
     layout->addWidget(XPLV1, 2, 0, 1, 6);
 
-    ChartFields::OnEnter(Text1, [this] { Text1_GotFocus(); });
-    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
-    ChartFields::OnEnter(text2, [this] { text2_GotFocus(); });
-    ChartFields::OnLeave(text2, [this] { text2_LostFocus(); });
-    connect(m_kinds, &QButtonGroup::buttonClicked, this, [this] { FillJournalList(); });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -99,9 +53,7 @@ VMC::VMC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
 
 void VMC::Form_Load()
 {
-    Forms::ApplyFormBackground(*this, m_session);
-    // The from date has the focus first: it shows the template it gets on entry.
-    Forms::ShowDateTemplate(Text1, m_session);
+    loadRangeControls(*this);
     SetUpJournalColumns();
 }
 
@@ -136,40 +88,25 @@ void VMC::SetUpJournalColumns()
     XPLV1->setUpdatesEnabled(true);
 }
 
-void VMC::Text1_GotFocus()
-{
-    Forms::ShowDateTemplate(Text1, m_session);
-}
-
-void VMC::Text1_LostFocus()
-{
-    LeaveListStartDate(Text1, m_session);
-}
-
-void VMC::text2_GotFocus()
-{
-    XPLV1->clear();
-    Forms::ShowDateTemplate(text2, m_session);
-}
-
-void VMC::text2_LostFocus()
-{
-    LeaveListEndDate(text2, Text1, m_session, EndDateDefault::Today);
-    FillJournalList();
-}
-
 void VMC::FillJournalList()
 {
-    const std::optional<ListDates> dates =
-        CheckedListDates(Text1, text2, m_session, EndDateDefault::Today);
-    if (!dates)
-        return;
+    refillList();
+}
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    XPLV1->setUpdatesEnabled(false);
+QWidget *VMC::listWidget() const
+{
+    return XPLV1;
+}
+
+void VMC::clearList()
+{
     XPLV1->clear();
+}
+
+void VMC::showLines(const ListDates &dates, const QString &kind)
+{
     const QList<QStringList> rows =
-        JournalBrowserRows(m_session, dates->startYmd, dates->endYmd, ChosenKind(m_kinds));
+        JournalBrowserRows(m_session, dates.startYmd, dates.endYmd, kind);
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const QStringList &row : rows) {
@@ -181,8 +118,6 @@ void VMC::FillJournalList()
         items.append(item);
     }
     XPLV1->addTopLevelItems(items);
-    XPLV1->setUpdatesEnabled(true);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace Journal

@@ -427,6 +427,17 @@ void GenericEntryForm::showDocumentDate(const QString &date)
     text3->setText(date);
 }
 
+std::optional<qint32> GenericEntryForm::saveShownEntry(
+    std::optional<qint32> (*save)(Session &, GenericEntry &))
+{
+    if (!commitShownRows())
+        return std::nullopt;
+    GenericEntry shown = entry();
+    const std::optional<qint32> saved = save(m_session, shown);
+    showDocumentDate(shown.documentDate);
+    return saved;
+}
+
 void GenericEntryForm::clearForNextEntry()
 {
     text2->clear();

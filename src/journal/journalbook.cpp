@@ -88,6 +88,70 @@ bool finishDocument(bool preview)
     return Print::ShowPrintPreview();
 }
 
+// What the two prints' line loop reads: the journal in journal order from
+// `fromKey`, up to `endYmd`, of the kinds `kindFilter` lets through.
+struct LineRun {
+    QString fromKey;
+    QString startYmd;
+    QString endYmd;
+    QString kindFilter = QString(AllKinds);
+    qint16 accountReadPosition = 0;
+    int headingLines = 0;
+    int linesPerPage = 0;
+    // Line 1 of a journal line, given how many were printed before it.
+    std::function<QString(const JournalLineRecord &line, int printedBefore)> firstText;
+    // Starts the next page with its heading, after the full one has its foot rule.
+    std::function<void()> newPage;
+};
+
+struct LineRunTotals {
+    int printed = 0;
+    double progressiveDebit = 0;  // every line read, from the run's start
+    double progressiveCredit = 0;
+    double periodDebit = 0;       // the lines printed
+    double periodCredit = 0;
+};
+
+// Prints each line of the run from `startYmd` on in two lines, a rule before
+// each registration; the lines before it only add to the progressive totals.
+// The page heading is already printed.
+LineRunTotals printJournalLines(Session &session, Isam::File &journal, const LineRun &run)
+{
+    LineRunTotals totals;
+    QString lastRegistration = QStringLiteral("0");
+    int pageLines = run.headingLines;
+    ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, run.fromKey,
+                    [&](const JournalLineRecord &line, const QString &) {
+        if (line.registrationDate > run.endYmd)
+            return false;
+        if (!KindPassesFilter(line.entryKind, run.kindFilter))
+            return true;
+        totals.progressiveDebit += line.debit;
+        totals.progressiveCredit += line.credit;
+        if (line.registrationDate < run.startYmd)
+            return true;
+        if (line.registrationNumber != lastRegistration) {
+            Print::PrintLine(RuleLine());
+            ++pageLines;
+            lastRegistration = line.registrationNumber;
+        }
+        const QString name = accountName(session, line.accountCode, run.accountReadPosition);
+        Print::PrintLine(run.firstText(line, totals.printed));
+        Print::PrintLine(JournalLineSecondText(line, name));
+        pageLines += 2;
+        ++totals.printed;
+        totals.periodDebit += line.debit;
+        totals.periodCredit += line.credit;
+        if (pageLines > run.linesPerPage) {
+            Print::PrintLine(RuleLine());
+            Print::NewPrintPage();
+            run.newPage();
+            pageLines = run.headingLines;
+        }
+        return true;
+    });
+    return totals;
+}
 } // namespace
 
 QString RuleLine()
@@ -206,59 +270,40 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     const bool numbered = options.pageNumbering != PageNumbering::None;
 
     JournalBookOutcome outcome;
-    qint32 lineNumber = options.firstLineNumber - 1;
     qint32 pageNumber = options.firstPageNumber;
-    double progressiveDebit = 0;
-    double progressiveCredit = 0;
-    QString lastRegistration = QStringLiteral("0");
-    int pageLines = 0;
 
     Isam::File journal;
     OpenJournalFile(session, journal);
     const Print::Settings settings =
         printSettings(session, QStringLiteral("Giornale contabilità"));
     Print::BeginPrintDocument(settings, options.preview);
-    const auto heading = [&] {
-        printLines(JournalBookHeading(session, options, pageNumber));
-        pageLines = BookHeadingLines;
-    };
-    heading();
+    printLines(JournalBookHeading(session, options, pageNumber));
 
-    ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, session.workingYear,
-                [&](const JournalLineRecord &line, const QString &) {
-        if (line.registrationDate > options.endYmd)
-            return false;
-        // The totals run from the first day of the year, whatever the start date.
-        progressiveDebit += line.debit;
-        progressiveCredit += line.credit;
-        if (line.registrationDate < options.startYmd)
-            return true;
-        if (line.registrationNumber != lastRegistration) {
-            Print::PrintLine(RuleLine());
-            ++pageLines;
-            lastRegistration = line.registrationNumber;
-        }
-        const QString name = accountName(session, line.accountCode, 773);
-        ++lineNumber;
-        Print::PrintLine(BookLineFirstText(lineNumber, line));
-        Print::PrintLine(JournalLineSecondText(line, name));
-        pageLines += 2;
-        ++outcome.linesPrinted;
-        if (pageLines > settings.linesPerPage) {
-            Print::PrintLine(RuleLine());
-            Print::NewPrintPage();
+    // The totals run from the first day of the year, whatever the start date.
+    const LineRunTotals totals = printJournalLines(session, journal, {
+        .fromKey = session.workingYear,
+        .startYmd = options.startYmd,
+        .endYmd = options.endYmd,
+        .accountReadPosition = 773,
+        .headingLines = BookHeadingLines,
+        .linesPerPage = settings.linesPerPage,
+        .firstText = [&](const JournalLineRecord &line, int printedBefore) {
+            return BookLineFirstText(options.firstLineNumber + printedBefore, line);
+        },
+        .newPage = [&] {
             if (numbered)
                 ++pageNumber;
-            heading();
-        }
-        return true;
+            printLines(JournalBookHeading(session, options, pageNumber));
+        },
     });
+    const qint32 lineNumber = options.firstLineNumber - 1 + totals.printed;
 
     printLines({RuleLine(), QStringLiteral("Totali progressivi "),
-                QStringLiteral("Dare : ") + totalAmount(progressiveDebit),
-                QStringLiteral("Avere: ") + totalAmount(progressiveCredit), RuleLine()});
+                QStringLiteral("Dare : ") + totalAmount(totals.progressiveDebit),
+                QStringLiteral("Avere: ") + totalAmount(totals.progressiveCredit), RuleLine()});
     CloseJournalFile(session, journal);
 
+    outcome.linesPrinted = totals.printed;
     outcome.printed = finishDocument(options.preview);
     outcome.lastLineNumber = lineNumber;
     outcome.lastPageNumber = pageNumber;
@@ -330,60 +375,37 @@ JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &op
         : options.printDate;
 
     JournalPrintOutcome outcome;
-    double periodDebit = 0, periodCredit = 0, progressiveDebit = 0, progressiveCredit = 0;
-    QString lastRegistration = QStringLiteral("0");
     int pageNumber = 1;
-    int pageLines = 0;
 
     Isam::File journal;
     OpenJournalFile(session, journal);
     const Print::Settings settings = printSettings(session, QStringLiteral("Prima nota"));
     Print::BeginPrintDocument(settings, options.preview);
-    const auto heading = [&] {
-        printLines(JournalPrintHeading(session, printDate, pageNumber));
-        pageLines = PrintHeadingLines;
-    };
-    heading();
+    printLines(JournalPrintHeading(session, printDate, pageNumber));
 
     // Only "Tutti" needs the year from its first day, for the progressive totals.
-    const QString fromKey = allKinds ? session.workingYear : options.startYmd;
-    ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, fromKey,
-                [&](const JournalLineRecord &line, const QString &) {
-        if (line.registrationDate > options.endYmd)
-            return false;
-        if (!KindPassesFilter(line.entryKind, options.kindFilter))
-            return true;
-        progressiveDebit += line.debit;
-        progressiveCredit += line.credit;
-        if (line.registrationDate < options.startYmd)
-            return true;
-        if (line.registrationNumber != lastRegistration) {
-            Print::PrintLine(RuleLine());
-            ++pageLines;
-            lastRegistration = line.registrationNumber;
-        }
-        const QString name = accountName(session, line.accountCode, 653);
-        Print::PrintLine(JournalLineFirstText(line));
-        Print::PrintLine(JournalLineSecondText(line, name));
-        pageLines += 2;
-        ++outcome.linesPrinted;
-        if (pageLines > settings.linesPerPage) {
-            Print::PrintLine(RuleLine());
-            Print::NewPrintPage();
+    const LineRunTotals totals = printJournalLines(session, journal, {
+        .fromKey = allKinds ? session.workingYear : options.startYmd,
+        .startYmd = options.startYmd,
+        .endYmd = options.endYmd,
+        .kindFilter = options.kindFilter,
+        .accountReadPosition = 653,
+        .headingLines = PrintHeadingLines,
+        .linesPerPage = settings.linesPerPage,
+        .firstText = [](const JournalLineRecord &line, int) { return JournalLineFirstText(line); },
+        .newPage = [&] {
             ++pageNumber;
-            heading();
-        }
-        periodDebit += line.debit;
-        periodCredit += line.credit;
-        return true;
+            printLines(JournalPrintHeading(session, printDate, pageNumber));
+        },
     });
 
     Print::PrintLine(RuleLine());
-    printLines(JournalPrintTotals(options.kindFilter, periodDebit, periodCredit, progressiveDebit,
-                                  progressiveCredit));
+    printLines(JournalPrintTotals(options.kindFilter, totals.periodDebit, totals.periodCredit,
+                                  totals.progressiveDebit, totals.progressiveCredit));
     Print::PrintLine(RuleLine());
     CloseJournalFile(session, journal);
 
+    outcome.linesPrinted = totals.printed;
     outcome.pages = pageNumber;
     outcome.printed = finishDocument(options.preview);
     return outcome;

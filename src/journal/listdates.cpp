@@ -87,8 +87,11 @@ std::optional<ListDates> CheckedListDates(QLineEdit *from, QLineEdit *to, const 
 }
 
 QButtonGroup *AddKindOptions(QWidget *parent, QGridLayout *layout, const std::array<int, 9> &numbers,
-                             const std::array<QRadioButton **, 9> &members, KindOptionsFlow flow)
+                             KindOptionButtons &buttons, KindOptionsFlow flow)
 {
+    const std::array<QRadioButton **, 9> members = {
+        &buttons.Option1, &buttons.Option2, &buttons.Option3, &buttons.Option4, &buttons.Option5,
+        &buttons.Option6, &buttons.Option7, &buttons.Option8, &buttons.Option9};
     auto *group = new QButtonGroup(parent);
     for (int i = 0; i < int(numbers.size()); ++i) {
         const int number = numbers[i];
@@ -103,7 +106,7 @@ QButtonGroup *AddKindOptions(QWidget *parent, QGridLayout *layout, const std::ar
             layout->addWidget(option, i % 5, i / 5);
         *members[number - 1] = option;
     }
-    (*members[0])->setChecked(true);
+    buttons.Option1->setChecked(true);
     return group;
 }
 

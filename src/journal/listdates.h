@@ -43,12 +43,24 @@ std::optional<ListDates> CheckedListDates(QLineEdit *from, QLineEdit *to, const 
 // How the kind options stand in their grid.
 enum class KindOptionsFlow { FiveToARow, FiveToAColumn };
 
-// The nine options Option1 "Tutti" ... Option9 "Mov. generico", placed in
-// `layout` in the order of `numbers`, in one exclusive group; each one's
-// "entryKind" property holds its kind ("tt" for all). `members[n - 1]`
-// receives Option<n>. "Tutti" is checked.
+// The nine options as the windows name them.
+struct KindOptionButtons {
+    QRadioButton *Option1 = nullptr;   // "Tutti"
+    QRadioButton *Option2 = nullptr;   // "Fattura vendita"
+    QRadioButton *Option3 = nullptr;   // "Fattura acquisto"
+    QRadioButton *Option4 = nullptr;   // "Nota credito forn."
+    QRadioButton *Option5 = nullptr;   // "Nota cred. cliente"
+    QRadioButton *Option6 = nullptr;   // "Incasso fattura"
+    QRadioButton *Option7 = nullptr;   // "Pagamento fattura"
+    QRadioButton *Option8 = nullptr;   // "Corrispettivo"
+    QRadioButton *Option9 = nullptr;   // "Mov. generico"
+};
+
+// Creates the nine options into `buttons`, placed in `layout` in the order of
+// `numbers`, in one exclusive group; each one's "entryKind" property holds its
+// kind ("tt" for all). "Tutti" is checked.
 QButtonGroup *AddKindOptions(QWidget *parent, QGridLayout *layout, const std::array<int, 9> &numbers,
-                             const std::array<QRadioButton **, 9> &members, KindOptionsFlow flow);
+                             KindOptionButtons &buttons, KindOptionsFlow flow);
 // The kind of the checked option, all kinds when none is.
 QString ChosenKind(const QButtonGroup *options);
 

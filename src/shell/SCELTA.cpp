@@ -119,6 +119,9 @@ void SCELTA::buildYearList(bool fromClick)
     if (!company)
         return;
     Combo2->addItems(ProbeWorkingYears(m_session.programFolder, company->first));
+    // Filling an empty list selects its first (oldest) year: only the rules
+    // below select one.
+    Combo2->setCurrentIndex(-1);
     if (fromClick && Combo2->count() > 0)
         Combo2->setCurrentIndex(Combo2->count() - 1);
     const int current = Combo2->findText(QString::number(QDate::currentDate().year()));

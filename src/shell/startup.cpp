@@ -6,6 +6,7 @@
 #include "core/parameters.h"
 #include "core/session.h"
 #include "platform/os/fonts.h"
+#include "platform/print/ANTEP.h"
 #include "platform/ui/dialogs.h"
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
@@ -169,6 +170,10 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
     mainWindow.companyChangeHandler = [&mainWindow, &session, quit] {
         ChangeCompany(mainWindow, session, quit);
     };
+    // The print preview lives below the forms and takes the common background from here.
+    Print::setFormDecorator([&session](QWidget &window) {
+        Forms::ApplyFormBackground(window, session);
+    });
     // Saving the settings applies them as the start-up does.
     AccountEntryOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)] {
         if (window)

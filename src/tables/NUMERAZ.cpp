@@ -1,6 +1,8 @@
 #include "tables/NUMERAZ.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 #include "tables/blanksheets.h"
@@ -8,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,16 +22,14 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
 
     const QFont courier(QStringLiteral("Courier New"));
     const auto text = [&](const char *name) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
+        auto *edit = Forms::Named(new QLineEdit(this), name);
         edit->setMaxLength(40);
         edit->setFont(courier);
         edit->setMinimumWidth(QFontMetrics(courier).horizontalAdvance(QString(42, 'M')));
         return edit;
     };
     const auto number = [&](const char *name, int digits) {
-        auto *field = new NumberField(this);
-        field->setObjectName(QString::fromLatin1(name));
+        auto *field = Forms::Named(new NumberField(this), name);
         field->setFormat(digits, 0);
         field->setFont(courier);
         field->setFixedWidth(QFontMetrics(courier).horizontalAdvance(QString(digits + 3, '9')));
@@ -44,12 +43,9 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
     text11 = number("text11", 7);
     text20 = number("text20", 3);
     text21 = number("text21", 2);
-    Check1 = new QCheckBox(this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Check1 = Forms::Named(new QCheckBox(this), "Check1");
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("1° riga"), Text1);
@@ -61,13 +57,7 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
     form->addRow(QStringLiteral("Stampa numerazione alla colonna numero:"), text20);
     form->addRow(QStringLiteral("Salto righe prima della stampa della 1° riga:"), text21);
     form->addRow(Check1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    Forms::ContentAboveButtons(*this, form, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &NUMERAZ::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &NUMERAZ::Command2_Click);
@@ -78,7 +68,7 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
 void NUMERAZ::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-    PlaceChildWindowOnShow(*this);
+    Forms::PlaceWindowOnShow(*this);
     Check1->setText(QStringLiteral("Stampa: ") + m_session.workingYear
                     + QStringLiteral("/numero"));
 }

@@ -3,18 +3,18 @@
 #include "core/parameters.h"
 #include "core/session.h"
 #include "forms/SCANN2.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/os/fonts.h"
 #include "platform/ui/dialogs.h"
 #include "tables/programsettings.h"
 #include "tables/tablewidgets.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,34 +30,12 @@ namespace {
 
 enum Tab { Environment, Printer, Accounting, Network, Excel, Image };
 
-template <class W>
-W *named(QWidget *parent, const char *name, const QString &caption = QString())
-{
-    auto *control = new W(caption, parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 NumberField *wholeNumberField(QWidget *parent, const char *name)
 {
-    auto *field = new NumberField(parent);
-    field->setObjectName(QString::fromLatin1(name));
+    auto *field = Forms::Named(new NumberField(parent), name);
     field->setFormat(5, 0);
     field->setFixedWidth(70);
     return field;
-}
-
-QGroupBox *optionGroup(QWidget *parent, const QString &title, const QList<QRadioButton *> &options)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (QRadioButton *option : options) {
-        option->setParent(box);
-        layout->addWidget(option);
-        group->addButton(option);
-    }
-    return box;
 }
 
 QColor colourFromStored(qint32 stored)
@@ -91,8 +69,7 @@ Parges::Parges(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     setObjectName(QStringLiteral("Parges"));
     setWindowTitle(QStringLiteral("Parametri di gestione"));
 
-    TabPro1 = new QTabWidget(this);
-    TabPro1->setObjectName(QStringLiteral("TabPro1"));
+    TabPro1 = Forms::Named(new QTabWidget(this), "TabPro1");
     TabPro1->addTab(buildEnvironmentTab(), QStringLiteral("Ambiente"));
     TabPro1->addTab(buildPrinterTab(), QStringLiteral("Stampante"));
     TabPro1->addTab(buildAccountingTab(), QStringLiteral("Contabile"));
@@ -100,15 +77,9 @@ Parges::Parges(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     TabPro1->addTab(buildExcelTab(), QStringLiteral("Excel"));
     TabPro1->addTab(buildImageTab(), QStringLiteral("Immagine"));
 
-    command1 = named<QPushButton>(this, "command1", QStringLiteral("OK"));
-    Command2 = named<QPushButton>(this, "Command2", QStringLiteral("&Annulla"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(TabPro1);
-    layout->addLayout(buttons);
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::ContentAboveButtons(*this, TabPro1, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &Parges::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Parges::Command2_Click);
@@ -126,28 +97,34 @@ Parges::Parges(Session &session, QWidget *parent) : QWidget(parent), m_session(s
 QWidget *Parges::buildEnvironmentTab()
 {
     auto *tab = new QWidget;
-    Label22 = new QLabel(tab);
-    Label22->setObjectName(QStringLiteral("Label22"));
+    Label22 = Forms::Named(new QLabel(tab), "Label22");
     Label22->setFixedSize(60, 20);
     Label22->setAutoFillBackground(true);
     Label22->setFrameShape(QFrame::Box);
-    command8 = named<QPushButton>(tab, "command8", QStringLiteral("..."));
+    command8 = Forms::NamedButton(QStringLiteral("..."), "command8", tab);
     command8->setFixedWidth(30);
-    Check1 = named<QCheckBox>(tab, "Check1", QStringLiteral("Colore di sfondo default"));
-    Check21 = named<QCheckBox>(tab, "Check21", QStringLiteral("Immagine sfondo programma"));
-    Check11 = named<QCheckBox>(tab, "Check11", QStringLiteral("Mostra barra di stato"));
-    Check12 = named<QCheckBox>(tab, "Check12",
-                               QStringLiteral("Mostra agenda all'avvio del programma"));
-    Check4A = named<QCheckBox>(tab, "Check4A", QStringLiteral("Completamento automatico descrizioni"));
-    Option18 = named<QRadioButton>(tab, "Option18", QStringLiteral("Nessuna toolbar"));
-    Option16 = named<QRadioButton>(tab, "Option16", QStringLiteral("Icone con descrizione"));
-    Option17 = named<QRadioButton>(tab, "Option17", QStringLiteral("Icone senza descrizione"));
-    Option5 = named<QRadioButton>(tab, "Option5", QStringLiteral("Senza sfondo"));
-    Option6 = named<QRadioButton>(tab, "Option6", QStringLiteral("Stile 1"));
-    Option19 = named<QRadioButton>(tab, "Option19", QStringLiteral("Stile 2"));
-    Option20 = named<QRadioButton>(tab, "Option20", QStringLiteral("Stile 3"));
-    Option3 = named<QRadioButton>(tab, "Option3", QStringLiteral("Notebook"));
-    Option4 = named<QRadioButton>(tab, "Option4", QStringLiteral("Notecards"));
+    Check1
+        = Forms::NamedControl<QCheckBox>(QStringLiteral("Colore di sfondo default"), "Check1", tab);
+    Check21 = Forms::NamedControl<QCheckBox>(QStringLiteral("Immagine sfondo programma"), "Check21",
+                                             tab);
+    Check11
+        = Forms::NamedControl<QCheckBox>(QStringLiteral("Mostra barra di stato"), "Check11", tab);
+    Check12 = Forms::NamedControl<QCheckBox>(
+        QStringLiteral("Mostra agenda all'avvio del programma"), "Check12", tab);
+    Check4A = Forms::NamedControl<QCheckBox>(QStringLiteral("Completamento automatico descrizioni"),
+                                             "Check4A", tab);
+    Option18
+        = Forms::NamedControl<QRadioButton>(QStringLiteral("Nessuna toolbar"), "Option18", tab);
+    Option16 = Forms::NamedControl<QRadioButton>(QStringLiteral("Icone con descrizione"),
+                                                 "Option16", tab);
+    Option17 = Forms::NamedControl<QRadioButton>(QStringLiteral("Icone senza descrizione"),
+                                                 "Option17", tab);
+    Option5 = Forms::NamedControl<QRadioButton>(QStringLiteral("Senza sfondo"), "Option5", tab);
+    Option6 = Forms::NamedControl<QRadioButton>(QStringLiteral("Stile 1"), "Option6", tab);
+    Option19 = Forms::NamedControl<QRadioButton>(QStringLiteral("Stile 2"), "Option19", tab);
+    Option20 = Forms::NamedControl<QRadioButton>(QStringLiteral("Stile 3"), "Option20", tab);
+    Option3 = Forms::NamedControl<QRadioButton>(QStringLiteral("Notebook"), "Option3", tab);
+    Option4 = Forms::NamedControl<QRadioButton>(QStringLiteral("Notecards"), "Option4", tab);
     text100 = wholeNumberField(tab, "text100");
     text800 = wholeNumberField(tab, "text800");
 
@@ -157,9 +134,9 @@ QWidget *Parges::buildEnvironmentTab()
     colour->addWidget(command8);
     colour->addStretch();
     auto *groups = new QHBoxLayout;
-    groups->addWidget(optionGroup(tab, QString(), {Option18, Option16, Option17}));
-    groups->addWidget(optionGroup(tab, QString(), {Option5, Option6, Option19, Option20}));
-    groups->addWidget(optionGroup(tab, QString(), {Option3, Option4}));
+    groups->addWidget(Forms::OptionGroup(QString(), {Option18, Option16, Option17}, tab));
+    groups->addWidget(Forms::OptionGroup(QString(), {Option5, Option6, Option19, Option20}, tab));
+    groups->addWidget(Forms::OptionGroup(QString(), {Option3, Option4}, tab));
     auto *numbers = new QFormLayout;
     numbers->addRow(QStringLiteral("Numero massimo descrizioni nelle finestre di ricerca:"),
                     text100);
@@ -183,17 +160,17 @@ QWidget *Parges::buildEnvironmentTab()
 QWidget *Parges::buildPrinterTab()
 {
     auto *tab = new QWidget;
-    List3 = new QListWidget(tab);
-    List3->setObjectName(QStringLiteral("List3"));
+    List3 = Forms::Named(new QListWidget(tab), "List3");
     List3->setEnabled(false);
     text50 = wholeNumberField(tab, "text50");
     text51 = wholeNumberField(tab, "text51");
     text801 = wholeNumberField(tab, "text801");
     text802 = wholeNumberField(tab, "text802");
-    Option10 = named<QRadioButton>(tab, "Option10", QStringLiteral("Orientamento verticale"));
-    Option11 = named<QRadioButton>(tab, "Option11", QStringLiteral("Orientamento orizzontale"));
-    Combo5 = new QComboBox(tab);
-    Combo5->setObjectName(QStringLiteral("Combo5"));
+    Option10 = Forms::NamedControl<QRadioButton>(QStringLiteral("Orientamento verticale"),
+                                                 "Option10", tab);
+    Option11 = Forms::NamedControl<QRadioButton>(QStringLiteral("Orientamento orizzontale"),
+                                                 "Option11", tab);
+    Combo5 = Forms::Named(new QComboBox(tab), "Combo5");
     Combo5->setEnabled(false);
 
     auto *fonts = new QVBoxLayout;
@@ -210,7 +187,7 @@ QWidget *Parges::buildPrinterTab()
     numbers->addRow(QStringLiteral("Margine sinistro mm:"), text801);
     numbers->addRow(QStringLiteral("Margine alto mm:"), text802);
     numbers->addRow(QStringLiteral("Zoom anteprima:"), Combo5);
-    auto *orientation = optionGroup(tab, QString(), {Option10, Option11});
+    auto *orientation = Forms::OptionGroup(QString(), {Option10, Option11}, tab);
     orientation->setEnabled(false);
     Option10->setChecked(true);
     auto *right = new QVBoxLayout;
@@ -226,10 +203,10 @@ QWidget *Parges::buildPrinterTab()
 QWidget *Parges::buildAccountingTab()
 {
     auto *tab = new QWidget;
-    Text1 = new NumberField(tab);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = Forms::Named(new NumberField(tab), "Text1");
     Text1->setFixedWidth(90);
-    Check28 = named<QCheckBox>(tab, "Check28", QStringLiteral("Registrazione costo Iva indetraibile"));
+    Check28 = Forms::NamedControl<QCheckBox>(QStringLiteral("Registrazione costo Iva indetraibile"),
+                                             "Check28", tab);
     Check28->setEnabled(false);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Importo minimo iva a debito:"), Text1);
@@ -243,18 +220,19 @@ QWidget *Parges::buildAccountingTab()
 QWidget *Parges::buildNetworkTab()
 {
     auto *tab = new QWidget;
-    Option1 = named<QRadioButton>(tab, "Option1", QStringLiteral("Monoutente"));
-    Option2 = named<QRadioButton>(tab, "Option2", QStringLiteral("Rete "));
-    Command9 = named<QPushButton>(tab, "Command9", QStringLiteral("Sfoglia"));
-    Label28 = named<QLabel>(tab, "Label28",
-                            QStringLiteral("Percorso completo del programma (") + ServerProgram
-                                + QStringLiteral(") sul server"));
-    Label29 = named<QLabel>(tab, "Label29");
+    Option1 = Forms::NamedControl<QRadioButton>(QStringLiteral("Monoutente"), "Option1", tab);
+    Option2 = Forms::NamedControl<QRadioButton>(QStringLiteral("Rete "), "Option2", tab);
+    Command9 = Forms::NamedButton(QStringLiteral("Sfoglia"), "Command9", tab);
+    Label28 = Forms::NamedControl<QLabel>(QStringLiteral("Percorso completo del programma (")
+                                              + ServerProgram + QStringLiteral(") sul server"),
+                                          "Label28", tab);
+    Label29 = Forms::Named(new QLabel(tab), "Label29");
     Label29->setFrameShape(QFrame::Panel);
-    Label2 = named<QLabel>(tab, "Label2",
-                           QStringLiteral("Dopo aver confermato riavviare  il programma per rendere "
-                                          "effettiva la scelta"));
-    auto *mode = optionGroup(tab, QString(), {Option1, Option2});
+    Label2 = Forms::NamedControl<QLabel>(
+        QStringLiteral("Dopo aver confermato riavviare  il programma per rendere "
+                       "effettiva la scelta"),
+        "Label2", tab);
+    auto *mode = Forms::OptionGroup(QString(), {Option1, Option2}, tab);
     Option1->setEnabled(false);
     Option2->setEnabled(false);
     auto *layout = new QVBoxLayout(tab);
@@ -270,16 +248,18 @@ QWidget *Parges::buildNetworkTab()
 QWidget *Parges::buildExcelTab()
 {
     auto *tab = new QWidget;
-    Check25 = named<QCheckBox>(
-        tab, "Check25", QStringLiteral("Carica dati in Excel al posto del foglio elettronico di Tarvo"));
+    Check25 = Forms::NamedControl<QCheckBox>(
+        QStringLiteral("Carica dati in Excel al posto del foglio elettronico di Tarvo"), "Check25",
+        tab);
     Check25->setEnabled(false);
-    Label32 = named<QLabel>(tab, "Label32");
+    Label32 = Forms::Named(new QLabel(tab), "Label32");
     Label32->setFrameShape(QFrame::Panel);
-    Command12 = named<QPushButton>(tab, "Command12", QStringLiteral("Sfoglia"));
+    Command12 = Forms::NamedButton(QStringLiteral("Sfoglia"), "Command12", tab);
     Command12->setEnabled(false);
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(Check25);
-    layout->addWidget(new QLabel(QStringLiteral("Percorso completo del programma Excel.exe "), tab));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Percorso completo del programma Excel.exe "), tab));
     layout->addWidget(Label32);
     layout->addWidget(Command12, 0, Qt::AlignLeft);
     layout->addStretch();
@@ -289,19 +269,20 @@ QWidget *Parges::buildExcelTab()
 QWidget *Parges::buildImageTab()
 {
     auto *tab = new QWidget;
-    Check17 = named<QCheckBox>(tab, "Check17", QStringLiteral("Registra immagine fattura acquisto"));
-    Check18 = named<QCheckBox>(tab, "Check18", QStringLiteral("Registra immagine fattura vendita"));
-    Check19 = named<QCheckBox>(tab, "Check19", QStringLiteral("Richiesta conferma"));
-    Option7 = named<QRadioButton>(tab, "Option7", QStringLiteral("JPEG"));
-    Option8 = named<QRadioButton>(tab, "Option8", QStringLiteral("BMP"));
-    Option9 = named<QRadioButton>(tab, "Option9", QStringLiteral("TIF"));
-    TEXT700 = new QLineEdit(tab);
-    TEXT700->setObjectName(QStringLiteral("TEXT700"));
-    Command11 = named<QPushButton>(tab, "Command11", QStringLiteral("..."));
+    Check17 = Forms::NamedControl<QCheckBox>(QStringLiteral("Registra immagine fattura acquisto"),
+                                             "Check17", tab);
+    Check18 = Forms::NamedControl<QCheckBox>(QStringLiteral("Registra immagine fattura vendita"),
+                                             "Check18", tab);
+    Check19 = Forms::NamedControl<QCheckBox>(QStringLiteral("Richiesta conferma"), "Check19", tab);
+    Option7 = Forms::NamedControl<QRadioButton>(QStringLiteral("JPEG"), "Option7", tab);
+    Option8 = Forms::NamedControl<QRadioButton>(QStringLiteral("BMP"), "Option8", tab);
+    Option9 = Forms::NamedControl<QRadioButton>(QStringLiteral("TIF"), "Option9", tab);
+    TEXT700 = Forms::Named(new QLineEdit(tab), "TEXT700");
+    Command11 = Forms::NamedButton(QStringLiteral("..."), "Command11", tab);
     Command11->setEnabled(false);
     for (QWidget *control : std::initializer_list<QWidget *>{Check17, Check18, Check19, TEXT700})
         control->setEnabled(false);
-    auto *format = optionGroup(tab, QString(), {Option7, Option8, Option9});
+    auto *format = Forms::OptionGroup(QString(), {Option7, Option8, Option9}, tab);
     format->setEnabled(false);
     Option7->setChecked(true);
     auto *folder = new QHBoxLayout;
@@ -329,7 +310,7 @@ void Parges::Form_Load()
             TabPro1->setPalette(palette);
         }
     }
-    PlaceChildWindowOnShow(*this);
+    Forms::PlaceWindowOnShow(*this);
     Text1->setFormat(3, 2);
     for (int tab : {Network, Excel, Image})
         TabPro1->setTabEnabled(tab, false);

@@ -1,6 +1,8 @@
 #include "tables/REGCRED.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "tables/tablewidgets.h"
 #include "tables/vatbalances.h"
@@ -18,12 +20,9 @@ REGCRED::REGCRED(Session &session, QWidget *parent) : QWidget(parent), m_session
     // Wide enough for its caption.
     setMinimumWidth(380);
 
-    Text1 = new NumberField(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Text1 = Forms::Named(new NumberField(this), "Text1");
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Importo:"), this), 0, 0);
@@ -41,7 +40,7 @@ REGCRED::REGCRED(Session &session, QWidget *parent) : QWidget(parent), m_session
 void REGCRED::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-    PlaceChildWindowOnShow(*this);
+    Forms::PlaceWindowOnShow(*this);
     if (m_session.euroMode == 1)
         Text1->setFormat(8, 2, true);
 }

@@ -2,6 +2,8 @@
 #include "tables/settingsapplied.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 #include "tables/companydata.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,8 +23,7 @@ REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
 
     const auto field = [this](const char *name) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
+        auto *edit = Forms::Named(new QLineEdit(this), name);
         edit->setMinimumWidth(320);
         return edit;
     };
@@ -31,23 +31,15 @@ REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session
     text2 = field("text2");
     text3 = field("text3");
     text4 = field("text4");
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Ragione sociale:"), Text1);
     form->addRow(QStringLiteral("Indirizzo:"), text2);
     form->addRow(QStringLiteral("Città:"), text3);
     form->addRow(QStringLiteral("Partita iva:"), text4);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    Forms::ContentAboveButtons(*this, form, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &REGDATI::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGDATI::Command2_Click);
@@ -58,7 +50,7 @@ REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session
 void REGDATI::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-    PlaceChildWindowOnShow(*this);
+    Forms::PlaceWindowOnShow(*this);
 
     ReadCompanyInUse(m_session);
     const CompanyRecord &company = m_session.company;

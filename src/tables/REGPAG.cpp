@@ -1,15 +1,15 @@
 #include "tables/REGPAG.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 #include "tables/paymentterms.h"
 #include "tables/tablewidgets.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,27 +24,6 @@ namespace {
 
 constexpr qint16 ShowTermsReadPosition = 1149;
 
-template <class W>
-W *named(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *control = new W(caption, parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QGroupBox *optionGroup(QWidget *parent, const QString &title, const QList<QRadioButton *> &options)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QVBoxLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (QRadioButton *option : options) {
-        option->setParent(box);
-        layout->addWidget(option);
-        group->addButton(option);
-    }
-    return box;
-}
-
 void error(const QString &text, const QString &title = QStringLiteral("Errore"))
 {
     Ui::dialogs().beep();
@@ -58,47 +37,49 @@ REGPAG::REGPAG(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     setObjectName(QStringLiteral("REGPAG"));
     setWindowTitle(QStringLiteral("Registrazione condizioni pagamento"));
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Text1->setMaxLength(50);
     Text1->installEventFilter(this);
 
-    tipord = named<QRadioButton>(this, "tipord", QStringLiteral("Rimessa diretta"));
-    tiporb = named<QRadioButton>(this, "tiporb", QStringLiteral("Ricevuta bancaria"));
-    rate0 = named<QRadioButton>(this, "rate0", QStringLiteral("a vista"));
-    rate1 = named<QRadioButton>(this, "rate1", QStringLiteral("1"));
-    rate2 = named<QRadioButton>(this, "rate2", QStringLiteral("2"));
-    rate3 = named<QRadioButton>(this, "rate3", QStringLiteral("3"));
-    rate4 = named<QRadioButton>(this, "rate4", QStringLiteral("4"));
-    salto30 = named<QRadioButton>(this, "salto30", QStringLiteral("30 gg."));
-    salto60 = named<QRadioButton>(this, "salto60", QStringLiteral("60 gg."));
-    salto90 = named<QRadioButton>(this, "salto90", QStringLiteral("90 gg."));
-    salto120 = named<QRadioButton>(this, "salto120", QStringLiteral("120 gg."));
-    salto150 = named<QRadioButton>(this, "salto150", QStringLiteral("150 gg."));
-    giornodf = named<QRadioButton>(this, "giornodf", QStringLiteral("data fattura"));
-    giorno10 = named<QRadioButton>(this, "giorno10", QStringLiteral("al 10"));
-    giorno15 = named<QRadioButton>(this, "giorno15", QStringLiteral("al 15"));
-    giorno20 = named<QRadioButton>(this, "giorno20", QStringLiteral("al 20"));
-    giornofm = named<QRadioButton>(this, "giornofm", QStringLiteral("fine mese"));
-    Check1 = named<QCheckBox>(this, "Check1", QStringLiteral("Agosto a fine mese"));
-    Check4 = named<QCheckBox>(this, "Check4", QStringLiteral("Agosto e Dicembre al 15 successivo"));
-    Check2 = named<QCheckBox>(this, "Check2", QStringLiteral("Salta mese Agosto"));
-    Check3 = named<QCheckBox>(this, "Check3", QStringLiteral("Solo descrizione senza registrazione"));
+    tipord = Forms::NamedControl<QRadioButton>(QStringLiteral("Rimessa diretta"), "tipord", this);
+    tiporb = Forms::NamedControl<QRadioButton>(QStringLiteral("Ricevuta bancaria"), "tiporb", this);
+    rate0 = Forms::NamedControl<QRadioButton>(QStringLiteral("a vista"), "rate0", this);
+    rate1 = Forms::NamedControl<QRadioButton>(QStringLiteral("1"), "rate1", this);
+    rate2 = Forms::NamedControl<QRadioButton>(QStringLiteral("2"), "rate2", this);
+    rate3 = Forms::NamedControl<QRadioButton>(QStringLiteral("3"), "rate3", this);
+    rate4 = Forms::NamedControl<QRadioButton>(QStringLiteral("4"), "rate4", this);
+    salto30 = Forms::NamedControl<QRadioButton>(QStringLiteral("30 gg."), "salto30", this);
+    salto60 = Forms::NamedControl<QRadioButton>(QStringLiteral("60 gg."), "salto60", this);
+    salto90 = Forms::NamedControl<QRadioButton>(QStringLiteral("90 gg."), "salto90", this);
+    salto120 = Forms::NamedControl<QRadioButton>(QStringLiteral("120 gg."), "salto120", this);
+    salto150 = Forms::NamedControl<QRadioButton>(QStringLiteral("150 gg."), "salto150", this);
+    giornodf = Forms::NamedControl<QRadioButton>(QStringLiteral("data fattura"), "giornodf", this);
+    giorno10 = Forms::NamedControl<QRadioButton>(QStringLiteral("al 10"), "giorno10", this);
+    giorno15 = Forms::NamedControl<QRadioButton>(QStringLiteral("al 15"), "giorno15", this);
+    giorno20 = Forms::NamedControl<QRadioButton>(QStringLiteral("al 20"), "giorno20", this);
+    giornofm = Forms::NamedControl<QRadioButton>(QStringLiteral("fine mese"), "giornofm", this);
+    Check1 = Forms::NamedControl<QCheckBox>(QStringLiteral("Agosto a fine mese"), "Check1", this);
+    Check4 = Forms::NamedControl<QCheckBox>(QStringLiteral("Agosto e Dicembre al 15 successivo"),
+                                            "Check4", this);
+    Check2 = Forms::NamedControl<QCheckBox>(QStringLiteral("Salta mese Agosto"), "Check2", this);
+    Check3 = Forms::NamedControl<QCheckBox>(QStringLiteral("Solo descrizione senza registrazione"),
+                                            "Check3", this);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    command1 = named<QPushButton>(this, "command1", QStringLiteral("&Inserisci"));
-    Command2 = named<QPushButton>(this, "Command2", QStringLiteral("&Elimina"));
-    command3 = named<QPushButton>(this, "command3", QStringLiteral("&Annulla"));
+    List1 = Forms::Named(new QListWidget(this), "List1");
+    command1 = Forms::NamedButton(QStringLiteral("&Inserisci"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Elimina"), "Command2", this);
+    command3 = Forms::NamedButton(QStringLiteral("&Annulla"), "command3", this);
 
     auto *options = new QHBoxLayout;
-    options->addWidget(optionGroup(this, QStringLiteral("Tipo"), {tipord, tiporb}), 0, Qt::AlignTop);
-    options->addWidget(optionGroup(this, QStringLiteral("Rate"),
-                                   {rate0, rate1, rate2, rate3, rate4}));
-    options->addWidget(optionGroup(this, QStringLiteral("Prima scadenza"),
-                                   {salto30, salto60, salto90, salto120, salto150}));
-    options->addWidget(optionGroup(this, QStringLiteral("Giorno scadenza"),
-                                   {giornodf, giorno10, giorno15, giorno20, giornofm}));
+    options->addWidget(Forms::OptionGroup(QStringLiteral("Tipo"), {tipord, tiporb}, this), 0,
+                       Qt::AlignTop);
+    options->addWidget(
+        Forms::OptionGroup(QStringLiteral("Rate"), {rate0, rate1, rate2, rate3, rate4}, this));
+    options->addWidget(Forms::OptionGroup(QStringLiteral("Prima scadenza"),
+                                          {salto30, salto60, salto90, salto120, salto150}, this));
+    options->addWidget(Forms::OptionGroup(QStringLiteral("Giorno scadenza"),
+                                          {giornodf, giorno10, giorno15, giorno20, giornofm},
+                                          this));
 
     auto *checks = new QVBoxLayout;
     checks->addWidget(Check1);
@@ -177,7 +158,7 @@ bool REGPAG::Text1_KeyPress(QKeyEvent *event)
 void REGPAG::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-    PlaceChildWindowOnShow(*this);
+    Forms::PlaceWindowOnShow(*this);
     fillList();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/session.h"
-#include "tables/exactlookup.h"
+#include "core/records/exactlookup.h"
 
 namespace Tables {
 
@@ -43,7 +43,7 @@ CompanySaveResult SaveCompanyData(Session &session, const CompanyData &typed,
     CompanyRecord other;
     QString otherCode;
     session.lastIsamStatus = ReadExactByIndex(session.companyFile, NameIndex, &CompanyRecord::name,
-                                              NameIndexLength, typed.name, other, &otherCode);
+                                              typed.name, other, &otherCode);
     if (session.lastIsamStatus == Isam::StatusOk && typed.name != openingName
         && otherCode != session.companyCode)
         return CompanySaveResult::NameTaken;

@@ -3,7 +3,7 @@
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/session.h"
-#include "tables/exactlookup.h"
+#include "core/records/exactlookup.h"
 
 namespace Tables {
 
@@ -21,8 +21,7 @@ Isam::Status readByDescription(Isam::File &file, const QString &description,
                                PaymentTermsRecord &record, QString *code = nullptr)
 {
     return ReadExactByIndex(file, PaymentTermsRecord::DescriptionIndex,
-                            &PaymentTermsRecord::description, DescriptionIndexLength,
-                            description, record, code);
+                            &PaymentTermsRecord::description, description, record, code);
 }
 
 QStringList scanDescriptions(Isam::File &file)

@@ -1,6 +1,7 @@
 #include "tables/rtiva.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 #include "tables/tablewidgets.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,8 +21,7 @@ namespace {
 template <class W>
 W *rowControl(QWidget *parent, const char *name, int row)
 {
-    auto *control = new W(parent);
-    control->setObjectName(QString::fromLatin1(name));
+    auto *control = Forms::Named(new W(parent), name);
     control->setProperty("index", row);
     return control;
 }
@@ -60,18 +59,9 @@ rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
         grid->addWidget(description, row + 1, 3);
     }
 
-    command1 = new QPushButton(QStringLiteral("&Registra"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(command1);
-    buttons->addWidget(Command2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    command1 = Forms::NamedButton(QStringLiteral("&Registra"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &rtiva::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &rtiva::Command2_Click);

@@ -2,13 +2,8 @@
 
 #include "core/numbers.h"
 #include "forms/amountfield.h"
-#include "forms/windowroutines.h"
 
-#include <QEvent>
 #include <QLocale>
-#include <QMdiSubWindow>
-
-#include <optional>
 
 namespace Tables {
 
@@ -55,49 +50,6 @@ void NumberField::commit()
     const std::optional<double> parsed = ParseItalianNumber(completeNumber(text()));
     if (parsed)
         setValue(*parsed);
-}
-
-namespace {
-
-class PlaceOnShow : public QObject {
-public:
-    PlaceOnShow(QWidget &window, std::optional<QPoint> at)
-        : QObject(&window), m_window(window), m_at(at)
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &m_window && event->type() == QEvent::Show) {
-            m_window.removeEventFilter(this);
-            place();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    void place()
-    {
-        auto *sub = qobject_cast<QMdiSubWindow *>(m_window.parentWidget());
-        if (m_at) {
-            (sub ? static_cast<QWidget *>(sub) : &m_window)->move(*m_at);
-            return;
-        }
-        Forms::PlaceWindow(m_window);
-    }
-
-    QWidget &m_window;
-    std::optional<QPoint> m_at;
-};
-
-} // namespace
-
-void PlaceChildWindowOnShow(QWidget &window, const QPoint *at)
-{
-    new PlaceOnShow(window, at ? std::optional<QPoint>(*at) : std::nullopt);
 }
 
 } // namespace Tables

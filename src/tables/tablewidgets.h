@@ -29,9 +29,4 @@ private:
     int m_decimals = 0;
 };
 
-// A child window places itself when it first shows, inside the child-window
-// area that holds it by then (PlaceWindow); `at`, when given, is a fixed
-// position instead.
-void PlaceChildWindowOnShow(QWidget &window, const QPoint *at = nullptr);
-
 } // namespace Tables

@@ -1,6 +1,7 @@
 #include "tables/varsi.h"
 
 #include "core/session.h"
+#include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 #include "tables/tablewidgets.h"
@@ -16,35 +17,17 @@
 
 namespace Tables {
 
-namespace {
-
-QRadioButton *option(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
-
 varsi::varsi(Session &session, QWidget *parent, const QDate &today)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("varsi"));
     setWindowTitle(QStringLiteral("Variazione saldo liquidazione iva"));
 
-    Text1 = new NumberField(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = Forms::Named(new NumberField(this), "Text1");
 
-    auto *kindBox = new QGroupBox(this);
-    auto *kindLayout = new QVBoxLayout(kindBox);
-    auto *kindGroup = new QButtonGroup(kindBox);
-    Option1 = option(kindBox, QStringLiteral("Option1"), QStringLiteral("Mensile"));
-    Option2 = option(kindBox, QStringLiteral("Option2"), QStringLiteral("Trimestrale"));
-    for (QRadioButton *button : {Option1, Option2}) {
-        kindLayout->addWidget(button);
-        kindGroup->addButton(button);
-    }
+    Option1 = Forms::NamedControl<QRadioButton>(QStringLiteral("Mensile"), "Option1", this);
+    Option2 = Forms::NamedControl<QRadioButton>(QStringLiteral("Trimestrale"), "Option2", this);
+    QGroupBox *kindBox = Forms::OptionGroup(QString(), {Option1, Option2}, this);
 
     const QStringList months{QStringLiteral("Gennaio"),   QStringLiteral("Febbraio"),
                              QStringLiteral("Marzo"),     QStringLiteral("Aprile"),
@@ -56,24 +39,19 @@ varsi::varsi(Session &session, QWidget *parent, const QDate &today)
     auto *monthLayout = new QGridLayout(monthBox);
     auto *monthGroup = new QButtonGroup(monthBox);
     for (int m = 0; m < 12; ++m) {
-        mese.append(option(monthBox, QStringLiteral("mese%1").arg(m + 1), months.at(m)));
+        mese.append(Forms::NamedControl<QRadioButton>(months.at(m),
+                                                      QStringLiteral("mese%1").arg(m + 1),
+                                                      monthBox));
         monthLayout->addWidget(mese.last(), m % 6, m / 6);
         monthGroup->addButton(mese.last());
     }
-    auto *quarterBox = new QGroupBox(this);
-    auto *quarterLayout = new QVBoxLayout(quarterBox);
-    auto *quarterGroup = new QButtonGroup(quarterBox);
-    for (int q = 0; q < 4; ++q) {
-        trim.append(option(quarterBox, QStringLiteral("trim%1").arg(q + 1),
-                           QString::number(q + 1) + QStringLiteral("°")));
-        quarterLayout->addWidget(trim.last());
-        quarterGroup->addButton(trim.last());
-    }
+    for (int q = 0; q < 4; ++q)
+        trim.append(Forms::NamedControl<QRadioButton>(QString::number(q + 1) + QStringLiteral("°"),
+                                                      QStringLiteral("trim%1").arg(q + 1), this));
+    QGroupBox *quarterBox = Forms::OptionGroup(QString(), trim, this);
 
-    command1 = new QPushButton(QStringLiteral("OK"), this);
-    command1->setObjectName(QStringLiteral("command1"));
-    Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Nuovo saldo:"), this), 0, 0);

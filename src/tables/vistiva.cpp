@@ -2,6 +2,8 @@
 
 #include "core/records/companyrecords.h"
 #include "core/session.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "tables/tablewidgets.h"
 #include "tables/vatcodes.h"
@@ -31,8 +33,7 @@ vistiva::vistiva(Session &session, QWidget *parent) : QWidget(parent), m_session
         grid->addWidget(heading, 0, column);
     }
     const auto label = [this](const char *name, int row) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
+        auto *l = Forms::Named(new QLabel(this), name);
         l->setProperty("index", row);
         return l;
     };
@@ -59,7 +60,7 @@ void vistiva::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
     const QPoint at(400, 0);
-    PlaceChildWindowOnShow(*this, &at);
+    Forms::PlaceWindowOnShow(*this, &at);
 
     const QList<VatCodeRecord> rows = ReadVatCodeTable(m_session, VatCodeViewReadPosition);
     for (int row = 0; row < rows.size(); ++row) {

@@ -302,4 +302,21 @@ TEST_F(GenerateDueDatesTest, TermsNoLongerRegisteredAreToldAndWriteNothing)
     EXPECT_EQ(box.icon, Ui::Icon::Exclamation);
 }
 
+TEST_F(GenerateDueDatesTest, NamesAreLookedUpWholeNotAsTheStartOfLongerOnes)
+{
+    // "Rimessa diretta 30 gg. d.f." exists; the party's shorter terms do not.
+    addParty(QStringLiteral("00050"), QStringLiteral("Rossi Mario"), AccountKind::Customer,
+             QStringLiteral("Rimessa diretta 30 gg."));
+    GenerateDueDates(folder.session, QStringLiteral("Rossi Mario"), 10.0, QStringLiteral("1"),
+                     QStringLiteral("20080320"));
+    // Nor is "Rossi" the party "Rossi Mario".
+    GenerateDueDates(folder.session, QStringLiteral("Rossi"), 10.0, QStringLiteral("2"),
+                     QStringLiteral("20080320"));
+
+    EXPECT_EQ(dueRecordCount(), 0);
+    ASSERT_FALSE(folder.dialogs->boxes().isEmpty());
+    EXPECT_EQ(folder.dialogs->boxes().first().text,
+              QString::fromUtf8("La condizione di pagamento Rimessa diretta 30 gg. non risulta più registrata"));
+}
+
 } // namespace

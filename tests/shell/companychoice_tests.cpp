@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QPushButton>
 
 using namespace Shell;
@@ -84,6 +85,23 @@ TEST_F(CompanyChoiceTest, ChoosingACompanyListsItsYearsWithTheCalendarYearSelect
     emit window.Combo1->activated(window.Combo1->currentIndex());
     EXPECT_EQ(window.Combo2->count(), 3);
     EXPECT_EQ(window.Combo2->currentText(), thisYear);
+}
+
+TEST_F(CompanyChoiceTest, WithoutTheCalendarYearTheClickSelectsTheLatestAndTheFocusLossNone)
+{
+    createYear("AB", "2001");
+    createYear("AB", "2003");
+    SCELTA window(session(), nullptr);
+    window.Combo1->setCurrentIndex(window.Combo1->findText(own));
+
+    emit window.Combo1->activated(window.Combo1->currentIndex());
+    EXPECT_EQ(window.Combo2->count(), 2);
+    EXPECT_EQ(window.Combo2->currentText(), "2003");
+
+    QFocusEvent focusLost(QEvent::FocusOut);
+    QCoreApplication::sendEvent(window.Combo1, &focusLost);
+    EXPECT_EQ(window.Combo2->count(), 2);
+    EXPECT_EQ(window.Combo2->currentIndex(), -1);
 }
 
 TEST_F(CompanyChoiceTest, OkOpensTheYearFilesAndCountsTheChoices)

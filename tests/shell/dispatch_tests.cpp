@@ -51,17 +51,25 @@ TEST_F(DispatchTest, TheMenuBarShowsTheTenMenusWithTheirAccessKeys)
     EXPECT_EQ(window->menuAction("sb6")->data().toString(), "sb6");
 }
 
-TEST_F(DispatchTest, EveryItemKeyHasACommand)
+TEST_F(DispatchTest, EveryItemKeyHasACommandAndEveryCommandAnItem)
 {
-    int items = 0;
+    QStringList itemKeys;
     for (const MenuItemDefinition &item : menuItemDefinitions()) {
         if (item.style != ItemStyle::Item)
             continue;
-        ++items;
+        itemKeys << item.key;
         EXPECT_NE(findMenuCommand(item.key), nullptr) << item.key.toStdString();
         EXPECT_NE(window->menuAction(item.key), nullptr) << item.key.toStdString();
     }
-    EXPECT_EQ(items, int(menuCommands().size()));
+    for (const MenuCommand &command : menuCommands())
+        EXPECT_TRUE(itemKeys.contains(command.key)) << command.key.toStdString();
+
+    // The journal verification is reachable from the journal menu.
+    QStringList journalMenu;
+    for (QAction *action : window->menu("mb")->actions())
+        journalMenu << action->text();
+    EXPECT_EQ(journalMenu, QStringList({"&Visualizzazione", "&Registrazione", "R&evisione",
+                                        "&Stampa", "Veri&fica"}));
 }
 
 TEST_F(DispatchTest, EachCommandOpensItsWindowAsTheTableSays)

@@ -29,9 +29,10 @@ TEST(BackupReminder, DecisionTable)
     for (const Case &c : cases) {
         const auto question = BackupReminderQuestion(c.marker, c.today, c.days);
         EXPECT_EQ(question.has_value(), c.asks) << c.marker->toStdString() << " " << c.days;
-        if (question)
+        if (question) {
             EXPECT_EQ(*question, "L'ultimo backup degli archivi è stato effettuato il " + *c.marker
                                      + ". Effettuarlo ora?");
+        }
     }
     for (const std::optional<QString> &marker :
          {std::optional<QString>(), std::optional<QString>("ieri"), std::optional<QString>("31/02/2024")}) {

@@ -1,9 +1,13 @@
 #include "shellfixture.h"
 
+#include "forms/windowroutines.h"
+#include "platform/print/ANTEP.h"
+#include "platform/print/printengine.h"
 #include "shell/desktopservices.h"
 #include "shell/startup.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 using namespace Shell;
@@ -177,6 +181,22 @@ TEST_F(StartupTest, AppliesTheStoredParameters)
     EXPECT_EQ(session().parameters.searchListBefore, 0);
     EXPECT_EQ(session().print.leftMargin, "12mm");
     EXPECT_FALSE(window->XPPanel3->isVisible());
+}
+
+TEST_F(StartupTest, ThePrintPreviewTakesTheCommonBackground)
+{
+    ConnectShellCommands(*window, session(), [] {});
+    QPixmap picture(8, 8);
+    picture.fill(Qt::blue);
+    Forms::SetFormBackgroundPicture(picture);
+
+    for (const double style : {0.0, 2.0}) {
+        session().parameters.backgroundStyle = style;
+        Print::ANTEP preview(Print::engine());
+        EXPECT_EQ(preview.autoFillBackground(), style > 0) << style;
+    }
+    Print::setFormDecorator({});
+    Forms::SetFormBackgroundPicture(QPixmap());
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-namespace Tables {
-
 // How an index compares a text key: its first `indexLength` characters,
 // trailing blanks ignored.
 QString IndexKeyText(const QString &text, int indexLength);
@@ -16,9 +14,9 @@ QString IndexKeyText(const QString &text, int indexLength);
 // only taken when it is really there. Leaves `out` unchanged when not found.
 template <class R>
 Isam::Status ReadExactByIndex(Isam::File &file, int keyNumber, QString R::*field,
-                              int indexLength, const QString &text, R &out,
-                              QString *foundPrimaryKey = nullptr)
+                              const QString &text, R &out, QString *foundPrimaryKey = nullptr)
 {
+    const int indexLength = R::fields().layout().fields().at(keyNumber - 1).indexLength;
     const QString wanted = IndexKeyText(text, indexLength);
     R record;
     QString primaryKey;
@@ -37,7 +35,6 @@ Isam::Status ReadExactByIndex(Isam::File &file, int keyNumber, QString R::*field
         status = ReadRecord(file, keyNumber, Isam::GetOperation::Next, QString(), record,
                             &primaryKey);
     }
-    return Isam::StatusNotFound;
+    return status == Isam::StatusOk || status == Isam::StatusNotFound ? Isam::StatusNotFound
+                                                                       : status;
 }
-
-} // namespace Tables

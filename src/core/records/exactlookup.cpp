@@ -1,6 +1,4 @@
-#include "tables/exactlookup.h"
-
-namespace Tables {
+#include "core/records/exactlookup.h"
 
 QString IndexKeyText(const QString &text, int indexLength)
 {
@@ -10,4 +8,3 @@ QString IndexKeyText(const QString &text, int indexLength)
     return key;
 }
 
-} // namespace Tables

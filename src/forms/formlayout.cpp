@@ -1,0 +1,56 @@
+#include "forms/formlayout.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace Forms {
+
+QPushButton *NamedButton(const QString &text, QAnyStringView objectName, QWidget *parent)
+{
+    return NamedControl<QPushButton>(text, objectName, parent);
+}
+
+QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+QVBoxLayout *ContentAboveButtons(QWidget &window, QLayout *content, QLayout *buttons)
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->addLayout(content);
+    layout->addLayout(buttons);
+    return layout;
+}
+
+QVBoxLayout *ContentAboveButtons(QWidget &window, QWidget *content, QLayout *buttons)
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(content);
+    layout->addLayout(buttons);
+    return layout;
+}
+
+QGroupBox *OptionGroup(const QString &title, const QList<QRadioButton *> &options,
+                       QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    for (QRadioButton *option : options) {
+        option->setParent(box);
+        layout->addWidget(option);
+        group->addButton(option);
+    }
+    return box;
+}
+
+} // namespace Forms

@@ -1,0 +1,40 @@
+#include "journal/genericentrywindow.h"
+
+#include "forms/windowroutines.h"
+#include "journal/genericentryform.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Journal {
+
+QList<QPushButton *> GenericEntryWindow::buildEntryWindow(
+    QWidget *window, GenericEntryForm *entryForm, const QList<std::pair<QString, QString>> &buttons)
+{
+    form = entryForm;
+    Text1 = form->Text1;
+    text2 = form->text2;
+    text3 = form->text3;
+    text4 = form->text4;
+    Spin1 = form->Spin1;
+
+    QList<QPushButton *> made;
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const auto &[name, caption] : buttons) {
+        auto *button = new QPushButton(caption, window);
+        button->setObjectName(name);
+        // Enter belongs to the fields, never to a button.
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        made.append(button);
+    }
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(form);
+    layout->addLayout(row);
+    Forms::MapNumpadDecimalToComma(*window);
+    return made;
+}
+
+} // namespace Journal
