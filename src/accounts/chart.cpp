@@ -4,12 +4,14 @@
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/records/counterrecord.h"
+#include "core/records/exactlookup.h"
 #include "core/session.h"
 
 #include <QRegularExpression>
 
 namespace {
 
+constexpr qint16 OperationCreate = 1;
 constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 OperationDelete = 6;
@@ -18,6 +20,7 @@ constexpr qint16 AccountFileNumber = 1;
 // Where the chart windows report their record-manager calls.
 constexpr qint16 CounterReadPosition = 189;
 constexpr qint16 CounterWritePosition = 190;
+constexpr qint16 CounterReleasePosition = 191;
 constexpr qint16 ChosenAccountReadPosition = 192;
 constexpr qint16 ChosenGroupReadPosition = 193;
 constexpr qint16 InsertPosition = 194;
@@ -128,7 +131,13 @@ std::optional<ChartEntry> ChartIndexCursor::next()
 
 std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description)
 {
-    return ChartIndexCursor(session, ChartKey::Description).seek(description);
+    ChartEntry entry;
+    session.lastIsamStatus = ReadExactByIndex(session.accountFile, ChartKey::Description,
+                                              &AccountRecord::description, description,
+                                              entry.record, &entry.code);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return std::nullopt;
+    return entry;
 }
 
 std::optional<ChartEntry> ReadAccount(Session &session, const QString &code, qint16 position)
@@ -238,8 +247,13 @@ QString reservedAccountMessage(const QString &code)
 
 std::optional<QString> takeChartCode(Session &session)
 {
-    const std::optional<qint32> number = AllocateCounterNumber(
-        session, CounterName::ChartCode, CounterReadPosition, CounterWritePosition);
+    CounterLock lock(session, CounterName::ChartCode);
+    const std::optional<qint32> number =
+        AdvanceCounter(session, CounterName::ChartCode, CounterReadPosition, CounterWritePosition);
+    if (lock.isHeld()) {
+        lock.release();
+        report(session, session.lastIsamStatus, OperationCreate, CounterReleasePosition);
+    }
     if (!number)
         return std::nullopt;
     return ZeroPadded(QString::number(*number), AccountKeyLength);

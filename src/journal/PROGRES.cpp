@@ -63,12 +63,12 @@ PROGRES::PROGRES(Session &session, QWidget *parent)
     grid->addWidget(Label1, 0, 0, 1, 6);
     for (int n = 1; n <= VatRegisterCount; ++n) {
         auto *caption = Forms::NamedControl<QLabel>(QString::number(n),
-                                                    QStringLiteral("Label3_%1").arg(n - 1), this);
+                                                    QStringLiteral("Label3(%1)").arg(n - 1), this);
         Label3.append(caption);
-        nprot.append(numberField(QStringLiteral("nprot%1").arg(n), this));
-        Ncorr.append(numberField(QStringLiteral("Ncorr%1").arg(n), this));
-        ria.append(greyLabel(QStringLiteral("ria%1").arg(n), this));
-        riv.append(greyLabel(QStringLiteral("riv%1").arg(n), this));
+        nprot.append(numberField(QStringLiteral("nprot(%1)").arg(n), this));
+        Ncorr.append(numberField(QStringLiteral("Ncorr(%1)").arg(n), this));
+        ria.append(greyLabel(QStringLiteral("ria(%1)").arg(n), this));
+        riv.append(greyLabel(QStringLiteral("riv(%1)").arg(n), this));
         grid->addWidget(caption, n, 0, Qt::AlignRight);
         grid->addWidget(nprot.last(), n, 1);
         grid->addWidget(Ncorr.last(), n, 2);

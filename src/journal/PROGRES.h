@@ -21,11 +21,11 @@ public:
     PROGRES(Session &session, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr;          // column header
-    QList<QLabel *> Label3;            // row captions "1".."9"
-    QList<QLineEdit *> nprot;          // register n at n - 1, objectName "nprot<n>"
-    QList<QLineEdit *> Ncorr;          // "Ncorr<n>"
-    QList<QLabel *> ria;               // "ria<n>"
-    QList<QLabel *> riv;               // "riv<n>"
+    QList<QLabel *> Label3;            // Label3(0..8): row captions "1".."9"
+    QList<QLineEdit *> nprot;          // register n at n - 1, objectName "nprot(n)"
+    QList<QLineEdit *> Ncorr;          // "Ncorr(n)"
+    QList<QLabel *> ria;               // "ria(n)"
+    QList<QLabel *> riv;               // "riv(n)"
     QLabel *Label2 = nullptr;          // journal book printed up to
     QPushButton *command1 = nullptr;   // "&Variazione"
     QPushButton *Command2 = nullptr;   // "OK"

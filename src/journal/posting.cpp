@@ -161,7 +161,8 @@ bool ImbalanceCheck(const EntryGrid &rows)
     const Currency cents = EntryImbalance(rows);
     if (cents.isZero())
         return true;
-    refuse(FormatNumber(cents.toDouble(), QString::fromLatin1(NumberMask::Difference)),
+    // The generic entry shows the difference as "0.00", unlike the typed entries.
+    refuse(FormatNumber(cents.toDouble(), QStringLiteral("0.00")),
            QStringLiteral("SBILANCIO"));
     return false;
 }

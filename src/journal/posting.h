@@ -85,7 +85,7 @@ std::optional<ChartEntry> FindAccountByDescription(Session &session, const QStri
 Currency EntryImbalance(const EntryGrid &rows);
 
 // The balance test: when the imbalance is not zero, beeps and shows it
-// ("#0.00") in a box titled "SBILANCIO", and answers false.
+// ("0.00") in a box titled "SBILANCIO", and answers false.
 bool ImbalanceCheck(const EntryGrid &rows);
 
 // The three row passes (an amount without an account, an account without an

@@ -491,6 +491,12 @@ void MDIForm1::ApplyParameters()
                               ? QPixmap(QStringLiteral(":/ledrano/pictures/main.png"))
                               : QPixmap());
     m_mdiArea->setColour(colourFromStored(parameters.backgroundColor));
+    // The picture every window takes when it loads.
+    const double style = parameters.backgroundStyle;
+    Forms::SetFormBackgroundPicture(
+        style == 1.0 || style == 2.0 || style == 3.0
+            ? QPixmap(QStringLiteral(":/ledrano/pictures/style%1.png").arg(int(style)))
+            : QPixmap());
 }
 
 const CompanyRecord &MDIForm1::company() const

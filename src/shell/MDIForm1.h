@@ -63,7 +63,8 @@ public:
     void DisablePurchaseInvoiceCommands();
 
     // Applies the settings of the live parameters: status panel, the picture
-    // behind the child windows and the background colour.
+    // behind the child windows, the background colour and the picture every
+    // window takes when it loads.
     void ApplyParameters();
     // The working year (red when it is not the calendar year) and company name.
     void ShowCompanyChoice(const QString &workingYear, const CompanyRecord &company);

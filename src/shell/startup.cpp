@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QPixmap>
 #include <QPointer>
 
 namespace Shell {
@@ -43,13 +42,6 @@ public:
 private:
     bool m_active = true;
 };
-
-QPixmap stylePicture(double style)
-{
-    if (style == 1.0 || style == 2.0 || style == 3.0)
-        return QPixmap(QStringLiteral(":/ledrano/pictures/style%1.png").arg(int(style)));
-    return QPixmap();
-}
 
 StartupResult endStartup(Session &session, StartupResult result)
 {
@@ -111,7 +103,6 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
     LoadParameters(session);
 
     mainWindow.ApplyParameters();
-    Forms::SetFormBackgroundPicture(stylePicture(session.parameters.backgroundStyle));
     ApplyParametersAtStartup(session);
     session.presetPartyCode.clear();
     Forms::EnsureTempFolder(session);
@@ -174,17 +165,17 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
     Print::setFormDecorator([&session](QWidget &window) {
         Forms::ApplyFormBackground(window, session);
     });
-    // Saving the settings applies them as the start-up does.
     AccountEntryOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)] {
         if (window)
             window->ShowWindow(QStringLiteral("RPC"), WindowKind::Child);
     });
+    // Saving the settings or the company data shows them at once; the save has
+    // already brought the session's copy of the settings up to date.
     SettingsApplied::setHandler([window = QPointer<MDIForm1>(&mainWindow)](Session &session) {
-        if (window) {
-            window->ApplyParameters();
-            window->ShowCompanyChoice(session.workingYear, session.company);
-        }
-        ApplyParametersAtStartup(session);
+        if (!window)
+            return;
+        window->ApplyParameters();
+        window->ShowCompanyChoice(session.workingYear, session.company);
     });
 }
 

@@ -461,6 +461,7 @@ void Parges::Command12_Click()
 
 void Parges::Command11_Click()
 {
+    // A cancelled picker keeps the folder: emptying it would lose the setting at "OK".
     if (const std::optional<QString> folder = Forms::PickFolder(m_session, this))
         TEXT700->setText(*folder);
 }

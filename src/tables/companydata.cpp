@@ -13,7 +13,6 @@ constexpr qint16 CompanyFileNumber = 3;
 constexpr qint16 WritePosition = 445;
 constexpr qint16 ReadPosition = 446;
 constexpr int NameIndex = 1;
-constexpr int NameIndexLength = 40;
 } // namespace
 
 bool IsDemonstrationCompany(const QString &companyCode)

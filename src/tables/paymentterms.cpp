@@ -15,7 +15,6 @@ constexpr qint16 PaymentTermsFileNumber = 20;
 constexpr qint16 InsertPosition = 1146;
 constexpr qint16 DeletePosition = 1147;
 constexpr qint16 OperationRead = 5;
-constexpr int DescriptionIndexLength = 50;
 
 Isam::Status readByDescription(Isam::File &file, const QString &description,
                                PaymentTermsRecord &record, QString *code = nullptr)

@@ -96,6 +96,23 @@ TEST_F(GenericEntryTest, FirstRegistrationOfTheYearAndATakenKey)
     EXPECT_EQ(lines[1].second.documentNumber, QStringLiteral("000000"));
 }
 
+TEST_F(GenericEntryTest, EntryWithoutRowsWritesNothingButRemembersItsDescription)
+{
+    setCounter(QStringLiteral("mc"), 5);
+    GenericEntry e = entry(QStringLiteral("15/03/2024"), {{QStringLiteral(" "), QString(), 0, 0}});
+    e.description = QStringLiteral("Giroconto");
+
+    EXPECT_EQ(SaveGenericEntry(session, e), 6);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_TRUE(entryRows().isEmpty());
+    EXPECT_EQ(counterValue(QStringLiteral("mc")), 5);
+    EXPECT_EQ(DescriptionCompletion(session, QStringLiteral("Gir")), QStringLiteral("Giroconto"));
+    Isam::File other;
+    ASSERT_EQ(other.open(DataFileName(session, QStringLiteral("pr"))), Isam::StatusOk);
+    EXPECT_EQ(other.lock(QStringLiteral("mc")), Isam::StatusOk);
+}
+
 struct ImbalanceCase {
     double credit;
     bool accepted;
