@@ -5,8 +5,8 @@
 #include "core/parameters.h"
 #include "core/session.h"
 #include "platform/print/printengine.h"
+#include "platform/ui/busycursor.h"
 
-#include <QApplication>
 #include <QDate>
 
 namespace {
@@ -179,7 +179,7 @@ QList<QStringList> BuildChartPrint(Session &session, const ChartPrintOptions &op
 
 void PrintChart(Session &session, const ChartPrintOptions &options, bool preview)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Ui::BusyCursor busy;
     Print::BeginPrintDocument(PrintEngineSettings(session), preview);
     const QList<QStringList> pages =
         BuildChartPrint(session, options, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -190,7 +190,7 @@ void PrintChart(Session &session, const ChartPrintOptions &options, bool preview
             Print::PrintLine(line);
     }
     Print::EndPrintDocument();
-    QApplication::restoreOverrideCursor();
+    busy.release();
     if (preview)
         Print::ShowPrintPreview();
 }

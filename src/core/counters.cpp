@@ -2,11 +2,9 @@
 
 #include "core/errorreport.h"
 #include "core/session.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QThread>
 
 #include <limits>
@@ -22,25 +20,6 @@ constexpr qint32 LargestNumber = std::numeric_limits<qint32>::max();
 // enough that a lock released by a save is taken up at once.
 constexpr unsigned long LockRetryMs = 3;
 
-// The hourglass while a lock is awaited, when there is a screen to show it on.
-class WaitCursor {
-public:
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    void show()
-    {
-        if (m_shown || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            return;
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        m_shown = true;
-    }
-
-private:
-    bool m_shown = false;
-};
 
 void tellCounterFull(const QString &name)
 {
@@ -105,7 +84,8 @@ qint32 retryNumbering(Session &session, Isam::File &file, const NumberingScheme 
 
 Isam::Status LockRecordWaiting(Session &session, Isam::File &file, const QString &key)
 {
-    WaitCursor cursor;
+    // The hourglass while a lock is awaited.
+    Ui::BusyCursor cursor(Ui::BusyCursor::Hidden);
     Isam::Status status;
     while ((status = file.lock(key)) == Isam::StatusLocked) {
         cursor.show();

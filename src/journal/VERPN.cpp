@@ -5,44 +5,16 @@
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 #include "journal/journalverification.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace Journal {
-
-namespace {
-
-// The hourglass for the length of the scan, lifted while a warning is read.
-class BusyCursor {
-public:
-    BusyCursor() { set(); }
-    ~BusyCursor() { unset(); }
-    void set()
-    {
-        if (!m_on && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_on = true;
-        }
-    }
-    void unset()
-    {
-        if (m_on) {
-            QGuiApplication::restoreOverrideCursor();
-            m_on = false;
-        }
-    }
-
-private:
-    bool m_on = false;
-};
-
-} // namespace
 
 VERPN::VERPN(Session &session, QWidget *parent)
     : QWidget(parent), m_session(session)
@@ -92,7 +64,8 @@ void VERPN::JournalVerification()
 {
     command1->setEnabled(false);
     Command2->setEnabled(false);
-    BusyCursor busy;
+    // The hourglass for the length of the scan, lifted while a warning is read.
+    Ui::BusyCursor busy;
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
 
@@ -113,14 +86,14 @@ void VERPN::JournalVerification()
         }
     };
     progress.unbalanced = [&busy](const UnbalancedDay &day) {
-        busy.unset();
+        busy.release();
         Ui::dialogs().beep();
         Ui::dialogs().message(UnbalancedDayMessage(day), QStringLiteral("ATTENZIONE"),
                               Ui::Icon::Exclamation);
-        busy.set();
+        busy.show();
     };
     VerifyJournal(m_session, progress);
-    busy.unset();
+    busy.release();
 
     Ui::dialogs().message(QStringLiteral("Operazione effettuata"), QString(), Ui::Icon::Information);
     close();

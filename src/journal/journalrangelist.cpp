@@ -4,10 +4,10 @@
 #include "core/session.h"
 #include "forms/datefield.h"
 #include "forms/windowroutines.h"
+#include "platform/ui/busycursor.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -85,12 +85,11 @@ void JournalRangeList::refillList()
     if (!dates)
         return;
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Ui::BusyCursor busy;
     listWidget()->setUpdatesEnabled(false);
     clearList();
     showLines(*dates, ChosenKind(m_kinds));
     listWidget()->setUpdatesEnabled(true);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void JournalRangeList::Text1_GotFocus()

@@ -5,11 +5,12 @@
 #include "core/errorreport.h"
 #include "core/session.h"
 #include "core/textfiles.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
 #include "shell/MDIForm1.h"
 #include "shell/companychoice.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace Shell {
 
@@ -83,7 +84,7 @@ bool RemindBackupAtExit(MDIForm1 &mainWindow, Session &session)
 
 void CloseSessionFiles(Session &session, const QString &companyName)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Ui::BusyCursor busy;
     struct KeptOpen {
         Isam::File *file;
         const char *code;
@@ -100,7 +101,7 @@ void CloseSessionFiles(Session &session, const QString &companyName)
         if (kept.file->isOpen())
             CloseDataFile(session, *kept.file, QString::fromLatin1(kept.code), kept.position);
     }
-    QGuiApplication::restoreOverrideCursor();
+    busy.release();
     if (!WriteLastCompany(session.programFolder, companyName)) {
         Ui::dialogs().message(QStringLiteral("Impossibile caricare il modulo. Chiudere le finestre "
                                              "aperte e ritentare. (Impossibile scrivere il file www)"),

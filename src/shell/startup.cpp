@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "platform/os/fonts.h"
 #include "platform/print/ANTEP.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
 #include "shell/MDIForm1.h"
 #include "shell/SCELTA.h"
@@ -27,21 +28,6 @@ namespace {
 
 const QString CourierNew = QStringLiteral("Courier New");
 
-// The hourglass for as long as the start-up works, whichever way it leaves.
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
 
 StartupResult endStartup(Session &session, StartupResult result)
 {
@@ -88,7 +74,7 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
     }
 
     session.programFolder = environment.programFolder;
-    BusyCursor busy;
+    Ui::BusyCursor busy;
     session.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
     if (OpenDataFile(session, session.companyFile, QStringLiteral("dataz"), 113)
@@ -144,9 +130,10 @@ bool ChooseCompany(MDIForm1 &mainWindow, Session &session)
 
 void ChangeCompany(MDIForm1 &mainWindow, Session &session, const std::function<void()> &quit)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    CloseCompanyYearFiles(session);
-    QGuiApplication::restoreOverrideCursor();
+    {
+        Ui::BusyCursor busy;
+        CloseCompanyYearFiles(session);
+    }
     if (!ChooseCompany(mainWindow, session)) {
         CloseOpenSessionFiles(session);
         quit();

@@ -5,7 +5,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 
 namespace Print {
 
@@ -95,13 +94,10 @@ void PrintEngine::setCurrentPrinter(const QString &printerName)
 
 void PrintEngine::setBusy(bool busy)
 {
-    if (busy == m_busy || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    m_busy = busy;
     if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_busyCursor.show();
     else
-        QGuiApplication::restoreOverrideCursor();
+        m_busyCursor.release();
 }
 
 PrintEngine &engine()

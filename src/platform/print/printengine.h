@@ -2,6 +2,7 @@
 
 #include "platform/print/pagelayout.h"
 #include "platform/print/printdocument.h"
+#include "platform/ui/busycursor.h"
 
 #include <QList>
 #include <QString>
@@ -54,7 +55,7 @@ private:
     QString m_printer;
     std::optional<PageLayout> m_layout;
     std::optional<double> m_windowZoom;
-    bool m_busy = false;
+    Ui::BusyCursor m_busyCursor{Ui::BusyCursor::Hidden};
 };
 
 // The program's one engine.
