@@ -160,20 +160,17 @@ QStringList DescriptionsOfKind(Session &session, const QString &kind)
 
 std::optional<double> ChartAmountValue(const QString &text)
 {
+    // Within what the field lets be typed: nine integer digits, or up to three
+    // groups with thousands points, and two decimals.
     static const QRegularExpression amount(
         QStringLiteral("^-?(\\d{0,9}|\\d{1,3}(\\.\\d{3}){1,2})(,\\d{0,2})?$"));
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    if (!amount.match(t).hasMatch() || t == QLatin1String("-"))
+    const QString t = text.trimmed();
+    if (!t.isEmpty() && !amount.match(t).hasMatch())
         return std::nullopt;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok && (t.endsWith(QLatin1Char('.')) || t.startsWith(QLatin1Char('.'))))
-        return (t + QLatin1Char('0')).toDouble();
-    return ok ? std::optional<double>(value) : std::nullopt;
+    // A comma typed alone still leaves the balance at zero.
+    if (t == QLatin1String(",") || t == QLatin1String("-,"))
+        return 0.0;
+    return ParseTypedAmount(t);
 }
 
 // --- Registration ---

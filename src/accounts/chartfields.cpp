@@ -51,7 +51,7 @@ void OnEnter(QWidget *field, std::function<void()> handler)
 
 QString AmountFieldText(double value)
 {
-    return FormatNumber(value, QStringLiteral("########0.00"));
+    return TypedAmountText(value);
 }
 
 void InstallAmountField(QLineEdit *field)

@@ -395,6 +395,20 @@ double AmountFieldValue(const QString &text)
     return ParseItalianNumber(text).value_or(0.0);
 }
 
+std::optional<double> ParseTypedAmount(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return ParseItalianNumber(text);
+}
+
+QString TypedAmountText(double value, ZeroShown zero)
+{
+    if (value == 0 && zero == ZeroShown::Blank)
+        return QString();
+    return FormatNumber(value, QStringLiteral("0.00"));
+}
+
 QString RightAligned(const QString &text, int width)
 {
     return text.rightJustified(width, QLatin1Char(' '));

@@ -122,6 +122,15 @@ inline constexpr char LineKey[] = "00000000";
 std::optional<double> ParseItalianNumber(const QString &text);
 // The value of an amount field: its parsed number, 0 when empty or malformed.
 double AmountFieldValue(const QString &text);
+// A typed amount where an empty field is worth 0: std::nullopt only when the
+// text is malformed, by the rules of ParseItalianNumber.
+std::optional<double> ParseTypedAmount(const QString &text);
+
+// How an amount field shows a zero: "0,00", or nothing at all.
+enum class ZeroShown { AsDigits, Blank };
+// The text an amount field shows, as it would be typed: two decimals and no
+// thousands points ("1234,50", "-0,50"), rounded as FormatNumber does.
+QString TypedAmountText(double value, ZeroShown zero = ZeroShown::AsDigits);
 
 // A text filled with blanks on the left to width characters; never cut.
 QString RightAligned(const QString &text, int width);

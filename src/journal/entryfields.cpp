@@ -71,14 +71,12 @@ void MakeAmountCell(QLineEdit *field)
 
 QString AmountCellText(double value)
 {
-    return value == 0 ? QString() : FormatNumber(value, QStringLiteral("0.00"));
+    return TypedAmountText(value, ZeroShown::Blank);
 }
 
 std::optional<double> AmountCellValue(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    return ParseItalianNumber(text);
+    return ParseTypedAmount(text);
 }
 
 void InstallDescriptionTypeAhead(Session &session, QLineEdit *field)

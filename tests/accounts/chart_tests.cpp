@@ -55,6 +55,29 @@ TEST_F(ChartTest, EachLevelIsStoredWithItsParentsNatureAndKeys)
     EXPECT_EQ(sub.toInt(), account.toInt() + 1);
 }
 
+TEST(ChartAmountValue, StaysWithinTheFieldsDigits)
+{
+    const struct {
+        const char *text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"", 0.0},
+        {",", 0.0},
+        {"-,", 0.0},
+        {"12,", 12.0},
+        {" -,5 ", -0.5},
+        {"123456789,99", 123456789.99},
+        {"123.456.789,5", 123456789.5},
+        {"1234567890", std::nullopt},
+        {"1.234.567.890", std::nullopt},
+        {"12,345", std::nullopt},
+        {"1234.5", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ChartAmountValue(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
 TEST_F(ChartTest, RefusalsComeInTheirOrderAndTakeNoNumber)
 {
     struct Case {

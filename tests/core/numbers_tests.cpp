@@ -280,6 +280,31 @@ TEST(ParseItalianNumber, TypedAmounts)
     EXPECT_EQ(AmountFieldValue(QStringLiteral("2,50")), 2.5);
 }
 
+TEST(TypedAmount, EmptyIsZeroAndZeroMayShowBlank)
+{
+    const struct {
+        const char *text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"", 0.0},
+        {"   ", 0.0},
+        {"12,", 12.0},
+        {"1.234,5", 1234.5},
+        {",", std::nullopt},
+        {"-", std::nullopt},
+        {"12.5", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseTypedAmount(QString::fromLatin1(c.text)), c.expected) << c.text;
+
+    EXPECT_EQ(TypedAmountText(1234567.5), QStringLiteral("1234567,50"));
+    EXPECT_EQ(TypedAmountText(2.675), QStringLiteral("2,68"));
+    EXPECT_EQ(TypedAmountText(-0.5, ZeroShown::Blank), QStringLiteral("-0,50"));
+    EXPECT_EQ(TypedAmountText(0), QStringLiteral("0,00"));
+    EXPECT_EQ(TypedAmountText(-0.0), QStringLiteral("0,00"));
+    EXPECT_EQ(TypedAmountText(0, ZeroShown::Blank), QString());
+}
+
 TEST(Columns, PaddingNeverCuts)
 {
     EXPECT_EQ(RightAligned(QStringLiteral("1.234,50"), 14), QStringLiteral("      1.234,50"));

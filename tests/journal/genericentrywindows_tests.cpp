@@ -116,6 +116,30 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     EXPECT_EQ(window.form->grid(), EmptyEntryGrid());
 }
 
+TEST_F(GenericEntryWindowTest, DescriptionTypedIsCompletedFromMemoryWhenTheSettingsAskForIt)
+{
+    RememberDescription(session, QStringLiteral("Affitto locali"));
+    const struct {
+        qint16 autoComplete;
+        const char *text;
+        const char *selected;
+    } cases[] = {
+        {1, "Affitto locali", "itto locali"},
+        {0, "Aff", ""},
+    };
+    for (const auto &c : cases) {
+        session.parameters.autoCompleteDescriptions = c.autoComplete;
+        MCMG window(session);
+        type(window.text4, Qt::Key_A, QStringLiteral("A"));
+        type(window.text4, Qt::Key_F, QStringLiteral("f"));
+        type(window.text4, Qt::Key_F, QStringLiteral("f"));
+        EXPECT_EQ(window.text4->text(), QString::fromUtf8(c.text)) << c.autoComplete;
+        EXPECT_EQ(window.text4->selectedText(), QString::fromUtf8(c.selected)) << c.autoComplete;
+        // The caret stays after what was typed.
+        EXPECT_EQ(window.text4->cursorPosition(), 3) << c.autoComplete;
+    }
+}
+
 TEST_F(GenericEntryWindowTest, RevisionChosenInTheListIsEditedAndPostedAgain)
 {
     RegisterGenericEntryRevision();
