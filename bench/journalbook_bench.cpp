@@ -2,6 +2,7 @@
 // bookkeeper waits for after "OK" in "Stampa giornale di contabilità".
 #include "core/catalogue.h"
 #include "core/datafiles.h"
+#include "core/parameters.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "core/setup.h"
@@ -48,6 +49,9 @@ struct BookFixture {
     {
         session.programFolder = dir.path() + QLatin1Char('/');
         SetUpProgramFolder(session.programFolder, 2024);
+        // The book prints with the settings a fresh installation stores.
+        ReadParameters(session);
+        ApplyParametersAtStartup(session);
         session.companyCode = QStringLiteral("AB");
         session.workingYear = QStringLiteral("2024");
         session.company.name = QStringLiteral("Azienda di prova S.r.l.");

@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
-#include "platform/print/printengine.h"
+#include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 
 #include <QDate>
@@ -14,14 +14,15 @@ namespace {
 constexpr int RuleLength = 95;
 constexpr QChar RuleCharacter(0x00AF);  // the macron
 constexpr int DescriptionWidth = 30;
-constexpr int HeadingLines = 5;
 
 // The order by group starts before the first hierarchy code.
 const QString HierarchyStart = QStringLiteral("0");
 
+// At least one blank before the amount, however large, so columns never touch.
 QString amountColumn(double value, int width)
 {
-    return RightAligned(FormatNumber(value, QString::fromLatin1(NumberMask::Amount)), width);
+    return RightAligned(QLatin1Char(' ') + FormatNumber(value, QString::fromLatin1(NumberMask::Amount)),
+                        width);
 }
 
 QString blanks(int count)
@@ -29,73 +30,19 @@ QString blanks(int count)
     return QString(qMax(0, count), QLatin1Char(' '));
 }
 
-// The pages of one print as the print protocol would receive them.
-class ChartPages {
-public:
-    ChartPages(const Session &session, const QString &printDate)
-        : m_company(session.company.name), m_date(printDate),
-          m_linesPerPage(session.print.linesPerPage)
-    {
-        m_pages.append(QStringList());
-        headingBlock();
-    }
-
-    void line(const QString &text, bool counted = true)
-    {
-        m_pages.last().append(text);
-        if (counted)
-            ++m_count;
-    }
-
-    // Tested after each entry only, so a page may end a line or two past its length.
-    void breakPageIfFull()
-    {
-        if (m_count <= m_linesPerPage)
-            return;
-        line(ChartPrintRule(), false);
-        m_pages.append(QStringList());
-        ++m_page;
-        headingBlock();
-    }
-
-    QList<QStringList> finish()
-    {
-        line(ChartPrintRule(), false);
-        return m_pages;
-    }
-
-private:
-    void headingBlock()
-    {
-        line(ChartPrintRule(), false);
-        line(ChartPrintHeading(m_date, m_page), false);
-        line(m_company, false);
-        line(ChartPrintRule(), false);
-        line(ChartPrintColumnHeading(), false);
-        m_count = HeadingLines;
-    }
-
-    QString m_company;
-    QString m_date;
-    int m_linesPerPage;
-    int m_page = 1;
-    int m_count = 0;
-    QList<QStringList> m_pages;
-};
-
-void printAlphabetical(Session &session, const ChartPrintOptions &options, ChartPages &pages)
+void printAlphabetical(Session &session, const ChartPrintOptions &options, Print::PagedReport &report)
 {
     session.lastIsamStatus = session.accountFile.beforeFirst(ChartKey::Description);
     ChartIndexCursor cursor(session, ChartKey::Description);
     while (const std::optional<ChartEntry> entry = cursor.next()) {
         if (IsPrintedInChart(entry->record.kind, options))
-            pages.line(ChartPrintEntryLine(entry->record, ChartPrintOrder::Alphabetical));
-        pages.breakPageIfFull();
+            report.line(ChartPrintEntryLine(entry->record, ChartPrintOrder::Alphabetical));
+        report.breakPageIfFull();
     }
 }
 
 void printNature(Session &session, const ChartPrintOptions &options, const QString &nature,
-                 ChartPages &pages)
+                 Print::PagedReport &report)
 {
     ChartIndexCursor cursor(session, ChartKey::Hierarchy);
     cursor.seek(HierarchyStart);
@@ -105,12 +52,12 @@ void printNature(Session &session, const ChartPrintOptions &options, const QStri
         if (r.nature != nature)
             continue;
         if (r.groupNumber != lastGroup) {
-            pages.line(QStringLiteral(" "));
+            report.line(QStringLiteral(" "));
             lastGroup = r.groupNumber;
         }
         if (IsPrintedInChart(r.kind, options))
-            pages.line(ChartPrintEntryLine(r, ChartPrintOrder::ByGroup));
-        pages.breakPageIfFull();
+            report.line(ChartPrintEntryLine(r, ChartPrintOrder::ByGroup));
+        report.breakPageIfFull();
     }
 }
 
@@ -163,34 +110,29 @@ QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
         + amountColumn(r.progressiveCredit, 15) + amountColumn(r.balance, 16);
 }
 
-QList<QStringList> BuildChartPrint(Session &session, const ChartPrintOptions &options,
-                                   const QString &printDate)
+bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview,
+                const QString &printDate)
 {
-    ChartPages pages(session, printDate);
-    if (options.order == ChartPrintOrder::Alphabetical) {
-        printAlphabetical(session, options, pages);
-    } else {
-        printNature(session, options, AccountNature::Patrimonial, pages);
-        pages.line(QStringLiteral(" "), false);
-        printNature(session, options, AccountNature::Economic, pages);
-    }
-    return pages.finish();
-}
-
-void PrintChart(Session &session, const ChartPrintOptions &options, bool preview)
-{
+    const QString date = printDate.isEmpty()
+        ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+        : printDate;
+    const QString company = session.company.name;
     Ui::BusyCursor busy;
-    Print::BeginPrintDocument(PrintEngineSettings(session), preview);
-    const QList<QStringList> pages =
-        BuildChartPrint(session, options, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            Print::NewPrintPage();
-        for (const QString &line : pages.at(i))
-            Print::PrintLine(line);
+    Print::PagedReport report(PrintEngineSettings(session), preview);
+    report.setFooter(ChartPrintRule());
+    report.setHeading([&](int page) {
+        return QStringList{ChartPrintRule(), ChartPrintHeading(date, page), company,
+                           ChartPrintRule(), ChartPrintColumnHeading()};
+    });
+    report.startPage();
+    if (options.order == ChartPrintOrder::Alphabetical) {
+        printAlphabetical(session, options, report);
+    } else {
+        printNature(session, options, AccountNature::Patrimonial, report);
+        report.uncountedLine(QStringLiteral(" "));
+        printNature(session, options, AccountNature::Economic, report);
     }
-    Print::EndPrintDocument();
+    report.uncountedLine(ChartPrintRule());
     busy.release();
-    if (preview)
-        Print::ShowPrintPreview();
+    return report.finish();
 }

@@ -2,9 +2,7 @@
 
 #include "core/records/accountrecord.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 class Session;
 
@@ -30,12 +28,10 @@ bool IsPrintedInChart(const QString &kind, const ChartPrintOptions &options);
 // One entry's line in the given order.
 QString ChartPrintEntryLine(const AccountRecord &record, ChartPrintOrder order);
 
-// The document's pages as printed on `printDate` ("dd/mm/yyyy"), each page
-// with its heading block and closing rule, breaking after the entry that
-// takes the page past session.print.linesPerPage lines.
-QList<QStringList> BuildChartPrint(Session &session, const ChartPrintOptions &options,
-                                   const QString &printDate);
-
-// Builds the print with today's date from the system clock and sends it to
-// the printer, or to the preview when `preview`.
-void PrintChart(Session &session, const ChartPrintOptions &options, bool preview);
+// Prints the chart through the paged-report writer, dated `printDate`
+// ("dd/mm/yyyy"; "" takes today's date from the system clock), to the printer
+// or to the preview when `preview`. Every page opens with the heading block
+// and closes with a rule; a page breaks after the entry that takes it past
+// the print settings' lines per page. True when it reached a printer.
+bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview,
+                const QString &printDate = QString());

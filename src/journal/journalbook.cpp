@@ -9,7 +9,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/print/printengine.h"
+#include "platform/print/pagedreport.h"
 
 #include <QDate>
 
@@ -22,9 +22,7 @@ constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
 constexpr qint16 CounterFileNumber = 4;
 
-constexpr int BookHeadingLines = 9;
-constexpr int PrintHeadingLines = 6;
-constexpr int DescriptionWidth = 37;
+constexpr int DescriptionWidth = 37;  // the column; the text takes one blank less
 constexpr int AccountNameWidth = 30;
 constexpr int AmountWidth = 15;
 
@@ -44,7 +42,9 @@ QString printedAmount(double amount)
 {
     if (amount == 0)
         return QString(AmountWidth, QLatin1Char(' '));
-    return RightAligned(FormatNumber(amount, QLatin1String(NumberMask::AmountRow)), AmountWidth);
+    // At least one blank before the amount, however large, so columns never touch.
+    return RightAligned(QLatin1Char(' ') + FormatNumber(amount, QLatin1String(NumberMask::AmountRow)),
+                        AmountWidth);
 }
 
 QString totalAmount(double amount)
@@ -73,21 +73,6 @@ Print::Settings printSettings(const Session &session, const QString &documentNam
     return settings;
 }
 
-void printLines(const QStringList &lines)
-{
-    for (const QString &line : lines)
-        Print::PrintLine(line);
-}
-
-// Ends the document and, when asked, shows it; true when it reached a printer.
-bool finishDocument(bool preview)
-{
-    const bool printedDirectly = Print::EndPrintDocument();
-    if (!preview)
-        return printedDirectly;
-    return Print::ShowPrintPreview();
-}
-
 // What the two prints' line loop reads: the journal in journal order from
 // `fromKey`, up to `endYmd`, of the kinds `kindFilter` lets through.
 struct LineRun {
@@ -96,12 +81,8 @@ struct LineRun {
     QString endYmd;
     QString kindFilter = QString(AllKinds);
     qint16 accountReadPosition = 0;
-    int headingLines = 0;
-    int linesPerPage = 0;
     // Line 1 of a journal line, given how many were printed before it.
     std::function<QString(const JournalLineRecord &line, int printedBefore)> firstText;
-    // Starts the next page with its heading, after the full one has its foot rule.
-    std::function<void()> newPage;
 };
 
 struct LineRunTotals {
@@ -114,12 +95,13 @@ struct LineRunTotals {
 
 // Prints each line of the run from `startYmd` on in two lines, a rule before
 // each registration; the lines before it only add to the progressive totals.
-// The page heading is already printed.
-LineRunTotals printJournalLines(Session &session, Isam::File &journal, const LineRun &run)
+// The page is tested after each journal line, so a registration may go on
+// over the next page, after its heading, without a rule of its own.
+LineRunTotals printJournalLines(Session &session, Isam::File &journal, const LineRun &run,
+                                Print::PagedReport &report)
 {
     LineRunTotals totals;
     QString lastRegistration = QStringLiteral("0");
-    int pageLines = run.headingLines;
     ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, run.fromKey,
                     [&](const JournalLineRecord &line, const QString &) {
         if (line.registrationDate > run.endYmd)
@@ -131,23 +113,16 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
         if (line.registrationDate < run.startYmd)
             return true;
         if (line.registrationNumber != lastRegistration) {
-            Print::PrintLine(RuleLine());
-            ++pageLines;
+            report.line(RuleLine());
             lastRegistration = line.registrationNumber;
         }
         const QString name = accountName(session, line.accountCode, run.accountReadPosition);
-        Print::PrintLine(run.firstText(line, totals.printed));
-        Print::PrintLine(JournalLineSecondText(line, name));
-        pageLines += 2;
+        report.line(run.firstText(line, totals.printed));
+        report.line(JournalLineSecondText(line, name));
         ++totals.printed;
         totals.periodDebit += line.debit;
         totals.periodCredit += line.credit;
-        if (pageLines > run.linesPerPage) {
-            Print::PrintLine(RuleLine());
-            Print::NewPrintPage();
-            run.newPage();
-            pageLines = run.headingLines;
-        }
+        report.breakPageIfFull();
         return true;
     });
     return totals;
@@ -175,7 +150,9 @@ QString BookLineFirstText(qint32 lineNumber, const JournalLineRecord &line)
 
 QString JournalLineSecondText(const JournalLineRecord &line, const QString &accountName)
 {
-    return QStringLiteral("  ") + LeftAligned(line.description.left(DescriptionWidth), DescriptionWidth)
+    // A blank always separates the description from the account, however long.
+    return QStringLiteral("  ")
+        + LeftAligned(line.description.left(DescriptionWidth - 1), DescriptionWidth)
         + LeftAligned(accountName.left(AccountNameWidth), AccountNameWidth)
         + printedAmount(line.debit) + printedAmount(line.credit);
 }
@@ -214,14 +191,14 @@ QString PrintedUpToText(const JournalBookState &state)
 QString BookCompanyLine(const QString &companyName, PageNumbering numbering,
                         const QString &workingYear, qint32 pageNumber)
 {
+    const QString number = Print::PageNumberText(numbering, workingYear, pageNumber);
     switch (numbering) {
     case PageNumbering::None:
         return companyName;
     case PageNumbering::Plain:
-        return LeftAligned(companyName, 94) + Str(pageNumber);
+        return Print::LineEndingWith(companyName, 94, number);
     case PageNumbering::YearAndPage:
-        return LeftAligned(companyName, 89) + workingYear + QLatin1Char('/')
-            + FormatNumber(pageNumber, QStringLiteral("###"));
+        return Print::LineEndingWith(companyName, 89, number);
     }
     return companyName;
 }
@@ -270,14 +247,21 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     const bool numbered = options.pageNumbering != PageNumbering::None;
 
     JournalBookOutcome outcome;
-    qint32 pageNumber = options.firstPageNumber;
+    const auto pageNumber = [&](const Print::PagedReport &report) {
+        return numbered ? qint32(report.pageNumber()) : options.firstPageNumber;
+    };
 
     Isam::File journal;
     OpenJournalFile(session, journal);
-    const Print::Settings settings =
-        printSettings(session, QStringLiteral("Giornale contabilità"));
-    Print::BeginPrintDocument(settings, options.preview);
-    printLines(JournalBookHeading(session, options, pageNumber));
+    Print::PagedReport report(printSettings(session, QStringLiteral("Giornale contabilità")),
+                              options.preview);
+    report.setFooter(RuleLine());
+    report.setFirstPageNumber(options.firstPageNumber);
+    // Unnumbered pages all carry the first number, so the state stored stays put.
+    report.setHeading([&](int) {
+        return JournalBookHeading(session, options, pageNumber(report));
+    });
+    report.startPage();
 
     // The totals run from the first day of the year, whatever the start date.
     const LineRunTotals totals = printJournalLines(session, journal, {
@@ -285,30 +269,25 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
         .startYmd = options.startYmd,
         .endYmd = options.endYmd,
         .accountReadPosition = 773,
-        .headingLines = BookHeadingLines,
-        .linesPerPage = settings.linesPerPage,
         .firstText = [&](const JournalLineRecord &line, int printedBefore) {
             return BookLineFirstText(options.firstLineNumber + printedBefore, line);
         },
-        .newPage = [&] {
-            if (numbered)
-                ++pageNumber;
-            printLines(JournalBookHeading(session, options, pageNumber));
-        },
-    });
+    }, report);
     const qint32 lineNumber = options.firstLineNumber - 1 + totals.printed;
 
-    printLines({RuleLine(), QStringLiteral("Totali progressivi "),
-                QStringLiteral("Dare : ") + totalAmount(totals.progressiveDebit),
-                QStringLiteral("Avere: ") + totalAmount(totals.progressiveCredit), RuleLine()});
+    report.uncountedLines({RuleLine(), QStringLiteral("Totali progressivi "),
+                           QStringLiteral("Dare : ") + totalAmount(totals.progressiveDebit),
+                           QStringLiteral("Avere: ") + totalAmount(totals.progressiveCredit),
+                           RuleLine()});
     CloseJournalFile(session, journal);
+    const qint32 lastPage = pageNumber(report);
 
     outcome.linesPrinted = totals.printed;
-    outcome.printed = finishDocument(options.preview);
+    outcome.printed = report.finish();
     outcome.lastLineNumber = lineNumber;
-    outcome.lastPageNumber = pageNumber;
+    outcome.lastPageNumber = lastPage;
     if (options.definitive && outcome.printed) {
-        StoreJournalBookState(session, lineNumber, options.endYmd, numbered, pageNumber);
+        StoreJournalBookState(session, lineNumber, options.endYmd, numbered, lastPage);
         outcome.stateStored = true;
     }
     return outcome;
@@ -375,13 +354,13 @@ JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &op
         : options.printDate;
 
     JournalPrintOutcome outcome;
-    int pageNumber = 1;
 
     Isam::File journal;
     OpenJournalFile(session, journal);
-    const Print::Settings settings = printSettings(session, QStringLiteral("Prima nota"));
-    Print::BeginPrintDocument(settings, options.preview);
-    printLines(JournalPrintHeading(session, printDate, pageNumber));
+    Print::PagedReport report(printSettings(session, QStringLiteral("Prima nota")), options.preview);
+    report.setFooter(RuleLine());
+    report.setHeading([&](int page) { return JournalPrintHeading(session, printDate, page); });
+    report.startPage();
 
     // Only "Tutti" needs the year from its first day, for the progressive totals.
     const LineRunTotals totals = printJournalLines(session, journal, {
@@ -390,24 +369,19 @@ JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &op
         .endYmd = options.endYmd,
         .kindFilter = options.kindFilter,
         .accountReadPosition = 653,
-        .headingLines = PrintHeadingLines,
-        .linesPerPage = settings.linesPerPage,
         .firstText = [](const JournalLineRecord &line, int) { return JournalLineFirstText(line); },
-        .newPage = [&] {
-            ++pageNumber;
-            printLines(JournalPrintHeading(session, printDate, pageNumber));
-        },
-    });
+    }, report);
 
-    Print::PrintLine(RuleLine());
-    printLines(JournalPrintTotals(options.kindFilter, totals.periodDebit, totals.periodCredit,
-                                  totals.progressiveDebit, totals.progressiveCredit));
-    Print::PrintLine(RuleLine());
+    report.uncountedLine(RuleLine());
+    report.uncountedLines(JournalPrintTotals(options.kindFilter, totals.periodDebit,
+                                             totals.periodCredit, totals.progressiveDebit,
+                                             totals.progressiveCredit));
+    report.uncountedLine(RuleLine());
     CloseJournalFile(session, journal);
 
     outcome.linesPrinted = totals.printed;
-    outcome.pages = pageNumber;
-    outcome.printed = finishDocument(options.preview);
+    outcome.pages = report.pageNumber();
+    outcome.printed = report.finish();
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/records/journalrecords.h"
 #include "journal/journalscan.h"
+#include "platform/print/pagedreport.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,9 @@ QString JournalLineFirstText(const JournalLineRecord &line);
 // Line 1 of the book: the line number in seven digits, a blank, then the above.
 QString BookLineFirstText(qint32 lineNumber, const JournalLineRecord &line);
 // Line 2: description, account name and the two amounts (blank when 0), 99
-// characters. A description longer than 37 or a name longer than 30 is cut so
-// the amounts stay in their columns; amounts are never cut.
+// characters. A description is cut to 36 characters and a name to 30, so a
+// blank always parts the columns and the amounts stay in theirs; amounts are
+// never cut, and one wider than its column pushes the line longer.
 QString JournalLineSecondText(const JournalLineRecord &line, const QString &accountName);
 
 // The column headers both prints share.
@@ -50,12 +52,9 @@ JournalBookState ReadJournalBookState(Session &session);
 // ("00/00/0000" before the first definitive print), the next line and the next page.
 QString PrintedUpToText(const JournalBookState &state);
 
-// How the page numbers of the book are printed.
-enum class PageNumbering {
-    None,         // no page number
-    Plain,        // " 12" ending the company line
-    YearAndPage,  // "2024/12" ending the company line
-};
+// How the page numbers of the book are printed, ending the company line:
+// none, " 12" or "2024/12".
+using PageNumbering = Print::PageNumbering;
 
 struct JournalBookOptions {
     QString startYmd;           // first registration date printed, "yyyymmdd"

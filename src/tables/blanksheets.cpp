@@ -2,7 +2,7 @@
 
 #include "core/parameters.h"
 #include "core/session.h"
-#include "platform/print/printengine.h"
+#include "platform/print/pagedreport.h"
 
 namespace Tables {
 
@@ -56,14 +56,12 @@ bool PrintBlankSheets(const Session &session, const BlankSheetRun &run)
     Print::Settings settings = PrintEngineSettings(session);
     settings.documentName = QStringLiteral("Numerazione fogli");
     settings.tempFolder = session.programFolder + QStringLiteral("Temp");
-    Print::BeginPrintDocument(settings, false);
+    Print::PagedReport report(settings, false);
     for (qint64 number = run.firstNumber; number <= run.lastNumber; ++number) {
-        for (const QString &line : BlankSheetLines(run, session.workingYear, number))
-            Print::PrintLine(line);
-        if (number < run.lastNumber)
-            Print::NewPrintPage();
+        report.startPage();
+        report.lines(BlankSheetLines(run, session.workingYear, number));
     }
-    return Print::EndPrintDocument();
+    return report.finish();
 }
 
 } // namespace Tables

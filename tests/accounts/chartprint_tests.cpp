@@ -2,15 +2,12 @@
 
 #include "accounts/chartprint.h"
 #include "platform/print/printengine.h"
+#include "platform/print/printers.h"
+#include "support/expectedpages.h"
 
 namespace {
 
 const QString Date = QStringLiteral("05/03/2024");
-
-QString rule()
-{
-    return QString(95, QChar(0x00AF));
-}
 
 } // namespace
 
@@ -31,11 +28,6 @@ protected:
         setTotals("00001", -0.5, 0, 0);
     }
 
-    QStringList heading(int page) const
-    {
-        return {rule(), ChartPrintHeading(Date, page), "Rossi Srl", rule(),
-                ChartPrintColumnHeading()};
-    }
 };
 
 TEST_F(ChartPrintTest, HeadingAndLineTexts)
@@ -62,54 +54,60 @@ TEST_F(ChartPrintTest, HeadingAndLineTexts)
     EXPECT_EQ(ChartPrintEntryLine(r, ChartPrintOrder::ByGroup), "  Ricavi" + QString(24, ' ') + amounts);
 }
 
-TEST_F(ChartPrintTest, ByGroupListsPatrimonialThenEconomicWithBlankLines)
+// The two orders as whole pages, checked by hand: the heading block on every
+// page, the blank line before each group, the economic section after its own
+// blank line, and a break after the entry that passes the page length, with
+// the rule closing every page.
+TEST_F(ChartPrintTest, WholePages)
 {
-    const QList<QStringList> pages =
-        BuildChartPrint(session(), {ChartPrintOrder::ByGroup, false, true}, Date);
-    ASSERT_EQ(pages.size(), 1);
-    QStringList expected = heading(1);
-    const auto line = [](const char *d, const char *k, double opening = 0, double credit = 0) {
-        AccountRecord r = AccountRecord::fields().blank();
-        r.description = d;
-        r.kind = k;
-        r.openingBalance = opening;
-        r.progressiveCredit = credit;
-        r.balance = opening - credit;
-        return ChartPrintEntryLine(r, ChartPrintOrder::ByGroup);
+    struct Case {
+        const char *expected;
+        ChartPrintOptions options;
+        int linesPerPage;
     };
-    expected << " " << line("Crediti", "m", -0.5) << line("Crediti clienti", "cc")
-             << " " << line("Verdi Spa", "f")  // customers left out, suppliers asked for
-             << " "  // the economic section's own blank line
-             << " " << line("Ricavi", "m") << line("Ricavi diversi", "cc")
-             << line("Vendite", "s", 0, 1234567.891) << rule();
-    EXPECT_EQ(pages.first(), expected);
+    const Case cases[] = {
+        {"chart-by-group-suppliers", {ChartPrintOrder::ByGroup, false, true}, 65},
+        {"chart-alphabetical-customers-7-lines", {ChartPrintOrder::Alphabetical, true, false}, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        session().print.linesPerPage = c.linesPerPage;
+        EXPECT_FALSE(PrintChart(session(), c.options, true, Date));  // the preview closed unprinted
+        EXPECT_PAGES(Print::engine().document().pages(), "accounts", c.expected);
+    }
 }
 
-TEST_F(ChartPrintTest, PageBreaksAfterTheEntryThatPassesThePageLength)
+// A description as long as its column, amounts as wide as theirs: a blank
+// still parts every column.
+TEST_F(ChartPrintTest, ColumnsNeverTouch)
 {
-    session().print.linesPerPage = 7;
-    const QList<QStringList> pages =
-        BuildChartPrint(session(), {ChartPrintOrder::Alphabetical, true, false}, Date);
-    // Printed: Bianchi, Crediti, Crediti clienti, Ricavi, Ricavi diversi, Vendite.
-    ASSERT_EQ(pages.size(), 3);
-    EXPECT_EQ(pages.at(0).mid(0, 5), heading(1));
-    EXPECT_EQ(pages.at(0).size(), 5 + 3 + 1);
-    EXPECT_TRUE(pages.at(0).at(5).startsWith(" Bianchi & C."));
-    EXPECT_TRUE(pages.at(0).at(6).startsWith("*Crediti "));
-    EXPECT_EQ(pages.at(0).last(), rule());
-    EXPECT_EQ(pages.at(1).mid(0, 5), heading(2));
-    EXPECT_TRUE(pages.at(1).at(5).startsWith("*Ricavi "));
-    EXPECT_TRUE(pages.at(1).at(7).startsWith(" Vendite "));
-    EXPECT_EQ(pages.at(1).size(), 5 + 3 + 1);
-    // The last entry filled page 2: page 3 is its heading and the closing rule.
-    EXPECT_EQ(pages.at(2), heading(3) << rule());
+    AccountRecord r = AccountRecord::fields().blank();
+    r.description = QString(30, 'D');
+    r.kind = "s";
+    r.openingBalance = -1234567890.12;
+    r.progressiveDebit = 9876543210.98;
+    r.progressiveCredit = 1234567890.12;
+    r.balance = -9876543210.98;
+    const QString line = ChartPrintEntryLine(r, ChartPrintOrder::ByGroup);
+    EXPECT_EQ(line.split(' ', Qt::SkipEmptyParts),
+              QStringList({QString(30, 'D'), "-1.234.567.890,12", "9.876.543.210,98",
+                           "1.234.567.890,12", "-9.876.543.210,98"}));
 }
 
-TEST_F(ChartPrintTest, PrintGoesThroughTheEngine)
+// The print reaches paper whole: at 10 points without margins and at 12
+// points, every line of the PDF reads as printed, amounts and rules included.
+TEST_F(ChartPrintTest, PdfShowsEveryLineWhole)
 {
-    PrintChart(session(), {ChartPrintOrder::Alphabetical, false, false}, true);
-    ASSERT_EQ(dialogs().requests().size(), 1);  // the preview, shown modally
-    const Print::PrintDocument &document = Print::engine().document();
-    ASSERT_EQ(document.pageCount(), 1);
-    EXPECT_EQ(document.page(0).size(), 5 + 5 + 1);  // Verdi and Bianchi left out
+    setTotals("00070", 0, 987654321.5, 1234567.891);
+    Print::engine().setCurrentPrinter(Print::pdfPrinterName());
+    for (const int size : {10, 12}) {
+        SCOPED_TRACE(size);
+        session().print.fontSize = size;
+        session().print.leftMargin = "0mm";
+        session().print.topMargin = "0mm";
+        const QString path = folder.filePath(QStringLiteral("piano%1.pdf").arg(size));
+        dialogs().scriptSaveFile(path);
+        EXPECT_TRUE(PrintChart(session(), {ChartPrintOrder::ByGroup, true, true}, false, Date));
+        EXPECT_TRUE(PdfShowsLinesWhole(path, Print::engine().document().pages()));
+    }
 }

@@ -29,11 +29,6 @@ JournalLineRecord sampleLine()
     return JournalLine(registration, QStringLiteral("00004"), 1234.5, 0, QStringLiteral("Fattura"));
 }
 
-QString costsName()
-{
-    return FindPredefinedAccount(QStringLiteral("00010"))->description;
-}
-
 } // namespace
 
 TEST(JournalBookLayout, LinesOfAJournalLine)
@@ -58,6 +53,15 @@ TEST(JournalBookLayout, LinesOfAJournalLine)
     const QString cut = JournalLineSecondText(line, QString(40, 'a'));
     EXPECT_EQ(cut.size(), 99);
     EXPECT_EQ(cut.mid(84, 15), "           2,00");
+    // A description cut to its column still leaves a blank before the account.
+    EXPECT_EQ(cut.mid(2, 37), QString(36, 'd') + ' ');
+    EXPECT_EQ(cut.mid(39, 30), QString(30, 'a'));
+
+    // An amount as wide as its column still leaves a blank before it.
+    line.debit = 123456789.5;
+    line.credit = 987654321.25;
+    EXPECT_EQ(JournalLineSecondText(line, QString(30, 'a')).split(' ', Qt::SkipEmptyParts),
+              QStringList({QString(36, 'd'), QString(30, 'a'), "123.456.789,50", "987.654.321,25"}));
 }
 
 TEST(JournalBookLayout, CompanyLineWithPageNumbers)
@@ -94,25 +98,10 @@ TEST_F(JournalBookTest, PageBreakNumbersAndTotals)
     EXPECT_EQ(outcome.linesPrinted, 8);
     EXPECT_EQ(outcome.lastLineNumber, 48);
     EXPECT_EQ(outcome.lastPageNumber, 6);
-    const QList<QStringList> pages = printedPages();
-    ASSERT_EQ(pages.size(), 2);
-    // Heading 9, two registrations of 5, separator and first line of the third: 22, then the foot.
-    ASSERT_EQ(pages[0].size(), 23);
-    EXPECT_EQ(pages[0][1], QString(37, ' ') + "GIORNALE CONTABILITA'");
-    EXPECT_TRUE(pages[0][2].startsWith("Rossi S.r.l."));
-    EXPECT_EQ(pages[0][2].mid(94), " 5");
-    EXPECT_EQ(pages[0][5], "P.IVA 01234567897");
-    EXPECT_EQ(pages[0][9], RuleLine());
-    EXPECT_TRUE(pages[0][10].startsWith("0000041 01/02/2024"));
-    EXPECT_EQ(pages[0][11].mid(39, 30).trimmed(), costsName());
-    EXPECT_EQ(pages[0][20].left(7), "0000045");
-    EXPECT_EQ(pages[0][22], RuleLine());
-    // The split registration goes on after the heading, without a separator.
-    EXPECT_EQ(pages[1][2].mid(94), " 6");
-    EXPECT_TRUE(pages[1][9].startsWith("0000046 03/02/2024"));
-    const QStringList tail = pages[1].mid(pages[1].size() - 5);
-    EXPECT_EQ(tail, QStringList({RuleLine(), "Totali progressivi ", "Dare : 401,00", "Avere: 401,00",
-                                 RuleLine()}));
+    // Heading 9, two registrations of 5, separator and first line of the third:
+    // 22 lines, then the foot rule; the split registration goes on after the
+    // next heading without a separator.
+    EXPECT_PAGES(printedPages(), "journal", "book-page-break");
     EXPECT_EQ(counter("giornale").value, 0);  // not definitive: nothing stored
 }
 
@@ -128,10 +117,7 @@ TEST_F(JournalBookTest, EmptyRangePrintsHeadingAndTotals)
     options.definitive = true;
     answerPdfFile();
     const JournalBookOutcome outcome = PrintJournalBook(session, options);
-    ASSERT_EQ(printedPages().size(), 1);
-    EXPECT_EQ(printedPages()[0][2], "");
-    EXPECT_EQ(printedPages()[0][10], "Totali progressivi ");
-    EXPECT_EQ(printedPages()[0][11], "Dare : 3,00");
+    EXPECT_PAGES(printedPages(), "journal", "book-empty-range");
     EXPECT_EQ(outcome.lastLineNumber, 9);
     EXPECT_EQ(counter("giornale").value, 9);
     EXPECT_EQ(counter("giornale").text, "20240531");
@@ -284,16 +270,8 @@ TEST_F(JournalBookTest, JournalPrintOfOneKind)
     answerPdfFile();
     const JournalPrintOutcome outcome = PrintJournal(session, options);
     EXPECT_TRUE(outcome.printed);
-    const QStringList lines = printedLines();
-    EXPECT_EQ(lines[1], "Data: 15/04/2024" + QString(27, ' ') + "PRIMA NOTA" + QString(33, ' ') + "Pag.  1");
-    EXPECT_EQ(lines[4], "Data reg.    N. e data doc.   Prot.");
     // Two "fa" registrations, one separator each, the "mg" between passed over.
-    EXPECT_EQ(lines[6], RuleLine());
-    EXPECT_EQ(lines[7], "01/03/2024      7 01/03/2024     1");
-    EXPECT_EQ(lines[11], RuleLine());
-    EXPECT_EQ(lines[12], "03/03/2024      8 03/03/2024     2");
-    EXPECT_EQ(lines.mid(lines.size() - 5), QStringList({RuleLine(), "Totali periodo     ",
-                                                        "Dare : 80,00", "Avere: 80,00", RuleLine()}));
+    EXPECT_PAGES(printedPages(), "journal", "print-purchase-invoices");
 
     options.kindFilter = "ca";
     answerPdfFile();
@@ -307,15 +285,56 @@ TEST_F(JournalBookTest, JournalPrintOfAllKindsWithProgressiveTotals)
     addRegistration(day(2, 1), {{"00010", 1234.5, 0}, {"00009", 0, 1234.5}}, "ce");
     STMC window(session);
     EXPECT_EQ(window.kindFilter(), "tt");
-    window.Text1->setText("01/02/2024");
-    window.text2->setText("29/02/2024");
+    JournalPrintOptions options;
+    options.startYmd = "20240201";
+    options.endYmd = "20240229";
+    options.kindFilter = window.kindFilter();
+    options.printDate = "15/04/2024";
     answerPdfFile();
-    window.command1->click();
-    const QStringList lines = printedLines();
-    EXPECT_TRUE(lines.contains("Totali periodo     " + QString(8, ' ') + "Totali progressivi "));
-    EXPECT_TRUE(lines.contains("Dare : 1.234,50" + QString(12, ' ') + "Dare : 1.235,00"));
-    EXPECT_FALSE(lines.contains(QStringLiteral("05/01/2024      0 05/01/2024      ")));
+    EXPECT_TRUE(PrintJournal(session, options).printed);
+    // The line of January counts in the progressive totals only.
+    EXPECT_PAGES(printedPages(), "journal", "print-all-kinds");
 
     window.Option3->setChecked(true);
     EXPECT_EQ(window.kindFilter(), "fa");
+}
+
+// The book reaches paper whole: at 10 points without margins (a fresh
+// installation's settings) its 99 columns do not fit A4 at that size, nor at
+// 12 points, and the PDF must still show every amount and "Avere" whole. The
+// long description ends one blank before the account.
+TEST_F(JournalBookTest, PdfShowsEveryLineWhole)
+{
+    addRegistration(day(1, 10), {{"00010", 1452.98, 0}, {"00009", 0, 1452.98}}, "mg", "1234",
+                    QString(), "Acquisto merci come da fattura n. 1234 del fornitore");
+    addRegistration(day(1, 11), {{"00010", 98765432.1, 0}, {"00009", 0, 98765432.1}});
+    JournalBookOptions options;
+    options.startYmd = "20240101";
+    options.endYmd = "20241231";
+    options.pageNumbering = PageNumbering::YearAndPage;
+    for (const int size : {10, 12}) {
+        SCOPED_TRACE(size);
+        session.print.fontSize = size;
+        session.print.leftMargin = "0mm";
+        session.print.topMargin = "0mm";
+        const QString name = QStringLiteral("giornale%1.pdf").arg(size);
+        answerPdfFile(name);
+        EXPECT_TRUE(PrintJournalBook(session, options).printed);
+        EXPECT_PAGES(printedPages(), "journal", "book-long-lines");
+        EXPECT_TRUE(PdfShowsLinesWhole(folder.filePath(name), printedPages()));
+    }
+}
+
+// The journal print on paper, whole, at 12 points.
+TEST_F(JournalBookTest, JournalPrintPdfShowsEveryLineWhole)
+{
+    addRegistration(day(3, 1), {{"00010", 1452.98, 0}, {"00009", 0, 1452.98}});
+    session.print.fontSize = 12;
+    JournalPrintOptions options;
+    options.startYmd = "20240301";
+    options.endYmd = "20240331";
+    options.printDate = "15/04/2024";
+    answerPdfFile("primanota.pdf");
+    EXPECT_TRUE(PrintJournal(session, options).printed);
+    EXPECT_TRUE(PdfShowsLinesWhole(folder.filePath("primanota.pdf"), printedPages()));
 }

@@ -6,6 +6,7 @@
 #include "core/records/journalrecords.h"
 #include "platform/print/printengine.h"
 #include "platform/print/printers.h"
+#include "support/expectedpages.h"
 #include "support/programfolder.h"
 
 #include <QDate>
@@ -41,7 +42,8 @@ protected:
     void addRegistration(const QDate &date, const QList<Row> &rows,
                          const QString &kind = QString(EntryKind::GenericEntry),
                          const QString &documentNumber = QString(),
-                         const QString &protocol = QString())
+                         const QString &protocol = QString(),
+                         const QString &description = QString())
     {
         Isam::File journal;
         ASSERT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
@@ -55,7 +57,9 @@ protected:
         for (const Row &row : rows) {
             const JournalLineRecord line =
                 JournalLine(registration, row.account, row.debit, row.credit,
-                            QStringLiteral("Registrazione %1").arg(registration.registrationNumber));
+                            description.isEmpty()
+                                ? QStringLiteral("Registrazione %1").arg(registration.registrationNumber)
+                                : description);
             ASSERT_EQ(WriteRecord(journal, JournalLineKey(m_nextLine++), line, Isam::PutMode::Insert),
                       Isam::StatusOk);
         }

@@ -65,20 +65,51 @@ TEST_F(PrintRenderTest, SheetHoldsTheUsualPageInPortraitNotInLandscape)
     EXPECT_GT(landscape.textRect().width(), portrait.textRect().width());
 }
 
-TEST_F(PrintRenderTest, LongLinesAreCutAtTheMargin)
+// A line is never cut: the widest line of a document sets one smaller font
+// size for the whole document, so that every line fits and columns stay aligned.
+TEST_F(PrintRenderTest, WidestLineSetsTheFontOfTheWholeDocument)
 {
-    Settings settings;
-    settings.leftMarginMm = 20;
-    const PageLayout layout(settings, defaultPaper());
-    const QString shortLine(40, QLatin1Char('X'));
-    EXPECT_EQ(layout.fitLine(shortLine), shortLine);
+    struct Case {
+        const char *name;
+        double fontSize;
+        double leftMarginMm;
+        int widest;          // characters of the widest line
+        bool reduced;
+    };
+    const Case cases[] = {
+        {"fits at 10 pt", 10, 0, 90, false},
+        {"99 columns at 10 pt, no margin", 10, 0, 99, true},
+        {"99 columns at 12 pt", 12, 0, 99, true},
+        {"95 columns at 10 pt, 20 mm margin", 10, 20, 95, true},
+        {"300 columns", 10, 0, 300, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.fontSize = c.fontSize;
+        settings.leftMarginMm = c.leftMarginMm;
+        PrintDocument doc;
+        doc.begin(settings, false);
+        const QString widest = QString(c.widest - 4, QLatin1Char('9')) + QStringLiteral("FINE");
+        doc.addLine(QStringLiteral("Totale"));
+        doc.newPage();
+        doc.addLine(widest);
+        doc.end();
 
-    const QString longLine = QString(200, QLatin1Char('X')) + QStringLiteral("FINE");
-    const QString cut = layout.fitLine(longLine);
-    EXPECT_TRUE(longLine.startsWith(cut));
-    // Every character of a fixed-pitch font is as wide as any other.
-    const double charWidth = settings.fontSize * 0.6;
-    EXPECT_NEAR(cut.size(), std::floor(layout.textRect().width() / charWidth), 1);
+        const PageLayout layout(doc, defaultPaper());
+        EXPECT_TRUE(layout.fits(widest));
+        EXPECT_EQ(layout.font().pointSizeF() < c.fontSize, c.reduced);
+        // Reduced no more than needed: a tenth of a point larger would not fit.
+        if (c.reduced) {
+            Settings larger = settings;
+            larger.fontSize = layout.font().pointSizeF() + 0.1;
+            EXPECT_FALSE(PageLayout(larger, defaultPaper()).fits(widest));
+        }
+
+        const QStringList pages = pdfPages(pdfOf(doc));
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(textLines(pages.at(1)).value(0).trimmed(), widest);
+    }
 }
 
 TEST_F(PrintRenderTest, PdfHoldsTheLinesInOrderOnTheirPages)
@@ -110,14 +141,15 @@ TEST_F(PrintRenderTest, PdfHoldsTheLinesInOrderOnTheirPages)
     }
 }
 
-TEST_F(PrintRenderTest, OverFullPageContinuesOnANewSheetAndLongLinesDoNotWrap)
+TEST_F(PrintRenderTest, OverFullPageContinuesOnANewSheetAndLinesDoNotWrap)
 {
     PrintDocument doc;
     doc.begin(Settings(), false);
     const PageLayout layout(doc.settings(), defaultPaper());
     const int total = layout.linesPerSheet() + 10;
+    const QString wide(90, QLatin1Char('W'));
     for (int line = 1; line <= total; ++line)
-        doc.addLine(line == 2 ? QString(300, QLatin1Char('W')) : numbered(1, line));
+        doc.addLine(line == 2 ? wide : numbered(1, line));
     doc.end();
 
     const QStringList pages = pdfPages(pdfOf(doc));
@@ -127,8 +159,7 @@ TEST_F(PrintRenderTest, OverFullPageContinuesOnANewSheetAndLongLinesDoNotWrap)
     ASSERT_EQ(first.size(), layout.linesPerSheet());
     ASSERT_EQ(second.size(), 10);
     EXPECT_EQ(first.at(0).trimmed(), numbered(1, 1));
-    EXPECT_EQ(first.at(1).trimmed(), layout.fitLine(QString(300, QLatin1Char('W'))));
-    EXPECT_LT(first.at(1).trimmed().size(), 300);
+    EXPECT_EQ(first.at(1).trimmed(), wide);
     EXPECT_EQ(first.at(2).trimmed(), numbered(1, 3));
     EXPECT_EQ(second.at(0).trimmed(), numbered(1, layout.linesPerSheet() + 1));
     EXPECT_EQ(second.last().trimmed(), numbered(1, total));

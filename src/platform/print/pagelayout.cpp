@@ -82,14 +82,65 @@ PageLayout::PageLayout(const Settings &settings, const QPageSize &paper)
     const qreal width = std::max<qreal>(0, size.width() - left - RightMarginMm * PointsPerMm);
     const qreal height = std::max<qreal>(0, size.height() - top - BottomMarginMm * PointsPerMm);
     m_textRect = QRectF(left, top, width, height);
+    setFontSize(m_font.pointSizeF());
+}
 
+PageLayout::PageLayout(const PrintDocument &document, const QPageSize &paper)
+    : PageLayout(document.settings(), paper)
+{
+    const qreal room = m_textRect.width();
+    qreal widest = widestLine(document);
+    if (widest <= room + 1e-6 || room <= 0)
+        return;
+    // Widths grow with the size almost in proportion; a few smaller steps
+    // absorb what rounding in the font's metrics leaves over.
+    qreal size = m_font.pointSizeF() * room / widest;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        setFontSize(size);
+        widest = widestLine(document);
+        if (widest <= room + 1e-6)
+            return;
+        size *= 0.995;
+    }
+}
+
+void PageLayout::setFontSize(qreal points)
+{
+    m_font.setPointSizeF(points);
+    m_metrics = QFontMetricsF(m_font, &referenceDevice());
     const qreal toPoints = 72.0 / ReferenceDpi;
     m_linePitch = m_metrics.lineSpacing() * toPoints;
     m_ascent = m_metrics.ascent() * toPoints;
-    if (QFontInfo(m_font).fixedPitch())
-        m_charWidth = m_metrics.horizontalAdvance(QLatin1Char('M')) * toPoints;
+    m_charWidth = QFontInfo(m_font).fixedPitch()
+        ? m_metrics.horizontalAdvance(QLatin1Char('M')) * toPoints
+        : 0;
     // A hair of tolerance so that a page sized for exactly n lines holds them.
-    m_linesPerSheet = std::max(1, int(std::floor(height / m_linePitch + 1e-6)));
+    m_linesPerSheet = std::max(1, int(std::floor(m_textRect.height() / m_linePitch + 1e-6)));
+}
+
+// Plain text in a fixed-pitch font is as wide as its length says: measuring
+// only the lines that need it keeps long documents fast.
+qreal PageLayout::widestLine(const PrintDocument &document) const
+{
+    qsizetype longestPlain = 0;
+    qreal widest = 0;
+    for (const QStringList &page : document.pages()) {
+        for (const QString &text : page) {
+            bool plain = m_charWidth > 0;
+            for (QChar c : text) {
+                if (!plain)
+                    break;
+                plain = c.unicode() < 0x0300;
+            }
+            if (plain)
+                longestPlain = std::max(longestPlain, text.size());
+            else
+                widest = std::max(widest, advance(text));
+        }
+    }
+    if (longestPlain > 0)
+        widest = std::max(widest, advance(QString(longestPlain, QLatin1Char('M'))));
+    return widest;
 }
 
 qreal PageLayout::advance(const QString &text) const
@@ -97,37 +148,9 @@ qreal PageLayout::advance(const QString &text) const
     return m_metrics.horizontalAdvance(text) * 72.0 / ReferenceDpi;
 }
 
-QString PageLayout::fitLine(const QString &text) const
+bool PageLayout::fits(const QString &text) const
 {
-    const qreal room = m_textRect.width() + 1e-6;
-    // Plain fixed-pitch text that is short enough needs no measuring; this
-    // keeps long documents fast.
-    if (m_charWidth > 0 && text.size() * m_charWidth <= room) {
-        bool plain = true;
-        for (QChar c : text) {
-            if (c.unicode() >= 0x0300) {
-                plain = false;
-                break;
-            }
-        }
-        if (plain)
-            return text;
-    }
-    if (advance(text) <= room)
-        return text;
-    // The longest prefix that fits; surrogate pairs stay whole.
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (advance(text.left(mid)) <= room)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    if (low > 0 && text.at(low - 1).isHighSurrogate())
-        --low;
-    return text.left(low);
+    return advance(text) <= m_textRect.width() + 1e-6;
 }
 
 void PageLayout::paintSheet(QPainter &painter, const PrintDocument &document,
@@ -142,7 +165,7 @@ void PageLayout::paintSheet(QPainter &painter, const PrintDocument &document,
     painter.setPen(Qt::black);
     const QStringList &lines = document.page(sheet.page);
     for (int i = 0; i < sheet.lineCount; ++i) {
-        const QString text = fitLine(lines.at(sheet.firstLine + i));
+        const QString &text = lines.at(sheet.firstLine + i);
         if (text.trimmed().isEmpty())
             continue;
         const qreal baseline = m_textRect.top() + i * m_linePitch + m_ascent;
@@ -159,7 +182,7 @@ QPageSize defaultPaper()
 bool renderDocument(QPagedPaintDevice &device, const PrintDocument &document,
                     const QPageSize &paper)
 {
-    const PageLayout layout(document.settings(), paper);
+    const PageLayout layout(document, paper);
     if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
         printer->setFullPage(true);
         printer->setDocName(document.settings().documentName);

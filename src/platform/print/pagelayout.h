@@ -20,9 +20,16 @@ inline constexpr double BottomMarginMm = 5;
 
 // Where a document's lines go on a sheet of paper, in points. Worked out once
 // from device-independent font metrics, so the preview and every printer put
-// the same lines on the same sheet and cut them at the same character.
+// the same lines on the same sheet.
+//
+// A line is never cut: when the widest line of a document does not fit
+// between the margins, the whole document is set in a smaller size of its
+// font, so that every line fits whole and the columns stay aligned.
 class PageLayout {
 public:
+    // The layout of a document: its settings, in the font size its widest line allows.
+    PageLayout(const PrintDocument &document, const QPageSize &paper);
+    // The layout of the settings as they are, for a document not yet written.
     PageLayout(const Settings &settings, const QPageSize &paper);
 
     QSizeF paperSize() const { return m_paperSize; }
@@ -30,16 +37,18 @@ public:
     qreal linePitch() const { return m_linePitch; }
     int linesPerSheet() const { return m_linesPerSheet; }
     QFont font() const { return m_font; }
-
-    // text cut where it would cross the right margin; never wrapped.
-    QString fitLine(const QString &text) const;
+    // The width of text in this layout's font, in points.
+    qreal advance(const QString &text) const;
+    // Whether text fits between the margins whole.
+    bool fits(const QString &text) const;
 
     // Paints one sheet onto a painter whose device is that sheet of paper,
     // at the device's own resolution. The one place that draws a page.
     void paintSheet(QPainter &painter, const PrintDocument &document, const Sheet &sheet) const;
 
 private:
-    qreal advance(const QString &text) const;
+    void setFontSize(qreal points);
+    qreal widestLine(const PrintDocument &document) const;
 
     QSizeF m_paperSize;
     QRectF m_textRect;

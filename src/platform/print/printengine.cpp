@@ -47,6 +47,12 @@ bool PrintEngine::endDocument()
     return printWholeDocument();
 }
 
+void PrintEngine::closeDocument()
+{
+    m_document.end();
+    setBusy(false);
+}
+
 bool PrintEngine::showPreview()
 {
     // A document that was not ended is shown as it stands, not printed.
@@ -77,7 +83,7 @@ bool PrintEngine::printWholeDocumentOn(const QString &printerName)
 const PageLayout &PrintEngine::layout()
 {
     if (!m_layout)
-        m_layout.emplace(m_document.settings(), paperOf(m_printer));
+        m_layout.emplace(m_document, paperOf(m_printer));
     return *m_layout;
 }
 

@@ -27,6 +27,8 @@ public:
     void newPage();
     // Ends the document; with preview off prints it. True when it was printed.
     bool endDocument();
+    // Ends the document without printing or showing it (an abandoned print).
+    void closeDocument();
     // Shows the ended document in the preview window, modally. True when the
     // user printed it from there.
     bool showPreview();
