@@ -7,6 +7,7 @@
 #include "accounts/VARPC.h"
 #include "accounts/VISPC.h"
 #include "accounts/anpc.h"
+#include "balancesheet/BIL.h"
 #include "journal/AMC.h"
 #include "journal/MCMG.h"
 #include "journal/PROGRES.h"
@@ -43,6 +44,7 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
     registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
+    registry.add(QStringLiteral("BIL"), windowFactory<BalanceSheet::BIL>());
     registry.add(QStringLiteral("rtiva"), windowFactory<Tables::rtiva>());
     registry.add(QStringLiteral("vistiva"), windowFactory<Tables::vistiva>());
     registry.add(QStringLiteral("REGCRED"), windowFactory<Tables::REGCRED>());

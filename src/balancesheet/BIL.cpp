@@ -1,0 +1,173 @@
+#include "balancesheet/BIL.h"
+
+#include "balancesheet/balancesheetprint.h"
+#include "core/session.h"
+#include "forms/datefield.h"
+#include "forms/formlayout.h"
+#include "forms/placeonshow.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace BalanceSheet {
+
+namespace {
+
+constexpr int LargestSheetNumber = 9999999;
+
+Forms::DateField *dateField(const char *name, QWidget *parent)
+{
+    return Forms::Named(new Forms::DateField(parent), name);
+}
+
+// The light grey of a number field that cannot be used, or the window colour.
+void setUsable(QLineEdit *field, bool usable)
+{
+    field->setEnabled(usable);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, usable ? field->style()->standardPalette().color(QPalette::Base)
+                                            : QColor(224, 224, 224));
+    field->setPalette(palette);
+}
+
+} // namespace
+
+BIL::BIL(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("BIL"));
+    setWindowTitle(QStringLiteral("Stampa Bilancio"));
+
+    using Forms::NamedControl;
+    Option1 = NamedControl<QRadioButton>(QStringLiteral("Dal piano dei conti"), "Option1", this);
+    Option2 = NamedControl<QRadioButton>(QStringLiteral("Dai movimenti contabili "), "Option2", this);
+    Label2 = NamedControl<QLabel>(QStringLiteral("dalla data:"), "Label2", this);
+    Text1 = dateField("Text1", this);
+    Label1 = NamedControl<QLabel>(QStringLiteral("alla data:"), "Label1", this);
+    text2 = dateField("text2", this);
+    Label3 = NamedControl<QLabel>(QStringLiteral("Data di stampa:"), "Label3", this);
+    text3 = dateField("text3", this);
+    Check3 = NamedControl<QCheckBox>(QStringLiteral("Intestazione azienda completa"), "Check3", this);
+    Check4 = NamedControl<QCheckBox>(QStringLiteral("Numerazione fogli dal n.:"), "Check4", this);
+    text10 = Forms::Named(new QLineEdit(this), "text10");
+    text10->setValidator(new QIntValidator(0, LargestSheetNumber, text10));
+    text10->setMaxLength(7);
+    text10->setAlignment(Qt::AlignRight);
+    Check5 = NamedControl<QCheckBox>(QString(), "Check5", this);
+    Check2 = NamedControl<QCheckBox>(QStringLiteral("Anteprima di stampa"), "Check2", this);
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Option1, 0, 0, 1, 2);
+    grid->addWidget(Option2, 1, 0, 1, 2);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(Text1, 2, 1);
+    grid->addWidget(Label1, 3, 0);
+    grid->addWidget(text2, 3, 1);
+    grid->addWidget(Label3, 4, 0);
+    grid->addWidget(text3, 4, 1);
+    grid->addWidget(Check3, 5, 0, 1, 2);
+    grid->addWidget(Check4, 6, 0);
+    grid->addWidget(text10, 6, 1);
+    grid->addWidget(Check5, 7, 0, 1, 2);
+    grid->addWidget(Check2, 8, 0, 1, 2);
+    Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({command1, Command2}));
+
+    connect(Check3, &QCheckBox::clicked, this, &BIL::Check3_Click);
+    connect(Check4, &QCheckBox::clicked, this, &BIL::Check4_Click);
+    connect(command1, &QPushButton::clicked, this, &BIL::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &BIL::Command2_Click);
+    for (Forms::DateField *field : {Text1, text2, text3})
+        connect(field, &Forms::DateField::characterRefused, this, [] { Ui::dialogs().beep(); });
+
+    Forms::MapNumpadDecimalToComma(*this);
+    Forms::PlaceWindowOnShow(*this);
+    Form_Load();
+}
+
+void BIL::Form_Load()
+{
+    Forms::ApplyFormBackground(*this, m_session);
+    Option1->setChecked(true);
+    Text1->setText(m_session.yearFirstDay);
+    text2->setText(m_session.today);
+    text3->setText(m_session.today);
+    Check3->setChecked(true);
+    Check5->setText(QStringLiteral("Stampa: ") + m_session.workingYear + QStringLiteral("/numero"));
+    text10->setText(QStringLiteral("1"));
+    Check4_Click();
+}
+
+void BIL::Check3_Click()
+{
+    if (Check3->isChecked()) {
+        Check4->setEnabled(true);
+        return;
+    }
+    Check4->setChecked(false);
+    Check4->setEnabled(false);
+    Check4_Click();
+}
+
+void BIL::Check4_Click()
+{
+    const bool numbered = Check4->isChecked();
+    setUsable(text10, numbered);
+    Check5->setEnabled(numbered);
+    if (!numbered)
+        Check5->setChecked(false);
+}
+
+PrintOptions BIL::options() const
+{
+    PrintOptions options;
+    options.source = Option2->isChecked() ? Source::JournalMovements : Source::ChartBalances;
+    options.firstDay = Text1->text();
+    options.lastDay = text2->text();
+    options.printDate = text3->text();
+    options.companyBlock = Check3->isChecked();
+    options.sheetNumbering = Check4->isChecked();
+    options.firstSheet = text10->text().toLongLong();
+    options.yearAndNumber = Check4->isChecked() && Check5->isChecked();
+    return options;
+}
+
+void BIL::command1_Click()
+{
+    QString first = Text1->text();
+    QString last = text2->text();
+    QString printDate = text3->text();
+    const RunCheck check = CheckBalanceSheetRun(first, last, printDate, Check4->isChecked(),
+                                                text10->text().toLongLong());
+    switch (check) {
+    case RunCheck::FirstDay:
+        Text1->setFocus();
+        return;
+    case RunCheck::LastDay:
+        text2->setFocus();
+        return;
+    case RunCheck::PrintDate:
+        text3->setFocus();
+        return;
+    case RunCheck::FirstSheet:
+        return;
+    case RunCheck::Passed:
+        break;
+    }
+    RunBalanceSheet(m_session, options(), Check2->isChecked());
+}
+
+void BIL::Command2_Click()
+{
+    close();
+}
+
+} // namespace BalanceSheet

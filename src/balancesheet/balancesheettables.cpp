@@ -1,0 +1,194 @@
+#include "balancesheet/balancesheettables.h"
+
+#include "accounts/chart.h"
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+#include "core/records/accountrecord.h"
+#include "core/records/journalrecords.h"
+#include "core/session.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+namespace BalanceSheet {
+
+namespace {
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+
+// Where the reads of the fills are reported.
+constexpr qint16 CustomersReadPosition = 1028;
+constexpr qint16 SuppliersReadPosition = 1029;
+constexpr qint16 AgentsReadPosition = 1030;
+constexpr qint16 PatrimonialLineAccountPosition = 1034;
+constexpr qint16 EconomicLineAccountPosition = 1037;
+
+enum class Nature { Patrimonial, Economic };
+
+QLatin1StringView natureCode(Nature nature)
+{
+    return nature == Nature::Patrimonial ? AccountNature::Patrimonial : AccountNature::Economic;
+}
+
+bool isListedSubaccount(const AccountRecord &record, Nature nature)
+{
+    return record.kind == AccountKind::Subaccount && record.nature == natureCode(nature);
+}
+
+void addTotals(Table &table)
+{
+    Currency positive;
+    Currency negative;
+    for (const Entry &entry : std::as_const(table.entries)) {
+        if (entry.amount > Currency())
+            positive += entry.amount;
+        else if (entry.amount < Currency())
+            negative += entry.amount;
+    }
+    table.positiveTotal = positive;
+    table.negativeTotal = negative.abs();
+}
+
+// The chart's balance of a reserved account; a failed read is reported and counts 0.
+Currency reservedBalance(Session &session, QLatin1StringView code, qint16 position)
+{
+    const std::optional<ChartEntry> entry = ReadAccount(session, QString(code), position);
+    return entry ? Currency::fromDouble(entry->record.balance) : Currency();
+}
+
+Table fromChart(Session &session, Nature nature)
+{
+    Table table;
+    if (nature == Nature::Patrimonial) {
+        table.entries.append({QString(CustomersAccount), QString(CustomersSortKey),
+                              reservedBalance(session, CustomersAccount, CustomersReadPosition)});
+        table.entries.append({QString(SuppliersAccount), QString(SuppliersSortKey),
+                              reservedBalance(session, SuppliersAccount, SuppliersReadPosition)});
+        table.entries.append({QString(AgentsAccount), QString(AgentsSortKey),
+                              reservedBalance(session, AgentsAccount, AgentsReadPosition)});
+    }
+    ChartIndexCursor cursor(session, ChartKey::Hierarchy);
+    cursor.seek(QStringLiteral("0"));
+    while (const std::optional<ChartEntry> entry = cursor.next()) {
+        if (isListedSubaccount(entry->record, nature))
+            table.entries.append({entry->code, entry->record.hierarchyCode,
+                                  Currency::fromDouble(entry->record.balance)});
+    }
+    addTotals(table);
+    return table;
+}
+
+// The accounts of the journal lines, each read once; nullopt for an account
+// that cannot be read, reported the first time.
+class AccountCache {
+public:
+    AccountCache(Session &session, qint16 position) : m_session(session), m_position(position) {}
+
+    const AccountRecord *find(const QString &code)
+    {
+        auto it = m_accounts.constFind(code);
+        if (it == m_accounts.constEnd())
+            it = m_accounts.insert(code, ReadAccount(m_session, code, m_position));
+        return it->has_value() ? &it->value().record : nullptr;
+    }
+
+private:
+    Session &m_session;
+    qint16 m_position;
+    QHash<QString, std::optional<ChartEntry>> m_accounts;
+};
+
+Table fromJournal(Session &session, Nature nature, const Period &period)
+{
+    Table table;
+    int customers = -1;
+    int suppliers = -1;
+    int agents = -1;
+    if (nature == Nature::Patrimonial) {
+        table.entries.append({QString(CustomersAccount), QString(CustomersSortKey), Currency()});
+        table.entries.append({QString(SuppliersAccount), QString(SuppliersSortKey), Currency()});
+        table.entries.append({QString(AgentsAccount), QString(AgentsSortKey), Currency()});
+        customers = 0;
+        suppliers = 1;
+        agents = 2;
+    }
+    QHash<QString, qsizetype> positions;
+    AccountCache accounts(session, nature == Nature::Patrimonial ? PatrimonialLineAccountPosition
+                                                                 : EconomicLineAccountPosition);
+
+    Isam::File journal;
+    OpenJournalFile(session, journal);
+    JournalLineRecord line;
+    Isam::Status status = journal.beforeFirst(JournalLineRecord::AccountDateIndex);
+    while (status == Isam::StatusOk) {
+        status = ReadRecord(journal, JournalLineRecord::AccountDateIndex, Isam::GetOperation::Next,
+                            QString(), line);
+        if (status != Isam::StatusOk)
+            break;
+        if (line.registrationDate < period.firstYmd || line.registrationDate > period.lastYmd
+            || line.registrationDate.left(4) != session.workingYear)
+            continue;
+        const AccountRecord *account = accounts.find(line.accountCode);
+        if (!account)
+            continue;
+        const Currency movement = Currency::fromDouble(line.debit) - Currency::fromDouble(line.credit);
+        int reserved = -1;
+        if (account->kind == AccountKind::Customer)
+            reserved = customers;
+        else if (account->kind == AccountKind::Supplier)
+            reserved = suppliers;
+        else if (account->kind == AccountKind::Agent)
+            reserved = agents;
+        if (reserved >= 0) {
+            table.entries[reserved].amount += movement;
+            continue;
+        }
+        if (!isListedSubaccount(*account, nature))
+            continue;
+        const QString code = line.accountCode.trimmed();
+        const auto found = positions.constFind(code);
+        if (found != positions.constEnd()) {
+            table.entries[*found].amount += movement;
+        } else {
+            positions.insert(code, table.entries.size());
+            table.entries.append({code, account->hierarchyCode, movement});
+        }
+    }
+    CloseJournalFile(session, journal);
+
+    SortBalanceSheetEntries(table.entries);
+    addTotals(table);
+    return table;
+}
+
+Table fill(Session &session, Source source, Nature nature, const Period &period)
+{
+    return source == Source::ChartBalances ? fromChart(session, nature)
+                                           : fromJournal(session, nature, period);
+}
+
+} // namespace
+
+Table FillPatrimonialTable(Session &session, Source source, const Period &period)
+{
+    return fill(session, source, Nature::Patrimonial, period);
+}
+
+Table FillEconomicTable(Session &session, Source source, const Period &period)
+{
+    return fill(session, source, Nature::Economic, period);
+}
+
+void SortBalanceSheetEntries(QList<Entry> &entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.sortKey.isEmpty() || b.sortKey.isEmpty())
+            return !a.sortKey.isEmpty() && b.sortKey.isEmpty();
+        return a.sortKey < b.sortKey;
+    });
+}
+
+} // namespace BalanceSheet
