@@ -20,8 +20,9 @@ constexpr qint32 LargestNumber = std::numeric_limits<qint32>::max();
 // enough that a lock released by a save is taken up at once.
 constexpr unsigned long LockRetryMs = 3;
 
+} // namespace
 
-void tellCounterFull(const QString &name)
+void TellCounterFull(const QString &name)
 {
     Ui::dialogs().message(
         QStringLiteral("Il contatore \"%1\" ha raggiunto il valore massimo (%2): non è possibile "
@@ -31,7 +32,7 @@ void tellCounterFull(const QString &name)
         QStringLiteral("Errore"), Ui::Icon::Critical);
 }
 
-void tellNoFreeNumber(const QString &name)
+void TellNoFreeNumber(const QString &name)
 {
     Ui::dialogs().message(
         QStringLiteral("Non è stato trovato un numero libero dal contatore \"%1\" dopo %2 "
@@ -40,6 +41,8 @@ void tellNoFreeNumber(const QString &name)
             .arg(MaxNumberingAttempts),
         QStringLiteral("Errore"), Ui::Icon::Critical);
 }
+
+namespace {
 
 // Steps 1 and 2 of every numbering: the counter's value, or `floor` when that
 // is higher, plus 1, written back.
@@ -50,7 +53,7 @@ std::optional<qint32> advance(Session &session, const QString &name, qint32 floo
     CounterRecord counter = ReadCounter(session, name, readPosition).value_or(CounterRecord{});
     const qint32 current = std::max(counter.value, floor);
     if (current >= LargestNumber) {
-        tellCounterFull(name);
+        TellCounterFull(name);
         session.lastIsamStatus = Isam::StatusBadArgument;
         return std::nullopt;
     }
@@ -75,7 +78,7 @@ qint32 retryNumbering(Session &session, Isam::File &file, const NumberingScheme 
         if (session.lastIsamStatus != Isam::StatusDuplicateKey)
             return lastTried;
     }
-    tellNoFreeNumber(counterName);
+    TellNoFreeNumber(counterName);
     session.lastIsamStatus = Isam::StatusDuplicateKey;
     return lastTried;
 }

@@ -62,6 +62,11 @@ public:
 // that lags far behind its file.
 inline constexpr int MaxNumberingAttempts = 1000;
 
+// The boxes of a counter at its largest value and of a numbering that found no
+// free key after MaxNumberingAttempts tries.
+void TellCounterFull(const QString &name);
+void TellNoFreeNumber(const QString &name);
+
 // Plain copy of a counter's value; the text of `write` is left as it was.
 void CopyCounterValueReadToWrite(const CounterRecord &read, CounterRecord &write);
 

@@ -8,6 +8,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/keys.h"
+#include "core/registration.h"
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 
@@ -117,32 +118,6 @@ Isam::Record dueRecord(const QString &code, const QString &documentRef, const QS
     return SupplierDueRecord::fields().toIsam(r);
 }
 
-// Inserts one due record under the next number of its counter, holding the
-// counter's lock from the read of the number to the end of the insert. A taken
-// key is tried again under the next number for as long as the counter moves on.
-void insertNumbered(Session &session, Isam::File &file, const DueFile &target,
-                    const Isam::Record &record)
-{
-    const QString counter(target.counter);
-    CounterLock lock(session, counter);
-    Isam::Status status = Isam::StatusDuplicateKey;
-    std::optional<qint32> lastTried;
-    while (status == Isam::StatusDuplicateKey) {
-        const std::optional<qint32> number = AdvanceCounter(
-            session, counter, target.readCounterPosition, target.writeCounterPosition);
-        if (!number)
-            return;  // the counter is at its end; the user has been told
-        // A counter whose rewrite failed would give the same taken key forever.
-        if (lastTried && *number <= *lastTried)
-            break;
-        lastTried = number;
-        status = file.put(DueRecordKey(*number), record, Isam::PutMode::Insert);
-    }
-    session.lastIsamStatus = status;
-    ReportFileError(session, OperationWrite, target.fileNumber, target.insertPosition);
-    lock.release();
-}
-
 void showTermsNoLongerRegistered(const QString &description)
 {
     Ui::dialogs().beep();
@@ -206,6 +181,15 @@ QList<DueInstalment> DueDateSchedule(const PaymentTermsRecord &terms, double amo
 void GenerateDueDates(Session &session, const QString &partyName, double amount,
                       const QString &documentRef, const QString &documentDate)
 {
+    FileTransaction transaction(session);
+    GenerateDueDates(transaction, partyName, amount, documentRef, documentDate);
+    transaction.commit();
+}
+
+void GenerateDueDates(FileTransaction &transaction, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate)
+{
+    Session &session = transaction.session();
     AccountRecord party;
     QString partyCode;
     session.lastIsamStatus = ReadExactByIndex(session.accountFile, AccountDescriptionIndex,
@@ -239,12 +223,15 @@ void GenerateDueDates(Session &session, const QString &partyName, double amount,
     if (target.code.isEmpty() || schedule.isEmpty())
         return;
 
-    Isam::File dueFile;
-    target.open(session, dueFile);
+    Isam::File *dueFile = transaction.open(target.code);
+    if (!dueFile || !transaction.lockCounter(QString(target.counter)))
+        return;
+    const NumberingScheme scheme{target.counter, &DueRecordKey, target.readCounterPosition,
+                                 target.writeCounterPosition, false};
     for (const DueInstalment &instalment : schedule) {
-        insertNumbered(session, dueFile, target,
-                       dueRecord(target.code, documentRef, documentDate, partyCode, instalment,
-                                 terms.collectionType));
+        transaction.insertNumbered(*dueFile, scheme,
+                                   dueRecord(target.code, documentRef, documentDate, partyCode,
+                                             instalment, terms.collectionType),
+                                   target.insertPosition);
     }
-    target.close(session, dueFile);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class FileTransaction;
 class Session;
 
 // One instalment of a document: when it falls due and how much.
@@ -35,4 +36,10 @@ QList<DueInstalment> DueDateSchedule(const PaymentTermsRecord &terms, double amo
 // a party that is not found is reported, terms that are no longer registered
 // are told to the user, and in both cases nothing is written.
 void GenerateDueDates(Session &session, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate);
+// The same inside a registration or another transaction: the due records are
+// written through it and the counters' locks are held to its end; a failed
+// write fails the transaction (reported once). The lookups' outcomes are as
+// above and do not fail it.
+void GenerateDueDates(FileTransaction &transaction, const QString &partyName, double amount,
                       const QString &documentRef, const QString &documentDate);

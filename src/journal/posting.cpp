@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
+#include "core/registration.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
@@ -13,12 +14,8 @@
 namespace Journal {
 namespace {
 
-constexpr qint16 OperationUnlock = 1;
-constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
-constexpr qint16 JournalFileNumber = 8;
-constexpr qint16 EntryRowsFileNumber = 25;
 constexpr int DescriptionIndex = 1;
 constexpr int AccountDescriptionKeyLength = 30;
 
@@ -191,91 +188,63 @@ bool CheckEntryRows(const EntryGrid &rows)
 }
 
 std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEntry &entry,
-                                               const PostingPositions &positions)
+                                               const PostingPositions &positions,
+                                               bool rememberDescription)
 {
-    CounterLock lock(session, QString(CounterName::JournalLines));
-    if (!lock.isHeld()) {
-        refuse(QStringLiteral("Non è stato possibile riservare il contatore della prima nota: "
-                              "la registrazione non è stata effettuata."));
+    Registration::Sites sites;
+    sites.numberRead = positions.registrationNumberRead;
+    sites.lineCounterRead = positions.lineCounterRead;
+    sites.lineCounterWrite = positions.lineCounterWrite;
+    sites.lineInsert = positions.lineInsert;
+    sites.rowCounterRead = positions.rowCounterRead;
+    sites.rowCounterWrite = positions.rowCounterWrite;
+    sites.rowInsert = positions.rowInsert;
+    Registration registration(session, {}, sites);
+    if (!registration.isStarted())
         return std::nullopt;
+    const std::optional<QList<QString>> codes =
+        accountCodesOfRows(session, entry.rows, positions.accountLookup);
+    if (!codes)
+        return std::nullopt;
+
+    JournalRegistration header;
+    header.kind = EntryKind::GenericEntry;
+    header.registrationNumber = registration.number();
+    header.registrationDate = DateFromText(entry.registrationDate);
+    header.documentNumber = entry.documentNumber;
+    header.documentDate = DateFromText(entry.documentDate);
+
+    for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
+        const EntryGridRow &row = entry.rows.at(r);
+        if (IsPresentRow(row))
+            registration.addJournalLine(
+                JournalLine(header, codes->at(r), row.debit, row.credit,
+                            entry.description + QLatin1Char(' ') + row.extraDescription));
     }
-    Isam::File journal;
-    Isam::File entryRows;
-    const bool filesOpen = OpenJournalFile(session, journal) == Isam::StatusOk
-        && OpenEntryRowsFile(session, entryRows) == Isam::StatusOk;
-
-    std::optional<qint32> registrationNumber;
-    std::optional<QList<QString>> codes;
-    if (filesOpen)
-        codes = accountCodesOfRows(session, entry.rows, positions.accountLookup);
-    if (codes) {
-        const std::optional<CounterRecord> counter =
-            ReadCounter(session, QString(CounterName::JournalLines),
-                        positions.registrationNumberRead);
-        registrationNumber = (counter ? counter->value : 0) + 1;
-
-        JournalRegistration registration;
-        registration.kind = EntryKind::GenericEntry;
-        registration.registrationNumber = *registrationNumber;
-        registration.registrationDate = DateFromText(entry.registrationDate);
-        registration.documentNumber = entry.documentNumber;
-        registration.documentDate = DateFromText(entry.documentDate);
-
-        for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
-            const EntryGridRow &row = entry.rows.at(r);
-            if (!IsPresentRow(row))
-                continue;
-            const JournalLineRecord line =
-                JournalLine(registration, codes->at(r), row.debit, row.credit,
-                            entry.description + QLatin1Char(' ') + row.extraDescription);
-            InsertNumbered(session, journal, Numbering::JournalLines, line,
-                           positions.lineCounterRead, positions.lineCounterWrite);
-            const Isam::Status inserted = session.lastIsamStatus;
-            ReportFileError(session, OperationWrite, JournalFileNumber, positions.lineInsert);
-            session.counterFile.flush();
-            session.lastIsamStatus = journal.flush();
-            // The running totals are the sums of the journal lines: a line that
-            // could not be stored must not be counted in them.
-            if (inserted == Isam::StatusOk)
-                PostToAccountTotals(session, line.accountCode, row.debit, row.credit);
-        }
-
-        for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
-            const EntryGridRow &row = entry.rows.at(r);
-            if (!IsPresentRow(row))
-                continue;
-            EntryRowRecord entryRow;
-            entryRow.registrationNumber = RegistrationNumberText(*registrationNumber);
-            entryRow.cell1 = row.accountText;
-            entryRow.cell2 = row.extraDescription;
-            entryRow.cell3 = Str(row.debit);
-            entryRow.cell4 = Str(row.credit);
-            InsertNumbered(session, entryRows, Numbering::EntryRows, entryRow,
-                           positions.rowCounterRead, positions.rowCounterWrite);
-            ReportFileError(session, OperationWrite, EntryRowsFileNumber, positions.rowInsert);
-            session.counterFile.flush();
-            session.lastIsamStatus = entryRows.flush();
-        }
+    for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
+        const EntryGridRow &row = entry.rows.at(r);
+        if (!IsPresentRow(row))
+            continue;
+        EntryRowRecord entryRow;
+        entryRow.registrationNumber = RegistrationNumberText(registration.number());
+        entryRow.cell1 = row.accountText;
+        entryRow.cell2 = row.extraDescription;
+        entryRow.cell3 = Str(row.debit);
+        entryRow.cell4 = Str(row.credit);
+        registration.addEntryRow(entryRow);
     }
-
-    lock.release();
-    ReportFileError(session, OperationUnlock, AccountFileNumber, positions.unlock);
-    if (journal.isOpen())
-        CloseJournalFile(session, journal);
-    if (entryRows.isOpen())
-        CloseEntryRowsFile(session, entryRows);
-    return registrationNumber;
+    if (rememberDescription)
+        registration.rememberDescription(entry.description);
+    if (!registration.commit())
+        return std::nullopt;
+    return registration.number();
 }
 
 std::optional<qint32> SaveGenericEntry(Session &session, GenericEntry &entry)
 {
     if (!checkDates(entry, false) || !CheckEntryRows(entry.rows))
         return std::nullopt;
-    const std::optional<qint32> number =
-        WriteGenericRegistration(session, entry, PostingSites::GenericEntry);
-    if (number)
-        RememberDescription(session, entry.description);
-    return number;
+    return WriteGenericRegistration(session, entry, PostingSites::GenericEntry, true);
 }
 
 std::optional<qint32> SaveRevisedGenericEntry(Session &session, GenericEntry &entry)

@@ -93,14 +93,16 @@ bool ImbalanceCheck(const EntryGrid &rows);
 // then the balance test. On false the user has been told.
 bool CheckEntryRows(const EntryGrid &rows);
 
-// Writes the registration: locks "mc", takes the registration number, writes
-// one journal line per present row (each posted to the running totals of its
+// Writes the registration as one Registration (core/registration.h): locks
+// "mc", takes the registration number, looks up every account, writes one
+// journal line per present row (each posted to the running totals of its
 // account, group and account level), then one entry row per present row, and
-// unlocks. Every account is looked up under the lock before the first line is
-// written, so a registration is written whole or not at all. Returns the
-// registration number; nullopt when nothing was written (the user was told).
+// with `rememberDescription` the movement's description; then commits it all
+// at once. Returns the registration number; nullopt when nothing was written
+// (the user was told once).
 std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEntry &entry,
-                                               const PostingPositions &positions);
+                                               const PostingPositions &positions,
+                                               bool rememberDescription = false);
 
 // "&Registra" of the generic entry window: the document date defaults to the
 // registration date (in `entry` too), the dates are checked, then the rows,

@@ -1,4 +1,6 @@
 #include "platform/isam/fileimpl_p.h"
+#include "platform/isam/faultinjection_p.h"
+#include "platform/isam/transaction_p.h"
 
 #include <QFileInfo>
 
@@ -301,6 +303,10 @@ Status FileImpl::close()
 {
     if (!m_db)
         return StatusNotOpen;
+    if (m_transaction)
+        m_transaction->forget(this);
+    if (m_writing)
+        endTransaction(false);
     m_keyStatements.clear();
     m_write.reset();
     m_insert.reset();
@@ -585,10 +591,16 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
     std::vector<BoundValue> values;
     if (!bindableValues(m_layout, record, values))
         return StatusBadArgument;
+    if (const Status injected = FaultInjection::injected(
+            m_baseName, mode == PutMode::Update ? FaultInjection::Operation::Rewrite
+                                                : FaultInjection::Operation::Insert))
+        return injected;
     sqlite3_stmt *statement = writeStatement(mode);
     if (!statement)
         return m_prepareStatus;
 
+    if (const Status begun = beginTransactionWrite(); begun != StatusOk)
+        return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
     for (size_t i = 0; i < values.size(); ++i)
@@ -605,10 +617,15 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
 
 Status FileImpl::remove(const QString &primaryKey)
 {
+    if (const Status injected =
+            FaultInjection::injected(m_baseName, FaultInjection::Operation::Delete))
+        return injected;
     sqlite3_stmt *statement =
         prepare(m_remove, QStringLiteral("DELETE FROM records WHERE pk = ?1"));
     if (!statement)
         return m_prepareStatus;
+    if (const Status begun = beginTransactionWrite(); begun != StatusOk)
+        return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
     const int result = sqlite3_step(statement);
@@ -623,8 +640,12 @@ Status FileImpl::flush()
 {
     // Every put is its own committed transaction. With the rollback journal each
     // commit is already synced; with WAL the log is synced here and moved into
-    // the database as far as no reader holds it back.
-    if (!m_wal)
+    // the database as far as no reader holds it back. Inside a transaction the
+    // commit does it all.
+    if (const Status injected =
+            FaultInjection::injected(m_baseName, FaultInjection::Operation::Flush))
+        return injected;
+    if (!m_wal || m_transaction)
         return StatusOk;
     const int result =
         sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -638,6 +659,31 @@ Status FileImpl::flush()
             return statusFromSqlite(m_db, synced);
     }
     return StatusOk;
+}
+
+Status FileImpl::beginTransactionWrite()
+{
+    if (!m_transaction || m_writing)
+        return StatusOk;
+    const int result = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        return statusFromSqlite(m_db, result);
+    m_writing = true;
+    return StatusOk;
+}
+
+Status FileImpl::endTransaction(bool commit)
+{
+    m_transaction = nullptr;
+    if (!m_writing)
+        return StatusOk;
+    int result = sqlite3_exec(m_db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    Status status = statusFromSqlite(m_db, result);
+    if (result != SQLITE_OK && sqlite3_get_autocommit(m_db) == 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_writing = false;
+    wrote();
+    return status;
 }
 
 Status FileImpl::lock(const QString &primaryKey)

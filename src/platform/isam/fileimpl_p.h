@@ -11,6 +11,8 @@ struct sqlite3_stmt;
 
 namespace Isam {
 
+class TransactionImpl;
+
 // One open data file: a SQLite connection on its ".ISD", the ".ISF" lock file,
 // the statements prepared for it, and the position of its scans.
 class FileImpl {
@@ -35,7 +37,15 @@ public:
     Status lock(const QString &primaryKey);
     Status unlock(const QString &primaryKey);
 
+    // Membership of a transaction (see Isam::Transaction).
+    TransactionImpl *transaction() const { return m_transaction; }
+    void joinTransaction(TransactionImpl *transaction) { m_transaction = transaction; }
+    // Ends this file's part of the transaction it belongs to.
+    Status endTransaction(bool commit);
+
 private:
+    Status beginTransactionWrite();
+
     struct Finalizer {
         void operator()(sqlite3_stmt *statement) const;
     };
@@ -99,6 +109,8 @@ private:
     sqlite3 *m_db = nullptr;
     Status m_prepareStatus = StatusOk;
     bool m_wal = false;
+    TransactionImpl *m_transaction = nullptr;
+    bool m_writing = false; // an SQL transaction is open on m_db
     Detail::RecordLocks m_locks;
     std::vector<KeyStatements> m_keyStatements;
     Statement m_write;

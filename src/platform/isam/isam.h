@@ -74,6 +74,7 @@ bool exists(const QString &baseName);
 QString diskFileName(const QString &baseName, const QString &extension);
 
 class FileImpl;
+class TransactionImpl;
 
 // An open data file. Not copyable; a default-constructed File is closed and
 // every call on it answers StatusNotOpen.
@@ -113,7 +114,57 @@ public:
     Status unlock(const QString &primaryKey);
 
 private:
+    friend class Transaction;
     std::unique_ptr<FileImpl> d;
 };
 
+// Writes to several data files that commit together or not at all. Files join
+// with enlist(); from then until commit() or rollback() every read and write
+// through them is part of the transaction (reads see its own writes), and
+// flush() on them does nothing, since the commit makes everything durable at
+// once. Writes to an enlisted file must go through that handle: another handle
+// on the same file would wait for the transaction to end. Destroying an active
+// transaction rolls it back.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Joins an open file; enlisting one twice is harmless.
+    Status enlist(File &file);
+    bool isEnlisted(const File &file) const;
+    // Makes every write of the transaction durable and visible to others, in all
+    // its files at once; on failure nothing of it is written.
+    Status commit();
+    Status rollback();
+
+private:
+    std::unique_ptr<TransactionImpl> d;
+};
+
 } // namespace Isam
+
+// Failures on demand, for tests of every failure path: the next operations of
+// a kind on a data file fail with a chosen status instead of being carried out.
+namespace Isam::FaultInjection {
+
+enum class Operation {
+    Insert,   // put in Insert or Write mode
+    Rewrite,  // put in Update mode
+    Delete,
+    Flush,
+    Commit,   // the commit of a Transaction the file is part of
+};
+
+// The (skip + 1)-th next `operation` on a file whose base name ends with
+// `fileName` (letter case ignored, e.g. "mc" or "2024ABmc") fails with
+// `status`. Several armed faults wait independently; each fires once.
+void failNext(const QString &fileName, Operation operation, Status status, int skip = 0);
+// Disarms every fault not yet fired.
+void clear();
+// How many armed faults have not fired yet.
+int pending();
+
+} // namespace Isam::FaultInjection

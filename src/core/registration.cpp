@@ -1,0 +1,564 @@
+#include "core/registration.h"
+
+#include "core/accounttotals.h"
+#include "core/catalogue.h"
+#include "core/datafiles.h"
+#include "core/duedates.h"
+#include "core/errorreport.h"
+#include "core/memories.h"
+#include "core/records/accountrecord.h"
+#include "core/records/counterrecord.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+#include <limits>
+
+namespace {
+
+constexpr qint16 OperationOpen = 2;
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 OperationDelete = 6;
+
+// Where the commit itself is reported when it fails: the write of the file the
+// transaction wrote first.
+constexpr qint16 CommitPosition = 0;
+
+// A memory write has no position of its own.
+constexpr qint16 MemoryWritePosition = 0;
+
+constexpr qint32 LargestNumber = std::numeric_limits<qint32>::max();
+
+struct LevelPositions {
+    qint16 read;
+    qint16 write;
+};
+
+constexpr LevelPositions TotalsLevels[] = {{10, 11}, {13, 14}, {16, 17}};
+
+// The usual open and close procedure of each file a transaction opens.
+struct FileProcedures {
+    const char *code;
+    Isam::Status (*open)(Session &, Isam::File &);
+    Isam::Status (*close)(Session &, Isam::File &);
+    qint16 openPosition;  // for the same file of another year
+};
+
+constexpr FileProcedures Procedures[] = {
+    {"param", OpenParametersFile, CloseParametersFile, 1310},
+    {"cpag", OpenPaymentTermsFile, ClosePaymentTermsFile, 21},
+    {"ia", OpenPurchaseVatFile, ClosePurchaseVatFile, 23},
+    {"ic", OpenReceiptsVatFile, CloseReceiptsVatFile, 24},
+    {"iv", OpenSalesVatFile, CloseSalesVatFile, 25},
+    {"mc", OpenJournalFile, CloseJournalFile, 27},
+    {"sd", OpenCustomerDueFile, CloseCustomerDueFile, 32},
+    {"sf", OpenSupplierDueFile, CloseSupplierDueFile, 33},
+    {"si", OpenVatBalancesFile, CloseVatBalancesFile, 34},
+    {"st", OpenCustomerBankDueFile, CloseCustomerBankDueFile, 35},
+    {"tt", OpenEntryRowsFile, CloseEntryRowsFile, 36},
+    {"ff", OpenQuickSearchFile, CloseQuickSearchFile, 19},
+    {"dx", OpenDescriptionsFile, CloseDescriptionsFile, 0},
+    {"nx", OpenEntryDefaultsFile, CloseEntryDefaultsFile, 0},
+};
+
+const FileProcedures *proceduresOf(const QString &code)
+{
+    for (const FileProcedures &procedures : Procedures) {
+        if (code == QLatin1String(procedures.code))
+            return &procedures;
+    }
+    return nullptr;
+}
+
+qint16 reportNumberOfCode(const QString &code)
+{
+    const DataFileInfo *info = FindDataFile(code);
+    return info ? info->reportNumber : 0;
+}
+
+void tellLockRefused(const QString &counter)
+{
+    const QString what = counter == QLatin1String(CounterName::JournalLines)
+        ? QStringLiteral("il contatore della prima nota")
+        : QStringLiteral("il contatore \"%1\"").arg(counter);
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("Non è stato possibile riservare %1: la registrazione "
+                                         "non è stata effettuata.")
+                              .arg(what),
+                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+}
+
+} // namespace
+
+struct FileTransaction::OpenFile {
+    QString code;
+    QString otherYear;
+    Isam::File *file = nullptr;
+    std::unique_ptr<Isam::File> owned;  // null for an adopted file
+};
+
+struct FileTransaction::HeldLock {
+    Isam::File *file;
+    QString key;
+};
+
+FileTransaction::FileTransaction(Session &session) : m_session(session)
+{
+    if (session.accountFile.isOpen())
+        adopt(session.accountFile, QStringLiteral("pc"));
+    if (session.counterFile.isOpen())
+        adopt(session.counterFile, QStringLiteral("pr"));
+}
+
+FileTransaction::~FileTransaction()
+{
+    if (!m_ended)
+        rollback();
+}
+
+Isam::File *FileTransaction::open(const QString &code)
+{
+    return openNamed(code, QString());
+}
+
+Isam::File *FileTransaction::open(const QString &code, const QString &otherYear)
+{
+    return openNamed(code, otherYear == m_session.workingYear ? QString() : otherYear);
+}
+
+Isam::File *FileTransaction::openNamed(const QString &code, const QString &otherYear)
+{
+    for (const auto &open : m_files) {
+        if (open->code == code && open->otherYear == otherYear)
+            return open->file;
+    }
+    if (m_failed || m_ended)
+        return nullptr;
+    auto entry = std::make_unique<OpenFile>();
+    entry->code = code;
+    entry->otherYear = otherYear;
+    entry->owned = std::make_unique<Isam::File>();
+    entry->file = entry->owned.get();
+
+    const FileProcedures *procedures = proceduresOf(code);
+    Isam::Status status;
+    if (!otherYear.isEmpty()) {
+        status = entry->file->open(DataFileName(m_session, code, otherYear));
+        m_session.lastIsamStatus = status;
+        if (status != Isam::StatusOk) {
+            ReportFileError(m_session, OperationOpen, reportNumberOfCode(code),
+                            procedures ? procedures->openPosition : 0);
+            m_failed = true;
+            return nullptr;
+        }
+    } else {
+        status = procedures ? procedures->open(m_session, *entry->file)
+                            : OpenDataFile(m_session, *entry->file, code, 0);
+        if (status != Isam::StatusOk) {
+            m_failed = true;  // reported by the open procedure
+            return nullptr;
+        }
+    }
+    Isam::File *file = entry->file;
+    m_files.push_back(std::move(entry));
+    if (!check(m_transaction.enlist(*file), OperationOpen, *file, 0))
+        return nullptr;
+    return file;
+}
+
+Isam::File *FileTransaction::adopt(Isam::File &file, const QString &code)
+{
+    for (const auto &open : m_files) {
+        if (open->file == &file)
+            return &file;
+    }
+    auto entry = std::make_unique<OpenFile>();
+    entry->code = code;
+    entry->file = &file;
+    m_files.push_back(std::move(entry));
+    if (!check(m_transaction.enlist(file), OperationOpen, file, 0))
+        return nullptr;
+    return &file;
+}
+
+qint16 FileTransaction::reportNumberOf(const Isam::File &file) const
+{
+    for (const auto &open : m_files) {
+        if (open->file == &file)
+            return reportNumberOfCode(open->code);
+    }
+    return 0;
+}
+
+bool FileTransaction::check(Isam::Status status, qint16 operation, Isam::File &file,
+                            qint16 position)
+{
+    if (status == Isam::StatusOk)
+        return true;
+    if (!m_failed) {
+        m_failed = true;
+        m_session.lastIsamStatus = status;
+        ReportFileError(m_session, operation, reportNumberOf(file), position);
+    }
+    return false;
+}
+
+void FileTransaction::fail()
+{
+    m_failed = true;
+}
+
+bool FileTransaction::lock(Isam::File &file, const QString &key)
+{
+    if (m_failed || m_ended)
+        return false;
+    if (holds(file, key))
+        return true;
+    if (LockRecordWaiting(m_session, file, key) != Isam::StatusOk) {
+        m_failed = true;
+        return false;
+    }
+    m_locks.push_back({&file, key});
+    return true;
+}
+
+bool FileTransaction::holds(const Isam::File &file, const QString &key) const
+{
+    for (const HeldLock &held : m_locks) {
+        if (held.file == &file && held.key == key)
+            return true;
+    }
+    return false;
+}
+
+bool FileTransaction::lockCounter(const QString &name)
+{
+    if (m_failed || m_ended)
+        return false;
+    Isam::File &counters = m_session.counterFile;
+    if (holds(counters, name))
+        return true;
+    // A counter that does not exist yet cannot be locked: create it, then lock.
+    // Another machine creating it at the same moment makes the insert answer 2,
+    // which is as good.
+    Isam::Status status = LockRecordWaiting(m_session, counters, name);
+    for (int attempt = 0; attempt < 2 && status == Isam::StatusNotFound; ++attempt) {
+        WriteRecord(counters, name, CounterRecord{}, Isam::PutMode::Insert);
+        status = LockRecordWaiting(m_session, counters, name);
+    }
+    if (status != Isam::StatusOk) {
+        m_failed = true;
+        return false;
+    }
+    m_locks.push_back({&counters, name});
+    return true;
+}
+
+bool FileTransaction::insert(Isam::File &file, const QString &key, const Isam::Record &record,
+                             qint16 position)
+{
+    if (m_failed || m_ended)
+        return false;
+    return check(file.put(key, record, Isam::PutMode::Insert), OperationWrite, file, position);
+}
+
+bool FileTransaction::write(Isam::File &file, const QString &key, const Isam::Record &record,
+                            qint16 position)
+{
+    if (m_failed || m_ended)
+        return false;
+    return check(file.put(key, record, Isam::PutMode::Write), OperationWrite, file, position);
+}
+
+bool FileTransaction::rewrite(Isam::File &file, const QString &key, const Isam::Record &record,
+                              qint16 position)
+{
+    if (m_failed || m_ended)
+        return false;
+    return check(file.put(key, record, Isam::PutMode::Update), OperationWrite, file, position);
+}
+
+bool FileTransaction::remove(Isam::File &file, const QString &key, qint16 position)
+{
+    if (m_failed || m_ended)
+        return false;
+    return check(file.remove(key), OperationDelete, file, position);
+}
+
+std::optional<qint32> FileTransaction::advanceCounter(const QString &name, qint16 readPosition,
+                                                      qint16 writePosition)
+{
+    if (m_failed || m_ended)
+        return std::nullopt;
+    Isam::File &counters = m_session.counterFile;
+    CounterRecord counter;
+    const Isam::Status read =
+        ReadRecord(counters, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter);
+    if (read == Isam::StatusNotFound)
+        counter = CounterRecord{};  // a missing counter starts from 0
+    else if (!check(read, OperationRead, counters, readPosition))
+        return std::nullopt;
+    if (counter.value >= LargestNumber) {
+        TellCounterFull(name);
+        m_session.lastIsamStatus = Isam::StatusBadArgument;
+        m_failed = true;
+        return std::nullopt;
+    }
+    counter.value += 1;
+    if (!write(counters, name, counter, writePosition))
+        return std::nullopt;
+    return counter.value;
+}
+
+bool FileTransaction::setCounter(const QString &name, qint32 value, qint16 writePosition)
+{
+    if (m_failed || m_ended)
+        return false;
+    Isam::File &counters = m_session.counterFile;
+    CounterRecord counter;
+    if (ReadRecord(counters, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter)
+        != Isam::StatusOk)
+        counter = CounterRecord{};
+    counter.value = value;
+    return write(counters, name, counter, writePosition);
+}
+
+qint32 FileTransaction::insertNumbered(Isam::File &file, const NumberingScheme &scheme,
+                                       const Isam::Record &record, qint16 insertPosition)
+{
+    const QString name(scheme.counter);
+    qint32 lastTried = 0;
+    for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
+        const std::optional<qint32> number =
+            advanceCounter(name, scheme.readPosition, scheme.writePosition);
+        if (!number)
+            return 0;
+        // A counter far behind its file: every try goes past the previous one.
+        if (*number <= lastTried && !setCounter(name, lastTried + 1, scheme.writePosition))
+            return 0;
+        lastTried = std::max(*number, lastTried + 1);
+        const Isam::Status status =
+            file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
+        if (status == Isam::StatusDuplicateKey)
+            continue;
+        return check(status, OperationWrite, file, insertPosition) ? lastTried : 0;
+    }
+    TellNoFreeNumber(name);
+    m_session.lastIsamStatus = Isam::StatusDuplicateKey;
+    m_failed = true;
+    return 0;
+}
+
+bool FileTransaction::postToTotals(const QString &accountCode, double debit, double credit)
+{
+    Isam::File &chart = m_session.accountFile;
+    QString code = accountCode;
+    QString accountLevel;
+    for (int level = 0; level < 3; ++level) {
+        if (m_failed || m_ended)
+            return false;
+        const LevelPositions positions = TotalsLevels[level];
+        // A code no record holds answers the lock with 1, as the read would.
+        Isam::Status status = Isam::StatusOk;
+        if (!holds(chart, code)) {
+            status = LockRecordWaiting(m_session, chart, code);
+            if (status == Isam::StatusOk)
+                m_locks.push_back({&chart, code});
+        }
+        AccountRecord account;
+        if (status == Isam::StatusOk)
+            status = ReadRecord(chart, Isam::PrimaryKey, Isam::GetOperation::Equal, code, account);
+        if (!check(status, OperationRead, chart, positions.read))
+            return false;
+
+        account.progressiveDebit = debit + account.progressiveDebit;
+        account.progressiveCredit = credit + account.progressiveCredit;
+        RecomputeAccountBalance(account);
+        AccountRecord written;
+        CopyAccountReadToWrite(account, written);
+        if (!rewrite(chart, code, written, positions.write))
+            return false;
+        // The levels above are named by the entry as read under its lock.
+        if (level == 0)
+            accountLevel = account.accountNumber;
+        code = level == 0 ? account.groupNumber : accountLevel;
+    }
+    return true;
+}
+
+bool FileTransaction::commit()
+{
+    if (m_ended)
+        return false;
+    if (m_failed) {
+        rollback();
+        return false;
+    }
+    const Isam::Status status = m_transaction.commit();
+    if (status != Isam::StatusOk) {
+        m_session.lastIsamStatus = status;
+        // The commit is one write to all files; it is named after the first
+        // file the transaction opened itself (the journal, for a registration).
+        qint16 fileNumber = 0;
+        for (const auto &open : m_files) {
+            if (open->owned || fileNumber == 0)
+                fileNumber = reportNumberOfCode(open->code);
+            if (open->owned)
+                break;
+        }
+        ReportFileError(m_session, OperationWrite, fileNumber, CommitPosition);
+        m_failed = true;
+    }
+    finish(status == Isam::StatusOk);
+    return status == Isam::StatusOk;
+}
+
+void FileTransaction::rollback()
+{
+    if (m_ended)
+        return;
+    m_transaction.rollback();
+    m_failed = true;
+    finish(false);
+}
+
+void FileTransaction::finish(bool committed)
+{
+    Q_UNUSED(committed);
+    m_ended = true;
+    // Locks go only now, so that nobody reads what was not yet committed.
+    for (auto held = m_locks.rbegin(); held != m_locks.rend(); ++held)
+        held->file->unlock(held->key);
+    m_locks.clear();
+    for (auto open = m_files.rbegin(); open != m_files.rend(); ++open) {
+        if (!(*open)->owned)
+            continue;
+        const FileProcedures *procedures = proceduresOf((*open)->code);
+        if (procedures && (*open)->otherYear.isEmpty())
+            procedures->close(m_session, *(*open)->file);
+        else
+            (*open)->file->close();
+    }
+    m_files.clear();
+}
+
+Registration::Registration(Session &session, const QStringList &documentCounters)
+    : Registration(session, documentCounters, Sites{})
+{
+}
+
+Registration::Registration(Session &session, const QStringList &documentCounters,
+                           const Sites &sites)
+    : FileTransaction(session), m_sites(sites)
+{
+    start(documentCounters);
+}
+
+void Registration::start(const QStringList &documentCounters)
+{
+    QStringList counters = documentCounters;
+    counters.append(QString(CounterName::JournalLines));
+    for (const QString &counter : std::as_const(counters)) {
+        if (!lockCounter(counter)) {
+            tellLockRefused(counter);
+            rollback();
+            return;
+        }
+    }
+    CounterRecord counter;
+    const Isam::Status read = ReadRecord(session().counterFile, Isam::PrimaryKey,
+                                         Isam::GetOperation::Equal,
+                                         QString(CounterName::JournalLines), counter);
+    if (!check(read, OperationRead, session().counterFile, m_sites.numberRead)) {
+        rollback();
+        return;
+    }
+    m_number = counter.value + 1;
+    m_started = true;
+}
+
+Isam::File *Registration::journal()
+{
+    return open(QStringLiteral("mc"));
+}
+
+Isam::File *Registration::entryRows()
+{
+    return open(QStringLiteral("tt"));
+}
+
+qint32 Registration::addJournalLine(const JournalLineRecord &line)
+{
+    Isam::File *file = journal();
+    if (!file)
+        return 0;
+    NumberingScheme scheme = Numbering::JournalLines;
+    scheme.readPosition = m_sites.lineCounterRead;
+    scheme.writePosition = m_sites.lineCounterWrite;
+    const qint32 number = insertNumbered(*file, scheme, line, m_sites.lineInsert);
+    if (number == 0 || !postToTotals(line.accountCode, line.debit, line.credit))
+        return 0;
+    return number;
+}
+
+bool Registration::removeJournalLine(const QString &key, const JournalLineRecord &line)
+{
+    Isam::File *file = journal();
+    return file && remove(*file, key, m_sites.lineRemove)
+        && postToTotals(line.accountCode, line.debit * -1, line.credit * -1);
+}
+
+qint32 Registration::addEntryRow(const EntryRowRecord &row)
+{
+    Isam::File *file = entryRows();
+    if (!file)
+        return 0;
+    NumberingScheme scheme = Numbering::EntryRows;
+    scheme.readPosition = m_sites.rowCounterRead;
+    scheme.writePosition = m_sites.rowCounterWrite;
+    return insertNumbered(*file, scheme, row, m_sites.rowInsert);
+}
+
+qint32 Registration::addPurchaseVat(const PurchaseVatRecord &record)
+{
+    Isam::File *file = open(QStringLiteral("ia"));
+    return file ? insertNumbered(*file, Numbering::PurchaseVat, record, m_sites.vatInsert) : 0;
+}
+
+qint32 Registration::addSalesVat(const SalesVatRecord &record)
+{
+    Isam::File *file = open(QStringLiteral("iv"));
+    return file ? insertNumbered(*file, Numbering::SalesVat, record, m_sites.vatInsert) : 0;
+}
+
+qint32 Registration::addReceiptsVat(const ReceiptsVatRecord &record)
+{
+    Isam::File *file = open(QStringLiteral("ic"));
+    return file ? insertNumbered(*file, Numbering::ReceiptsVat, record, m_sites.vatInsert) : 0;
+}
+
+bool Registration::addDueDates(const QString &partyName, double amount,
+                               const QString &documentRef, const QString &documentDate)
+{
+    if (!ok())
+        return false;
+    GenerateDueDates(*this, partyName, amount, documentRef, documentDate);
+    return ok();
+}
+
+bool Registration::rememberDescription(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return ok();
+    Isam::File *file = open(QStringLiteral("dx"));
+    DescriptionRecord record;
+    record.text = text;
+    return file && write(*file, text, record, MemoryWritePosition);
+}
+
+bool Registration::storeEntryDefaults(QLatin1StringView kind, const QString &partyCode,
+                                      const EntryDefaultsRecord &defaults)
+{
+    Isam::File *file = open(QStringLiteral("nx"));
+    return file && write(*file, EntryDefaultsKey(kind, partyCode), defaults, MemoryWritePosition);
+}
