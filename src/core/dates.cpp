@@ -70,7 +70,8 @@ bool IsEmptyDateText(const QString &text)
 
 bool IsValidDateText(const QString &text, YearRange years)
 {
-    if (text.size() != 10 || text.contains(QLatin1Char('_')))
+    if (text.size() != 10 || text.contains(QLatin1Char('_')) || text.at(2) != QLatin1Char('/')
+        || text.at(5) != QLatin1Char('/'))
         return false;
     const int day = digitsValue(QStringView(text).mid(0, 2));
     const int month = digitsValue(QStringView(text).mid(3, 2));

@@ -1,6 +1,7 @@
 #include "core/numbers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -380,12 +381,16 @@ QString FormatNumber(double value, const QString &mask)
 
 std::optional<double> ParseItalianNumber(const QString &text)
 {
+    // Digits, thousands points, one decimal comma and a leading sign only: no
+    // exponent, no infinity, nothing the locale would read beyond that.
+    static const QRegularExpression typed(QStringLiteral("^[+-]?[0-9.]*(,[0-9]*)?$"));
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (!typed.match(trimmed).hasMatch()
+        || !std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     bool ok = false;
     const double value = QLocale(QLocale::Italian).toDouble(trimmed, &ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok || !Currency::tryFromDouble(value))
         return std::nullopt;
     return value;
 }

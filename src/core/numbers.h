@@ -118,7 +118,8 @@ inline constexpr char LineKey[] = "00000000";
 
 // A typed Italian number ("1.234,56", "-12,5", "12"): blanks around it are
 // ignored, a point may group the thousands, the comma is the decimal separator.
-// std::nullopt for an empty or malformed text ("12.5" and "1,2,3" among them).
+// std::nullopt for an empty or malformed text ("12.5", "1,2,3", "1e3" among
+// them) and for a value beyond the currency range.
 std::optional<double> ParseItalianNumber(const QString &text);
 // The value of an amount field: its parsed number, 0 when empty or malformed.
 double AmountFieldValue(const QString &text);

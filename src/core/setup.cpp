@@ -7,6 +7,7 @@
 #include "core/records/parametersrecord.h"
 #include "core/records/vatrecords.h"
 #include "core/session.h"
+#include "core/textfiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,6 +20,11 @@ namespace {
 
 const QString DemoCompanyCode = QStringLiteral("YY");
 const QString UserCompanyCode = QStringLiteral("AB");
+
+QString userCompanyName()
+{
+    return QStringLiteral("Azienda xxx (inserire i propri dati)");
+}
 
 CompanyRecord companyRecord(const QString &name)
 {
@@ -70,6 +76,12 @@ public:
             if (error.isEmpty())
                 error = buildCompanyYear(company);
         }
+        // The company choice preselects the company named in "www": the first
+        // start offers the user's own company rather than a missing-file box.
+        if (error.isEmpty()
+            && !WriteOneLineFile(m_session.programFolder + QStringLiteral("www"),
+                                 userCompanyName()))
+            error = QStringLiteral("Impossibile creare www.");
         return error;
     }
 
@@ -204,7 +216,7 @@ QList<InitialCompany> InitialCompanies()
 {
     QList<InitialCompany> list;
     list.append({DemoCompanyCode, companyRecord(QStringLiteral("Azienda di prova"))});
-    list.append({UserCompanyCode, companyRecord(QStringLiteral("Azienda xxx (inserire i propri dati)"))});
+    list.append({UserCompanyCode, companyRecord(userCompanyName())});
     // Free slots for the codes the registry knows, so that a company can be
     // added under any of them later.
     const QString first = QStringLiteral("ABCDEFGHILMNPQRSTUZ");

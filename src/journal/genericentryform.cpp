@@ -1,5 +1,6 @@
 #include "journal/genericentryform.h"
 
+#include "accounts/chart.h"
 #include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/dates.h"
@@ -268,7 +269,7 @@ bool GenericEntryForm::conto_LostFocus(int r)
         return true;
     }
     const std::optional<ChartEntry> entry = FindAccountByDescription(m_session, text);
-    if (!entry || !IsPostableKind(entry->account.kind)) {
+    if (!entry || !IsPostableKind(entry->record.kind)) {
         Ui::dialogs().beep();
         refocus(conto[r]);
         return false;

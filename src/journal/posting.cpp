@@ -1,5 +1,6 @@
 #include "journal/posting.h"
 
+#include "accounts/chart.h"
 #include "core/accounttotals.h"
 #include "core/counters.h"
 #include "core/datafiles.h"
@@ -16,16 +17,6 @@ namespace {
 
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
-constexpr int DescriptionIndex = 1;
-constexpr int AccountDescriptionKeyLength = 30;
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
 
 void refuse(const QString &text, const QString &title = QStringLiteral("Errore"))
 {
@@ -59,7 +50,7 @@ std::optional<QList<QString>> accountCodesOfRows(Session &session, const EntryGr
             ReportFileError(session, OperationRead, AccountFileNumber, lookupPosition);
             return std::nullopt;
         }
-        if (!entry || !IsPostableKind(entry->account.kind)) {
+        if (!entry || !IsPostableKind(entry->record.kind)) {
             refuse(QStringLiteral("Il conto \"%1\" della riga %2 non risulta registrato tra i "
                                   "sottoconti: la registrazione non è stata effettuata.")
                        .arg(row.accountText.trimmed())
@@ -109,36 +100,6 @@ bool IsPostableKind(const QString &kind)
 {
     return kind == AccountKind::Subaccount || kind == AccountKind::Customer
         || kind == AccountKind::Supplier || kind == AccountKind::Agent;
-}
-
-std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description)
-{
-    const QString wanted = withoutTrailingBlanks(description);
-    if (wanted.isEmpty()) {
-        session.lastIsamStatus = Isam::StatusNotFound;
-        return std::nullopt;
-    }
-    // A get-equal finds the first description that begins with the text; the
-    // exact one is among those that follow while the index key still does.
-    const QString lookup = wanted.left(AccountDescriptionKeyLength);
-    ChartEntry entry;
-    QString foundKey;
-    Isam::Record record;
-    Isam::Status status = session.accountFile.get(DescriptionIndex, Isam::GetOperation::Equal,
-                                                  wanted, record, &foundKey, &entry.code);
-    while (status == Isam::StatusOk) {
-        entry.account = AccountRecord::fields().fromIsam(record);
-        if (withoutTrailingBlanks(entry.account.description) == wanted) {
-            session.lastIsamStatus = status;
-            return entry;
-        }
-        status = session.accountFile.get(DescriptionIndex, Isam::GetOperation::Next, QString(),
-                                         record, &foundKey, &entry.code);
-        if (status == Isam::StatusOk && !foundKey.startsWith(lookup))
-            status = Isam::StatusNotFound;
-    }
-    session.lastIsamStatus = status;
-    return std::nullopt;
 }
 
 Currency EntryImbalance(const EntryGrid &rows)

@@ -72,14 +72,6 @@ inline constexpr PostingPositions GenericEntryRevision{449, 450, 451, 452, 453, 
 // suppliers and agents; never a group or an account level.
 bool IsPostableKind(const QString &kind);
 
-// The chart entry whose description is exactly `description`, with its code;
-// nullopt when there is none. The read's status stays in session.lastIsamStatus.
-struct ChartEntry {
-    QString code;
-    AccountRecord account;
-};
-std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description);
-
 // |sum of debits - sum of credits| of rows 0..99, each amount taken to the
 // currency type before it is added, then rounded half up to the cent.
 Currency EntryImbalance(const EntryGrid &rows);

@@ -52,6 +52,9 @@ TEST(DateChecks, ValidityByCalendarAndRange)
         {"05/__/2008", false, false},
         {"5/3/2008", false, false},
         {"05/03/08", false, false},
+        {"01-03-2026", false, false},  // the separators are the two slashes
+        {"20305/2026", false, false},
+        {"01/03.2026", false, false},
         {"", false, false},
     };
     for (const DateCase &c : cases) {

@@ -272,6 +272,13 @@ TEST(ParseItalianNumber, TypedAmounts)
         {"12.5", std::nullopt},
         {"1,2,3", std::nullopt},
         {"abc", std::nullopt},
+        {"+7", 7.0},
+        {"1e308", std::nullopt},       // digits, points, one comma and a sign only
+        {"1E3", std::nullopt},
+        {"inf", std::nullopt},
+        {"-", std::nullopt},
+        {"12345678901234567890", std::nullopt},  // beyond the currency range
+        {"922337203685477", 922337203685477.0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ParseItalianNumber(QString::fromLatin1(c.text)), c.expected) << c.text;

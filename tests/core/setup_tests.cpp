@@ -5,6 +5,7 @@
 #include "core/records/parametersrecord.h"
 #include "core/records/vatrecords.h"
 #include "core/setup.h"
+#include "core/textfiles.h"
 #include "support/programfolder.h"
 
 #include <QCryptographicHash>
@@ -67,6 +68,20 @@ TEST_F(SetupTest, CompanyChoiceListsTheDemoAndTheUserCompany)
     }
     EXPECT_EQ(offered, (QStringList{"Azienda di prova", "Azienda xxx (inserire i propri dati)"}));
     EXPECT_EQ(readAll<CompanyRecord>(file("dataz")).size(), 380);
+}
+
+TEST_F(SetupTest, TheFirstStartPreselectsTheUserCompany)
+{
+    // The company choice preselects the company "www" names, by its name.
+    const std::optional<QString> last = ReadOneLineFile(folder.filePath("www"));
+    ASSERT_TRUE(last.has_value());
+    CompanyRecord user;
+    Isam::File registry;
+    ASSERT_EQ(registry.open(file("dataz")), Isam::StatusOk);
+    ASSERT_EQ(ReadRecord(registry, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                         QStringLiteral("AB"), user),
+              Isam::StatusOk);
+    EXPECT_EQ(*last, user.name.trimmed());
 }
 
 TEST_F(SetupTest, EachCompanyHasItsWorkingYear)

@@ -1,6 +1,7 @@
 #include "genericentryfixture.h"
 
 #include "core/counters.h"
+#include "accounts/chart.h"
 #include "core/numbers.h"
 #include "journal/genericrevision.h"
 
@@ -208,6 +209,28 @@ TEST_F(GenericEntryTest, AccountGoneSinceItWasTypedWritesNothing)
     EXPECT_TRUE(journalLines().isEmpty());
     EXPECT_EQ(totals(Cash), Totals{});
     EXPECT_EQ(counterValue(QStringLiteral("mc")), 0);
+}
+
+TEST_F(GenericEntryTest, AnAccountIsFoundByItsWholeNameOnly)
+{
+    // The journal looks accounts up with the chart's one exact look-up: a
+    // name that begins another never picks that other.
+    EXPECT_FALSE(FindAccountByDescription(session, QStringLiteral("Banca")));
+    GenericEntry e = entry(QStringLiteral("15/03/2024"), {{QStringLiteral("Banca"), {}, 10, 0},
+                                                          {QStringLiteral("Cassa"), {}, 0, 10}});
+    EXPECT_FALSE(SaveGenericEntry(session, e));
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_EQ(totals(Bank), Totals{});
+
+    const QString plainBank = QStringLiteral("00063");
+    addAccount(plainBank, QStringLiteral("Banca"), AccountKind::Subaccount, Receivables,
+               LiquidAssets);
+    for (const char *typed : {"Banca", "Banca   "}) {
+        const std::optional<ChartEntry> found = FindAccountByDescription(session, QString::fromLatin1(typed));
+        ASSERT_TRUE(found) << typed;
+        EXPECT_EQ(found->code, plainBank) << typed;
+    }
+    EXPECT_EQ(FindAccountByDescription(session, QStringLiteral("Banca & C."))->code, Bank);
 }
 
 TEST_F(GenericEntryTest, RevisionReversesDeletesAndPostsAgainUnderANewNumber)

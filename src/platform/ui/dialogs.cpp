@@ -4,8 +4,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTextStream>
+#include <QTimer>
 
 namespace Ui {
 
@@ -76,6 +80,9 @@ void writeToConsole(const QString &text, const QString &title)
     err << displayTitle(title) << ": " << displayText(text) << Qt::endl;
 }
 
+// How long a beep's flash stays on the window.
+constexpr int FlashMilliseconds = 150;
+
 class QtDialogs final : public Dialogs {
 public:
     void message(const QString &text, const QString &title, Icon icon) override
@@ -86,6 +93,7 @@ public:
         }
         QMessageBox box(toQt(icon), displayTitle(title), displayText(text), QMessageBox::Ok,
                         boxParent());
+        FitBoxToTitle(box);
         box.exec();
     }
 
@@ -98,6 +106,7 @@ public:
         }
         QMessageBox box(toQt(icon), displayTitle(title), displayText(text), toQt(buttons),
                         boxParent());
+        FitBoxToTitle(box);
         box.setDefaultButton(toQt(defaultAnswer));
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;
@@ -110,8 +119,10 @@ public:
 
     void beep() override
     {
-        if (haveWidgets())
-            QApplication::beep();
+        if (!haveWidgets())
+            return;
+        QApplication::beep();
+        FlashWindow(QApplication::activeWindow());
     }
 
     QString openFile(const QString &caption, const QString &folder, const QString &filter) override
@@ -159,6 +170,44 @@ std::unique_ptr<Dialogs> &installed()
 QString applicationTitle()
 {
     return QStringLiteral("Ledrano");
+}
+
+void FitBoxToTitle(QMessageBox &box)
+{
+    // The title bar's font is the desktop's; the application's bold font is a
+    // fair measure of it. The frame's buttons take about three title heights.
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int buttons = 3 * (box.style()->pixelMetric(QStyle::PM_TitleBarHeight) + metrics.height());
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + buttons;
+    // A message box sizes itself from its layout, so the width goes in as a spacer.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+QWidget *FlashWindow(QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    auto *flash = new QWidget(window);
+    flash->setObjectName(QStringLiteral("beepFlash"));
+    flash->setAttribute(Qt::WA_TransparentForMouseEvents);
+    flash->setAttribute(Qt::WA_NoSystemBackground, false);
+    flash->setAutoFillBackground(true);
+    QPalette palette = flash->palette();
+    QColor light = palette.color(QPalette::Highlight);
+    light.setAlpha(90);
+    palette.setColor(QPalette::Window, light);
+    flash->setPalette(palette);
+    flash->setGeometry(window->rect());
+    flash->show();
+    flash->raise();
+    QTimer::singleShot(FlashMilliseconds, flash, &QObject::deleteLater);
+    return flash;
 }
 
 Dialogs &dialogs()

@@ -8,6 +8,7 @@
 
 class QWidget;
 class QDialog;
+class QMessageBox;
 
 // Every message box, question, beep, file or colour dialog and modal window of
 // the program goes through the installed Dialogs, so tests can answer them from
@@ -47,6 +48,16 @@ public:
 
 // The application title shown where a box passes no title of its own.
 QString applicationTitle();
+
+// Makes `box` at least as wide as its whole title in the title bar, with room
+// for the frame's buttons, so a short text never hides a title ("SBILANCIO").
+void FitBoxToTitle(QMessageBox &box);
+
+// A beep is seen as well as heard: `window` shows a short light flash over
+// itself (for a desktop without sound). Returns the flash, which removes
+// itself; nullptr when there is no window.
+QWidget *FlashWindow(QWidget *window);
+
 
 // The installed implementation; a Qt one unless a test installed its own.
 Dialogs &dialogs();

@@ -1,0 +1,67 @@
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until `done` holds or a second has passed.
+template <class Done>
+bool processUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The program's own dialogs, not a test's scripted ones, for the duration of a test.
+class QtDialogsTest : public testing::Test {
+protected:
+    void SetUp() override { m_previous = Ui::installDialogs(nullptr); }
+    void TearDown() override { Ui::installDialogs(std::move(m_previous)); }
+
+private:
+    std::unique_ptr<Ui::Dialogs> m_previous;
+};
+
+TEST(MessageBoxWidth, TheWholeTitleFitsAboveAShortText)
+{
+    for (const QString title : {QStringLiteral("SBILANCIO"), QStringLiteral("Errore"),
+                                QStringLiteral("Attenzione: archivio non disponibile")}) {
+        SCOPED_TRACE(title.toStdString());
+        QMessageBox box(QMessageBox::Warning, title, QStringLiteral("0,01"));
+        Ui::FitBoxToTitle(box);
+        box.show();
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        // The title, and the close, minimise and maximise buttons beside it.
+        const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        EXPECT_GE(box.width(), titleWidth + 3 * QFontMetrics(bold).height());
+    }
+}
+
+TEST_F(QtDialogsTest, ABeepFlashesTheActiveWindowBriefly)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(processUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    Ui::dialogs().beep();
+
+    QPointer<QWidget> flash = window.findChild<QWidget *>(QStringLiteral("beepFlash"));
+    ASSERT_TRUE(flash);
+    EXPECT_TRUE(flash->isVisible());
+    EXPECT_EQ(flash->geometry(), window.rect());
+    EXPECT_TRUE(processUntil([&] { return flash.isNull(); }));
+}
+
+} // namespace
