@@ -4,6 +4,7 @@
 #include "accounts/chartfields.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -60,7 +61,7 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     Label2 = Forms::Named(new QLabel(QStringLiteral("Saldo iniziale:"), this), "Label2");
     Label3 = Forms::Named(new QLabel(QStringLiteral("Conto associato"), this), "Label3");
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
-    Text1->setMaxLength(ChartDescriptionLength);
+    Forms::LimitText(Text1, ChartDescriptionLength);
     Text2 = Forms::Named(new QLineEdit(this), "Text2");
     List1 = Forms::Named(new QListWidget(this), "List1");
     List2 = Forms::Named(new QListWidget(this), "List2");

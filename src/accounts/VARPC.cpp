@@ -4,6 +4,7 @@
 #include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -39,8 +40,8 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     Text2 = Forms::Named(new QLineEdit(this), "Text2");
     Command1 = Forms::NamedButton(QStringLiteral("&Registra"), "Command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
-    TEXT7->setMaxLength(ChartDescriptionLength);
-    Text1->setMaxLength(ChartDescriptionLength);
+    Forms::LimitText(TEXT7, ChartDescriptionLength);
+    Forms::LimitText(Text1, ChartDescriptionLength);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0, 1, 2);

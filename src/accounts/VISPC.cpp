@@ -5,6 +5,7 @@
 #include "accounts/searchpopup.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -36,7 +37,7 @@ VISPC::VISPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
 
     Label1 = label(this, "Label1", QStringLiteral("Descrizione "));
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
-    Text1->setMaxLength(ChartDescriptionLength);
+    Forms::LimitText(Text1, ChartDescriptionLength);
     Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QString(ChartDescriptionLength, QLatin1Char('n'))));
     Label2 = label(this, "Label2", QStringLiteral("Saldo iniziale:"));
     Label3 = label(this, "Label3", QStringLiteral("Prog. Dare:"));

@@ -4,6 +4,7 @@
 #include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -29,7 +30,7 @@ anpc::anpc(Session &session, QWidget *parent) : QDialog(parent), m_session(sessi
     setWindowTitle(QStringLiteral("Annullamento voce del piano dei conti"));
 
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
-    Text1->setMaxLength(ChartDescriptionLength);
+    Forms::LimitText(Text1, ChartDescriptionLength);
     Command1 = Forms::NamedButton(QStringLiteral("&Elimina"), "Command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
     Command1->setAutoDefault(false);

@@ -19,6 +19,7 @@ inline constexpr int Description = 1;
 inline constexpr int Kind = 7;
 inline constexpr int Hierarchy = 18;
 inline constexpr int KindSearch = 58;
+inline constexpr int PartySearch = 59;
 } // namespace ChartKey
 
 // One entry of the chart with its code.

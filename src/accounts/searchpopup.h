@@ -16,6 +16,12 @@ enum class SearchPopupKind {
     Suppliers,       // ricerca3
     Subaccounts,     // ricerca5
     PostableEntries, // ricerca6
+    // Complete members that no field of the program opens yet:
+    Agents,                 // ricerca4: every agent, by kind
+    Parties,                // ricerca7: customers and suppliers together
+    SuppliersWithoutAgents, // ricerca8
+    Favourites,             // RICERCAF: the favourite accounts of "ff", by use
+    Assets,                 // ricercab: the depreciable assets of "ba"
 };
 
 // Shows the pop-up of `kind` modally, starting its list at searchText, and
@@ -49,8 +55,13 @@ struct SearchList {
 SearchList FillSearchList(Session &session, SearchPopupKind kind, const QString &searchText);
 
 // The text a choice of `row` hands back: the description ("&&" back to "&");
-// for customers and suppliers filled with blanks to 30 characters.
+// for customers and suppliers filled with blanks to 30 characters; for a
+// favourite its description without blanks around it.
 QString SearchChoice(SearchPopupKind kind, const QString &row);
+
+// A choice of `row` in the pop-up of `kind`: the text SearchChoice hands
+// back; a favourite chosen also counts one use more in "ff".
+QString ChooseSearchRow(Session &session, SearchPopupKind kind, const QString &row);
 
 // The pop-up's window name ("ricerca1", ...), also its objectName.
 QString SearchPopupWindowName(SearchPopupKind kind);

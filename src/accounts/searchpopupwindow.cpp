@@ -60,7 +60,7 @@ void SearchPopupWindow::List1_DblClick()
 void SearchPopupWindow::choose()
 {
     if (QListWidgetItem *item = List1->currentItem())
-        m_searchResult = SearchChoice(m_kind, item->data(RowRole).toString());
+        m_searchResult = ChooseSearchRow(m_session, m_kind, item->data(RowRole).toString());
     accept();
 }
 

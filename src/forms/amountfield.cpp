@@ -1,5 +1,7 @@
 #include "forms/amountfield.h"
 
+#include "forms/fieldrules.h"
+
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -14,6 +16,8 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format)
         pattern += QStringLiteral("(,[0-9]{0,%1})?").arg(format.decimals);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
     field->setAlignment(Qt::AlignRight);
+    LimitText(field, (format.allowNegative ? 1 : 0) + format.integerChars
+                         + (format.decimals > 0 ? 1 + format.decimals : 0));
 }
 
 } // namespace Forms

@@ -1,5 +1,7 @@
 #include "forms/datefield.h"
 
+#include "forms/fieldrules.h"
+
 #include "core/dates.h"
 #include "core/session.h"
 
@@ -60,7 +62,7 @@ DateField::DateField(QWidget *parent)
     : QLineEdit(parent)
 {
     setFont(QFont(QStringLiteral("Courier New")));
-    setMaxLength(DateLength);
+    LimitText(this, DateLength);
 }
 
 void DateField::keyPressEvent(QKeyEvent *event)
@@ -129,14 +131,16 @@ void DateField::eraseBefore()
 void DateField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    emit gotFocus();
+    if (!IsWindowClosing(this))
+        emit gotFocus();
 }
 
 void DateField::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     // Pop-up menus and the window losing activation are not a move to another field.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason
+        && !IsWindowClosing(this))
         emit lostFocus();
 }
 

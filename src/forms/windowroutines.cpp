@@ -1,5 +1,7 @@
 #include "forms/windowroutines.h"
 
+#include "forms/fieldrules.h"
+
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 
@@ -154,6 +156,7 @@ QPixmap FormBackgroundPicture()
 
 void ApplyFormBackground(QWidget &window, const Session &session)
 {
+    WatchWindowClosing(&window);
     if (!(session.parameters.backgroundStyle > 0) || backgroundPicture().isNull())
         return;
     QPalette palette = window.palette();

@@ -101,6 +101,7 @@ void AMC::Command2_Click()
     case RevisionOutcome::NothingChosen:
     case RevisionOutcome::NotFound:
     case RevisionOutcome::DocumentIssue:
+    case RevisionOutcome::PrintedForGood:
     case RevisionOutcome::OtherKind:
         break;
     }

@@ -1,6 +1,7 @@
 #include "journal/PROGRES.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -40,6 +41,7 @@ QLineEdit *numberField(const QString &name, QWidget *parent)
     auto *field = Forms::Named(new QLineEdit(parent), name);
     field->setFont(fixedFont());
     field->setValidator(new QIntValidator(0, 99999, field));
+    Forms::LimitText(field, 5);
     field->setAlignment(Qt::AlignRight);
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
     return field;

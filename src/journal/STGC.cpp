@@ -1,6 +1,7 @@
 #include "journal/STGC.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "journal/journalbook.h"
@@ -28,6 +29,7 @@ QLineEdit *numberField(const QString &name, QWidget *parent)
     field->setObjectName(name);
     field->setFont(QFont(QStringLiteral("Courier New")));
     field->setValidator(new QIntValidator(0, LargestNumber, field));
+    Forms::LimitText(field, 7);
     field->setAlignment(Qt::AlignRight);
     return field;
 }

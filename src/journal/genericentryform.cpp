@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
@@ -26,6 +27,11 @@ namespace {
 
 constexpr int AccountTextLength = 30;
 constexpr int DocumentNumberLength = 6;
+constexpr int DateTextLength = 10;
+// The main description is the registration's, as in every entry window; the
+// row's own text follows it in the journal line.
+constexpr int DescriptionLength = 25;
+constexpr int ExtraDescriptionLength = 24;
 
 QFont fieldFont()
 {
@@ -77,15 +83,17 @@ void GenericEntryForm::buildHeader()
     Forms::MakeDateField(Text1);
     Label2 = newLabel(QStringLiteral("Label2"), QStringLiteral("N. doc.:"), this);
     text2 = newField(QStringLiteral("text2"), this);
-    text2->setMaxLength(DocumentNumberLength);
+    Forms::LimitText(text2, DocumentNumberLength);
     text2->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,6}")), text2));
     Label3 = newLabel(QStringLiteral("Label3"), QStringLiteral("Data doc.:"), this);
     text3 = newField(QStringLiteral("text3"), this);
+    Forms::LimitText(text3, DateTextLength);
     if (m_mode == Mode::Revision)
         Forms::MakeDateField(text3);
     Label4 = newLabel(QStringLiteral("Label4"), QStringLiteral("Descrizione  movimento:"), this);
     text4 = newField(QStringLiteral("text4"), this);
+    Forms::LimitText(text4, DescriptionLength);
 
     const int dateWidth = QFontMetrics(fieldFont()).horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
     Text1->setFixedWidth(dateWidth);
@@ -123,9 +131,10 @@ void GenericEntryForm::buildGrid()
         number->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000")));
         LabelX.append(number);
         QLineEdit *account = newField(indexed("conto", r), this);
-        account->setMaxLength(AccountTextLength);
+        Forms::LimitText(account, AccountTextLength);
         account->setMinimumWidth(metrics.horizontalAdvance(QString(AccountTextLength, u'M')) + 8);
         QLineEdit *extra = newField(indexed("agg", r), this);
+        Forms::LimitText(extra, ExtraDescriptionLength);
         extra->setMinimumWidth(metrics.horizontalAdvance(QString(24, u'M')));
         QLineEdit *debit = newField(indexed("dare", r), this);
         QLineEdit *credit = newField(indexed("avere", r), this);

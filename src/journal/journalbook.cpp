@@ -10,6 +10,7 @@
 #include "core/records/counterrecord.h"
 #include "core/session.h"
 #include "platform/print/pagedreport.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDate>
 
@@ -91,6 +92,7 @@ struct LineRunTotals {
     double progressiveCredit = 0;
     double periodDebit = 0;       // the lines printed
     double periodCredit = 0;
+    bool readFailed = false;      // a line or an account could not be read
 };
 
 // Prints each line of the run from `startYmd` on in two lines, a rule before
@@ -102,7 +104,8 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
 {
     LineRunTotals totals;
     QString lastRegistration = QStringLiteral("0");
-    ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, run.fromKey,
+    const Isam::Status ended =
+        ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, run.fromKey,
                     [&](const JournalLineRecord &line, const QString &) {
         if (line.registrationDate > run.endYmd)
             return false;
@@ -117,6 +120,9 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
             lastRegistration = line.registrationNumber;
         }
         const QString name = accountName(session, line.accountCode, run.accountReadPosition);
+        if (session.lastIsamStatus != Isam::StatusOk
+            && session.lastIsamStatus != Isam::StatusNotFound)
+            totals.readFailed = true;
         report.line(run.firstText(line, totals.printed));
         report.line(JournalLineSecondText(line, name));
         ++totals.printed;
@@ -125,6 +131,8 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
         report.breakPageIfFull();
         return true;
     });
+    if (ended != Isam::StatusOk && ended != Isam::StatusNotFound)
+        totals.readFailed = true;
     return totals;
 }
 } // namespace
@@ -221,7 +229,7 @@ QStringList JournalBookHeading(const Session &session, const JournalBookOptions 
     return lines;
 }
 
-void ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &fromKey,
+Isam::Status ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &fromKey,
                  const std::function<bool(const JournalLineRecord &, const QString &)> &visit)
 {
     JournalLineRecord line;
@@ -234,9 +242,34 @@ void ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &fromKey,
         status = ReadRecord(journal, keyNumber, Isam::GetOperation::Next, QString(), line, &lineKey);
     while (status == Isam::StatusOk) {
         if (!visit(line, lineKey))
-            return;
+            return Isam::StatusOk;
         status = ReadRecord(journal, keyNumber, Isam::GetOperation::Next, QString(), line, &lineKey);
     }
+    return status;
+}
+
+std::optional<QString> DefinitivePrintRefusal(Session &session, const JournalBookOptions &options)
+{
+    CounterRecord book;
+    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal,
+                                        QString(CounterName::JournalBook), book);
+    if (session.lastIsamStatus == Isam::StatusNotFound)
+        return std::nullopt;
+    if (session.lastIsamStatus != Isam::StatusOk) {
+        ReportFileError(session, OperationRead, CounterFileNumber, 775);
+        return QStringLiteral("Non è stato possibile leggere fino a quale data il giornale è "
+                              "stato stampato in definitivo: la stampa definitiva non è stata "
+                              "eseguita.");
+    }
+    const QString printedUpTo = book.text.trimmed();
+    if (printedUpTo.isEmpty() || options.startYmd > printedUpTo)
+        return std::nullopt;
+    return QStringLiteral("Il giornale di contabilità è stato stampato in definitivo fino al ")
+        + DmyDigitsToDateText(YmdToDmyDigits(printedUpTo))
+        + QStringLiteral(": la stampa definitiva deve iniziare da una data successiva.\r"
+                         "Per ristampare usare la stampa non definitiva; la data di stampa "
+                         "definitiva si corregge dai progressivi contabili.");
 }
 
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &requested)
@@ -247,12 +280,19 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     const bool numbered = options.pageNumbering != PageNumbering::None;
 
     JournalBookOutcome outcome;
+    if (options.definitive) {
+        if (const std::optional<QString> refusal = DefinitivePrintRefusal(session, options)) {
+            Ui::dialogs().beep();
+            Ui::dialogs().message(*refusal, QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
+            return outcome;
+        }
+    }
     const auto pageNumber = [&](const Print::PagedReport &report) {
         return numbered ? qint32(report.pageNumber()) : options.firstPageNumber;
     };
 
     Isam::File journal;
-    OpenJournalFile(session, journal);
+    const bool journalOpen = OpenJournalFile(session, journal) == Isam::StatusOk;
     Print::PagedReport report(printSettings(session, QStringLiteral("Giornale contabilità")),
                               options.preview);
     report.setFooter(RuleLine());
@@ -287,8 +327,19 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     outcome.lastLineNumber = lineNumber;
     outcome.lastPageNumber = lastPage;
     if (options.definitive && outcome.printed) {
-        StoreJournalBookState(session, lineNumber, options.endYmd, numbered, lastPage);
-        outcome.stateStored = true;
+        // A book printed from a journal that was not read whole is no book:
+        // storing its state would mark lines never printed as printed.
+        if (!journalOpen || totals.readFailed) {
+            Ui::dialogs().beep();
+            Ui::dialogs().message(
+                QStringLiteral("La stampa definitiva del giornale non è riuscita: non è stato "
+                               "possibile leggere tutte le registrazioni. La data di stampa e "
+                               "i numeri di riga e di pagina non sono stati aggiornati."),
+                QStringLiteral("Errore"), Ui::Icon::Critical);
+        } else {
+            StoreJournalBookState(session, lineNumber, options.endYmd, numbered, lastPage);
+            outcome.stateStored = true;
+        }
     }
     return outcome;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Session;
 
@@ -87,6 +88,12 @@ QStringList JournalBookHeading(const Session &session, const JournalBookOptions 
 // preview, and shows the preview when asked. A definitive print stores the
 // new state only when the document was printed, from the preview or directly:
 // a cancelled preview or printer leaves the book where it was.
+// A definitive print that is refused: one starting on or before the date the
+// book is already printed up to, which would print its lines a second time
+// and move that date back. nullopt when it may go on; else what to tell.
+std::optional<QString> DefinitivePrintRefusal(Session &session, const JournalBookOptions &options);
+// A definitive print that could not read the whole journal stores nothing and
+// says so.
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &options);
 
 // Stores the state a definitive print reached, each counter under its lock:
@@ -126,8 +133,9 @@ JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &op
 
 // Scans the journal on `keyNumber` from the first line whose key is not below
 // `fromKey`, handing each line to `visit` until it answers false or the file
-// ends. Statuses only end the scan.
-void ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &fromKey,
+// ends. Returns what ended it: StatusOk when `visit` did, StatusNotFound at the
+// end of the file, any other status on a read error.
+Isam::Status ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &fromKey,
                  const std::function<bool(const JournalLineRecord &line, const QString &lineKey)> &visit);
 
 } // namespace Journal

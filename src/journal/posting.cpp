@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
+#include "core/printedjournal.h"
 #include "core/registration.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
@@ -203,14 +204,20 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
 
 std::optional<qint32> SaveGenericEntry(Session &session, GenericEntry &entry)
 {
-    if (!checkDates(entry, false) || !CheckEntryRows(entry.rows))
+    if (!checkDates(entry, false)
+        || !CheckJournalNotPrinted(session, DateFromText(entry.registrationDate),
+                                   JournalChange::Register)
+        || !CheckEntryRows(entry.rows))
         return std::nullopt;
     return WriteGenericRegistration(session, entry, PostingSites::GenericEntry, true);
 }
 
 std::optional<qint32> SaveRevisedGenericEntry(Session &session, GenericEntry &entry)
 {
-    if (!checkDates(entry, true) || !CheckEntryRows(entry.rows))
+    if (!checkDates(entry, true)
+        || !CheckJournalNotPrinted(session, DateFromText(entry.registrationDate),
+                                   JournalChange::Revise)
+        || !CheckEntryRows(entry.rows))
         return std::nullopt;
     return WriteGenericRegistration(session, entry, PostingSites::GenericEntryRevision);
 }

@@ -1,6 +1,8 @@
 #include "journal/revisiondispatch.h"
 
 #include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/printedjournal.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "journal/MCMG2.h"
@@ -97,6 +99,11 @@ RevisionOutcome OpenRevisionForm(Session &session, const QString &chosenRow, QWi
     }
 
     const QString &kind = line->entryKind;
+    // A registration the official book holds stays as printed, whatever its kind.
+    if (!CheckJournalNotPrinted(session, DateFromYmd(line->registrationDate),
+                                hasRevisionWindow(kind, line->origin) ? JournalChange::Revise
+                                                                      : JournalChange::Cancel))
+        return RevisionOutcome::PrintedForGood;
     if (hasRevisionWindow(kind, line->origin))
         return showRevisionWindow(session, *line, parent);
     if (kind == EntryKind::SalesInvoiceEntry && line->origin == EntryOrigin::DeferredVatOrigin) {

@@ -12,6 +12,7 @@ enum class RevisionOutcome {
     NothingChosen,     // no row, or a separator row: the user was told
     NotFound,          // the registration is no longer in the journal
     DocumentIssue,     // written by the document-issuing program: refused
+    PrintedForGood,    // dated within the journal book printed for good: refused
     RevisionShown,     // its revision window ran: the list is filled again
     NotAvailable,      // no revision window for its kind: the user was told
     Cancellation,      // a cancellation was offered: the revision window closes

@@ -6,6 +6,7 @@
 #include "shell/MESSPUB.h"
 #include "shell/companychoice.h"
 #include "forms/windowroutines.h"
+#include "forms/fieldrules.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -63,7 +64,7 @@ SCELTA::SCELTA(Session &session, MDIForm1 *mainWindow, QWidget *parent)
 
 bool SCELTA::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && !Forms::IsWindowClosing(this)) {
         // The line edit inside loses the focus to its own pop-up list too.
         auto *combo = qobject_cast<QComboBox *>(watched);
         if (combo && !combo->view()->isVisible()) {

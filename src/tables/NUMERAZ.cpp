@@ -1,6 +1,7 @@
 #include "tables/NUMERAZ.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -23,7 +24,7 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
     const QFont courier(QStringLiteral("Courier New"));
     const auto text = [&](const char *name) {
         auto *edit = Forms::Named(new QLineEdit(this), name);
-        edit->setMaxLength(40);
+        Forms::LimitText(edit, 40);
         edit->setFont(courier);
         edit->setMinimumWidth(QFontMetrics(courier).horizontalAdvance(QString(42, 'M')));
         return edit;

@@ -2,6 +2,7 @@
 
 #include "core/parameters.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/SCANN2.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -27,6 +28,9 @@
 namespace Tables {
 
 namespace {
+
+// A folder path as the file system takes it.
+constexpr int FolderPathLength = 255;
 
 enum Tab { Environment, Printer, Accounting, Network, Excel, Image };
 
@@ -278,6 +282,7 @@ QWidget *Parges::buildImageTab()
     Option8 = Forms::NamedControl<QRadioButton>(QStringLiteral("BMP"), "Option8", tab);
     Option9 = Forms::NamedControl<QRadioButton>(QStringLiteral("TIF"), "Option9", tab);
     TEXT700 = Forms::Named(new QLineEdit(tab), "TEXT700");
+    Forms::LimitText(TEXT700, FolderPathLength);
     Command11 = Forms::NamedButton(QStringLiteral("..."), "Command11", tab);
     Command11->setEnabled(false);
     for (QWidget *control : std::initializer_list<QWidget *>{Check17, Check18, Check19, TEXT700})

@@ -2,6 +2,7 @@
 #include "tables/settingsapplied.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -17,20 +18,28 @@
 
 namespace Tables {
 
+namespace {
+constexpr int CompanyTextLength = 40;
+constexpr int VatNumberLength = 16;
+} // namespace
+
 REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("REGDATI"));
     setWindowTitle(QStringLiteral("Variazione dati aziendali"));
 
-    const auto field = [this](const char *name) {
+    const auto field = [this](const char *name, int length) {
         auto *edit = Forms::Named(new QLineEdit(this), name);
         edit->setMinimumWidth(320);
+        Forms::LimitText(edit, length);
         return edit;
     };
-    Text1 = field("Text1");
-    text2 = field("text2");
-    text3 = field("text3");
-    text4 = field("text4");
+    // The name is printed in every heading in 40 characters; the VAT number
+    // may be a tax code of 16.
+    Text1 = field("Text1", CompanyTextLength);
+    text2 = field("text2", CompanyTextLength);
+    text3 = field("text3", CompanyTextLength);
+    text4 = field("text4", VatNumberLength);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 

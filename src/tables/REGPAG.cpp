@@ -1,6 +1,7 @@
 #include "tables/REGPAG.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -38,7 +39,7 @@ REGPAG::REGPAG(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     setWindowTitle(QStringLiteral("Registrazione condizioni pagamento"));
 
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
-    Text1->setMaxLength(50);
+    Forms::LimitText(Text1, 50);
     Text1->installEventFilter(this);
 
     tipord = Forms::NamedControl<QRadioButton>(QStringLiteral("Rimessa diretta"), "tipord", this);

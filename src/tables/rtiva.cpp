@@ -1,6 +1,7 @@
 #include "tables/rtiva.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -18,6 +19,10 @@
 namespace Tables {
 
 namespace {
+
+// What the code's index holds, and a description as the lists show it.
+constexpr int VatCodeLength = 10;
+constexpr int VatDescriptionLength = 40;
 template <class W>
 W *rowControl(QWidget *parent, const char *name, int row)
 {
@@ -42,6 +47,7 @@ rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     for (int row = 0; row < VatCodeRowCount; ++row) {
         auto *code = rowControl<QLineEdit>(this, "Text1", row);
         code->setFixedWidth(60);
+        Forms::LimitText(code, VatCodeLength);
         code->installEventFilter(this);
         auto *rate = rowControl<NumberField>(this, "text2", row);
         rate->setFormat(3, 2);
@@ -49,6 +55,7 @@ rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
         auto *nonDeductible = rowControl<QCheckBox>(this, "Check1", row);
         auto *description = rowControl<QLineEdit>(this, "text4", row);
         description->setMinimumWidth(300);
+        Forms::LimitText(description, VatDescriptionLength);
         Text1.append(code);
         text2.append(rate);
         Check1.append(nonDeductible);

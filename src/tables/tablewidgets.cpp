@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "forms/amountfield.h"
+#include "forms/fieldrules.h"
 
 #include <QLocale>
 
@@ -41,7 +42,8 @@ void NumberField::setValue(double value)
 
 void NumberField::focusOutEvent(QFocusEvent *event)
 {
-    commit();
+    if (!Forms::IsWindowClosing(this))
+        commit();
     QLineEdit::focusOutEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -180,6 +181,35 @@ TEST_F(GenericEntryWindowTest, RevisionChosenInTheListIsEditedAndPostedAgain)
     window.List1->item(0)->setSelected(true);
     window.Command2->click();
     EXPECT_EQ(dialogs().boxes().last().text, QStringLiteral("Non è stato scelto un articolo"));
+}
+
+} // namespace
+
+namespace {
+
+// "&Annulla" clicked while a row holds an account that does not exist: the
+// refused cell takes the focus back as the window closes, and the window is
+// then deleted with the focus in it. No handler of the closing window runs.
+TEST_F(GenericEntryWindowTest, AnnullaWithARefusedAccountClosesWithoutRunningItsHandlers)
+{
+    auto *window = new MCMG(session);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<MCMG> alive(window);
+    window->show();
+    QLineEdit *account = control(*window, QStringLiteral("conto(0)"));
+    account->setText(QStringLiteral("Conto inesistente"));
+    leave(account);  // refused: a beep, the cell keeps the focus
+    EXPECT_EQ(dialogs().beeps(), 1);
+
+    window->command4->click();
+    // The cell's focus coming back and going as the window goes, as the
+    // focus moves while a window closes.
+    leave(account);
+    enter(account);
+    delete window;
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(dialogs().beeps(), 1);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
 
 } // namespace

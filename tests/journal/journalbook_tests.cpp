@@ -1,5 +1,7 @@
 #include "journalbookfixture.h"
 
+#include "core/catalogue.h"
+
 #include "core/records/accountrecord.h"
 #include "forms/datefield.h"
 #include "journal/STGC.h"
@@ -8,6 +10,7 @@
 #include "platform/print/ANTEP.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,6 +219,79 @@ TEST_F(JournalBookTest, SecondDefinitivePrintContinuesTheFirst)
     EXPECT_EQ(reopened.text3->text(), "13");
     EXPECT_EQ(reopened.text10->text(), "4");
     EXPECT_EQ(reopened.Label4->text(), "29/02/2024");
+}
+
+// The book printed for good is never printed again over the same days: a
+// definitive print starting on or before the date printed up to is refused
+// and stores nothing; the next day on goes ahead.
+TEST_F(JournalBookTest, DefinitivePrintOverDaysAlreadyPrintedIsRefused)
+{
+    for (int i = 0; i < 3; ++i)
+        addBalanced(day(1, 10 + 10 * i), 10);
+    addBalanced(day(2, 5), 20);
+    STGC window(session);
+    window.Check1->setChecked(true);
+    window.Text1->setText("01/01/2024");
+    window.text2->setText("31/01/2024");
+    answerPdfFile("gennaio.pdf");
+    window.command1->click();
+    ASSERT_EQ(counter("giornale").text, "20240131");
+    ASSERT_EQ(counter("giornale").value, 6);
+
+    for (const char *start : {"01/01/2024", "31/01/2024"}) {
+        SCOPED_TRACE(start);
+        folder.dialogs->clear();
+        window.Text1->setText(QString::fromLatin1(start));
+        window.text2->setText("29/02/2024");
+        window.command1->click();
+        ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+        EXPECT_TRUE(folder.dialogs->boxes()[0].text.startsWith(
+            "Il giornale di contabilità è stato stampato in definitivo fino al 31/01/2024: la "
+            "stampa definitiva deve iniziare da una data successiva."));
+        EXPECT_TRUE(folder.dialogs->requests().isEmpty());  // nothing went to the printer
+        EXPECT_EQ(counter("giornale").text, "20240131");
+        EXPECT_EQ(counter("giornale").value, 6);
+    }
+
+    // A print that is not definitive may go over them.
+    folder.dialogs->clear();
+    window.Check1->setChecked(false);
+    window.Text1->setText("01/01/2024");
+    answerPdfFile("copia.pdf");
+    window.command1->click();
+    for (const ShownBox &box : folder.dialogs->boxes())
+        EXPECT_FALSE(box.text.contains("stampato in definitivo")) << box.text.toStdString();
+    EXPECT_EQ(counter("giornale").text, "20240131");
+
+    window.Check1->setChecked(true);
+    window.Text1->setText("01/02/2024");
+    answerPdfFile("febbraio.pdf");
+    window.command1->click();
+    EXPECT_EQ(counter("giornale").text, "20240229");
+    EXPECT_EQ(counter("giornale").value, 8);
+}
+
+// A definitive print whose journal could not be read is no book: nothing is
+// stored and the user is told the print failed.
+TEST_F(JournalBookTest, DefinitivePrintThatCouldNotReadTheJournalStoresNothing)
+{
+    addBalanced(day(1, 10), 10);
+    for (const char *suffix : {".ISD", ".ISM", ".ISF"})
+        QFile::remove(DataFileName(session, QStringLiteral("mc")) + QString::fromLatin1(suffix));
+    answerPdfFile();
+    JournalBookOptions options;
+    options.startYmd = "20240101";
+    options.endYmd = "20240131";
+    options.definitive = true;
+    const JournalBookOutcome outcome = PrintJournalBook(session, options);
+    EXPECT_FALSE(outcome.stateStored);
+    CounterRecord book;
+    const Isam::Status status = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                           Isam::GetOperation::Equal, QStringLiteral("giornale"), book);
+    EXPECT_TRUE(status == Isam::StatusNotFound || (book.value == 0 && book.text.isEmpty()));
+    ASSERT_FALSE(folder.dialogs->boxes().isEmpty());
+    EXPECT_TRUE(folder.dialogs->boxes().last().text.startsWith(
+        "La stampa definitiva del giornale non è riuscita"));
 }
 
 TEST_F(JournalBookTest, BookWindowChecksAndBoxes)

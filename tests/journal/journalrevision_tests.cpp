@@ -42,6 +42,22 @@ protected:
         return QString();
     }
 
+    QStringList lineKeys()
+    {
+        QStringList keys;
+        for (const auto &[key, line] : journalLines())
+            keys.append(key);
+        return keys;
+    }
+
+    void setPrintedUpTo(const QString &ymd)
+    {
+        ASSERT_EQ(WriteRecord(session.counterFile, QStringLiteral("giornale"),
+                              CounterRecord{4, ymd}, Isam::PutMode::Write),
+                  Isam::StatusOk);
+        dialogs().clear();
+    }
+
     qint32 purchase = 0;
     qint32 laterEntry = 0;
 };
@@ -113,6 +129,64 @@ TEST_F(JournalRevisionTest, DispatchOpensTheGenericRevisionAndRefusesWhatItCanno
     EXPECT_EQ(OpenRevisionForm(session, rowOf(issued), nullptr), RevisionOutcome::DocumentIssue);
     EXPECT_EQ(dialogs().boxes().last().text,
               QStringLiteral("La registrazione è stata effettuata con l'emissione documenti"));
+}
+
+// What the official book holds stays as printed: such a registration is
+// neither registered, nor revised, nor cancelled; later ones are.
+TEST_F(JournalRevisionTest, NothingChangesOnOrBeforeTheDatePrintedForGood)
+{
+    setPrintedUpTo(QStringLiteral("20240305"));
+    const QStringList before = lineKeys();
+    const QString printed = QStringLiteral("Il giornale di contabilità è stato stampato al 05/03/2024\r");
+
+    EXPECT_EQ(OpenRevisionForm(session, rowOf(1), nullptr), RevisionOutcome::PrintedForGood);
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text,
+              printed + QStringLiteral("La registrazione non può essere variata: la sua data non "
+                                       "è successiva a quella della stampa definitiva del giornale."));
+    EXPECT_EQ(dialogs().beeps(), 1);
+
+    const struct {
+        const char *date;
+        bool registered;
+    } cases[] = {{"01/03/2024", false}, {"05/03/2024", false}, {"06/03/2024", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date);
+        dialogs().clear();
+        GenericEntry e = entry(QString::fromLatin1(c.date), {{QStringLiteral("Cassa"), {}, 7, 0},
+                                                             {QStringLiteral("Spese varie"), {}, 0, 7}});
+        EXPECT_EQ(SaveGenericEntry(session, e).has_value(), c.registered);
+        if (!c.registered) {
+            ASSERT_EQ(dialogs().boxes().size(), 1);
+            EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
+                printed + QStringLiteral("La registrazione non è stata effettuata")));
+            EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("ATTENZIONE"));
+        }
+        GenericEntry revised = e;
+        if (!c.registered)
+            EXPECT_FALSE(SaveRevisedGenericEntry(session, revised));
+    }
+    EXPECT_EQ(lineKeys().mid(0, before.size()), before);
+    EXPECT_EQ(lineKeys().size(), before.size() + 2);
+
+    // A later registration goes on to its revision.
+    dialogs().clear();
+    EXPECT_NE(OpenRevisionForm(session, rowOf(laterEntry), nullptr), RevisionOutcome::PrintedForGood);
+}
+
+TEST_F(JournalRevisionTest, CancellationsOfPrintedRegistrationsAreRefused)
+{
+    const qint32 opening = writeRegistration(QString(EntryKind::OpeningBalanceEntry),
+                                             QDate(2024, 1, 1), {{Cash, 100, 0}, {Bank, 0, 100}},
+                                             EntryOrigin::OrdinaryOrigin, QString());
+    setPrintedUpTo(QStringLiteral("20240131"));
+    const QStringList before = lineKeys();
+    EXPECT_EQ(OpenRevisionForm(session, rowOf(opening), nullptr), RevisionOutcome::PrintedForGood);
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_TRUE(dialogs().boxes()[0].text.endsWith(
+        QStringLiteral("La registrazione non può essere annullata: la sua data non è successiva "
+                       "a quella della stampa definitiva del giornale.")));
+    EXPECT_EQ(lineKeys(), before);
 }
 
 TEST_F(JournalRevisionTest, OpeningEntriesCancelledTakeOnlyTheirCounterLinesOutOfTheTotals)

@@ -1,0 +1,71 @@
+#include "core/printedjournal.h"
+
+#include "core/errorreport.h"
+#include "core/dates.h"
+#include "core/records/counterrecord.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+// Where the read of "giornale" is reported when it fails.
+constexpr qint16 OperationRead = 5;
+constexpr qint16 CounterFileNumber = 4;
+constexpr qint16 JournalBookReadPosition = 776;
+
+QString reason(JournalChange change)
+{
+    switch (change) {
+    case JournalChange::Register:
+        return QStringLiteral("La registrazione non è stata effettuata");
+    case JournalChange::Revise:
+        return QStringLiteral("La registrazione non può essere variata");
+    case JournalChange::Cancel:
+        return QStringLiteral("La registrazione non può essere annullata");
+    }
+    return QString();
+}
+
+} // namespace
+
+std::optional<JournalChangeRefusal> JournalPrintedRefusal(Session &session,
+                                                          const QDate &registrationDate,
+                                                          JournalChange change)
+{
+    const QString title = QStringLiteral("ATTENZIONE");
+    CounterRecord book;
+    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal,
+                                        QString(CounterName::JournalBook), book);
+    // A missing "giornale" is a book never printed.
+    if (session.lastIsamStatus == Isam::StatusNotFound)
+        return std::nullopt;
+    if (session.lastIsamStatus != Isam::StatusOk) {
+        ReportFileError(session, OperationRead, CounterFileNumber, JournalBookReadPosition);
+        return JournalChangeRefusal{
+            reason(change)
+                + QStringLiteral(": non è stato possibile leggere fino a quale data il giornale "
+                                 "di contabilità è stato stampato in definitivo."),
+            title};
+    }
+    const QDate printedUpTo = DateFromYmd(book.text.trimmed());
+    if (!printedUpTo.isValid() || registrationDate > printedUpTo)
+        return std::nullopt;
+    return JournalChangeRefusal{
+        QStringLiteral("Il giornale di contabilità è stato stampato al ") + DateToText(printedUpTo)
+            + QLatin1Char('\r') + reason(change)
+            + QStringLiteral(": la sua data non è successiva a quella della stampa definitiva "
+                             "del giornale."),
+        title};
+}
+
+bool CheckJournalNotPrinted(Session &session, const QDate &registrationDate, JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> refusal =
+        JournalPrintedRefusal(session, registrationDate, change);
+    if (!refusal)
+        return true;
+    Ui::dialogs().beep();
+    Ui::dialogs().message(refusal->text, refusal->title, Ui::Icon::Exclamation);
+    return false;
+}

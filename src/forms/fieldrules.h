@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// The rules every field of every window keeps: a handler never runs on a
+// window that is closing, a text field never takes more than its length, and
+// control characters and bidirectional overrides never reach a field.
+namespace Forms {
+
+// True while the window holding `widget` is closing: from its close (by a
+// button, the close box or Esc) or from its deletion on, until it is shown
+// again. A refused close leaves the window as it was.
+bool IsWindowClosing(const QWidget *widget);
+// Follows the closing of `window`; every window does this when it loads
+// (ApplyFormBackground), and the focus handlers below for their fields' windows.
+void WatchWindowClosing(QWidget *window);
+
+// Runs `handler` when the focus moves from `field` to another control of its
+// window (leave) or comes to it from one (enter). A message box, a pop-up or
+// another window coming in front is no such move, and a window that is
+// closing runs no handler at all.
+void OnLeave(QWidget *field, std::function<void()> handler);
+void OnEnter(QWidget *field, std::function<void()> handler);
+
+// Whether `c` may never be typed into a field: the control characters
+// U+0000-U+001F and U+007F and the bidirectional overrides and isolates
+// U+202A-U+202E and U+2066-U+2069.
+bool IsRefusedCharacter(QChar c);
+// `text` without the characters above.
+QString WithoutRefusedCharacters(QString text);
+
+// A text field of `length` characters at most: typing stops at the length,
+// pasted text is cut to it, and refused characters are dropped whether
+// typed or pasted. Every text field of every window goes through this (or
+// through a field kind that does, such as the date and amount fields).
+void LimitText(QLineEdit *field, int length);
+
+// Whether `field` keeps the rules of LimitText (its length set, the refused
+// characters dropped): what the windows' tests check field by field.
+bool IsLimitedTextField(const QLineEdit *field);
+
+} // namespace Forms

@@ -1,0 +1,279 @@
+#include "shellfixture.h"
+
+#include "forms/fieldrules.h"
+#include "shell/menutable.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Shell;
+
+namespace {
+
+// How a window is closed.
+enum class Way { CancelButton, CloseBox, Escape };
+
+const char *wayName(Way way)
+{
+    switch (way) {
+    case Way::CancelButton: return "cancel button";
+    case Way::CloseBox: return "close box";
+    case Way::Escape: return "Esc";
+    }
+    return "";
+}
+
+// The program's windows as the menus open them, each once, with its kind.
+QList<MenuCommand> windowCatalogue(const WindowRegistry &registry)
+{
+    QList<MenuCommand> windows;
+    QStringList seen;
+    for (const MenuCommand &command : menuCommands()) {
+        if (command.windowName.isEmpty() || seen.contains(command.windowName)
+            || !registry.contains(command.windowName))
+            continue;
+        seen.append(command.windowName);
+        windows.append(command);
+    }
+    return windows;
+}
+
+// The text fields a user types into: line edits of their own, not the
+// insides of spin boxes and combo boxes.
+QList<QLineEdit *> textFields(QWidget *window)
+{
+    QList<QLineEdit *> fields;
+    for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+        if (qobject_cast<QAbstractSpinBox *>(field->parentWidget())
+            || qobject_cast<QComboBox *>(field->parentWidget()))
+            continue;
+        fields.append(field);
+    }
+    return fields;
+}
+
+QList<QLineEdit *> typableFields(QWidget *window)
+{
+    QList<QLineEdit *> fields;
+    for (QLineEdit *field : textFields(window)) {
+        if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+            fields.append(field);
+    }
+    return fields;
+}
+
+QPushButton *cancelButton(QWidget *window)
+{
+    static const QStringList captions{"Annulla", "Esci", "Chiudi", "Fine"};
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (captions.contains(button->text().remove(QLatin1Char('&'))) && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void pressKey(QWidget *target, int key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The focus moves as a user's would only in the active window.
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::activeWindow() != window && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QApplication::activeWindow() == window;
+}
+
+class WindowCatalogueTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
+        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
+        ASSERT_TRUE(folder.openCompanyFiles());
+        session().today = QStringLiteral("20/03/2024");
+        ASSERT_EQ(session().companyFile.open(folder.filePath("dataz")), Isam::StatusOk);
+        WindowRegistry registry;
+        RegisterProgramWindows(registry);
+        catalogue = windowCatalogue(registry);
+        main = makeMainWindow(std::move(registry));
+        main->show();
+        ASSERT_TRUE(activate(main.get()));
+    }
+
+    // Shows the window of `command`, runs `drive` on it while it is up, and
+    // tells whether it is gone afterwards.
+    bool withWindow(const MenuCommand &command, const std::function<void(QWidget *)> &drive)
+    {
+        if (command.kind == WindowKind::Modal) {
+            bool hidden = false;
+            dialogs().scriptModal([&](QDialog &dialog) {
+                dialog.show();
+                EXPECT_TRUE(activate(&dialog));
+                settle();
+                drive(&dialog);
+                settle();
+                hidden = !dialog.isVisible();
+                return dialog.result();
+            });
+            main->ShowWindow(command.windowName, WindowKind::Modal);
+            settle();
+            return hidden;
+        }
+        EXPECT_TRUE(activate(main.get()));
+        QPointer<QWidget> window = main->ShowWindow(command.windowName, WindowKind::Child);
+        settle();
+        if (!window)
+            return false;
+        drive(window);
+        settle();
+        return window.isNull();
+    }
+
+    QList<MenuCommand> catalogue;
+    std::unique_ptr<MDIForm1> main;
+};
+
+// A window closes by each of its ways while a field holds a value its
+// lost-focus handler refuses, and no handler of it runs once it is closing.
+TEST_F(WindowCatalogueTest, EveryWindowClosesByEachWayWhileAFieldIsRefused)
+{
+    ASSERT_GE(catalogue.size(), 20);
+    const Way ways[] = {Way::CancelButton, Way::CloseBox, Way::Escape};
+    for (const MenuCommand &command : catalogue) {
+        // The fields to leave refused: the first few in the window's order.
+        int fieldCount = 0;
+        withWindow(command, [&](QWidget *window) {
+            fieldCount = int(qMin<qsizetype>(typableFields(window).size(), 6));
+            if (QPushButton *cancel = cancelButton(window))
+                cancel->click();
+            else
+                window->close();
+        });
+        dialogs().clear();
+        // Each field left refused, each way of closing; a window without
+        // fields is still closed each way.
+        const int cases = qMax(fieldCount, 1) * 3;
+        for (int k = 0; k < cases; ++k) {
+            const int c = k / 3;
+            const Way way = ways[k % 3];
+            SCOPED_TRACE(command.windowName.toStdString() + ", field " + std::to_string(c) + ", "
+                         + wayName(way));
+            int boxesWhenClosing = -1;
+            const bool gone = withWindow(command, [&](QWidget *window) {
+                const QPointer<QWidget> alive(window);
+                const QList<QLineEdit *> fields = typableFields(window);
+                if (c < fields.size()) {
+                    QLineEdit *field = fields[c];
+                    field->setFocus(Qt::TabFocusReason);
+                    settle();
+                    field->selectAll();
+                    field->insert(QStringLiteral("Zz inesistente 99/99"));
+                    pressKey(field, Qt::Key_Tab);  // refused: it says so and keeps the focus
+                    settle();
+                }
+                QWidget *sub = window->parentWidget();
+                switch (way) {
+                case Way::CancelButton:
+                    if (QPushButton *cancel = cancelButton(window)) {
+                        // A click takes the focus to the button first.
+                        cancel->setFocus(Qt::MouseFocusReason);
+                        settle();
+                        boxesWhenClosing = int(dialogs().boxes().size());
+                        cancel->click();
+                    } else {
+                        // A window without one closes by the close box only.
+                        boxesWhenClosing = int(dialogs().boxes().size());
+                        window->close();
+                    }
+                    break;
+                case Way::CloseBox:
+                    boxesWhenClosing = int(dialogs().boxes().size());
+                    if (auto *frame = qobject_cast<QMdiSubWindow *>(sub))
+                        frame->close();
+                    else
+                        window->close();
+                    break;
+                case Way::Escape: {
+                    QWidget *focused = QApplication::focusWidget();
+                    boxesWhenClosing = int(dialogs().boxes().size());
+                    pressKey(focused ? focused : window, Qt::Key_Escape);
+                    settle();
+                    // Where Esc does not close, the close box does.
+                    if (alive && alive->isVisible()) {
+                        boxesWhenClosing = int(dialogs().boxes().size());
+                        if (auto *frame = qobject_cast<QMdiSubWindow *>(sub))
+                            frame->close();
+                        else
+                            alive->close();
+                    }
+                    break;
+                }
+                }
+                settle();
+                EXPECT_EQ(int(dialogs().boxes().size()), boxesWhenClosing)
+                    << "a handler ran while the window was closing";
+            });
+            EXPECT_TRUE(gone);
+            dialogs().clear();
+        }
+    }
+}
+
+// Every text field of every window takes at most its length and drops the
+// control characters and bidirectional overrides, typed or pasted.
+TEST_F(WindowCatalogueTest, EveryTextFieldKeepsItsLengthAndRefusesControlCharacters)
+{
+    const QString pasted = QStringLiteral("A\u202EB\tC\u0001D\u2066E\u007F") + QString(40000, u'x');
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            for (QLineEdit *field : textFields(window)) {
+                SCOPED_TRACE(command.windowName.toStdString() + ": "
+                             + field->objectName().toStdString());
+                EXPECT_TRUE(Forms::IsLimitedTextField(field)) << "no length";
+                if (!field->isEnabled() || field->isReadOnly() || !field->isVisible())
+                    continue;
+                field->setFocus(Qt::OtherFocusReason);
+                field->clear();
+                QGuiApplication::clipboard()->setText(pasted);
+                field->paste();
+                QCoreApplication::processEvents();
+                for (QChar c : field->text())
+                    EXPECT_FALSE(Forms::IsRefusedCharacter(c)) << "pasted U+" << int(c.unicode());
+                EXPECT_LT(field->text().size(), 32767);
+            }
+            if (QPushButton *cancel = cancelButton(window))
+                cancel->click();
+            else
+                window->close();
+        });
+        dialogs().clear();
+    }
+}
+
+} // namespace
