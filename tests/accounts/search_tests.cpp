@@ -1,6 +1,9 @@
 #include "chartfixture.h"
 
 #include "accounts/searchpopup.h"
+#include "core/datafiles.h"
+#include "core/memories.h"
+#include "core/records/companyrecords.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -128,3 +131,158 @@ TEST_F(SearchTest, F5HandsTheTextToThePopupAndTheChoiceBack)
     EXPECT_EQ(field.text(), "");
     EXPECT_EQ(afterChoice, 2);
 }
+
+namespace {
+
+// Agents among the suppliers, and a supplier named like an agent, for the
+// members no command opens yet.
+class MoreSearchTest : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        put("00301", "ag", "Agente Bianchi", "p", "00002", "00007", "Roma");
+        put("00302", "ag", "Cassa Agenti", "p", "00002", "00007", "Udine");
+        put("00303", "f", "Cassa Forniture & C.", "p", "00002", "00006", "Pisa");
+    }
+
+    // Shows the pop-up through its window; `drive` sees the list and chooses.
+    QString show(SearchPopupKind kind, const QString &text,
+                 const std::function<void(QListWidget *)> &drive)
+    {
+        QString shownName;
+        dialogs().scriptModal([&](QDialog &popup) {
+            shownName = popup.objectName();
+            drive(popup.findChild<QListWidget *>("List1"));
+            return popup.result();
+        });
+        const QString result = SearchPopup(session(), kind, text);
+        EXPECT_EQ(shownName, SearchPopupWindowName(kind));
+        return result;
+    }
+
+    static QStringList shownRows(const QListWidget *list)
+    {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        return rows;
+    }
+};
+
+TEST_F(MoreSearchTest, AgentsAreListedWholeWithNothingSelected)
+{
+    session().parameters.searchListSize = 1;  // no limit applies
+    const QString chosen = show(SearchPopupKind::Agents, "Zeta", [](QListWidget *list) {
+        EXPECT_EQ(shownRows(list), (QStringList{"Agente Bianchi", "Cassa Agenti"}));
+        EXPECT_EQ(list->currentRow(), -1);
+        pressKey(list, Qt::Key_Return);  // nothing selected: nothing comes back
+    });
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(show(SearchPopupKind::Agents, "", [](QListWidget *list) {
+                  list->setCurrentRow(1);
+                  pressKey(list, Qt::Key_Return);
+              }),
+              "Cassa Agenti");
+}
+
+TEST_F(MoreSearchTest, PartiesListCustomersSuppliersAndAgentsTogether)
+{
+    const QString chosen = show(SearchPopupKind::Parties, "Cassa", [](QListWidget *list) {
+        EXPECT_EQ(shownRows(list),
+                  (QStringList{LeftAligned("Cassa Agenti", 31) + "Udine",
+                               LeftAligned("Cassa Fornitori", 31) + "Bari",
+                               LeftAligned("Cassa Forniture & C.", 31) + "Pisa",
+                               LeftAligned("Cassa Rurale", 31) + "Trento",
+                               LeftAligned(LongPartyName, 31) + "Verona"}));
+        EXPECT_EQ(list->currentRow(), 0);
+        list->setCurrentRow(2);
+        pressKey(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, LeftAligned("Cassa Forniture & C.", 30));
+    // Sub-accounts are not parties.
+    EXPECT_EQ(FillSearchList(session(), SearchPopupKind::Parties, "Cassa 0").rows.size(), 5);
+}
+
+TEST_F(MoreSearchTest, SuppliersWithoutAgentsPassAgentsOverUntilTheListIsFull)
+{
+    session().parameters.searchListSize = 2;
+    const QString chosen = show(SearchPopupKind::SuppliersWithoutAgents, "Cassa", [](QListWidget *list) {
+        // "Cassa Agenti" stands among the suppliers' keys and is passed over.
+        EXPECT_EQ(shownRows(list), (QStringList{LeftAligned("Cassa Fornitori", 31) + "Bari",
+                                                LeftAligned("Cassa Forniture & C.", 31) + "Pisa"}));
+        pressKey(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, LeftAligned("Cassa Fornitori", 30));
+    // The exact match is listed whatever its kind.
+    EXPECT_EQ(FillSearchList(session(), SearchPopupKind::SuppliersWithoutAgents, "Cassa Agenti").rows.first(),
+              party("Cassa Agenti", "Udine"));
+}
+
+TEST_F(MoreSearchTest, FavouritesOfferTheMostUsedAndCountEachChoice)
+{
+    Isam::File favourites;
+    ASSERT_EQ(OpenQuickSearchFile(session(), favourites), Isam::StatusOk);
+    for (const auto &[code, count] : QList<std::pair<QString, double>>{
+             {"00105", 2}, {"00202", 7}, {"00204", 7}, {"09999", 50}}) {
+        ASSERT_EQ(WriteRecord(favourites, code, QuickSearchRecord{{}, {}, count}, Isam::PutMode::Insert),
+                  Isam::StatusOk);
+    }
+    CloseQuickSearchFile(session(), favourites);
+
+    const QString chosen = show(SearchPopupKind::Favourites, "ignored", [](QListWidget *list) {
+        // A favourite whose account is gone is not listed; among equal counts
+        // the first in code order is selected.
+        EXPECT_EQ(shownRows(list), (QStringList{LeftAligned("Cassa 005", 40) + "00105",
+                                                LeftAligned("Alfa & Beta", 40) + "00202",
+                                                LeftAligned("Cassa Fornitori", 40) + "00204"}));
+        EXPECT_EQ(list->currentRow(), 1);
+        list->setCurrentRow(2);
+        pressKey(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, "Cassa Fornitori");
+    ASSERT_EQ(OpenQuickSearchFile(session(), favourites), Isam::StatusOk);
+    QuickSearchRecord counted;
+    ASSERT_EQ(ReadRecord(favourites, Isam::PrimaryKey, Isam::GetOperation::Equal, "00204", counted),
+              Isam::StatusOk);
+    EXPECT_EQ(counted.useCount, 8);
+    CloseQuickSearchFile(session(), favourites);
+    EXPECT_EQ(FillSearchList(session(), SearchPopupKind::Favourites, QString()).selectedRow, 2);
+    EXPECT_EQ(SearchChoice(SearchPopupKind::Favourites, LeftAligned("Alfa && Beta", 40) + "00202"),
+              "Alfa & Beta");
+}
+
+TEST_F(MoreSearchTest, AssetsAreListedFromTheTypedDescription)
+{
+    Isam::File assets;
+    ASSERT_EQ(OpenAssetsFile(session(), assets), Isam::StatusOk);
+    const QStringList names{"Autocarro", "Computer", "Fotocopiatrice", "Scaffali & arredi", "Server"};
+    for (int i = 0; i < names.size(); ++i) {
+        AssetRecord asset = AssetRecord::fields().blank();
+        asset.description = names[i];
+        ASSERT_EQ(WriteRecord(assets, QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')), asset,
+                              Isam::PutMode::Insert),
+                  Isam::StatusOk);
+    }
+    CloseAssetsFile(session(), assets);
+    session().parameters.searchListSize = 2;
+
+    const QString chosen = show(SearchPopupKind::Assets, "Computer", [](QListWidget *list) {
+        // The exact match, then N+1 more.
+        EXPECT_EQ(shownRows(list),
+                  (QStringList{"Computer", "Fotocopiatrice", "Scaffali & arredi", "Server"}));
+        EXPECT_EQ(list->currentRow(), 0);
+        list->setCurrentRow(2);
+        pressKey(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, "Scaffali & arredi");
+    EXPECT_EQ(FillSearchList(session(), SearchPopupKind::Assets, "F").rows,
+              (QStringList{"Fotocopiatrice", "Scaffali && arredi", "Server"}));
+    EXPECT_EQ(show(SearchPopupKind::Assets, "Zz", [](QListWidget *list) {
+                  EXPECT_EQ(list->count(), 0);
+                  pressKey(list, Qt::Key_Escape);
+              }),
+              "");
+}
+
+} // namespace
