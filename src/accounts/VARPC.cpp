@@ -57,8 +57,8 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
 
     InstallAccountTypeAhead(m_session, TEXT7);
     InstallSearchField(m_session, TEXT7, SearchPopupKind::AllEntries);
-    ChartFields::OnEnter(TEXT7, [this] { TEXT7_GotFocus(); });
-    ChartFields::OnLeave(TEXT7, [this] { TEXT7_LostFocus(); });
+    Forms::OnEnter(TEXT7, [this] { TEXT7_GotFocus(); });
+    Forms::OnLeave(TEXT7, [this] { TEXT7_LostFocus(); });
     ChartFields::InstallAmountField(Text2);
     connect(Command1, &QPushButton::clicked, this, &VARPC::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VARPC::Command2_Click);

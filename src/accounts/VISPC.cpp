@@ -1,7 +1,6 @@
 #include "accounts/VISPC.h"
 
 #include "accounts/chart.h"
-#include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/numbers.h"
 #include "core/session.h"
@@ -74,7 +73,7 @@ VISPC::VISPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     InstallSearchField(m_session, Text1, SearchPopupKind::AllEntries,
                        [this] { Text1_LostFocus(); });
     Text1->installEventFilter(this);
-    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
 
     Forms::PlaceWindowOnShow(*this);
     Form_Load();

@@ -1,7 +1,6 @@
 #include "accounts/anpc.h"
 
 #include "accounts/chart.h"
-#include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/session.h"
 #include "forms/fieldrules.h"
@@ -42,7 +41,7 @@ anpc::anpc(Session &session, QWidget *parent) : QDialog(parent), m_session(sessi
     InstallSearchField(m_session, Text1, SearchPopupKind::AllEntries,
                        [this] { Text1_Check(false); });
     Text1->installEventFilter(this);
-    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
     connect(Command1, &QPushButton::clicked, this, &anpc::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -5,20 +5,9 @@
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace ChartFields {
-
-void OnLeave(QWidget *field, std::function<void()> handler)
-{
-    Forms::OnLeave(field, std::move(handler));
-}
-
-void OnEnter(QWidget *field, std::function<void()> handler)
-{
-    Forms::OnEnter(field, std::move(handler));
-}
 
 QString AmountFieldText(double value)
 {
@@ -28,7 +17,7 @@ QString AmountFieldText(double value)
 void InstallAmountField(QLineEdit *field)
 {
     Forms::MakeAmountField(field, {.integerChars = 11, .thousandsPoints = true});
-    OnLeave(field, [field] {
+    Forms::OnLeave(field, [field] {
         if (field->text().trimmed().isEmpty())
             return;
         if (const std::optional<double> value = ChartAmountValue(field->text()))

@@ -1,7 +1,6 @@
 #include "journal/genericentryform.h"
 
 #include "accounts/chart.h"
-#include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/dates.h"
 #include "core/numbers.h"
@@ -166,14 +165,14 @@ void GenericEntryForm::connectHandlers()
     // A field is left when the focus moves on inside the window; a click in
     // another child window is no such move.
     auto onLeave = [this](QWidget *field, std::function<void()> handler) {
-        ChartFields::OnLeave(field, [this, handler] {
+        Forms::OnLeave(field, [this, handler] {
             if (!focusMovedToAnotherWindow())
                 handler();
         });
     };
     onLeave(Text1, [this] { Text1_LostFocus(); });
     if (m_mode == Mode::Entry) {
-        ChartFields::OnEnter(text3, [this] { text3_GotFocus(); });
+        Forms::OnEnter(text3, [this] { text3_GotFocus(); });
         InstallDescriptionTypeAhead(m_session, text4);
     }
     onLeave(text3, [this] { text3_LostFocus(); });
@@ -184,9 +183,9 @@ void GenericEntryForm::connectHandlers()
         InstallSearchField(m_session, conto[r], SearchPopupKind::PostableEntries);
         onLeave(conto[r], [this, r] { conto_LostFocus(r); });
         onLeave(agg[r], [this, r] { agg_LostFocus(r); });
-        ChartFields::OnEnter(dare[r], [this, r] { dare_GotFocus(r); });
+        Forms::OnEnter(dare[r], [this, r] { dare_GotFocus(r); });
         onLeave(dare[r], [this, r] { dare_LostFocus(r); });
-        ChartFields::OnEnter(avere[r], [this, r] { avere_GotFocus(r); });
+        Forms::OnEnter(avere[r], [this, r] { avere_GotFocus(r); });
         onLeave(avere[r], [this, r] { avere_LostFocus(r); });
         dare[r]->installEventFilter(this);
         avere[r]->installEventFilter(this);

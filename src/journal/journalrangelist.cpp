@@ -1,7 +1,7 @@
 #include "journal/journalrangelist.h"
 
-#include "accounts/chartfields.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -66,10 +66,10 @@ void JournalRangeList::buildRangeControls(QWidget *window, QGridLayout *layout,
     layout->setColumnStretch(4, 1);
     layout->addLayout(options, 1, 0, 1, 6);
 
-    ChartFields::OnEnter(Text1, [this] { Text1_GotFocus(); });
-    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
-    ChartFields::OnEnter(text2, [this] { text2_GotFocus(); });
-    ChartFields::OnLeave(text2, [this] { text2_LostFocus(); });
+    Forms::OnEnter(Text1, [this] { Text1_GotFocus(); });
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnEnter(text2, [this] { text2_GotFocus(); });
+    Forms::OnLeave(text2, [this] { text2_LostFocus(); });
     QObject::connect(m_kinds, &QButtonGroup::buttonClicked, window, [this] { refillList(); });
 }
 

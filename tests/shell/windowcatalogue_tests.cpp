@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -266,6 +267,14 @@ TEST_F(WindowCatalogueTest, EveryTextFieldKeepsItsLengthAndRefusesControlCharact
                 for (QChar c : field->text())
                     EXPECT_FALSE(Forms::IsRefusedCharacter(c)) << "pasted U+" << int(c.unicode());
                 EXPECT_LT(field->text().size(), 32767);
+
+                // Typed through an input method, which hands over whole strings.
+                field->clear();
+                QInputMethodEvent typed;
+                typed.setCommitString(QStringLiteral("1\u202E2\u00073"));
+                QCoreApplication::sendEvent(field, &typed);
+                for (QChar c : field->text())
+                    EXPECT_FALSE(Forms::IsRefusedCharacter(c)) << "typed U+" << int(c.unicode());
             }
             if (QPushButton *cancel = cancelButton(window))
                 cancel->click();
