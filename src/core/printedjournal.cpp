@@ -1,17 +1,18 @@
 #include "core/printedjournal.h"
 
-#include "core/errorreport.h"
 #include "core/dates.h"
+#include "core/errorreport.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 
 namespace {
 
-// Where the read of "giornale" is reported when it fails.
 constexpr qint16 OperationRead = 5;
 constexpr qint16 CounterFileNumber = 4;
-constexpr qint16 JournalBookReadPosition = 776;
+// The read of "giornale" is the one the entry windows' warning makes, and is
+// reported at the same place.
+constexpr qint16 JournalBookReadPosition = 56;
 
 QString reason(JournalChange change)
 {
