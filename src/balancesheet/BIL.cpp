@@ -3,6 +3,7 @@
 #include "balancesheet/balancesheetprint.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -58,7 +59,7 @@ BIL::BIL(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     Check4 = NamedControl<QCheckBox>(QStringLiteral("Numerazione fogli dal n.:"), "Check4", this);
     text10 = Forms::Named(new QLineEdit(this), "text10");
     text10->setValidator(new QIntValidator(0, LargestSheetNumber, text10));
-    text10->setMaxLength(7);
+    Forms::LimitText(text10, 7);
     text10->setAlignment(Qt::AlignRight);
     Check5 = NamedControl<QCheckBox>(QString(), "Check5", this);
     Check2 = NamedControl<QCheckBox>(QStringLiteral("Anteprima di stampa"), "Check2", this);
