@@ -1,5 +1,7 @@
 #include "core/textfiles.h"
 
+#include "core/session.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -23,4 +25,10 @@ bool WriteOneLineFile(const QString &path, const QString &line)
         return false;
     file.write((line + QStringLiteral("\r\n")).toUtf8());
     return file.commit();
+}
+
+QString LastBackupFileName(const Session &session)
+{
+    return session.programFolder + session.workingYear + session.companyCode
+        + QStringLiteral("BK.DAT");
 }

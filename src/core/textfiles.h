@@ -12,3 +12,9 @@
 std::optional<QString> ReadOneLineFile(const QString &path);
 // Replaces the file with `line` and a CRLF, or leaves it as it was on failure.
 bool WriteOneLineFile(const QString &path, const QString &line);
+
+class Session;
+
+// The company-year's backup marker: folder + year + company + "BK.DAT". It holds
+// the date of the last backup made while that company and year were in use.
+QString LastBackupFileName(const Session &session);

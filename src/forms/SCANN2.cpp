@@ -2,17 +2,14 @@
 
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
+#include "forms/drivefolders.h"
 #include "forms/windowroutines.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeView>
 
 namespace Forms {
@@ -24,20 +21,9 @@ SCANN2::SCANN2(Session &session, QWidget *parent) : QDialog(parent)
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && Drive1->findText(volume.rootPath()) < 0)
-            Drive1->addItem(volume.rootPath());
-    }
-
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QString());
     Dir1 = new QTreeView(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(m_model);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->header()->hide();
+    m_folders = new DriveFolders(Drive1, Dir1, this);
 
     command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("command1"));
@@ -72,35 +58,22 @@ SCANN2::SCANN2(Session &session, QWidget *parent) : QDialog(parent)
 
 QString SCANN2::openFolder() const
 {
-    const QModelIndex current = Dir1->currentIndex();
-    return current.isValid() ? m_model->filePath(current) : QString();
+    return m_folders->openFolder();
 }
 
 bool SCANN2::setOpenFolder(const QString &folder)
 {
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || !info.isReadable())
-        return false;
-    const QModelIndex index = m_model->index(info.absoluteFilePath());
-    if (!index.isValid())
-        return false;
-    Dir1->setCurrentIndex(index);
-    Dir1->expand(index);
-    Dir1->scrollTo(index);
-    return true;
+    return m_folders->setOpenFolder(folder);
 }
 
 void SCANN2::showDriveOf(const QString &folder)
 {
-    const int row = Drive1->findText(QStorageInfo(folder).rootPath());
-    if (row >= 0)
-        Drive1->setCurrentIndex(row);
+    m_folders->showDriveOf(folder);
 }
 
 void SCANN2::Drive1_Change(int row)
 {
-    if (!setOpenFolder(Drive1->itemText(row)))
-        showDriveOf(openFolder());
+    m_folders->changeDrive(row);
 }
 
 void SCANN2::command1_Click()

@@ -5,12 +5,13 @@
 #include <optional>
 
 class QComboBox;
-class QFileSystemModel;
 class QPushButton;
 class QTreeView;
 class Session;
 
 namespace Forms {
+
+class DriveFolders;
 
 // Choosing a folder on any drive, starting at the document-image folder of
 // the settings.
@@ -38,7 +39,7 @@ private:
     void Command2_Click();
     void showDriveOf(const QString &folder);
 
-    QFileSystemModel *m_model = nullptr;
+    DriveFolders *m_folders = nullptr;
     QString m_chosen;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/companyregistry.h"
 #include "core/records/companyrecords.h"
 
 #include <QString>
@@ -16,16 +17,6 @@ namespace Shell {
 // The names of the companies offered, in name order: the registry's records
 // "YY" (the demonstration company) and "AB" (the user's own).
 QStringList ListCompanies(Session &session);
-
-// The company registered under `name` exactly, with its code; nullopt when
-// none is. The status of the read is stored and reported at `position`.
-std::optional<std::pair<QString, CompanyRecord>> FindCompanyByName(Session &session,
-                                                                   const QString &name,
-                                                                   qint16 position);
-
-// The working years of a company from 1990 to 2030: those whose year control
-// file "ct" opens.
-QStringList ProbeWorkingYears(const QString &programFolder, const QString &companyCode);
 
 // "www", the company in use at the last exit.
 QString LastCompanyFileName(const QString &programFolder);

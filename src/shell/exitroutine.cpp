@@ -31,12 +31,6 @@ void offerBackup(MDIForm1 &mainWindow)
 
 } // namespace
 
-QString LastBackupFileName(const Session &session)
-{
-    return session.programFolder + session.workingYear + session.companyCode
-        + QStringLiteral("BK.DAT");
-}
-
 std::optional<QString> ReadLastBackupDate(const Session &session)
 {
     const std::optional<QString> field = ReadOneLineFile(LastBackupFileName(session));

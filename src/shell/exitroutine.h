@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textfiles.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,8 +15,6 @@ namespace Shell {
 
 class MDIForm1;
 
-// The company-year's backup marker: folder + year + company + "BK.DAT".
-QString LastBackupFileName(const Session &session);
 // The first field of its first line; nullopt when the file is missing or empty.
 std::optional<QString> ReadLastBackupDate(const Session &session);
 

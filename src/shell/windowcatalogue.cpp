@@ -1,6 +1,10 @@
 #include "shell/windowregistry.h"
 
 #include "shell/ABOUT.h"
+#include "archives/BACK1.h"
+#include "archives/BACK2.h"
+#include "archives/VALL2.h"
+#include "archives/cancella.h"
 #include "accounts/LISTAPC.h"
 #include "accounts/RPC.h"
 #include "accounts/STPC.h"
@@ -53,6 +57,10 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("REGPAG"), windowFactory<Tables::REGPAG>());
     registry.add(QStringLiteral("NUMERAZ"), windowFactory<Tables::NUMERAZ>());
     registry.add(QStringLiteral("Parges"), windowFactory<Tables::Parges>());
+    registry.add(QStringLiteral("BACK1"), windowFactory<Archives::BACK1>());
+    registry.add(QStringLiteral("BACK2"), windowFactory<Archives::BACK2>());
+    registry.add(QStringLiteral("VALL2"), windowFactory<Archives::VALL2>());
+    registry.add(QStringLiteral("cancella"), windowFactory<Archives::cancella>());
 }
 
 } // namespace Shell

@@ -1,0 +1,208 @@
+#include "archives/backup.h"
+
+#include "core/catalogue.h"
+#include "core/counters.h"
+#include "core/errorreport.h"
+#include "core/session.h"
+#include "core/textfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace Archives {
+
+namespace {
+
+const QStringList ProgramWideFiles{
+    QStringLiteral("gg"),    QStringLiteral("civa"),  QStringLiteral("cpag"),
+    QStringLiteral("param"), QStringLiteral("dataz"), QStringLiteral("nn"),
+    QStringLiteral("parnot"),
+};
+
+bool isDatabaseCompanion(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive)
+        || fileName.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive)
+        || fileName.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive);
+}
+
+bool isRecordsFile(const QString &path)
+{
+    return path.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive);
+}
+
+// Holds off registrations of the backed-up company-year: every posting takes
+// the lock of its journal counter "mc" in the counters file "pr" first.
+class PostingsHeldOff {
+public:
+    PostingsHeldOff(Session &session, const BackupChoice &choice)
+    {
+        if (choice.allFiles || choice.year.isEmpty())
+            return;
+        if (m_counters.open(DataFileName(session.programFolder, choice.year, choice.companyCode,
+                                         QStringLiteral("pr")))
+            == Isam::StatusOk)
+            m_held = LockRecordWaiting(session, m_counters, QStringLiteral("mc"))
+                == Isam::StatusOk;
+    }
+    ~PostingsHeldOff()
+    {
+        if (m_held)
+            m_counters.unlock(QStringLiteral("mc"));
+        m_counters.close();
+    }
+
+private:
+    Isam::File m_counters;
+    bool m_held = false;
+};
+
+} // namespace
+
+QString DefaultBackupName(const QString &companyName, const QString &year)
+{
+    return QStringLiteral("Backup archivi ") + companyName + QLatin1Char(' ') + year;
+}
+
+QString AllFilesBackupName()
+{
+    return QStringLiteral("Backup tutti archivi ");
+}
+
+QString CompanyBackupName(const QString &companyName, const QString &year)
+{
+    return QStringLiteral("Backup ") + companyName + QLatin1Char(' ') + year;
+}
+
+std::optional<QString> BackupNameProblem(const QString &name)
+{
+    static const QString forbidden = QStringLiteral(".\"*?<>/|");
+    for (QChar c : name) {
+        if (forbidden.contains(c))
+            return QStringLiteral("Nel nome del file di backup non è possibile utilizzare i "
+                                  "seguenti caratteri:  . * ? < > / | \"");
+    }
+    return std::nullopt;
+}
+
+QStringList BackupPatterns(const BackupChoice &choice)
+{
+    if (choice.allFiles)
+        return {QStringLiteral("*.I??")};
+    QStringList patterns{choice.year + choice.companyCode + QStringLiteral("??.*"),
+                         choice.companyCode + QStringLiteral("??.*")};
+    if (choice.commonFiles) {
+        for (const QString &name : ProgramWideFiles)
+            patterns.append(name + QStringLiteral(".*"));
+    }
+    return patterns;
+}
+
+QStringList MatchBackupFiles(const QString &folder, const QStringList &patterns)
+{
+    QStringList files;
+    QSet<QString> seen;
+    const QDir dir(folder);
+    for (const QString &pattern : patterns) {
+        const QStringList names =
+            dir.entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QString &name : names) {
+            if (isDatabaseCompanion(name) || seen.contains(name))
+                continue;
+            seen.insert(name);
+            files.append(dir.absoluteFilePath(name));
+        }
+    }
+    return files;
+}
+
+QString StoredEntryName(const QString &absolutePath)
+{
+    const QString path = QString(absolutePath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.mid(DriveRoot(path).size());
+}
+
+QString ArchivePath(const QString &folder, const QString &name)
+{
+    QString path = QDir::fromNativeSeparators(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + name + QStringLiteral(".zip");
+}
+
+int RunBackup(Session &session, const BackupChoice &choice, const QString &archivePath,
+              bool multiVolume, const Archive::Events &events, const Archive::VolumeDrive &drive)
+{
+    QTemporaryDir snapshots;
+    if (!snapshots.isValid()) {
+        if (events.message)
+            events.message(Archive::CannotWrite, 0, 0);
+        return Archive::CannotWrite;
+    }
+    QList<Archive::Entry> entries;
+    {
+        PostingsHeldOff heldOff(session, choice);
+        const QStringList files = MatchBackupFiles(session.programFolder, BackupPatterns(choice));
+        for (int i = 0; i < files.size(); ++i) {
+            const QString &file = files.at(i);
+            QString source = file;
+            if (isRecordsFile(file)) {
+                source = snapshots.filePath(QString::number(i));
+                if (!Archive::SnapshotDatabase(file, source)) {
+                    if (events.message)
+                        events.message(Archive::CannotRead, 0, 0);
+                    return Archive::CannotRead;
+                }
+            }
+            entries.append({source, StoredEntryName(file)});
+        }
+    }
+    return Archive::WriteArchive(archivePath, entries, multiVolume, events, drive);
+}
+
+QString BackupMessageText(int code, int disk)
+{
+    switch (code) {
+    case Archive::InsertDisk:
+        return QStringLiteral("Inserire il disco numero")
+            + (disk >= 0 ? QStringLiteral(" %1").arg(disk) : QStringLiteral("-%1").arg(-disk));
+    case Archive::CannotOpen:
+        return QStringLiteral("Non è possibile aprire il file");
+    case Archive::CannotRead:
+        return QStringLiteral("Non è possibile leggere il file");
+    case Archive::CannotWrite:
+        return QStringLiteral("Non è possibile scrivere il file");
+    case Archive::NotRemovable:
+        return QStringLiteral("L'unità di destinazione selezionata non è removibile (non usare "
+                              "l'opzione multivolume) oppure l'unità non è valida");
+    case Archive::Cancelled:
+        return QStringLiteral("Il backup è stato annullato");
+    case Archive::Unidentified:
+        return QStringLiteral("Errore non identificato");
+    default:
+        return QString();
+    }
+}
+
+QString DriveRoot(const QString &path)
+{
+    if (path.size() >= 3 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':')
+        && path.at(2) == QLatin1Char('/'))
+        return path.left(3);
+    return path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+}
+
+void RecordBackup(const Session &session, const QString &companyName, const BackupChoice &choice)
+{
+    WriteActivityLog(session, QStringLiteral("Effettuato backup ") + companyName);
+    // The marker belongs to the company and year whose files are in the archive.
+    Session backedUp;
+    backedUp.programFolder = session.programFolder;
+    backedUp.companyCode = choice.companyCode;
+    backedUp.workingYear = choice.year;
+    WriteOneLineFile(LastBackupFileName(backedUp), session.today);
+}
+
+} // namespace Archives

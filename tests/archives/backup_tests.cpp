@@ -1,0 +1,332 @@
+#include "archivefixture.h"
+
+#include "archives/BACK1.h"
+#include "archives/backup.h"
+#include "archives/restore.h"
+#include "core/errorreport.h"
+#include "core/textfiles.h"
+#include "platform/archive/ziparchive.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Archives;
+
+namespace {
+
+// Disks of a test: every volume goes into one folder, as into a drive; when the
+// next disk is asked for, the volume in the drive is taken out onto a shelf.
+class ShelfDrive final : public Archive::VolumeDrive {
+public:
+    explicit ShelfDrive(qint64 size, bool removable = true) : m_size(size), m_removable(removable) {}
+    bool isRemovable(const QString &) const override { return m_removable; }
+    qint64 capacity(const QString &) const override { return m_size; }
+
+private:
+    qint64 m_size;
+    bool m_removable;
+};
+
+class BackupTest : public ArchiveTest {
+protected:
+    BackupChoice companyYear() const
+    {
+        BackupChoice choice;
+        choice.companyCode = QStringLiteral("AB");
+        choice.year = folder.session.workingYear;
+        return choice;
+    }
+
+    QString archiveIn(const QTemporaryDir &dir) const
+    {
+        return dir.filePath(QStringLiteral("Backup archivi AB.zip"));
+    }
+
+    // A restore with the five files closed, as the window runs it.
+    RestoreResult restore(const QString &archive, bool registry = true)
+    {
+        closeKeptFiles();
+        RestoreChoice choice;
+        choice.archivePath = archive;
+        choice.restoreRegistry = registry;
+        const RestoreResult result = RunRestore(session(), choice, events);
+        return result;
+    }
+
+    void closeKeptFiles()
+    {
+        for (Isam::File *file : {&session().companyFile, &session().vatCodeFile,
+                                 &session().yearControlFile, &session().accountFile,
+                                 &session().counterFile})
+            file->close();
+    }
+
+    void spoilJournalAndChart()
+    {
+        Isam::File chart;
+        ASSERT_EQ(chart.open(yearFile("pc")), Isam::StatusOk);
+        ASSERT_EQ(chart.remove(QStringLiteral("00011")), Isam::StatusOk);
+        chart.close();
+        ASSERT_EQ(Isam::kill(yearFile("mc")), Isam::StatusOk);
+    }
+
+    Archive::Events events;
+    QList<std::tuple<int, int, int>> requests;
+};
+
+TEST_F(BackupTest, PatternsFollowTheChoice)
+{
+    BackupChoice choice = companyYear();
+    choice.year = QStringLiteral("2026");
+    EXPECT_EQ(BackupPatterns(choice),
+              QStringList({"2026AB??.*", "AB??.*", "gg.*", "civa.*", "cpag.*", "param.*",
+                           "dataz.*", "nn.*", "parnot.*"}));
+    choice.commonFiles = false;
+    EXPECT_EQ(BackupPatterns(choice), QStringList({"2026AB??.*", "AB??.*"}));
+    choice.allFiles = true;
+    EXPECT_EQ(BackupPatterns(choice), QStringList({"*.I??"}));
+}
+
+TEST_F(BackupTest, NamesAndEntryPaths)
+{
+    EXPECT_EQ(DefaultBackupName("Rossi srl", "2026"), "Backup archivi Rossi srl 2026");
+    EXPECT_EQ(CompanyBackupName("Rossi srl", "2026"), "Backup Rossi srl 2026");
+    EXPECT_TRUE(BackupNameProblem("Backup Rossi s.r.l.").has_value());
+    EXPECT_TRUE(BackupNameProblem("a|b").has_value());
+    EXPECT_FALSE(BackupNameProblem("Backup\\2026: Rossi").has_value());
+    EXPECT_EQ(StoredEntryName("/home/anna/Ledrano/2026ABmc.ISD"), "home/anna/Ledrano/2026ABmc.ISD");
+    EXPECT_EQ(StoredEntryName("C:\\Ledrano\\dataz.ISD"), "Ledrano/dataz.ISD");
+    EXPECT_EQ(BackupMessageText(Archive::InsertDisk, 3), "Inserire il disco numero 3");
+}
+
+TEST_F(BackupTest, MatchedFilesLeaveOutTheDatabaseCompanions)
+{
+    QFile(folder.filePath(QStringLiteral("2026ABmc.ISD-wal"))).open(QIODevice::WriteOnly);
+    QFile(folder.filePath(QStringLiteral("2026ABBK.DAT"))).open(QIODevice::WriteOnly);
+    const QStringList files =
+        MatchBackupFiles(folder.path(), {QStringLiteral("2026AB??.*"), QStringLiteral("*.DAT")});
+    EXPECT_TRUE(files.contains(folder.filePath("2026ABBK.DAT")));
+    EXPECT_EQ(files.count(folder.filePath("2026ABBK.DAT")), 1);
+    EXPECT_FALSE(files.contains(folder.filePath("2026ABmc.ISD-wal")));
+}
+
+TEST_F(BackupTest, RestoreBringsBackEveryRecordOfTheCompanyYear)
+{
+    QTemporaryDir target;
+    const QMap<QString, QByteArray> before = folderContents();
+    ASSERT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events), Archive::Ok);
+
+    spoilJournalAndChart();
+    ASSERT_NE(differences(folderContents(), before), QStringList());
+    EXPECT_EQ(restore(archiveIn(target)), RestoreResult::Restored);
+    EXPECT_EQ(differences(folderContents(), before), QStringList());
+    EXPECT_TRUE(QFile::exists(folder.filePath("tmpdataz.ISD")));
+}
+
+TEST_F(BackupTest, MultiVolumeArchiveIsJoinedOnRestore)
+{
+    QTemporaryDir drive;
+    QTemporaryDir shelf;
+    const QString archive = archiveIn(drive);
+    QStringList volumes;
+    events.message = [&](int code, int, int disk) {
+        requests.append({code, 0, disk});
+        if (code != Archive::InsertDisk)
+            return false;
+        volumes.append(shelf.filePath(QString::number(disk - 1)));
+        return QFile::rename(archive, volumes.last());
+    };
+    const QMap<QString, QByteArray> before = folderContents();
+    ASSERT_EQ(RunBackup(session(), companyYear(), archive, true, events, ShelfDrive(4 * 1024)),
+              Archive::Ok);
+    ASSERT_GE(requests.size(), 2) << "the archive should need several disks";
+    volumes.append(shelf.filePath(QString::number(requests.size() + 1)));
+    ASSERT_TRUE(QFile::rename(archive, volumes.last()));
+
+    spoilJournalAndChart();
+    // The restore asks for each further disk; the first is put in before it starts.
+    int next = 0;
+    ASSERT_TRUE(QFile::rename(volumes.at(next++), archive));
+    events.message = [&](int code, int subCode, int disk) {
+        EXPECT_EQ(code, Archive::RestoreRequest);
+        EXPECT_EQ(subCode, Archive::InsertDiskN);
+        EXPECT_EQ(disk, next + 1);
+        QFile::remove(archive);
+        return QFile::rename(volumes.at(next++), archive);
+    };
+    EXPECT_EQ(restore(archive), RestoreResult::Restored);
+    EXPECT_EQ(next, volumes.size());
+    EXPECT_EQ(differences(folderContents(), before), QStringList());
+}
+
+TEST_F(BackupTest, MultiVolumeOnAFixedDriveIsRefused)
+{
+    QTemporaryDir target;
+    events.message = [&](int code, int, int disk) {
+        requests.append({code, 0, disk});
+        return false;
+    };
+    EXPECT_EQ(RunBackup(session(), companyYear(), archiveIn(target), true, events,
+                        ShelfDrive(1 << 20, false)),
+              Archive::NotRemovable);
+    EXPECT_FALSE(QFile::exists(archiveIn(target)));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(BackupMessageText(std::get<0>(requests.first()), 0),
+              "L'unità di destinazione selezionata non è removibile (non usare l'opzione "
+              "multivolume) oppure l'unità non è valida");
+}
+
+TEST_F(BackupTest, DamagedArchivesAreRefusedAndTheDataStays)
+{
+    QTemporaryDir target;
+    ASSERT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events), Archive::Ok);
+    QFile original(archiveIn(target));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray whole = original.readAll();
+    original.close();
+
+    QByteArray flipped = whole;
+    flipped[flipped.size() / 3] = char(flipped.at(flipped.size() / 3) ^ 0x5a);
+    const QList<QByteArray> damaged{whole.left(whole.size() / 2), flipped, QByteArray("PK")};
+    spoilJournalAndChart();
+    const QMap<QString, QByteArray> spoiled = folderContents();
+    for (const QByteArray &bytes : damaged) {
+        QFile archive(archiveIn(target));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archive.write(bytes);
+        archive.close();
+        EXPECT_EQ(restore(archiveIn(target)), RestoreResult::Failed);
+        EXPECT_EQ(differences(folderContents(), spoiled), QStringList());
+    }
+}
+
+TEST_F(BackupTest, FailedBackupKeepsTheOlderArchive)
+{
+    QTemporaryDir target;
+    QFile older(archiveIn(target));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older archive");
+    older.close();
+    const QList<Archive::Entry> entries{{folder.filePath("missing.ISD"), "missing.ISD"}};
+    EXPECT_NE(Archive::WriteArchive(archiveIn(target), entries, false, events), Archive::Ok);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older archive");
+}
+
+TEST_F(BackupTest, ArchiveOfAnotherFolderRestoresNothing)
+{
+    QTemporaryDir target;
+    const QString archive = target.filePath("other.zip");
+    QTemporaryDir other;
+    QFile file(other.filePath("2026ABmc.ISD"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not ours");
+    file.close();
+    ASSERT_EQ(Archive::WriteArchive(archive, {{file.fileName(), StoredEntryName(file.fileName())}},
+                                    false, events),
+              Archive::Ok);
+    const QMap<QString, QByteArray> before = folderContents();
+    EXPECT_EQ(restore(archive), RestoreResult::NothingMatched);
+    EXPECT_EQ(differences(folderContents(), before), QStringList());
+}
+
+TEST_F(BackupTest, RegistryInUseIsKeptWhenAsked)
+{
+    QTemporaryDir target;
+    ASSERT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events), Archive::Ok);
+    // A company renamed after the backup.
+    CompanyRecord demo;
+    ASSERT_EQ(ReadRecord(session().companyFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                         QStringLiteral("YY"), demo),
+              Isam::StatusOk);
+    demo.name = QStringLiteral("Nuova srl");
+    ASSERT_EQ(WriteRecord(session().companyFile, QStringLiteral("YY"), demo, Isam::PutMode::Update),
+              Isam::StatusOk);
+    const QByteArray registry = dumpDatabase(folder.filePath("dataz.ISD"));
+
+    EXPECT_EQ(restore(archiveIn(target), false), RestoreResult::Restored);
+    EXPECT_EQ(dumpDatabase(folder.filePath("dataz.ISD")), registry);
+    EXPECT_EQ(restore(archiveIn(target), true), RestoreResult::Restored);
+    EXPECT_NE(dumpDatabase(folder.filePath("dataz.ISD")), registry);
+}
+
+class BackupWindowTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        window = std::make_unique<BACK1>(session());
+        window->setChosenFolder(target.path());
+    }
+
+    QTemporaryDir target;
+    std::unique_ptr<BACK1> window;
+};
+
+TEST_F(BackupWindowTest, OkWritesTheArchiveTheMarkerAndTheLog)
+{
+    EXPECT_EQ(window->Combo1->currentText(), session().company.name);
+    EXPECT_EQ(window->Combo2->currentText(), session().workingYear);
+    window->command1->click();
+
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().text, "Operazione effettuata");
+    EXPECT_TRUE(QFile::exists(target.filePath(window->Text1->text() + ".zip")));
+    EXPECT_EQ(ReadOneLineFile(LastBackupFileName(session())), session().today);
+    EXPECT_TRUE(session().accountFile.isOpen());
+    EXPECT_TRUE(session().companyFile.isOpen());
+    QFile log(ActivityLogFileName(session()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains("Effettuato backup " + session().company.name));
+}
+
+TEST_F(BackupWindowTest, MarkerGoesToTheCompanyYearBackedUp)
+{
+    // The demonstration company is backed up while "AB" is in use.
+    const int demo = window->Combo1->findText(QStringLiteral("Azienda di prova"));
+    ASSERT_GE(demo, 0);
+    window->Combo1->setCurrentIndex(demo);
+    window->Combo1->activated(demo);
+    window->Combo2->setCurrentText(session().workingYear);
+    window->command1->click();
+    EXPECT_EQ(dialogs().boxes().last().text, "Operazione effettuata");
+    EXPECT_FALSE(QFile::exists(LastBackupFileName(session())));
+    EXPECT_TRUE(QFile::exists(folder.filePath(session().workingYear + "YYBK.DAT")));
+}
+
+TEST_F(BackupWindowTest, RefusedInput)
+{
+    window->Text1->setText(QStringLiteral("Backup s.r.l."));
+    window->command1->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().title, "Errore");
+    EXPECT_TRUE(dialogs().boxes().first().text.startsWith("Nel nome del file di backup"));
+
+    dialogs().clear();
+    window->Text1->clear();
+    window->command1->click();
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+    EXPECT_EQ(dialogs().beeps(), 1);
+
+    dialogs().clear();
+    window->Text1->setText(QStringLiteral("Backup"));
+    window->Combo1->setEditText(QStringLiteral("Nessuna"));
+    window->command1->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_TRUE(dialogs().boxes().first().text.contains("non è presente"));
+    EXPECT_FALSE(QFile::exists(target.filePath("Backup.zip")));
+}
+
+TEST_F(BackupWindowTest, AllFilesAndCompanyNames)
+{
+    window->Check3->click();
+    EXPECT_EQ(window->Text1->text(), "Backup tutti archivi ");
+    window->Check3->click();
+    EXPECT_EQ(window->Text1->text(),
+              "Backup " + session().company.name + " " + session().workingYear);
+}
+
+} // namespace
