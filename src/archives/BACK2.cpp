@@ -136,6 +136,13 @@ void BACK2::Command2_Click()
         Text1->setFocus();
         return;
     }
+    if (!QFileInfo(Text1->text()).isFile()) {
+        Ui::dialogs().beep();
+        Ui::dialogs().message(QStringLiteral("Il file di backup indicato non esiste"),
+                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        Text1->setFocus();
+        return;
+    }
     RestoreChoice choice;
     choice.archivePath = Text1->text();
     choice.alternativeFolder = Option2->isChecked();

@@ -40,6 +40,8 @@ bool DriveFolders::setOpenFolder(const QString &folder)
     const QModelIndex index = m_model->index(info.absoluteFilePath());
     if (!index.isValid())
         return false;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        m_folders->expand(parent);
     m_folders->setCurrentIndex(index);
     m_folders->expand(index);
     m_folders->scrollTo(index);

@@ -1,6 +1,7 @@
 #include "archivefixture.h"
 
 #include "archives/BACK1.h"
+#include "archives/BACK2.h"
 #include "archives/backup.h"
 #include "archives/restore.h"
 #include "core/errorreport.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace Archives;
 
@@ -327,6 +329,40 @@ TEST_F(BackupWindowTest, AllFilesAndCompanyNames)
     window->Check3->click();
     EXPECT_EQ(window->Text1->text(),
               "Backup " + session().company.name + " " + session().workingYear);
+}
+
+TEST_F(BackupTest, RestoreWindowRefusesWhatItCannotUse)
+{
+    Archives::BACK2 window(session());
+    window.Command2->click();
+    EXPECT_EQ(dialogs().beeps(), 1);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+
+    window.Text1->setText(folder.filePath("nessun archivio.zip"));
+    window.Command2->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().text, "Il file di backup indicato non esiste");
+    EXPECT_TRUE(session().accountFile.isOpen());
+
+    QTemporaryDir target;
+    ASSERT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events), Archive::Ok);
+    window.Text1->setText(archiveIn(target));
+    window.Option2->setChecked(true);
+    window.text2->setText(folder.filePath("manca"));
+    dialogs().clear();
+    window.Command2->click();
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+    EXPECT_EQ(dialogs().beeps(), 1);
+
+    // Into another folder: every file lands there and the program's own stay.
+    QTemporaryDir other;
+    window.text2->setText(other.path());
+    const QMap<QString, QByteArray> before = folderContents();
+    window.Command2->click();
+    EXPECT_EQ(dialogs().boxes().last().text, "Ripristino effettuato");
+    EXPECT_TRUE(QFile::exists(other.filePath(session().workingYear + "ABmc.ISD")));
+    EXPECT_EQ(differences(folderContents(), before), QStringList());
+    EXPECT_TRUE(session().accountFile.isOpen());
 }
 
 } // namespace

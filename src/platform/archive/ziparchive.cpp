@@ -137,7 +137,8 @@ int joinVolumes(const QString &archivePath, QFile &joined, const Events &events)
             return Cancelled;
         QFile volume(archivePath);
         if (!volume.open(QIODevice::ReadOnly)) {
-            tell(events, RestoreRequest, UnreadableDisk, disk);
+            if (disk > 1)
+                tell(events, RestoreRequest, UnreadableDisk, disk);
             return CannotOpen;
         }
         joined.seek(joined.size());
