@@ -6,6 +6,7 @@
 #include "core/discerrors.h"
 #include "core/session.h"
 #include "forms/drivefolders.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/disc/discwriter.h"
@@ -35,11 +36,16 @@ namespace {
 
 constexpr int ArchiveNameLength = 200;
 constexpr int VolumeLabelLength = 32;   // what an ISO 9660 volume name holds
+constexpr int CompanyNameLength = 40;
+constexpr int YearLength = 4;
+constexpr int WriterNameLength = 80;
+constexpr int SpeedLength = 8;
 
-QComboBox *completingCombo(QAnyStringView name, QWidget *parent)
+QComboBox *completingCombo(QAnyStringView name, int length, QWidget *parent)
 {
     auto *combo = Forms::Named(new QComboBox(parent), name);
     combo->setEditable(true);
+    Forms::LimitText(combo->lineEdit(), length);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
     return combo;
@@ -74,10 +80,10 @@ BACK1::BACK1(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     setObjectName(QStringLiteral("BACK1"));
     setWindowTitle(QStringLiteral("Backup archivi"));
 
-    Combo1 = completingCombo("Combo1", this);
-    Combo2 = completingCombo("Combo2", this);
+    Combo1 = completingCombo("Combo1", CompanyNameLength, this);
+    Combo2 = completingCombo("Combo2", YearLength, this);
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
-    Text1->setMaxLength(ArchiveNameLength);
+    Forms::LimitText(Text1, ArchiveNameLength);
     Drive1 = Forms::Named(new QComboBox(this), "Drive1");
     Dir1 = Forms::Named(new QTreeView(this), "Dir1");
     m_folders = new Forms::DriveFolders(Drive1, Dir1, this);
@@ -85,10 +91,10 @@ BACK1::BACK1(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     Check1 = Forms::NamedControl<QCheckBox>(QStringLiteral("Multivolume"), "Check1", this);
     Check3 = Forms::NamedControl<QCheckBox>(QStringLiteral("Backup di tutti gli archivi "), "Check3", this);
     Check4 = Forms::NamedControl<QCheckBox>(QStringLiteral("Backup su masterizzatore "), "Check4", this);
-    cboDevices = completingCombo("cboDevices", this);
-    cboWriteSpeed = completingCombo("cboWriteSpeed", this);
+    cboDevices = completingCombo("cboDevices", WriterNameLength, this);
+    cboWriteSpeed = completingCombo("cboWriteSpeed", SpeedLength, this);
     text90 = Forms::Named(new QLineEdit(this), "text90");
-    text90->setMaxLength(VolumeLabelLength);
+    Forms::LimitText(text90, VolumeLabelLength);
     Label4 = Forms::NamedControl<QLabel>(QStringLiteral("Unità"), "Label4", this);
     Label5 = Forms::NamedControl<QLabel>(QStringLiteral("Directory"), "Label5", this);
     Label6 = Forms::NamedControl<QLabel>(QStringLiteral("Drive"), "Label6", this);

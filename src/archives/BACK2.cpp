@@ -5,6 +5,7 @@
 #include "core/errorreport.h"
 #include "core/session.h"
 #include "forms/SCANN2.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -41,12 +42,12 @@ BACK2::BACK2(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     setWindowTitle(QStringLiteral("Ripristino archivi"));
 
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
-    Text1->setMaxLength(PathLength);
+    Forms::LimitText(Text1, PathLength);
     command1 = Forms::NamedButton(QStringLiteral("&Sfoglia"), "command1", this);
     Option1 = Forms::NamedControl<QRadioButton>(QStringLiteral("Posizione originale"), "Option1", this);
     Option2 = Forms::NamedControl<QRadioButton>(QStringLiteral("Directory alternativa"), "Option2", this);
     text2 = Forms::Named(new QLineEdit(this), "text2");
-    text2->setMaxLength(PathLength);
+    Forms::LimitText(text2, PathLength);
     command4 = Forms::NamedButton(QStringLiteral("S&foglia"), "command4", this);
     Check1 = Forms::NamedControl<QCheckBox>(QString(), "Check1", this);
     auto *checkText = new QLabel(RegistryCaption, this);

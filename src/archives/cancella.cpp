@@ -3,13 +3,13 @@
 #include "archives/yeardeletion.h"
 #include "core/companyregistry.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,10 +19,11 @@ namespace Archives {
 
 namespace {
 
-QComboBox *listCombo(QAnyStringView name, QWidget *parent)
+QComboBox *listCombo(QAnyStringView name, int length, QWidget *parent)
 {
     auto *combo = Forms::Named(new QComboBox(parent), name);
     combo->setEditable(true);
+    Forms::LimitText(combo->lineEdit(), length);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
     combo->setFont(QFont(QStringLiteral("Courier New")));
@@ -49,8 +50,8 @@ cancella::cancella(Session &session, QWidget *parent) : QDialog(parent), m_sessi
     setObjectName(QStringLiteral("cancella"));
     setWindowTitle(QStringLiteral("Cancellazione archivi"));
 
-    Combo1 = listCombo("Combo1", this);
-    Combo2 = listCombo("Combo2", this);
+    Combo1 = listCombo("Combo1", 40, this);
+    Combo2 = listCombo("Combo2", 4, this);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
@@ -65,7 +66,7 @@ cancella::cancella(Session &session, QWidget *parent) : QDialog(parent), m_sessi
     connect(Combo1, &QComboBox::activated, this, &cancella::Combo1_Click);
     connect(command1, &QPushButton::clicked, this, &cancella::DeleteCompanyYear);
     connect(Command2, &QPushButton::clicked, this, &cancella::Command2_Click);
-    Combo1->installEventFilter(this);
+    Forms::OnLeave(Combo1, [this] { ListCompanyYears(419); });
     Form_Load();
 }
 
@@ -79,13 +80,6 @@ void cancella::Form_Load()
     m_companies.removeAll(m_session.company.name);
     Combo1->addItems(m_companies);
     Combo1->setCurrentIndex(-1);
-}
-
-bool cancella::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Combo1 && event->type() == QEvent::FocusOut)
-        ListCompanyYears(419);
-    return QDialog::eventFilter(watched, event);
 }
 
 void cancella::Combo1_Click()

@@ -22,9 +22,6 @@ public:
     QPushButton *command1 = nullptr;  // "OK"
     QPushButton *Command2 = nullptr;  // "&Annulla"
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void Form_Load();
     void Combo1_Click();
