@@ -14,7 +14,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -75,7 +74,7 @@ QStringList WriteSpeedEntries(int maxSpeed)
     return entries;
 }
 
-BACK1::BACK1(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+BACK1::BACK1(Session &session, QWidget *parent) : BusyDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("BACK1"));
     setWindowTitle(QStringLiteral("Backup archivi"));
@@ -140,6 +139,7 @@ BACK1::BACK1(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     grid->addWidget(ProgressBar1, 13, 0, 1, 2);
     Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({command1, Command2}));
 
+    setBusyButtons({command1, Command2});
     connect(Combo1, &QComboBox::activated, this, &BACK1::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &BACK1::Combo2_Click);
     connect(Check3, &QCheckBox::clicked, this, &BACK1::Check3_Click);
@@ -298,27 +298,8 @@ bool BACK1::discChecksPass()
     return true;
 }
 
-void BACK1::setBusy(bool busy)
-{
-    m_busy = busy;
-    command1->setEnabled(!busy);
-    Command2->setEnabled(!busy);
-}
 
-void BACK1::closeEvent(QCloseEvent *event)
-{
-    // The kept-open files are closed, or a disc is being written.
-    if (m_busy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
 
-void BACK1::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
 
 void BACK1::command1_Click()
 {
@@ -476,7 +457,7 @@ void BACK1::discError(int kind, int code)
 
 void BACK1::Command2_Click()
 {
-    if (!m_busy)
+    if (!isBusy())
         close();
 }
 

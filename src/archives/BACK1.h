@@ -2,7 +2,7 @@
 
 #include "archives/backup.h"
 
-#include <QDialog>
+#include "archives/busydialog.h"
 
 #include <memory>
 
@@ -30,7 +30,7 @@ namespace Archives {
 // "Backup archivi": copies a company-year's files, and optionally the
 // program-wide files, into a zip archive on a folder, over several disks, or
 // through the Temp folder onto a CD.
-class BACK1 : public QDialog {
+class BACK1 : public BusyDialog {
     Q_OBJECT
 
 public:
@@ -62,16 +62,10 @@ public:
     // The folder the archive goes to (the folder list's open folder).
     QString chosenFolder() const;
     void setChosenFolder(const QString &folder);
-    // True from the start of a backup until the window is idle again.
-    bool isBusy() const { return m_busy; }
 
     // The writer index in use, -1 when none can be used.
     int SelectedWriterIndex = -1;
     QString DiscArchivePath;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void Form_Load();
@@ -91,7 +85,6 @@ private:
     void discCompleted();
     void discError(int kind, int code);
 
-    void setBusy(bool busy);
     void setDefaultName();
     bool discChecksPass();
 
@@ -100,7 +93,6 @@ private:
     std::unique_ptr<Disc::Writer> m_writer;
     std::unique_ptr<Ui::BusyCursor> m_discCursor;
     BackupChoice m_lastChoice;
-    bool m_busy = false;
 };
 
 // The speeds offered for a writer's fastest speed, fastest first: n, then n - 4

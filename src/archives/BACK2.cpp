@@ -12,7 +12,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -36,7 +35,7 @@ const QString RegistryCaption = QStringLiteral(
 
 } // namespace
 
-BACK2::BACK2(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+BACK2::BACK2(Session &session, QWidget *parent) : BusyDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("BACK2"));
     setWindowTitle(QStringLiteral("Ripristino archivi"));
@@ -83,6 +82,7 @@ BACK2::BACK2(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     checkText->setIndent(24);
     Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({Command2, command3}));
 
+    setBusyButtons({Command2, command3});
     connect(command1, &QPushButton::clicked, this, &BACK2::command1_Click);
     connect(command4, &QPushButton::clicked, this, &BACK2::command4_Click);
     connect(Option1, &QRadioButton::toggled, this, &BACK2::Option_Click);
@@ -116,19 +116,7 @@ void BACK2::Option_Click()
     text2->setEnabled(Option2->isChecked());
 }
 
-void BACK2::closeEvent(QCloseEvent *event)
-{
-    if (m_busy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
 
-void BACK2::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
 
 void BACK2::Command2_Click()
 {
@@ -173,16 +161,14 @@ void BACK2::Command2_Click()
         return false;
     };
 
-    m_busy = true;
-    Command2->setEnabled(false);
-    command3->setEnabled(false);
+    setBusy(true);
     RestoreResult result;
     {
         Ui::BusyCursor busy;
         KeptFilesClosed closed(m_session, ArchiveRunPositions);
         result = RunRestore(m_session, choice, events);
     }
-    m_busy = false;
+    setBusy(false);
 
     Ui::dialogs().beep();
     switch (result) {
@@ -212,7 +198,7 @@ void BACK2::Command2_Click()
 
 void BACK2::command3_Click()
 {
-    if (!m_busy)
+    if (!isBusy())
         close();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "archives/busydialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,7 +14,7 @@ namespace Archives {
 
 // "Ripristino archivi": puts the files of a backup archive back into the
 // program folder, or into another folder.
-class BACK2 : public QDialog {
+class BACK2 : public BusyDialog {
     Q_OBJECT
 
 public:
@@ -32,10 +32,6 @@ public:
     QPushButton *Command2 = nullptr;  // "OK"
     QPushButton *command3 = nullptr;  // "&Annulla"
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
 private:
     void Form_Load();
     void command1_Click();
@@ -45,7 +41,6 @@ private:
     void command3_Click();
 
     Session &m_session;
-    bool m_busy = false;
 };
 
 } // namespace Archives
