@@ -43,6 +43,8 @@ void InstallSearchField(Session &session, QLineEdit *field, SearchPopupKind kind
 // Completes a typed account description from the chart while the user types,
 // when the settings ask for it; installed once per field.
 void InstallAccountTypeAhead(Session &session, QLineEdit *field);
+// The same over the entries of one kind ("f", "s"): see AccountTypeAheadOfKind.
+void InstallAccountTypeAheadOfKind(Session &session, QLineEdit *field, const QString &kindLetter);
 
 // --- The list behind the pop-ups, without a window ---
 

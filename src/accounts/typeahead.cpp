@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <variant>
+
 namespace {
 
 // As many characters as the field can hold are selected after the caret.
@@ -18,6 +20,57 @@ TypeAheadEdit typed(const QString &text, bool consumed)
 }
 
 } // namespace
+
+namespace {
+
+// The typed text after one key, or the edit to return at once.
+std::variant<QString, TypeAheadEdit> typedAfterKey(const QString &text, int caret, QChar key,
+                                                   bool &consumed)
+{
+    if (caret < text.size())
+        return typed(text, false);
+    QString typedText = text;
+    consumed = true;
+    if (key == QLatin1Char('\b')) {
+        if (!typedText.isEmpty()) {
+            typedText.chop(1);
+            return typed(typedText, true);
+        }
+        consumed = false;
+    } else if (key == QLatin1Char('\t') || key == QLatin1Char('\r')) {
+        return typed(text, false);
+    } else {
+        typedText.append(key);
+    }
+    if (typedText.size() < TypeAheadMinimumLength)
+        return typed(typedText, consumed);
+    return typedText;
+}
+
+} // namespace
+
+TypeAheadEdit AccountTypeAheadOfKind(Session &session, const QString &kindLetter,
+                                     const QString &text, int caret, QChar key)
+{
+    bool consumed = false;
+    const auto step = typedAfterKey(text, caret, key, consumed);
+    if (const auto *edit = std::get_if<TypeAheadEdit>(&step))
+        return *edit;
+    const QString typedText = std::get<QString>(step);
+
+    ChartIndexCursor cursor(session, ChartKey::KindSearch);
+    const std::optional<ChartEntry> exact = cursor.seek(kindLetter + typedText);
+    if (exact && exact->record.kind == kindLetter)
+        return typed(typedText, consumed);
+    const std::optional<ChartEntry> next = exact ? exact : cursor.next();
+    if (!next || next->record.kind != kindLetter)
+        return typed(typedText, consumed);
+    const QString &description = next->record.description;
+    if (description.left(typedText.size()).toUpper() != typedText.toUpper())
+        return typed(typedText, consumed);
+    const int selection = qMin(ProposalSelection, int(description.size() - typedText.size()));
+    return {consumed, description, int(typedText.size()), selection};
+}
 
 TypeAheadEdit AccountTypeAhead(Session &session, const QString &text, int caret, QChar key)
 {
@@ -56,7 +109,10 @@ namespace {
 
 class TypeAheadFilter : public QObject {
 public:
-    TypeAheadFilter(Session &session, QLineEdit *field) : QObject(field), m_session(session), m_field(field) {}
+    TypeAheadFilter(Session &session, QLineEdit *field, const QString &kindLetter = QString())
+        : QObject(field), m_session(session), m_field(field), m_kindLetter(kindLetter)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -80,7 +136,10 @@ protected:
         }
         const int caret = m_field->hasSelectedText() ? m_field->selectionStart()
                                                      : m_field->cursorPosition();
-        const TypeAheadEdit edit = AccountTypeAhead(m_session, m_field->text(), caret, typedKey);
+        const TypeAheadEdit edit =
+            m_kindLetter.isEmpty()
+                ? AccountTypeAhead(m_session, m_field->text(), caret, typedKey)
+                : AccountTypeAheadOfKind(m_session, m_kindLetter, m_field->text(), caret, typedKey);
         if (!edit.consumed)
             return false;
         m_field->setText(edit.text);
@@ -94,6 +153,7 @@ protected:
 private:
     Session &m_session;
     QLineEdit *m_field;
+    QString m_kindLetter;
 };
 
 } // namespace
@@ -102,4 +162,10 @@ void InstallAccountTypeAhead(Session &session, QLineEdit *field)
 {
     if (field)
         field->installEventFilter(new TypeAheadFilter(session, field));
+}
+
+void InstallAccountTypeAheadOfKind(Session &session, QLineEdit *field, const QString &kindLetter)
+{
+    if (field)
+        field->installEventFilter(new TypeAheadFilter(session, field, kindLetter));
 }

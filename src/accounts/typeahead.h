@@ -25,3 +25,10 @@ inline constexpr int TypeAheadMinimumLength = 3;
 // '\t' for Tab and '\r' for Enter. Runs whatever the settings say; the field's
 // installation checks them.
 TypeAheadEdit AccountTypeAhead(Session &session, const QString &text, int caret, QChar key);
+
+// The same over the entries of one kind only ("f" suppliers, "s" sub-accounts),
+// read on the kind-and-name index: an entry of that kind named exactly as
+// typed stays as typed; otherwise the entry that follows in the index is
+// proposed when it is of that kind and begins with the text.
+TypeAheadEdit AccountTypeAheadOfKind(Session &session, const QString &kindLetter,
+                                     const QString &text, int caret, QChar key);

@@ -1,0 +1,82 @@
+#include "documents/documentchecks.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+
+namespace Documents {
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+
+Refusal rowRefusal(const char *text, DocumentField field, int row)
+{
+    return {QString::fromUtf8(text), ErrorTitle, {field, row}};
+}
+
+} // namespace
+
+void ShowRefusal(const Refusal &refusal)
+{
+    Ui::dialogs().beep();
+    if (!refusal.text.isEmpty())
+        Ui::dialogs().message(refusal.text, refusal.title, refusal.icon);
+}
+
+CheckResult CheckDateOrder(const DocumentHeader &header)
+{
+    if (DateTextToYmd(header.registrationDate) >= DateTextToYmd(EffectiveDocumentDate(header)))
+        return std::nullopt;
+    return Refusal{QStringLiteral("La data di registrazione è precedente alla data del documento"),
+                   QString(), {}};
+}
+
+CheckResult CheckPartyPresent(const DocumentHeader &header, const QString &message)
+{
+    if (!header.party.isEmpty())
+        return std::nullopt;
+    return Refusal{message, ErrorTitle, {DocumentField::Party}};
+}
+
+CheckResult CheckTotalPresent(const DocumentHeader &header)
+{
+    if (header.total != 0)
+        return std::nullopt;
+    return Refusal{QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"), ErrorTitle,
+                   {DocumentField::Total}};
+}
+
+CheckResult CheckBalance(const DocumentHeader &header, const DocumentRows &rows)
+{
+    const double difference = DocumentImbalance(header.total, rows);
+    if (difference == 0)
+        return std::nullopt;
+    return Refusal{FormatNumber(difference, QString::fromLatin1(NumberMask::Difference)),
+                   QStringLiteral("SBILANCIO"), {}};
+}
+
+CheckResult CheckRows(const DocumentRows &rows)
+{
+    for (int r = 0; r < GridRowCount; ++r) {
+        const DocumentRow &row = rows[r];
+        const bool account = !row.account.isEmpty();
+        const bool code = !row.vatCode.isEmpty();
+        if (account && row.taxable == 0)
+            return rowRefusal("E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE",
+                              DocumentField::Taxable, r);
+        if (!account && row.taxable != 0)
+            return rowRefusal("E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ",
+                              DocumentField::Account, r);
+        if (row.taxable != 0 && !code)
+            return rowRefusal("E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA",
+                              DocumentField::VatCode, r);
+        if (row.vat != 0 && !account)
+            return rowRefusal("E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA",
+                              DocumentField::Account, r);
+        if (row.vat != 0 && !code)
+            return rowRefusal("E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA",
+                              DocumentField::VatCode, r);
+    }
+    return std::nullopt;
+}
+
+} // namespace Documents

@@ -1,0 +1,209 @@
+#include "documents/documentform.h"
+
+#include "core/numbers.h"
+#include "core/session.h"
+#include "documents/documentposting.h"
+#include "forms/datefield.h"
+#include "forms/fieldrules.h"
+#include "forms/windowroutines.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Documents {
+namespace {
+
+// "dd/mm/yyyy"
+constexpr int DateTextLength = 10;
+
+QFont fieldFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(9);
+    return font;
+}
+
+QLineEdit *newField(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setFont(fieldFont());
+    if (maxLength > 0)
+        Forms::LimitText(field, maxLength);
+    return field;
+}
+
+int widthOf(int characters)
+{
+    return QFontMetrics(fieldFont()).horizontalAdvance(QString(characters, u'0')) + 14;
+}
+
+} // namespace
+
+DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget *parent)
+    : QWidget(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("DocumentForm"));
+    Text1 = newField(QStringLiteral("Text1"), 0, this);
+    Forms::MakeDateField(Text1);
+    Text1->setFixedWidth(widthOf(11));
+    Text8 = newField(QStringLiteral("Text8"), 1, this);
+    Text8->setText(QStringLiteral("1"));
+    Text8->setFixedWidth(widthOf(2));
+    InstallDigitsOnly(Text8, true);
+    text2 = newField(QStringLiteral("text2"), DocumentNumberLength, this);
+    text2->setFixedWidth(widthOf(7));
+    InstallDigitsOnly(text2);
+    text3 = newField(QStringLiteral("text3"), DateTextLength, this);
+    text3->setFixedWidth(widthOf(11));
+    text4 = newField(QStringLiteral("text4"), DescriptionLength, this);
+    TEXT7 = newField(QStringLiteral("TEXT7"), ProtocolLength, this);
+    TEXT7->setFixedWidth(widthOf(6));
+    InstallDigitsOnly(TEXT7);
+    text5 = newField(QStringLiteral("text5"), PartyLength, this);
+    text5->setMinimumWidth(QFontMetrics(fieldFont()).horizontalAdvance(QString(PartyLength, u'M')));
+    InstallSearchField(session, text5, options.partySearch);
+    InstallAccountTypeAheadOfKind(session, text5, options.partyTypeAhead);
+    text6 = newField(QStringLiteral("text6"), 16, this);
+    text6->setAlignment(Qt::AlignRight);
+    text6->setFocusPolicy(Qt::NoFocus);
+    text6->setFixedWidth(widthOf(15));
+    ShowLocked(text6, true);
+    grid = new DocumentGrid(session, options.grid, this);
+
+    auto *header = new QGridLayout;
+    auto label = [this](const QString &caption) { return new QLabel(caption, this); };
+    int column = 0;
+    header->addWidget(label(QStringLiteral("Data reg.:")), 0, column++);
+    header->addWidget(Text1, 0, column++);
+    if (options.registerShown) {
+        header->addWidget(label(QStringLiteral("Registro:")), 0, column++, Qt::AlignRight);
+        header->addWidget(Text8, 0, column++);
+    } else {
+        Text8->hide();
+    }
+    header->addWidget(label(QStringLiteral("N. doc.:")), 0, column++, Qt::AlignRight);
+    header->addWidget(text2, 0, column++);
+    header->addWidget(label(QStringLiteral("Data doc.:")), 0, column++, Qt::AlignRight);
+    header->addWidget(text3, 0, column++);
+    header->addWidget(label(QStringLiteral("Descrizione:")), 1, 0);
+    header->addWidget(text4, 1, 1, 1, column - 3);
+    if (options.protocolShown) {
+        header->addWidget(label(QStringLiteral("Protocollo:")), 1, column - 2, Qt::AlignRight);
+        header->addWidget(TEXT7, 1, column - 1);
+    } else {
+        TEXT7->hide();
+    }
+    header->addWidget(label(options.partyCaption), 2, 0);
+    header->addWidget(text5, 2, 1, 1, column - 3);
+    header->addWidget(label(QStringLiteral("Totale:")), 2, column - 2, Qt::AlignRight);
+    header->addWidget(text6, 2, column - 1);
+    header->setColumnStretch(column, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(header);
+    layout->addSpacing(6);
+    layout->addWidget(grid);
+    layout->addStretch(1);
+
+    QWidget::setTabOrder(Text1, Text8);
+    QWidget::setTabOrder(Text8, text2);
+    QWidget::setTabOrder(text2, text3);
+    QWidget::setTabOrder(text3, text4);
+    QWidget::setTabOrder(text4, TEXT7);
+    QWidget::setTabOrder(TEXT7, text5);
+    QWidget::setTabOrder(text5, grid->controp.first());
+
+    connect(grid, &DocumentGrid::totalChanged, this, &DocumentForm::showTotal);
+}
+
+void DocumentForm::showTotal(double total)
+{
+    text6->setText(AmountCellText(total));
+}
+
+VatDocument DocumentForm::document() const
+{
+    VatDocument doc;
+    DocumentHeader &h = doc.header;
+    h.registrationDate = Forms::DateFieldText(Text1);
+    h.registerNumber = Text8->text();
+    h.documentNumber = text2->text();
+    h.documentDate = Forms::DateFieldText(text3);
+    h.description = text4->text();
+    h.protocolNumber = TEXT7->text();
+    h.party = text5->text();
+    h.total = ParseTypedAmount(text6->text()).value_or(0);
+    doc.rows = grid->rows();
+    return doc;
+}
+
+void DocumentForm::showDocument(const VatDocument &doc)
+{
+    const DocumentHeader &h = doc.header;
+    Text1->setText(h.registrationDate);
+    Text8->setText(h.registerNumber);
+    text2->setText(h.documentNumber);
+    if (!h.documentDate.isEmpty())
+        Forms::MakeDateField(text3);
+    text3->setText(h.documentDate);
+    text4->setText(h.description);
+    TEXT7->setText(h.protocolNumber);
+    text5->setText(h.party);
+    grid->setRows(doc.rows);
+    showTotal(h.total);
+}
+
+QLineEdit *DocumentForm::field(const FieldRef &ref) const
+{
+    switch (ref.field) {
+    case DocumentField::None: return nullptr;
+    case DocumentField::RegistrationDate: return Text1;
+    case DocumentField::Register: return Text8;
+    case DocumentField::DocumentNumber: return text2;
+    case DocumentField::DocumentDate: return text3;
+    case DocumentField::Description: return text4;
+    case DocumentField::Protocol: return TEXT7;
+    case DocumentField::Party: return text5;
+    // The total is never typed: the user corrects the rows.
+    case DocumentField::Total: return grid->imponibile.first();
+    default: return grid->cell(ref.field, ref.row);
+    }
+}
+
+void DocumentForm::refuse(const Refusal &refusal)
+{
+    ShowRefusal(refusal);
+    if (QLineEdit *target = field(refusal.focus))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentForm::refocus(QWidget *target)
+{
+    QTimer::singleShot(0, target, [this, target] {
+        if (m_handlersEnabled)
+            target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void DocumentForm::setHandlersEnabled(bool enabled)
+{
+    m_handlersEnabled = enabled;
+    grid->setHandlersEnabled(enabled);
+}
+
+bool DocumentForm::focusStaysInWindow() const
+{
+    if (!m_handlersEnabled)
+        return false;
+    const QWidget *to = QApplication::focusWidget();
+    const QWidget *owner = window();
+    return !to || to == owner || owner->isAncestorOf(to);
+}
+
+} // namespace Documents

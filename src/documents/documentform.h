@@ -1,0 +1,83 @@
+#pragma once
+
+#include "accounts/searchpopup.h"
+#include "documents/documentchecks.h"
+#include "documents/documentgrid.h"
+#include "documents/vatdocument.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class Session;
+
+// The fields of a VAT document window: the header (dates, register, number,
+// description, protocol, party, total) above the nine-row grid. The entry and
+// revision windows of every VAT document kind show one, with their own
+// buttons, and connect their own leave handlers to its fields.
+//
+// What the form does itself, the same in every window: the field limits and
+// masks, digits-only keys, the F5 search and the type-ahead on the party, the
+// locked grey total that follows the grid, and reading or showing the whole
+// document (document(), showDocument()).
+//
+// A window built on it (see purchases/MCFA.cpp):
+//  - creates the form with its FormOptions and its own buttons below it;
+//  - connects its leave handlers through Forms::OnLeave, each run only
+//    while form->focusStaysInWindow() (a click into another window, or a
+//    window that is closing, runs nothing), and gives a refused field the
+//    focus back with form->refocus(field);
+//  - on "&Registra" takes form->document(), calls its kind's save and puts the
+//    focus on form->field(outcome.focus) when the save was refused;
+//  - calls form->setHandlersEnabled(false) first thing in its closeEvent and
+//    while it fills or clears the fields by code.
+namespace Documents {
+
+struct FormOptions {
+    bool registerShown = false;    // "Registro:" Text8 (hidden: always "1")
+    bool protocolShown = true;     // "Protocollo:" TEXT7 (purchases)
+    QString partyCaption = QStringLiteral("Fornitore:");
+    SearchPopupKind partySearch = SearchPopupKind::Suppliers;
+    QString partyTypeAhead = QStringLiteral("f");
+    GridOptions grid;
+};
+
+class DocumentForm : public QWidget {
+    Q_OBJECT
+
+public:
+    DocumentForm(Session &session, const FormOptions &options, QWidget *parent = nullptr);
+
+    QLineEdit *Text1 = nullptr;  // "Data reg.:"
+    QLineEdit *Text8 = nullptr;  // "Registro:"
+    QLineEdit *text2 = nullptr;  // "N. doc.:"
+    QLineEdit *text3 = nullptr;  // "Data doc.:"
+    QLineEdit *text4 = nullptr;  // "Descrizione:"
+    QLineEdit *TEXT7 = nullptr;  // "Protocollo:"
+    QLineEdit *text5 = nullptr;  // party
+    QLineEdit *text6 = nullptr;  // "Totale:"
+    DocumentGrid *grid = nullptr;
+
+    // The document as the fields hold it.
+    VatDocument document() const;
+    // Shows a document; the total is shown as given, not recomputed.
+    void showDocument(const VatDocument &doc);
+    void showTotal(double total);
+    // The field a refusal names, nullptr for none.
+    QLineEdit *field(const FieldRef &ref) const;
+    // Beeps, shows the refusal's box and gives its field the focus.
+    void refuse(const Refusal &refusal);
+    // Gives `field` the focus once the focus move in progress is over.
+    void refocus(QWidget *field);
+    // Stops every handler of the form (the window is closing).
+    void setHandlersEnabled(bool enabled);
+    bool handlersEnabled() const { return m_handlersEnabled; }
+    // True while the focus moves inside this form's window (not to another one).
+    bool focusStaysInWindow() const;
+
+private:
+    Session &m_session;
+    bool m_handlersEnabled = true;
+};
+
+} // namespace Documents

@@ -1,0 +1,313 @@
+#include "documents/documentgrid.h"
+
+#include "accounts/chart.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "documents/documentposting.h"
+#include "forms/amountfield.h"
+#include "forms/fieldrules.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace Documents {
+namespace {
+
+const QColor LockedGrey(224, 224, 224);
+
+QFont cellFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(9);
+    return font;
+}
+
+QLineEdit *newCell(const char *name, int index, QWidget *parent)
+{
+    auto *cell = new QLineEdit(parent);
+    cell->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+    cell->setFont(cellFont());
+    return cell;
+}
+
+void makeAmountCell(QLineEdit *cell)
+{
+    Forms::MakeAmountField(cell, {.integerChars = 13, .thousandsPoints = true});
+}
+
+double cellValue(const QLineEdit *cell)
+{
+    return ParseTypedAmount(cell->text()).value_or(0);
+}
+
+class DigitsOnlyFilter : public QObject {
+public:
+    DigitsOnlyFilter(QObject *parent, bool noZero) : QObject(parent), m_noZero(noZero) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Backspace || text.size() != 1 || !text.at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        const QChar c = text.at(0);
+        if (c >= QLatin1Char(m_noZero ? '1' : '0') && c <= u'9')
+            return false;
+        Ui::dialogs().beep();
+        return true;
+    }
+
+private:
+    bool m_noZero;
+};
+
+} // namespace
+
+void InstallDigitsOnly(QLineEdit *field, bool noZero)
+{
+    field->installEventFilter(new DigitsOnlyFilter(field, noZero));
+}
+
+void ShowLocked(QLineEdit *field, bool locked)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base,
+                     locked ? LockedGrey : QApplication::palette().color(QPalette::Base));
+    field->setPalette(palette);
+    field->setReadOnly(locked);
+}
+
+DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget *parent)
+    : QWidget(parent), m_session(session), m_options(options)
+{
+    setObjectName(QStringLiteral("DocumentGrid"));
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setVerticalSpacing(1);
+    layout->setHorizontalSpacing(6);
+    const QStringList captions{QStringLiteral("Contropartita"), QStringLiteral("Imponibile"),
+                               QStringLiteral("Codice iva"), QStringLiteral("Importo iva")};
+    for (int c = 0; c < captions.size(); ++c)
+        layout->addWidget(new QLabel(captions[c], this), 0, c);
+
+    const QFontMetrics metrics(cellFont());
+    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("00000000000,00")) + 12;
+    for (int i = 0; i < GridRowCount; ++i) {
+        QLineEdit *account = newCell("controp", i, this);
+        Forms::LimitText(account, AccountLength);
+        account->setMinimumWidth(metrics.horizontalAdvance(QString(AccountLength, u'M')) + 8);
+        QLineEdit *taxable = newCell("imponibile", i, this);
+        makeAmountCell(taxable);
+        taxable->setFixedWidth(amountWidth);
+        QLineEdit *code = newCell("codiva", i, this);
+        Forms::LimitText(code, VatCodeLength);
+        code->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("MMMMM")) + 12);
+        QLineEdit *vat = newCell("importoiva", i, this);
+        makeAmountCell(vat);
+        vat->setFixedWidth(amountWidth);
+        vat->setFocusPolicy(Qt::ClickFocus);
+
+        controp.append(account);
+        imponibile.append(taxable);
+        codiva.append(code);
+        importoiva.append(vat);
+        layout->addWidget(account, i + 1, 0);
+        layout->addWidget(taxable, i + 1, 1);
+        layout->addWidget(code, i + 1, 2);
+        layout->addWidget(vat, i + 1, 3);
+        lockVatCell(i);
+
+        InstallSearchField(session, account, options.accountSearch);
+        InstallAccountTypeAheadOfKind(session, account, options.typeAheadKind);
+        Forms::OnLeave(account, [this, i] { controp_LostFocus(i); });
+        Forms::OnLeave(taxable, [this, i] { imponibile_LostFocus(i); });
+        Forms::OnEnter(code, [code] { code->selectAll(); });
+        Forms::OnLeave(code, [this, i] { codiva_LostFocus(i); });
+        Forms::OnLeave(vat, [this, i] { importoiva_LostFocus(i); });
+        vat->installEventFilter(this);
+    }
+    for (int i = 0; i < GridRowCount; ++i) {
+        QWidget::setTabOrder(controp[i], imponibile[i]);
+        QWidget::setTabOrder(imponibile[i], codiva[i]);
+        if (i + 1 < GridRowCount)
+            QWidget::setTabOrder(codiva[i], controp[i + 1]);
+    }
+}
+
+bool DocumentGrid::handling() const
+{
+    if (!m_handlersEnabled)
+        return false;
+    // A click into another window is no move inside this one.
+    const QWidget *to = QApplication::focusWidget();
+    const QWidget *owner = window();
+    return !to || to == owner || owner->isAncestorOf(to);
+}
+
+void DocumentGrid::refocus(QWidget *cell)
+{
+    QTimer::singleShot(0, cell, [this, cell] {
+        if (m_handlersEnabled)
+            cell->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void DocumentGrid::commitAmount(QLineEdit *cell)
+{
+    cell->setText(AmountCellText(cellValue(cell)));
+}
+
+void DocumentGrid::lockVatCell(int i)
+{
+    ShowLocked(importoiva[i], true);
+}
+
+void DocumentGrid::recomputeTotal()
+{
+    emit totalChanged(total());
+}
+
+void DocumentGrid::controp_LostFocus(int i)
+{
+    Forms::ClearSearchHint();
+    if (!handling())
+        return;
+    const QString text = controp[i]->text();
+    if (text.isEmpty())
+        return;
+    const std::optional<ChartEntry> entry = FindAccountByDescription(m_session, text);
+    const bool accepted = entry
+        && std::any_of(m_options.accountKinds.begin(), m_options.accountKinds.end(),
+                       [&](QLatin1StringView kind) { return entry->record.kind == kind; });
+    if (!accepted) {
+        Ui::dialogs().beep();
+        refocus(controp[i]);
+    }
+}
+
+void DocumentGrid::imponibile_LostFocus(int i)
+{
+    if (!handling())
+        return;
+    commitAmount(imponibile[i]);
+    recomputeTotal();
+    refocus(codiva[i]);
+}
+
+void DocumentGrid::codiva_LostFocus(int i)
+{
+    if (!handling())
+        return;
+    const QString code = codiva[i]->text();
+    const RowVatResult result = ComputeRowVat(m_session, code, cellValue(imponibile[i]));
+    switch (result.outcome) {
+    case RowVatResult::Outcome::EmptyCode:
+        importoiva[i]->clear();
+        break;
+    case RowVatResult::Outcome::UnknownCode:
+        Ui::dialogs().beep();
+        refocus(codiva[i]);
+        return;
+    case RowVatResult::Outcome::ZeroRate:
+        Ui::dialogs().message(result.description, QStringLiteral("CODICE IVA"),
+                              Ui::Icon::Information);
+        importoiva[i]->clear();
+        break;
+    case RowVatResult::Outcome::Computed:
+        if (m_options.refuseNonDeductibleCodes) {
+            const std::optional<VatCodeRecord> record = FindVatCode(m_session, code);
+            if (record && record->nonDeductiblePercent >= 1) {
+                Ui::dialogs().beep();
+                refocus(codiva[i]);
+                return;
+            }
+        }
+        importoiva[i]->setText(AmountCellText(result.vat));
+        break;
+    }
+    recomputeTotal();
+}
+
+void DocumentGrid::importoiva_DblClick(int i)
+{
+    ShowLocked(importoiva[i], false);
+}
+
+void DocumentGrid::importoiva_LostFocus(int i)
+{
+    if (!handling() || importoiva[i]->isReadOnly())
+        return;
+    commitAmount(importoiva[i]);
+    recomputeTotal();
+}
+
+bool DocumentGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const int i = importoiva.indexOf(static_cast<QLineEdit *>(watched));
+        if (i >= 0)
+            importoiva_DblClick(i);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+DocumentRows DocumentGrid::rows() const
+{
+    DocumentRows rows;
+    for (int i = 0; i < GridRowCount; ++i)
+        rows[i] = {controp[i]->text(), cellValue(imponibile[i]), codiva[i]->text(),
+                   cellValue(importoiva[i])};
+    return rows;
+}
+
+void DocumentGrid::setRows(const DocumentRows &rows)
+{
+    for (int i = 0; i < GridRowCount; ++i) {
+        controp[i]->setText(rows[i].account);
+        imponibile[i]->setText(AmountCellText(rows[i].taxable));
+        codiva[i]->setText(rows[i].vatCode);
+        importoiva[i]->setText(AmountCellText(rows[i].vat));
+    }
+}
+
+void DocumentGrid::setAccountAndVatCode(int row, const QString &account, const QString &vatCode)
+{
+    controp[row]->setText(account);
+    codiva[row]->setText(vatCode);
+}
+
+void DocumentGrid::clear()
+{
+    for (int i = 0; i < GridRowCount; ++i) {
+        controp[i]->clear();
+        imponibile[i]->clear();
+        codiva[i]->clear();
+        importoiva[i]->clear();
+        lockVatCell(i);
+    }
+}
+
+QLineEdit *DocumentGrid::cell(DocumentField field, int row) const
+{
+    if (row < 0 || row >= GridRowCount)
+        return nullptr;
+    switch (field) {
+    case DocumentField::Account: return controp[row];
+    case DocumentField::Taxable: return imponibile[row];
+    case DocumentField::VatCode: return codiva[row];
+    case DocumentField::Vat: return importoiva[row];
+    default: return nullptr;
+    }
+}
+
+} // namespace Documents

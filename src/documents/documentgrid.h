@@ -1,0 +1,99 @@
+#pragma once
+
+#include "accounts/searchpopup.h"
+#include "documents/documentchecks.h"
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QLineEdit>
+#include <QWidget>
+
+class QGridLayout;
+class QLineEdit;
+class Session;
+
+// The nine-row grid of every VAT entry and revision window: counter-account,
+// taxable amount, VAT code and VAT per row, under the captions "Contropartita",
+// "Imponibile", "Codice iva" and "Importo iva".
+//
+// Behaviour of the cells:
+//  - counter-account `controp(i)`: F5 opens the options' search pop-up, the
+//    kind-and-name type-ahead completes while typing (when the settings ask
+//    for it); leaving it checks that the text names a chart entry of one of
+//    the accepted kinds (a beep and the focus back otherwise);
+//  - taxable `imponibile(i)`: leaving it commits its value, recomputes the
+//    total and sends the focus to the row's VAT code, wherever it was going;
+//  - VAT code `codiva(i)`: leaving it computes the row's VAT (ComputeRowVat):
+//    an unknown code beeps and keeps the focus, a zero rate shows the code's
+//    description in a box titled "CODICE IVA" and empties the VAT;
+//  - VAT `importoiva(i)`: locked on a grey background and skipped by Tab until
+//    double-clicked; then typed VAT counts until the row's code is left again.
+// The total is recomputed (DocumentTotal) whenever a cell changes an amount
+// and announced through totalChanged; the grid never shows it itself.
+namespace Documents {
+
+struct GridOptions {
+    SearchPopupKind accountSearch = SearchPopupKind::Subaccounts;  // F5 on controp
+    QString typeAheadKind = QStringLiteral("s");                   // kind letter of the type-ahead
+    QList<QLatin1StringView> accountKinds;                          // kinds accepted on leaving
+    bool refuseNonDeductibleCodes = false;                          // the sales windows refuse them
+};
+
+class DocumentGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    DocumentGrid(Session &session, const GridOptions &options, QWidget *parent = nullptr);
+
+    QList<QLineEdit *> controp;     // controp(0..8)
+    QList<QLineEdit *> imponibile;  // imponibile(0..8)
+    QList<QLineEdit *> codiva;      // codiva(0..8)
+    QList<QLineEdit *> importoiva;  // importoiva(0..8)
+
+    // The rows as the cells hold them (a cell that is no number counts 0).
+    DocumentRows rows() const;
+    void setRows(const DocumentRows &rows);
+    // Fills one row's account and VAT code (the remembered defaults).
+    void setAccountAndVatCode(int row, const QString &account, const QString &vatCode);
+    // Every cell emptied and every VAT cell locked again.
+    void clear();
+    double total() const { return DocumentTotal(rows()); }
+    // The cell a refusal names.
+    QLineEdit *cell(DocumentField field, int row) const;
+    // Last widget of the grid in tab order, for the window's own chain.
+    QWidget *lastTabStop() const { return codiva.last(); }
+    // Stops the handlers: the window is closing or being filled by code.
+    void setHandlersEnabled(bool enabled) { m_handlersEnabled = enabled; }
+
+signals:
+    void totalChanged(double total);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void controp_LostFocus(int i);
+    void imponibile_LostFocus(int i);
+    void codiva_LostFocus(int i);
+    void importoiva_DblClick(int i);
+    void importoiva_LostFocus(int i);
+
+    void commitAmount(QLineEdit *cell);
+    void lockVatCell(int i);
+    void recomputeTotal();
+    void refocus(QWidget *cell);
+    bool handling() const;
+
+    Session &m_session;
+    GridOptions m_options;
+    bool m_handlersEnabled = true;
+};
+
+// A field taking only the digits "0".."9" (or "1".."9" with `noZero`) and
+// Backspace: any other character is dropped with a beep.
+void InstallDigitsOnly(QLineEdit *field, bool noZero = false);
+
+// The grey of the locked fields (the total, a locked VAT cell).
+void ShowLocked(QLineEdit *field, bool locked);
+
+} // namespace Documents

@@ -1,0 +1,214 @@
+#include "documents/documentposting.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/records/journalrecords.h"
+#include "core/session.h"
+#include "accounts/chart.h"
+
+namespace Documents {
+
+namespace DocumentKinds {
+const VatDocumentKind PurchaseInvoice{
+    EntryKind::PurchaseInvoiceEntry,
+    PartySide::Credit,
+    VatRegister::Purchases,
+    DeductibleVatAccount,
+    NonDeductibleVatAccount,
+    EntryKind::PurchaseInvoiceEntry,
+    {AccountKind::Supplier, AccountKind::Agent},
+    {AccountKind::Subaccount, AccountKind::Supplier, AccountKind::Agent},
+};
+} // namespace DocumentKinds
+
+namespace {
+
+const QString VatAsCostSuffix = QStringLiteral(" (Iva ind.)");
+
+bool kindAccepted(const QList<QLatin1StringView> &kinds, const QString &kind)
+{
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](QLatin1StringView accepted) { return kind == accepted; });
+}
+
+bool isNonDeductible(const VatCodeRecord &code)
+{
+    return code.nonDeductiblePercent >= 1;
+}
+
+// Debit and credit of an amount on the rows' side: a positive amount on the
+// side opposite to the party, a negative one as its absolute value on the
+// party's side.
+std::pair<double, double> rowSides(PartySide partySide, double amount)
+{
+    const double onRowSide = amount > 0 ? amount : 0;
+    const double onPartySide = amount < 0 ? -amount : 0;
+    if (partySide == PartySide::Credit)
+        return {onRowSide, onPartySide};
+    return {onPartySide, onRowSide};
+}
+
+} // namespace
+
+QString AmountCellText(double value)
+{
+    return TypedAmountText(value, ZeroShown::Blank);
+}
+
+std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
+                                                        const VatDocumentKind &kind,
+                                                        const VatDocument &document)
+{
+    ResolvedDocument resolved;
+    resolved.document = document;
+
+    const std::optional<ChartEntry> party =
+        FindAccountByDescription(session, document.header.party);
+    if (!party || !kindAccepted(kind.partyKinds, party->record.kind))
+        return Refusal{QString(), QString(), {DocumentField::Party}};
+    resolved.party = {party->code, party->record};
+
+    for (int r = 0; r < GridRowCount; ++r) {
+        const DocumentRow &row = document.rows[r];
+        if (!row.account.isEmpty() && !resolved.accounts.contains(row.account)) {
+            const std::optional<ChartEntry> account =
+                FindAccountByDescription(session, row.account);
+            if (!account || !kindAccepted(kind.accountKinds, account->record.kind)) {
+                return Refusal{QStringLiteral("La contropartita \"%1\" della riga %2 non risulta "
+                                              "registrata: la registrazione non è stata "
+                                              "effettuata.")
+                                   .arg(row.account.trimmed())
+                                   .arg(r + 1),
+                               QStringLiteral("Errore"),
+                               {DocumentField::Account, r}};
+            }
+            resolved.accounts.insert(row.account, {account->code, account->record});
+        }
+        if (!row.vatCode.isEmpty() && !resolved.vatCodes.contains(row.vatCode)) {
+            const std::optional<VatCodeRecord> code = FindVatCode(session, row.vatCode);
+            if (!code) {
+                return Refusal{QStringLiteral("Il codice iva \"%1\" della riga %2 non risulta "
+                                              "registrato: la registrazione non è stata "
+                                              "effettuata.")
+                                   .arg(row.vatCode)
+                                   .arg(r + 1),
+                               QStringLiteral("Errore"),
+                               {DocumentField::VatCode, r}};
+            }
+            resolved.vatCodes.insert(row.vatCode, *code);
+        }
+    }
+    return resolved;
+}
+
+DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
+                                               const ResolvedDocument &resolved,
+                                               bool nonDeductibleVatAsCost)
+{
+    const DocumentHeader &header = resolved.document.header;
+    const DocumentRows &rows = resolved.document.rows;
+    const QString documentDate = EffectiveDocumentDate(header);
+
+    DocumentRegistration out;
+    JournalRegistration &registration = out.header;
+    registration.kind = kind.entryKind;
+    registration.registrationDate = DateFromText(header.registrationDate);
+    registration.documentNumber = header.documentNumber;
+    registration.documentDate = DateFromText(documentDate);
+    registration.protocolNumber = header.protocolNumber;
+    registration.registerNumber = header.registerNumber;
+
+    auto addLine = [&](const QString &account, double debit, double credit,
+                       const QString &description, QLatin1StringView entryKind) {
+        JournalLineRecord line = JournalLine(registration, account, debit, credit, description);
+        line.entryKind = entryKind;
+        line.registrationNumber.clear();
+        out.lines.append(line);
+    };
+    auto addRowSideLine = [&](const QString &account, double amount, const QString &description,
+                              QLatin1StringView entryKind) {
+        const auto [debit, credit] = rowSides(kind.partySide, amount);
+        addLine(account, debit, credit, description, entryKind);
+    };
+
+    // The party line carries the total as typed, whatever its sign.
+    if (kind.partySide == PartySide::Credit)
+        addLine(resolved.party.code, 0, header.total, header.description, kind.entryKind);
+    else
+        addLine(resolved.party.code, header.total, 0, header.description, kind.entryKind);
+
+    for (const AccountGroup &group : GroupByAccount(rows)) {
+        if (group.account.isEmpty() || group.amount == 0)
+            continue;
+        addRowSideLine(resolved.accounts.value(group.account).code, group.amount,
+                       header.description, kind.entryKind);
+    }
+
+    double deductible = 0;
+    double nonDeductible = 0;
+    for (const DocumentRow &row : rows) {
+        const VatCodeRecord code = resolved.vatCodes.value(row.vatCode);
+        if (!kind.nonDeductibleVatAccount.isEmpty() && isNonDeductible(code))
+            nonDeductible += row.vat;
+        else
+            deductible += row.vat;
+    }
+    if (deductible != 0)
+        addRowSideLine(QString(kind.vatAccount), deductible, header.description, kind.entryKind);
+    if (nonDeductible != 0 && !nonDeductibleVatAsCost) {
+        addRowSideLine(QString(kind.nonDeductibleVatAccount), nonDeductible, header.description,
+                       kind.entryKind);
+    } else if (nonDeductible != 0) {
+        for (const DocumentRow &row : rows) {
+            if (row.vat == 0 || resolved.vatCodes.value(row.vatCode).nonDeductiblePercent <= 0)
+                continue;
+            addRowSideLine(resolved.accounts.value(row.account).code, row.vat,
+                           header.description + VatAsCostSuffix, kind.vatAsCostEntryKind);
+        }
+    }
+
+    if (kind.vatRegister == VatRegister::Purchases) {
+        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
+            if (!GroupHasVatRecord(group))
+                continue;
+            PurchaseVatRecord record;
+            record.month = header.registrationDate.mid(3, 2);
+            record.protocolNumber = JournalProtocolNumber(header.protocolNumber);
+            record.documentNumber = JournalDocumentNumber(header.documentNumber);
+            record.documentDate = documentDate;
+            record.supplierCode = resolved.party.code;
+            record.taxable = group.taxable;
+            record.vatCode = group.code;
+            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
+            record.vat = group.vat;
+            record.registerNumber = header.registerNumber;
+            record.registerProtocolKey =
+                RegisterProtocolKey(header.registerNumber, header.protocolNumber);
+            record.registrationDate = header.registrationDate;
+            out.purchaseVat.append(record);
+        }
+    }
+
+    for (const DocumentRow &row : rows) {
+        if (row.account.isEmpty())
+            continue;
+        out.entryRows.append({QString(), row.account, AmountCellText(row.taxable), row.vatCode,
+                              AmountCellText(row.vat)});
+    }
+
+    out.dueDates = {header.party, header.total, JournalDocumentNumber(header.documentNumber),
+                    DateTextToYmd(documentDate)};
+    return out;
+}
+
+void SetRegistrationNumber(DocumentRegistration &registration, qint32 number)
+{
+    registration.header.registrationNumber = number;
+    const QString text = RegistrationNumberText(number);
+    for (JournalLineRecord &line : registration.lines)
+        line.registrationNumber = text;
+    for (EntryRowRecord &row : registration.entryRows)
+        row.registrationNumber = text;
+}
+
+} // namespace Documents

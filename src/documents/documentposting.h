@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/records/accountrecord.h"
+#include "core/records/journalrecords.h"
+#include "core/records/vatrecords.h"
+#include "documents/documentchecks.h"
+#include "documents/vatdocument.h"
+
+#include <QHash>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class Session;
+
+// Posting a VAT document: what every kind of VAT document (purchase and sales
+// invoices, credit notes, daily receipts) writes as one registration, and
+// what sets the kinds apart.
+//
+// A save runs in three steps, each a plain function:
+//  1. ResolveDocument looks every chart description of the document up (the
+//     party and each counter-account) and every VAT code, before any lock is
+//     taken; a description that has gone or changed kind refuses the save
+//     with what to tell the user, so nothing is ever posted under a stale code.
+//  2. BuildDocumentRegistration turns the resolved document into the records
+//     of the registration: journal lines, VAT register records, entry rows and
+//     the due-date request. It reads and writes nothing, so a test can check a
+//     table of documents against their records without any file.
+//  3. The kind's save (purchases/, sales/, ...) writes those records through
+//     one Registration (core/registration.h), which commits them whole or not
+//     at all, with the kind's own numbering inside the same scope:
+//
+//         const auto resolved = ResolveDocument(session, kind, doc);
+//         if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
+//             ...show it, focus its field, return;
+//         Registration registration(session, {documentCounter}, sites);
+//         if (!registration.isStarted())
+//             return;                       // the user was told
+//         DocumentRegistration records = BuildDocumentRegistration(
+//             kind, std::get<ResolvedDocument>(resolved), nonDeductibleVatAsCost);
+//         SetRegistrationNumber(records, registration.number());
+//         for (const JournalLineRecord &line : records.lines)
+//             registration.addJournalLine(line);
+//         for (const PurchaseVatRecord &vat : records.purchaseVat)   // or salesVat, ...
+//             registration.addPurchaseVat(vat);
+//         for (const EntryRowRecord &row : records.entryRows)
+//             registration.addEntryRow(row);
+//         registration.addDueDates(records.dueDates.partyName, ...);
+//         if (!registration.commit())
+//             return;                       // nothing written; the user was told
+//
+//     purchases/purchaseinvoice.cpp is the first such save: it also shows how
+//     a document number is reserved under its counter's lock (the protocol),
+//     and how a revision reads a registration back and removes it in one
+//     Registration before the window shows it.
+//
+// Adding a kind: a VatDocumentKind constant below (its entry kind, the party's
+// side, VAT accounts, accepted chart kinds), and, for a register other than
+// the purchases', the filling of its VAT records in BuildDocumentRegistration
+// beside the purchase one. Credit notes whose party line points at another
+// document set JournalLineRecord::openItemKey on that line afterwards.
+namespace Documents {
+
+// Which side of the journal the party line takes for the document total; the
+// counter-account and VAT lines take the other side for positive amounts.
+enum class PartySide { Debit, Credit };
+
+// The VAT register a kind writes.
+enum class VatRegister { Purchases, Sales, Receipts };
+
+// What tells one kind of VAT document from another.
+struct VatDocumentKind {
+    QLatin1StringView entryKind;           // EntryKind of every line ("fa")
+    PartySide partySide;                   // purchases: Credit; sales invoices: Debit
+    VatRegister vatRegister;
+    QLatin1StringView vatAccount;          // "00011" purchases, "00012" sales
+    // Where non-deductible VAT goes when it is not booked as cost ("00014");
+    // empty for kinds without non-deductible VAT.
+    QLatin1StringView nonDeductibleVatAccount;
+    // The kind of the " (Iva ind.)" lines that book non-deductible VAT on the
+    // row's own account ("fa" for invoices, "nc" on supplier credit notes).
+    QLatin1StringView vatAsCostEntryKind;
+    QList<QLatin1StringView> partyKinds;   // chart kinds the party may have
+    QList<QLatin1StringView> accountKinds; // chart kinds a counter-account may have
+};
+
+namespace DocumentKinds {
+// "fa": supplier (or agent) in credit for the total, deductible VAT on
+// "00011", non-deductible on "00014" or booked as cost.
+extern const VatDocumentKind PurchaseInvoice;
+} // namespace DocumentKinds
+
+// A chart description found with its code.
+struct ResolvedAccount {
+    QString code;
+    AccountRecord account;
+};
+
+// The document with every name it uses resolved.
+struct ResolvedDocument {
+    VatDocument document;
+    ResolvedAccount party;
+    QHash<QString, ResolvedAccount> accounts;  // by counter-account text as typed
+    QHash<QString, VatCodeRecord> vatCodes;    // by VAT code text as typed
+};
+
+// Step 1. The party must be of one of the kind's party kinds (refused with a
+// beep, focus on the party field), each counter-account of one of its account
+// kinds and each VAT code in the table (refused with a message naming the
+// row). session.accountFile and session.vatCodeFile must be open.
+std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
+                                                        const VatDocumentKind &kind,
+                                                        const VatDocument &document);
+
+// The texts the entry rows keep of the amount cells.
+QString AmountCellText(double value);
+
+// What a registration asks of the due-date ledger once written.
+struct DueDateRequest {
+    QString partyName;       // the party's chart description
+    double amount = 0;       // the document total
+    QString documentRef;     // the document number padded to 6
+    QString documentDate;    // "yyyymmdd"
+};
+
+// Step 2's result. Lines, VAT records and entry rows carry every field but
+// the numbers the registration scope hands out: JournalLineRecord::
+// registrationNumber and EntryRowRecord::registrationNumber are empty until
+// then.
+struct DocumentRegistration {
+    JournalRegistration header;  // kind, dates, numbers; registrationNumber 0
+    QList<JournalLineRecord> lines;
+    QList<PurchaseVatRecord> purchaseVat;
+    QList<EntryRowRecord> entryRows;
+    DueDateRequest dueDates;
+};
+
+// Step 2, in the order the lines are written:
+//  - the party line, on the kind's party side for the total whatever its sign;
+//  - one line per counter-account group whose amount is not 0;
+//  - the deductible VAT line when that sum is not 0;
+//  - non-deductible VAT: one line on the kind's non-deductible account, or,
+//    with `nonDeductibleVatAsCost`, one " (Iva ind.)" line per row with such
+//    VAT on the row's own account;
+// then one VAT register record per VAT code group with a non-zero sum and one
+// entry row per row that names an account. A VAT code with a non-deductible
+// percentage of 1 or more puts the row's whole VAT on the non-deductible side.
+DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
+                                               const ResolvedDocument &resolved,
+                                               bool nonDeductibleVatAsCost);
+
+// The lines and rows of `registration` with the number handed out.
+void SetRegistrationNumber(DocumentRegistration &registration, qint32 number);
+
+} // namespace Documents

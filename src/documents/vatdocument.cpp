@@ -1,0 +1,121 @@
+#include "documents/vatdocument.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/records/exactlookup.h"
+#include "core/session.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Documents {
+namespace {
+
+constexpr int VatCodeIndex = 1;
+
+} // namespace
+
+std::optional<VatCodeRecord> FindVatCode(Session &session, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    VatCodeRecord record;
+    session.lastIsamStatus = ReadExactByIndex(session.vatCodeFile, VatCodeIndex,
+                                              &VatCodeRecord::code, code, record);
+    if (session.lastIsamStatus == Isam::StatusOk)
+        return record;
+    // The table is typed by hand: "a1" names the code "A1".
+    session.lastIsamStatus = ReadExactByIndex(session.vatCodeFile, VatCodeIndex,
+                                              &VatCodeRecord::code, code.toUpper(), record);
+    if (session.lastIsamStatus == Isam::StatusOk)
+        return record;
+    return std::nullopt;
+}
+
+double RowVatAmount(double taxable, double rate)
+{
+    return RowVat(Currency::fromDouble(taxable), rate).toDouble();
+}
+
+RowVatResult ComputeRowVat(Session &session, const QString &code, double taxable)
+{
+    using Outcome = RowVatResult::Outcome;
+    if (code.isEmpty())
+        return {Outcome::EmptyCode, 0, QString()};
+    const std::optional<VatCodeRecord> vatCode = FindVatCode(session, code);
+    if (!vatCode)
+        return {Outcome::UnknownCode, 0, QString()};
+    if (vatCode->rate == 0)
+        return {Outcome::ZeroRate, 0, vatCode->description};
+    return {Outcome::Computed, RowVatAmount(taxable, vatCode->rate), QString()};
+}
+
+double DocumentTotal(const DocumentRows &rows)
+{
+    Currency total;
+    for (const DocumentRow &row : rows) {
+        total += Currency::fromDouble(row.taxable);
+        total += Currency::fromDouble(row.vat);
+    }
+    return total.toDouble();
+}
+
+double DocumentImbalance(double total, const DocumentRows &rows)
+{
+    double sum = 0;
+    for (const DocumentRow &row : rows) {
+        sum += row.taxable;
+        sum += row.vat;
+    }
+    return RoundHalfUpToCents(std::fabs(total - sum));
+}
+
+QList<AccountGroup> GroupByAccount(const DocumentRows &rows)
+{
+    QList<AccountGroup> groups{AccountGroup{}};
+    for (const DocumentRow &row : rows) {
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const AccountGroup &g) {
+            return g.account == row.account;
+        });
+        if (found != groups.end())
+            found->amount += row.taxable;
+        else
+            groups.append({row.account, row.taxable});
+    }
+    return groups;
+}
+
+QList<VatCodeGroup> GroupByVatCode(const DocumentRows &rows)
+{
+    QList<VatCodeGroup> groups{VatCodeGroup{}};
+    for (const DocumentRow &row : rows) {
+        auto found = std::find_if(groups.begin(), groups.end(), [&](const VatCodeGroup &g) {
+            return g.code == row.vatCode;
+        });
+        if (found != groups.end()) {
+            found->taxable += row.taxable;
+            found->vat += row.vat;
+        } else {
+            groups.append({row.vatCode, row.taxable, row.vat});
+        }
+    }
+    return groups;
+}
+
+bool GroupHasVatRecord(const VatCodeGroup &group)
+{
+    return !group.code.isEmpty() && (group.taxable != 0 || group.vat != 0);
+}
+
+bool IsBlankDocumentDate(const QString &text)
+{
+    return text.trimmed().isEmpty() || text == QLatin1String(EmptyDateMask);
+}
+
+QString EffectiveDocumentDate(const DocumentHeader &header)
+{
+    return IsBlankDocumentDate(header.documentDate) ? header.registrationDate
+                                                    : header.documentDate;
+}
+
+} // namespace Documents
