@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "accounts/accountentryopener.h"
+#include "documents/windowopener.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/parameters.h"
@@ -155,6 +156,10 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
     AccountEntryOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)] {
         if (window)
             window->ShowWindow(QStringLiteral("RPC"), WindowKind::Child);
+    });
+    DocumentWindows::setOpener([window = QPointer<MDIForm1>(&mainWindow)](const QString &name) {
+        if (window)
+            window->ShowWindow(name, WindowKind::Child);
     });
     // Saving the settings or the company data shows them at once; the save has
     // already brought the session's copy of the settings up to date.

@@ -20,6 +20,8 @@
 #include "journal/VERPN.h"
 #include "journal/VMC.h"
 #include "journal/revisiondispatch.h"
+#include "purchases/MCFA.h"
+#include "purchases/MCFA2.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -44,6 +46,8 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("VMC"), windowFactory<Journal::VMC>());
     registry.add(QStringLiteral("AMC"), windowFactory<Journal::AMC>());
     Journal::RegisterGenericEntryRevision();
+    registry.add(QStringLiteral("MCFA"), windowFactory<Purchases::MCFA>());
+    Purchases::RegisterPurchaseInvoiceRevision();
     registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());

@@ -1,0 +1,248 @@
+#include "purchases/MCFA2.h"
+
+#include "accounts/chart.h"
+#include "core/dates.h"
+#include "core/records/journalrecords.h"
+#include "core/session.h"
+#include "documents/documentform.h"
+#include "forms/datefield.h"
+#include "forms/fieldrules.h"
+#include "forms/windowroutines.h"
+#include "journal/revisionregistry.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Purchases {
+
+using namespace Documents;
+
+namespace {
+
+FormOptions revisionForm()
+{
+    FormOptions options;
+    options.registerShown = true;
+    options.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
+    return options;
+}
+
+QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+MCFA2::MCFA2(Session &session, const QString &registrationNumber, QWidget *parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("MCFA2"));
+    setWindowTitle(QStringLiteral("Revisione fattura acquisto"));
+
+    form = new DocumentForm(session, revisionForm(), this);
+    Text1 = form->Text1;
+    Text8 = form->Text8;
+    text2 = form->text2;
+    text3 = form->text3;
+    Forms::MakeDateField(text3);
+    text4 = form->text4;
+    TEXT7 = form->TEXT7;
+    text5 = form->text5;
+    text6 = form->text6;
+    grid = form->grid;
+    Check1 = new QCheckBox(QStringLiteral("Registra anche nello scadenzario"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setChecked(true);
+    command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
+    command4 = newButton(QStringLiteral("&Elimina"), QStringLiteral("command4"), this);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Check1);
+    bottom->addStretch();
+    bottom->addWidget(command1);
+    bottom->addWidget(command4);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(form);
+    layout->addLayout(bottom);
+    QWidget::setTabOrder(grid->lastTabStop(), command1);
+    QWidget::setTabOrder(command1, command4);
+    QWidget::setTabOrder(command4, Check1);
+    Forms::MapNumpadDecimalToComma(*this);
+
+    auto onLeave = [this](QWidget *field, void (MCFA2::*handler)()) {
+        Forms::OnLeave(field, [this, handler] {
+            if (form->focusStaysInWindow())
+                (this->*handler)();
+        });
+    };
+    onLeave(Text1, &MCFA2::Text1_LostFocus);
+    onLeave(Text8, &MCFA2::Text8_LostFocus);
+    onLeave(text3, &MCFA2::text3_LostFocus);
+    onLeave(TEXT7, &MCFA2::TEXT7_LostFocus);
+    onLeave(text5, &MCFA2::text5_LostFocus);
+    for (QLineEdit *field : {Text8, text2, text4, text5})
+        Forms::OnEnter(field, [field] { field->selectAll(); });
+
+    connect(command1, &QPushButton::clicked, this, &MCFA2::command1_Click);
+    connect(command4, &QPushButton::clicked, this, &MCFA2::command4_Click);
+
+    Form_Load(registrationNumber);
+}
+
+void MCFA2::Form_Load(const QString &registrationNumber)
+{
+    Forms::ApplyFormBackground(*this, m_session);
+    const std::optional<LoadedInvoice> loaded =
+        OpenPurchaseInvoiceRevision(m_session, registrationNumber);
+    if (!loaded)
+        return;
+    m_loaded = true;
+    form->setHandlersEnabled(false);
+    form->showDocument(loaded->document);
+    form->setHandlersEnabled(true);
+}
+
+void MCFA2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    Forms::CentreWindow(*this);
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void MCFA2::closeEvent(QCloseEvent *event)
+{
+    // The invoice has already left the books: the close box would lose it
+    // without a word, so the user confirms it.
+    if (!m_leaving
+        && Ui::dialogs().ask(QStringLiteral("La fattura è stata tolta dalla prima nota: chiudendo "
+                                            "senza registrare resterà cancellata. Chiudere "
+                                            "ugualmente?"),
+                             QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo, Ui::Answer::No,
+                             Ui::Icon::Question)
+            != Ui::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    form->setHandlersEnabled(false);
+    Forms::ClearSearchHint();
+    QDialog::closeEvent(event);
+}
+
+// Esc would close the window and lose the invoice like the close box.
+void MCFA2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MCFA2::Text1_LostFocus()
+{
+    QString date = Forms::DateFieldText(Text1);
+    if (date == QLatin1String(EmptyDateMask)) {
+        date = m_session.today;
+        Text1->setText(date);
+    }
+    QString checked = date;
+    if (!ValidateDateInWorkingYear(checked, m_session)) {
+        form->refocus(Text1);
+        return;
+    }
+    WarnIfJournalPrinted(m_session, date);
+}
+
+void MCFA2::Text8_LostFocus()
+{
+    if (Text8->text().toInt() == 0)
+        Text8->setText(QStringLiteral("1"));
+}
+
+void MCFA2::text3_LostFocus()
+{
+    if (Forms::DateFieldText(text3) == QLatin1String(EmptyDateMask))
+        text3->setText(Forms::DateFieldText(Text1));
+    QString checked = Forms::DateFieldText(text3);
+    if (!ValidateDate(checked))
+        form->refocus(text3);
+}
+
+void MCFA2::TEXT7_LostFocus()
+{
+    if (CheckResult taken = CheckProtocolFree(m_session, Text8->text(), TEXT7->text())) {
+        ShowRefusal(*taken);
+        form->refocus(TEXT7);
+    }
+}
+
+void MCFA2::text5_LostFocus()
+{
+    Forms::ClearSearchHint();
+    const QString name = text5->text();
+    if (name.isEmpty())
+        return;
+    const std::optional<ChartEntry> supplier = FindAccountByDescription(m_session, name);
+    if (!supplier
+        || (supplier->record.kind != AccountKind::Supplier
+            && supplier->record.kind != AccountKind::Agent)) {
+        Ui::dialogs().beep();
+        form->refocus(text5);
+    }
+}
+
+void MCFA2::command1_Click()
+{
+    VatDocument doc = form->document();
+    const SaveOutcome outcome = SaveRevisedPurchaseInvoice(m_session, doc, Check1->isChecked());
+    text3->setText(doc.header.documentDate);
+    TEXT7->setText(doc.header.protocolNumber);
+    if (outcome.refused()) {
+        if (QLineEdit *field = form->field(outcome.focus))
+            field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    leave(QDialog::Accepted);
+}
+
+void MCFA2::command4_Click()
+{
+    leave(QDialog::Rejected);
+}
+
+void MCFA2::leave(int result)
+{
+    m_leaving = true;
+    form->setHandlersEnabled(false);
+    Forms::ClearSearchHint();
+    done(result);
+}
+
+void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNumber,
+                                 QWidget *parent)
+{
+    MCFA2 window(session, registrationNumber, parent);
+    if (window.isLoaded())
+        Ui::dialogs().execModal(window);
+}
+
+void RegisterPurchaseInvoiceRevision()
+{
+    RevisionRegistry::registerOpener(QString(EntryKind::PurchaseInvoiceEntry),
+                                     &ShowPurchaseInvoiceRevision);
+}
+
+} // namespace Purchases

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "purchases/purchaseinvoice.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class Session;
+
+namespace Documents {
+class DocumentForm;
+class DocumentGrid;
+} // namespace Documents
+
+namespace Purchases {
+
+// "Revisione fattura acquisto", shown modally by the journal revision: while
+// it opens, the registered invoice leaves the running totals, the journal, the
+// purchase VAT register and the due dates; "&Registra" posts it again under a
+// new number and closes, "&Elimina" closes leaving it deleted. The close box
+// asks first, since it too would leave the invoice deleted.
+class MCFA2 : public QDialog {
+    Q_OBJECT
+
+public:
+    MCFA2(Session &session, const QString &registrationNumber, QWidget *parent = nullptr);
+
+    // False when the registration could not be opened (the user was told and
+    // nothing was deleted): the window is not shown.
+    bool isLoaded() const { return m_loaded; }
+
+    Documents::DocumentForm *form = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text8 = nullptr;
+    QLineEdit *text2 = nullptr;
+    QLineEdit *text3 = nullptr;
+    QLineEdit *text4 = nullptr;
+    QLineEdit *TEXT7 = nullptr;
+    QLineEdit *text5 = nullptr;
+    QLineEdit *text6 = nullptr;
+    Documents::DocumentGrid *grid = nullptr;
+    QCheckBox *Check1 = nullptr;      // "Registra anche nello scadenzario"
+    QPushButton *command1 = nullptr;  // "&Registra"
+    QPushButton *command4 = nullptr;  // "&Elimina"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Form_Load(const QString &registrationNumber);
+    void Text1_LostFocus();
+    void Text8_LostFocus();
+    void text3_LostFocus();
+    void TEXT7_LostFocus();
+    void text5_LostFocus();
+    void command1_Click();
+    void command4_Click();
+    void leave(int result);
+
+    Session &m_session;
+    bool m_loaded = false;
+    bool m_placed = false;
+    bool m_leaving = false;
+};
+
+// What the journal revision runs for a registration of kind "fa".
+void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNumber,
+                                 QWidget *parent);
+
+// Registers it in the journal's RevisionRegistry.
+void RegisterPurchaseInvoiceRevision();
+
+} // namespace Purchases

@@ -1,0 +1,562 @@
+#include "purchases/purchaseinvoice.h"
+
+#include "accounts/chart.h"
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/numbers.h"
+#include "core/records/counterrecord.h"
+#include "core/records/journalrecords.h"
+#include "core/records/vatrecords.h"
+#include "core/session.h"
+#include "core/duedates.h"
+#include "core/memories.h"
+#include "core/records/duerecords.h"
+#include "core/printedjournal.h"
+#include "core/registration.h"
+
+#include "platform/ui/busycursor.h"
+#include "platform/ui/dialogs.h"
+
+namespace Purchases {
+
+using namespace Documents;
+
+namespace {
+
+constexpr qint16 ProtocolProposalPosition = 274;
+constexpr qint32 HighestProtocol = 99999;
+const QString ErrorTitle = QStringLiteral("Errore");
+
+bool isSupplierKind(const QString &kind)
+{
+    return kind == AccountKind::Supplier || kind == AccountKind::Agent;
+}
+
+} // namespace
+
+QString ProtocolCounterKey(const QString &registerNumber)
+{
+    const int digit = registerNumber.toInt();
+    return CounterName::PurchaseProtocol(registerNumber.size() == 1 && digit >= 1 && digit <= 9 ? digit : 1);
+}
+
+ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber)
+{
+    ProtocolProposal proposal;
+    proposal.counterKey = ProtocolCounterKey(registerNumber);
+    const std::optional<CounterRecord> counter =
+        ReadCounter(session, proposal.counterKey, ProtocolProposalPosition);
+    proposal.counterValue = counter ? counter->value : 0;
+    proposal.inUse = proposal.counterValue + 1;
+    return proposal;
+}
+
+bool ProtocolTaken(Session &session, const QString &registerNumber, const QString &protocol)
+{
+    Isam::File purchaseVat;
+    OpenPurchaseVatFile(session, purchaseVat);
+    const QString key = RegisterProtocolKey(registerNumber, protocol);
+    PurchaseVatRecord record;
+    const Isam::Status status = ReadRecord(purchaseVat, PurchaseVatRecord::RegisterProtocolIndex,
+                                           Isam::GetOperation::Equal, key, record);
+    // A get-equal also finds a longer key that begins with this one.
+    const bool taken = status == Isam::StatusOk && record.registerProtocolKey == key;
+    ClosePurchaseVatFile(session, purchaseVat);
+    return taken;
+}
+
+CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
+                              const QString &protocol)
+{
+    if (!ProtocolTaken(session, registerNumber, protocol))
+        return std::nullopt;
+    return Refusal{QStringLiteral("Protocollo già registrato"), ErrorTitle,
+                   {DocumentField::Protocol}};
+}
+
+std::optional<qint32> NextFreeProtocol(Session &session, const QString &registerNumber,
+                                       qint32 typed)
+{
+    for (qint32 candidate = typed + 1; candidate <= HighestProtocol; ++candidate) {
+        if (!ProtocolTaken(session, registerNumber, QString::number(candidate)))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool InvoiceAlreadyRegistered(Session &session, const QString &supplierCode,
+                              const QString &documentDate, const QString &documentNumber)
+{
+    Isam::File journal;
+    OpenJournalFile(session, journal);
+    const QString key = supplierCode + documentDate + JournalDocumentNumber(documentNumber);
+    JournalLineRecord line;
+    bool found = false;
+    Isam::Status status = ReadRecord(journal, JournalLineRecord::OpenItemIndex,
+                                     Isam::GetOperation::Equal, key, line);
+    while (status == Isam::StatusOk && line.openItemKey == key) {
+        if (line.entryKind == EntryKind::PurchaseInvoiceEntry) {
+            found = true;
+            break;
+        }
+        status = ReadRecord(journal, JournalLineRecord::OpenItemIndex, Isam::GetOperation::Next,
+                            QString(), line);
+    }
+    CloseJournalFile(session, journal);
+    return found;
+}
+
+namespace {
+
+CheckResult checkSupplier(Session &session, const DocumentHeader &header)
+{
+    if (CheckResult refusal =
+            CheckPartyPresent(header, QStringLiteral("NON E' STATO INSERITO IL FORNITORE")))
+        return refusal;
+    const std::optional<ChartEntry> supplier = FindAccountByDescription(session, header.party);
+    if (!supplier || !isSupplierKind(supplier->record.kind))
+        return Refusal{QString(), QString(), {DocumentField::Party}};
+    return std::nullopt;
+}
+
+CheckResult checkProtocolPresent(const DocumentHeader &header)
+{
+    if (Val(header.protocolNumber) != 0)
+        return std::nullopt;
+    return Refusal{QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"), ErrorTitle,
+                   {DocumentField::Protocol}};
+}
+
+CheckResult checkAfterDates(Session &session, const VatDocument &doc)
+{
+    if (CheckResult r = checkSupplier(session, doc.header))
+        return r;
+    if (CheckResult r = checkProtocolPresent(doc.header))
+        return r;
+    if (CheckResult r = CheckTotalPresent(doc.header))
+        return r;
+    return CheckBalance(doc.header, doc.rows);
+}
+
+} // namespace
+
+CheckResult CheckPurchaseInvoice(Session &session, const VatDocument &doc)
+{
+    if (CheckResult r = CheckDateOrder(doc.header))
+        return r;
+    return checkAfterDates(session, doc);
+}
+
+CheckResult CheckRevisedPurchaseInvoice(Session &session, const VatDocument &doc)
+{
+    if (CheckResult r = checkAfterDates(session, doc))
+        return r;
+    return CheckRows(doc.rows);
+}
+
+} // namespace Purchases
+
+namespace Purchases {
+
+namespace {
+
+SaveOutcome refusedAt(FieldRef focus)
+{
+    return {std::nullopt, focus};
+}
+
+SaveOutcome refused(const Refusal &refusal)
+{
+    ShowRefusal(refusal);
+    return refusedAt(refusal.focus);
+}
+
+void defaultDocumentDate(DocumentHeader &header)
+{
+    if (IsBlankDocumentDate(header.documentDate))
+        header.documentDate = header.registrationDate;
+}
+
+// Nothing enters or leaves the journal on or before the day the official
+// journal book is printed for good; the focus goes to the registration date.
+CheckResult journalPrinted(Session &session, const QString &registrationDate,
+                           JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> refusal =
+        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
+}
+
+// The dates become keys and register fields: a text that is no date would
+// corrupt them, whatever the fields let through.
+std::optional<SaveOutcome> checkDatesValid(Session &session, const DocumentHeader &header)
+{
+    QString registrationDate = header.registrationDate;
+    if (!ValidateDateInWorkingYear(registrationDate, session))
+        return refusedAt({DocumentField::RegistrationDate});
+    QString documentDate = header.documentDate;
+    if (!ValidateDate(documentDate))
+        return refusedAt({DocumentField::DocumentDate});
+    return std::nullopt;
+}
+
+enum class RegistrationUse { NewInvoice, Revision };
+
+SaveOutcome writeRegistration(Session &session, VatDocument &doc, RegistrationUse use,
+                              bool dueDates);
+
+} // namespace
+
+SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool paymentTermsSelected)
+{
+    defaultDocumentDate(doc.header);
+    if (std::optional<SaveOutcome> invalid = checkDatesValid(session, doc.header))
+        return *invalid;
+    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+                                             JournalChange::Register))
+        return refused(*printed);
+    if (CheckResult refusal = CheckPurchaseInvoice(session, doc))
+        return refused(*refusal);
+    const std::optional<ChartEntry> supplier = FindAccountByDescription(session, doc.header.party);
+    if (InvoiceAlreadyRegistered(session, supplier->code,
+                                 DateTextToYmd(doc.header.documentDate),
+                                 doc.header.documentNumber)) {
+        Ui::dialogs().beep();
+        if (Ui::dialogs().ask(QStringLiteral("Una fattura con lo stesso numero e data risulta già "
+                                             "registrata. Procedere ugualmente con la "
+                                             "registrazione ?"),
+                              QString(), Ui::Buttons::YesNo, Ui::Answer::No, Ui::Icon::Question)
+            != Ui::Answer::Yes)
+            return refusedAt({});
+    }
+    if (CheckResult refusal = CheckRows(doc.rows))
+        return refused(*refusal);
+    return writeRegistration(session, doc, RegistrationUse::NewInvoice, paymentTermsSelected);
+}
+
+SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool writeDueDates)
+{
+    defaultDocumentDate(doc.header);
+    if (std::optional<SaveOutcome> invalid = checkDatesValid(session, doc.header))
+        return *invalid;
+    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+                                             JournalChange::Register))
+        return refused(*printed);
+    if (CheckResult refusal = CheckRevisedPurchaseInvoice(session, doc))
+        return refused(*refusal);
+    return writeRegistration(session, doc, RegistrationUse::Revision, writeDueDates);
+}
+
+} // namespace Purchases
+
+namespace Purchases {
+namespace {
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+
+// Where the entry window's and the revision's registrations report their calls.
+Registration::Sites entrySites()
+{
+    Registration::Sites sites;
+    sites.numberRead = 252;
+    sites.lineCounterRead = 257;
+    sites.lineCounterWrite = 258;
+    sites.lineInsert = 260;
+    sites.rowCounterRead = 269;
+    sites.rowCounterWrite = 270;
+    sites.rowInsert = 271;
+    sites.vatInsert = 268;
+    return sites;
+}
+
+Registration::Sites revisionSites()
+{
+    Registration::Sites sites;
+    sites.numberRead = 545;
+    sites.lineCounterRead = 549;
+    sites.lineCounterWrite = 550;
+    sites.lineInsert = 552;
+    sites.rowCounterRead = 562;
+    sites.rowCounterWrite = 563;
+    sites.rowInsert = 564;
+    sites.vatInsert = 561;
+    return sites;
+}
+
+constexpr qint16 ProtocolCounterWritePosition = 273;
+
+// Starts the registration holding the protocol's counter lock, then the
+// journal's, with the protocol free in the register. When another
+// workstation took the typed protocol meanwhile, both locks are let go while
+// the user is asked, so nobody waits on an open question, and taken again
+// with the next free number, which is tested again. False when the user
+// declined or nothing could be locked (the user was told).
+bool startWithFreeProtocol(Session &session, DocumentHeader &header,
+                           const Registration::Sites &sites,
+                           std::unique_ptr<Registration> &registration)
+{
+    const QString counterKey = ProtocolCounterKey(header.registerNumber);
+    for (;;) {
+        registration = std::make_unique<Registration>(session, QStringList{counterKey}, sites);
+        if (!registration->isStarted())
+            return false;
+        if (!ProtocolTaken(session, header.registerNumber, header.protocolNumber))
+            return true;
+        registration.reset();
+        Ui::dialogs().beep();
+        if (Ui::dialogs().ask(QStringLiteral("Un'altra registrazione è stata nel frattempo "
+                                             "effettuata con il numero di protocollo inserito. "
+                                             "Si vuole effettuare la registrazione con il primo "
+                                             "numero successivo disponibile ?"),
+                              QString(), Ui::Buttons::YesNo, Ui::Answer::Yes, Ui::Icon::Question)
+            != Ui::Answer::Yes)
+            return false;
+        const std::optional<qint32> next =
+            NextFreeProtocol(session, header.registerNumber, qint32(Val(header.protocolNumber)));
+        if (!next) {
+            ShowRefusal({QStringLiteral("Non ci sono numeri di protocollo liberi dopo quello "
+                                        "inserito."),
+                         QStringLiteral("Errore"), {DocumentField::Protocol}});
+            return false;
+        }
+        header.protocolNumber = QString::number(*next);
+    }
+}
+
+// The protocol counter never goes down: it is read under its lock, held by
+// the registration, and raised only to a higher protocol.
+void raiseProtocolCounter(Registration &registration, const DocumentHeader &header)
+{
+    Session &session = registration.session();
+    const QString key = ProtocolCounterKey(header.registerNumber);
+    const qint32 used = qint32(Val(header.protocolNumber));
+    CounterRecord counter;
+    ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, key, counter);
+    if (counter.value < used)
+        registration.setCounter(key, used, ProtocolCounterWritePosition);
+}
+
+SaveOutcome writeRegistration(Session &session, VatDocument &doc, RegistrationUse use,
+                              bool dueDates)
+{
+    // Every name resolved before any lock: nothing is posted under a stale code.
+    const auto resolved = ResolveDocument(session, DocumentKinds::PurchaseInvoice, doc);
+    if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
+        return refused(*refusal);
+    const bool entry = use == RegistrationUse::NewInvoice;
+
+    std::unique_ptr<Registration> registration;
+    if (!startWithFreeProtocol(session, doc.header, entry ? entrySites() : revisionSites(),
+                               registration))
+        return refusedAt({DocumentField::Protocol});
+
+    ResolvedDocument final = std::get<ResolvedDocument>(resolved);
+    final.document.header.protocolNumber = doc.header.protocolNumber;
+    DocumentRegistration records = BuildDocumentRegistration(
+        DocumentKinds::PurchaseInvoice, final,
+        session.parameters.nonDeductibleVatAsCost == QLatin1String("s"));
+    SetRegistrationNumber(records, registration->number());
+
+    Ui::BusyCursor busy;
+    for (const JournalLineRecord &line : records.lines)
+        registration->addJournalLine(line);
+    for (const PurchaseVatRecord &record : records.purchaseVat)
+        registration->addPurchaseVat(record);
+    for (const EntryRowRecord &row : records.entryRows)
+        registration->addEntryRow(row);
+    if (entry)
+        raiseProtocolCounter(*registration, doc.header);
+    if (dueDates) {
+        const DueDateRequest &due = records.dueDates;
+        registration->addDueDates(due.partyName, due.amount, due.documentRef, due.documentDate);
+    }
+    if (entry) {
+        EntryDefaultsRecord defaults;
+        defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
+        defaults.vatCode = doc.rows[0].vatCode;
+        registration->storeEntryDefaults(EntryDefaultsKind::PurchaseInvoice, final.party.code,
+                                         defaults);
+        registration->rememberDescription(doc.header.description);
+    }
+    if (!registration->commit())
+        return refusedAt({});
+    return {registration->number(), {}};
+}
+
+} // namespace
+
+namespace {
+
+constexpr qint16 SupplierReadPosition = 567;
+constexpr qint16 FirstLineRemovePosition = 569;
+constexpr qint16 LineRemovePosition = 571;
+constexpr qint16 FirstVatRemovePosition = 572;
+constexpr qint16 VatRemovePosition = 573;
+constexpr qint16 DueRemovePosition = 574;
+
+void tellNotFound(const QString &registrationNumber)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non risulta più in prima nota: "
+                                         "non è stato cancellato nulla.")
+                              .arg(registrationNumber),
+                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
+}
+
+void tellNotRevisable(const QString &why)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(why + QStringLiteral(" La fattura non può essere revisionata: non è "
+                                               "stato cancellato nulla."),
+                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
+}
+
+QString storedDateAsText(const QString &ymd)
+{
+    return DmyDigitsToDateText(YmdToDmyDigits(ymd));
+}
+
+// Records of one index whose key field equals `key`, with their primary keys.
+template <class R>
+QList<std::pair<QString, R>> recordsWithKey(Isam::File &file, int index, QString R::*field,
+                                            const QString &key)
+{
+    QList<std::pair<QString, R>> found;
+    R record;
+    QString primaryKey;
+    Isam::Status status =
+        ReadRecord(file, index, Isam::GetOperation::Equal, key, record, &primaryKey);
+    while (status == Isam::StatusOk && record.*field == key) {
+        found.append({primaryKey, record});
+        status = ReadRecord(file, index, Isam::GetOperation::Next, QString(), record,
+                            &primaryKey);
+    }
+    return found;
+}
+
+// The rows in the order they were typed; a stored row without an account
+// after the first is skipped, and no more rows than the grid holds are read.
+DocumentRows gridRows(const QList<std::pair<QString, EntryRowRecord>> &stored)
+{
+    DocumentRows rows;
+    auto element = [](const EntryRowRecord &r) {
+        return DocumentRow{r.cell1, ParseTypedAmount(r.cell2).value_or(Val(r.cell2)), r.cell3,
+                           ParseTypedAmount(r.cell4).value_or(Val(r.cell4))};
+    };
+    int index = -1;
+    for (const auto &[key, row] : stored) {
+        if (index >= 0 && row.cell1.isEmpty())
+            continue;
+        if (++index >= GridRowCount)
+            break;
+        rows[index] = element(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
+                                                         const QString &registrationNumber)
+{
+    // One registration takes the invoice out: it holds the journal counter's
+    // lock while the invoice is read again and removed, so no other
+    // workstation removes it twice, and it commits the removal whole.
+    Registration::Sites sites = revisionSites();
+    sites.lineRemove = LineRemovePosition;
+    Registration removal(session, {}, sites);
+    if (!removal.isStarted())
+        return std::nullopt;
+    Isam::File *journal = removal.journal();
+    Isam::File *entryRowsFile = removal.entryRows();
+    Isam::File *purchaseVat = removal.open(QStringLiteral("ia"));
+    Isam::File *supplierDues = removal.open(QStringLiteral("sf"));
+    if (!journal || !entryRowsFile || !purchaseVat || !supplierDues)
+        return std::nullopt;
+
+    const auto lines = recordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
+                                      &JournalLineRecord::registrationNumber, registrationNumber);
+    if (lines.isEmpty() || lines.first().second.entryKind != EntryKind::PurchaseInvoiceEntry) {
+        removal.fail();
+        tellNotFound(registrationNumber);
+        return std::nullopt;
+    }
+    const JournalLineRecord &first = lines.first().second;
+    const QString registrationDate = storedDateAsText(first.registrationDate);
+    if (CheckResult printed = journalPrinted(session, registrationDate, JournalChange::Revise)) {
+        removal.fail();
+        ShowRefusal(*printed);
+        return std::nullopt;
+    }
+    const std::optional<ChartEntry> supplier = ReadAccount(session, first.accountCode);
+    if (!supplier) {
+        ReportFileError(session, OperationRead, AccountFileNumber, SupplierReadPosition);
+        removal.fail();
+        tellNotRevisable(QStringLiteral("Il fornitore della registrazione non risulta più nel "
+                                        "piano dei conti."));
+        return std::nullopt;
+    }
+
+    LoadedInvoice loaded;
+    loaded.supplierCode = first.accountCode;
+    DocumentHeader &h = loaded.document.header;
+    h.registrationDate = registrationDate;
+    h.registerNumber = first.registerNumber;
+    h.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
+    h.documentDate = storedDateAsText(first.documentDate);
+    h.description = first.description;
+    h.protocolNumber = FormatNumber(Val(first.protocolNumber), QStringLiteral("#####"));
+    h.party = supplier->record.description;
+    h.total = first.credit;
+    loaded.document.rows = gridRows(recordsWithKey(*entryRowsFile,
+                                                   EntryRowRecord::RegistrationNumberIndex,
+                                                   &EntryRowRecord::registrationNumber,
+                                                   registrationNumber));
+
+    // Whatever the save will need must still be there before anything goes.
+    const auto resolved =
+        ResolveDocument(session, DocumentKinds::PurchaseInvoice, loaded.document);
+    if (const Refusal *refusal = std::get_if<Refusal>(&resolved)) {
+        removal.fail();
+        tellNotRevisable(refusal->text.isEmpty()
+                             ? QStringLiteral("Il fornitore non è più tra i fornitori.")
+                             : refusal->text.section(QLatin1Char(':'), 0, 0) + QLatin1Char('.'));
+        return std::nullopt;
+    }
+
+    // The first line's removal is reported at a position of its own.
+    const auto &[firstKey, firstRecord] = lines.first();
+    if (removal.remove(*journal, firstKey, FirstLineRemovePosition))
+        removal.postToTotals(firstRecord.accountCode, firstRecord.debit * -1,
+                             firstRecord.credit * -1);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        removal.removeJournalLine(lines[i].first, lines[i].second);
+    bool firstVat = true;
+    for (const auto &[key, record] :
+         recordsWithKey(*purchaseVat, PurchaseVatRecord::RegisterProtocolIndex,
+                        &PurchaseVatRecord::registerProtocolKey,
+                        first.registerNumber + first.protocolNumber)) {
+        removal.remove(*purchaseVat, key, firstVat ? FirstVatRemovePosition : VatRemovePosition);
+        firstVat = false;
+    }
+    // The supplier's due dates of this document, paid or not: same number and
+    // same date, so a due date of another document that happens to carry the
+    // number (one carried from the previous year) stays.
+    for (const auto &[key, due] :
+         recordsWithKey(*supplierDues, SupplierDueRecord::SupplierIndex,
+                        &SupplierDueRecord::supplierCode, first.accountCode)) {
+        if (ZeroPadded(due.documentRef, 6) == first.documentNumber
+            && due.documentDate == first.documentDate)
+            removal.remove(*supplierDues, key, DueRemovePosition);
+    }
+    if (!removal.commit())
+        return std::nullopt;
+    return loaded;
+}
+
+} // namespace Purchases

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "documents/documentchecks.h"
+#include "documents/documentposting.h"
+#include "documents/vatdocument.h"
+
+#include <QString>
+
+#include <optional>
+
+class Session;
+
+// Purchase invoices ("fa"): the protocol of the purchase VAT register, the
+// checks of "&Registra", the posting of a new invoice and of a revised one,
+// and the revision's loading and removal of a registered invoice.
+namespace Purchases {
+
+// --- Protocols ---
+
+// "prot1".."prot9" for the register digit; "prot1" for anything else.
+QString ProtocolCounterKey(const QString &registerNumber);
+
+// The number the protocol field proposes when it gets the focus: the
+// register's protocol counter + 1, read without a lock (a failed read is
+// reported at position 274 and proposes 1). Reserves nothing.
+struct ProtocolProposal {
+    QString counterKey;
+    qint32 counterValue = 0;
+    qint32 inUse = 0;
+};
+ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber);
+
+// True when the purchase VAT register holds a record of that register and
+// protocol (index 11; the protocol padded with "0" to 5).
+bool ProtocolTaken(Session &session, const QString &registerNumber, const QString &protocol);
+
+// Leaving the protocol field: "Protocollo già registrato" when taken.
+Documents::CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
+                                         const QString &protocol);
+
+// The first protocol above `typed` that the register does not hold; nullopt
+// when none fits the 5 digits of the protocol fields.
+std::optional<qint32> NextFreeProtocol(Session &session, const QString &registerNumber,
+                                       qint32 typed);
+
+// --- Checks of "&Registra" ---
+
+// True when a purchase invoice of that supplier, document date ("yyyymmdd")
+// and number is already in the journal: every line of that open item is
+// looked at, so an earlier credit note or payment on it hides nothing.
+bool InvoiceAlreadyRegistered(Session &session, const QString &supplierCode,
+                              const QString &documentDate, const QString &documentNumber);
+
+// The header checks of the entry window's save, on a document whose document
+// date has been defaulted: date order, supplier present and of kind "f" or
+// "ag" (a beep only), protocol present, total present, balance. The rows
+// (Documents::CheckRows) are checked after the duplicate-invoice question.
+Documents::CheckResult CheckPurchaseInvoice(Session &session, const Documents::VatDocument &doc);
+
+// The revision's checks: supplier present and valid, protocol, total,
+// balance, rows (no date order and no duplicate question).
+Documents::CheckResult CheckRevisedPurchaseInvoice(Session &session,
+                                                   const Documents::VatDocument &doc);
+
+// --- Saving ---
+
+// How a save ended.
+struct SaveOutcome {
+    std::optional<qint32> registrationNumber;  // the registration written
+    Documents::FieldRef focus;                 // where the focus goes when refused
+    bool refused() const { return !registrationNumber; }
+};
+
+// "&Registra" of MCFA on the document as the window holds it: the document
+// date defaults to the registration date (in `doc` too, for the window to
+// show); the checks, the duplicate-invoice question (default No), then the
+// registration under the protocol lock, offering the next free protocol when
+// the typed one was taken meanwhile (`doc` then holds it). Due dates only
+// with `paymentTermsSelected`; the entry defaults "nx" and the description
+// are remembered after the registration.
+SaveOutcome SavePurchaseInvoice(Session &session, Documents::VatDocument &doc,
+                                bool paymentTermsSelected);
+
+// "&Registra" of MCFA2: the revision's checks and the registration, due dates
+// when `writeDueDates` (the check box). No memories.
+SaveOutcome SaveRevisedPurchaseInvoice(Session &session, Documents::VatDocument &doc,
+                                       bool writeDueDates);
+
+// --- Revision ---
+
+// A registered purchase invoice as its revision window shows it.
+struct LoadedInvoice {
+    Documents::VatDocument document;
+    QString supplierCode;
+};
+
+// Opens a registration for revision: reads it whole (header from its first
+// line, supplier name, rows from its entry rows) under the journal counter's
+// lock, then takes its lines out of the running totals and deletes them, its
+// purchase VAT records (register and protocol) and its supplier's due dates of
+// that document (number and date). When the registration is gone, or cannot
+// be read whole, the user is told, nothing is deleted and nullopt comes back.
+std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
+                                                         const QString &registrationNumber);
+
+} // namespace Purchases

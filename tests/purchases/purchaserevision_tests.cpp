@@ -1,0 +1,181 @@
+#include "purchasefixture.h"
+
+#include "purchases/purchaseinvoice.h"
+
+using namespace Documents;
+using namespace Purchases;
+
+namespace {
+
+class PurchaseRevisionTest : public PurchaseTest {
+protected:
+    VatDocument registered()
+    {
+        return invoice({{"Merci c/acquisti", 100, "22", 22},
+                        {"Servizi", 50, "I2", 11},
+                        {"Merci c/acquisti", 10.25, "10", 1.03}},
+                       194.28, "Rossi Srl", "3");
+    }
+
+    // A due date of the same supplier and number from another document.
+    void addOtherDueDate()
+    {
+        Isam::File file;
+        OpenSupplierDueFile(session, file);
+        SupplierDueRecord due;
+        due.documentRef = QStringLiteral("000077");
+        due.documentDate = QStringLiteral("20231115");
+        due.supplierCode = Supplier;
+        due.amount = 500;
+        due.dueDate = QStringLiteral("20240131");
+        due.supplierDueKey = Supplier + due.dueDate;
+        ASSERT_EQ(WriteRecord(file, QStringLiteral("99999999"), due, Isam::PutMode::Insert),
+                  Isam::StatusOk);
+        CloseSupplierDueFile(session, file);
+    }
+};
+
+TEST_F(PurchaseRevisionTest, RoundTripTakesTheInvoiceOutAndPutsItBackUnderANewNumber)
+{
+    const QList<Totals> before = purchaseTotals();
+    addOtherDueDate();
+    VatDocument doc = registered();
+    const std::optional<qint32> number = SavePurchaseInvoice(session, doc, true).registrationNumber;
+    ASSERT_TRUE(number);
+    const QList<Totals> posted = purchaseTotals();
+    const auto postedLines = journalLines();
+    const int postedRows = entryRows().size();
+    ASSERT_EQ(supplierDues().size(), 3);
+
+    const std::optional<LoadedInvoice> loaded =
+        OpenPurchaseInvoiceRevision(session, QString::number(*number));
+    ASSERT_TRUE(loaded);
+    // The window shows the invoice as typed, the total as stored.
+    const DocumentHeader &h = loaded->document.header;
+    EXPECT_EQ(h.registrationDate, QStringLiteral("15/03/2024"));
+    EXPECT_EQ(h.documentNumber, QStringLiteral("77"));
+    EXPECT_EQ(h.documentDate, QStringLiteral("10/03/2024"));
+    EXPECT_EQ(h.protocolNumber, QStringLiteral("3"));
+    EXPECT_EQ(h.registerNumber, QStringLiteral("1"));
+    EXPECT_EQ(h.party, QStringLiteral("Rossi Srl"));
+    EXPECT_DOUBLE_EQ(h.total, 194.28);
+    EXPECT_EQ(loaded->document.rows, registered().rows);
+
+    // Out of the books: lines, VAT records and this document's due dates; the
+    // other document's due date with the same number stays, and so do the rows.
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_TRUE(vatRecords().isEmpty());
+    ASSERT_EQ(supplierDues().size(), 1);
+    EXPECT_EQ(supplierDues()[0].documentDate, QStringLiteral("20231115"));
+    EXPECT_EQ(purchaseTotals(), before);
+    EXPECT_EQ(entryRows().size(), postedRows);
+
+    // Saved again unchanged: the totals are back as they were.
+    VatDocument again = loaded->document;
+    const std::optional<qint32> renumbered =
+        SaveRevisedPurchaseInvoice(session, again, true).registrationNumber;
+    ASSERT_TRUE(renumbered);
+    EXPECT_GT(*renumbered, *number);
+    EXPECT_EQ(purchaseTotals(), posted);
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), postedLines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].second.accountCode, postedLines[i].second.accountCode);
+        EXPECT_EQ(lines[i].second.debit, postedLines[i].second.debit);
+        EXPECT_EQ(lines[i].second.credit, postedLines[i].second.credit);
+        EXPECT_EQ(lines[i].second.registrationNumber, QString::number(*renumbered));
+    }
+    EXPECT_EQ(vatRecords().size(), 3);
+    EXPECT_EQ(supplierDues().size(), 3);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
+TEST_F(PurchaseRevisionTest, ChangedInvoiceIsPostedAsChangedAndItsOwnProtocolPasses)
+{
+    VatDocument doc = registered();
+    const qint32 number = *SavePurchaseInvoice(session, doc, true).registrationNumber;
+    std::optional<LoadedInvoice> loaded = OpenPurchaseInvoiceRevision(session, QString::number(number));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(CheckProtocolFree(session, QStringLiteral("1"), QStringLiteral("3")));
+
+    VatDocument changed = loaded->document;
+    changed.rows[1] = {};
+    changed.rows[2] = {};
+    changed.header.total = 122;
+    // Unticked: no due dates whatever the terms.
+    ASSERT_TRUE(SaveRevisedPurchaseInvoice(session, changed, false).registrationNumber);
+    EXPECT_EQ(totals(Supplier).credit, 122);
+    EXPECT_EQ(totals(Services), (Totals{0, 0, 0}));
+    EXPECT_EQ(totals(QString(NonDeductibleVatAccount)).debit, 0);
+    EXPECT_EQ(vatRecords().size(), 1);
+    EXPECT_TRUE(supplierDues().isEmpty());
+}
+
+TEST_F(PurchaseRevisionTest, ARegistrationThatIsGoneIsToldAndNothingIsDeleted)
+{
+    setCounter(QStringLiteral("mc"), 10);
+    VatDocument doc = registered();
+    ASSERT_TRUE(SavePurchaseInvoice(session, doc, true).registrationNumber);
+    const auto lines = journalLines();
+    const QList<Totals> posted = purchaseTotals();
+
+    EXPECT_FALSE(OpenPurchaseInvoiceRevision(session, QStringLiteral("999")));
+    // A number that only begins like an existing one names another registration.
+    EXPECT_FALSE(OpenPurchaseInvoiceRevision(session, QStringLiteral("1")));
+    ASSERT_EQ(dialogs().boxes().size(), 2);
+    EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("Attenzione"));
+    EXPECT_EQ(journalLines().size(), lines.size());
+    EXPECT_EQ(vatRecords().size(), 3);
+    EXPECT_EQ(purchaseTotals(), posted);
+}
+
+TEST_F(PurchaseRevisionTest, AnAccountRenamedSinceIsToldAndNothingIsDeleted)
+{
+    VatDocument doc = registered();
+    const qint32 number = *SavePurchaseInvoice(session, doc, true).registrationNumber;
+    AccountRecord services;
+    QString key;
+    ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal, Services,
+               services);
+    services.description = QStringLiteral("Servizi diversi");
+    ASSERT_EQ(WriteRecord(session.accountFile, Services, services, Isam::PutMode::Update),
+              Isam::StatusOk);
+    const QList<Totals> posted = purchaseTotals();
+
+    EXPECT_FALSE(OpenPurchaseInvoiceRevision(session, QString::number(number)));
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
+        QStringLiteral("La contropartita \"Servizi\" della riga 2 non risulta registrata.")));
+    EXPECT_EQ(journalLines().size(), 5);
+    EXPECT_EQ(vatRecords().size(), 3);
+    EXPECT_EQ(supplierDues().size(), 2);
+    EXPECT_EQ(purchaseTotals(), posted);
+}
+
+TEST_F(PurchaseRevisionTest, NothingIsRegisteredOrRevisedWhereTheJournalBookIsPrinted)
+{
+    VatDocument doc = registered();
+    const qint32 number = *SavePurchaseInvoice(session, doc, true).registrationNumber;
+    ASSERT_EQ(WriteRecord(session.counterFile, QStringLiteral("giornale"),
+                          CounterRecord{0, QStringLiteral("20240315")}, Isam::PutMode::Write),
+              Isam::StatusOk);
+
+    VatDocument other = registered();
+    other.header.protocolNumber = QStringLiteral("4");
+    other.header.documentNumber = QStringLiteral("78");
+    const SaveOutcome outcome = SavePurchaseInvoice(session, other, true);
+    EXPECT_TRUE(outcome.refused());
+    EXPECT_EQ(outcome.focus.field, DocumentField::RegistrationDate);
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
+        QStringLiteral("Il giornale di contabilità è stato stampato al 15/03/2024")));
+
+    EXPECT_FALSE(OpenPurchaseInvoiceRevision(session, QString::number(number)));
+    EXPECT_EQ(journalLines().size(), 5);
+
+    // The day after is open.
+    other.header.registrationDate = QStringLiteral("16/03/2024");
+    EXPECT_TRUE(SavePurchaseInvoice(session, other, true).registrationNumber);
+}
+
+} // namespace
