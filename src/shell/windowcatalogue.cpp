@@ -12,6 +12,10 @@
 #include "accounts/VISPC.h"
 #include "accounts/anpc.h"
 #include "balancesheet/BIL.h"
+#include "duedates/REGSCA.h"
+#include "duedates/TRAPA.h"
+#include "duedates/VARSCA.h"
+#include "duedates/VISSCA.h"
 #include "journal/AMC.h"
 #include "journal/MCMG.h"
 #include "journal/PROGRES.h"
@@ -65,6 +69,10 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("BACK2"), windowFactory<Archives::BACK2>());
     registry.add(QStringLiteral("VALL2"), windowFactory<Archives::VALL2>());
     registry.add(QStringLiteral("cancella"), windowFactory<Archives::cancella>());
+    registry.add(QStringLiteral("REGSCA"), windowFactory<DueDates::REGSCA>());
+    registry.add(QStringLiteral("VARSCA"), windowFactory<DueDates::VARSCA>());
+    registry.add(QStringLiteral("VISSCA"), windowFactory<DueDates::VISSCA>());
+    registry.add(QStringLiteral("TRAPA"), windowFactory<DueDates::TRAPA>());
 }
 
 } // namespace Shell

@@ -1,0 +1,79 @@
+#include "duedates/duewindow.h"
+
+#include "accounts/chartfields.h"
+#include "core/numbers.h"
+#include "forms/amountfield.h"
+#include "forms/windowroutines.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace DueDates {
+
+DueWindow::DueWindow(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+{
+}
+
+bool DueWindow::focusStaysInWindow() const
+{
+    const QWidget *to = QApplication::focusWidget();
+    return !to || to == this || isAncestorOf(to);
+}
+
+void DueWindow::onLeave(QWidget *field, std::function<void()> handler)
+{
+    ChartFields::OnLeave(field, [this, handler = std::move(handler)] {
+        if (!m_closing && isVisible() && focusStaysInWindow())
+            handler();
+    });
+}
+
+void DueWindow::onEnter(QWidget *field, std::function<void()> handler)
+{
+    ChartFields::OnEnter(field, [this, handler = std::move(handler)] {
+        if (!m_closing)
+            handler();
+    });
+}
+
+void DueWindow::refocus(QWidget *field)
+{
+    QTimer::singleShot(0, field, [this, field] {
+        if (!m_closing && isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void DueWindow::makeAmountField(QLineEdit *field)
+{
+    Forms::MakeAmountField(field, Forms::AmountFormat{8, 2, true, false});
+}
+
+void DueWindow::commitAmount(QLineEdit *field)
+{
+    if (field->text().trimmed().isEmpty())
+        return;
+    if (const std::optional<double> value = ParseTypedAmount(field->text()))
+        field->setText(TypedAmountText(*value));
+    field->deselect();
+}
+
+QFont DueWindow::listFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(9);
+    return font;
+}
+
+void DueWindow::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    Forms::ClearSearchHint();
+    QWidget::closeEvent(event);
+}
+
+} // namespace DueDates
