@@ -240,14 +240,14 @@ void REGSCA::command1_Click()
             Ui::dialogs().message(refusal->message, QStringLiteral("Errore"),
                                   Ui::Icon::Exclamation);
         QWidget *fields[] = {Text1, text2, text3, text4, text5};
-        fields[int(refusal->field)]->setFocus(Qt::OtherFocusReason);
+        moveFocus(fields[int(refusal->field)]);
         return;
     }
     // A due date that was not written keeps its fields, so it can be saved again.
     if (!RegisterManualDueDate(m_session, e, partyCode))
         return;
     clearEntryFields();
-    Text1->setFocus(Qt::OtherFocusReason);
+    moveFocus(Text1);
 }
 
 void REGSCA::clearEntryFields()

@@ -117,14 +117,15 @@ void VARSCA::command1_Click()
     const QString dueDate = Forms::DateFieldText(text3);
     if (const auto refusal = CheckDueDateChange(text2->text(), dueDate)) {
         refuse(refusal->message);
-        (refusal->field == ChangeField::Amount ? static_cast<QWidget *>(text2) : text3)
-            ->setFocus(Qt::OtherFocusReason);
+        moveFocus(refusal->field == ChangeField::Amount ? static_cast<QWidget *>(text2) : text3);
         return;
     }
     ChangeDueDate(m_session, chosenKind(), ReadChangeRow(rowText(row)).key,
                   AmountFieldValue(text2->text()), dueDate);
     ClearDueDateWindow();
     FillDueDateList();
+    // The emptied fields are not left as if typed: the next row is picked.
+    moveFocus(List1);
 }
 
 void VARSCA::Command2_Click()
@@ -144,6 +145,7 @@ void VARSCA::Command2_Click()
     List1->setCurrentRow(-1);
     text2->clear();
     text3->clear();
+    moveFocus(List1);
 }
 
 void VARSCA::ClearDueDateWindow()

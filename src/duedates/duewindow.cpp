@@ -26,7 +26,7 @@ bool DueWindow::focusStaysInWindow() const
 void DueWindow::onLeave(QWidget *field, std::function<void()> handler)
 {
     ChartFields::OnLeave(field, [this, handler = std::move(handler)] {
-        if (!m_closing && isVisible() && focusStaysInWindow())
+        if (!m_closing && !m_movingFocus && isVisible() && focusStaysInWindow())
             handler();
     });
 }
@@ -45,6 +45,13 @@ void DueWindow::refocus(QWidget *field)
         if (!m_closing && isVisible())
             field->setFocus(Qt::OtherFocusReason);
     });
+}
+
+void DueWindow::moveFocus(QWidget *field)
+{
+    m_movingFocus = true;
+    field->setFocus(Qt::OtherFocusReason);
+    m_movingFocus = false;
 }
 
 void DueWindow::makeAmountField(QLineEdit *field)

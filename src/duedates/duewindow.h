@@ -25,6 +25,10 @@ protected:
     void onEnter(QWidget *field, std::function<void()> handler);
     // Gives the focus back to `field` once the current focus move is over.
     void refocus(QWidget *field);
+    // Puts the focus into `field` for the program's own reasons (after a save,
+    // onto the field a refusal names): the field left is not checked, since
+    // the user did not leave it.
+    void moveFocus(QWidget *field);
     bool isClosing() const { return m_closing; }
 
     // An amount field: at most eight digits before the decimal comma, two
@@ -41,6 +45,7 @@ private:
     bool focusStaysInWindow() const;
 
     bool m_closing = false;
+    bool m_movingFocus = false;
 };
 
 } // namespace DueDates
