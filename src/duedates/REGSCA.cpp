@@ -98,6 +98,7 @@ REGSCA::REGSCA(Session &session, QWidget *parent) : DueWindow(session, parent)
     onLeave(text4, [this] { text4_LostFocus(); });
     connect(command1, &QPushButton::clicked, this, &REGSCA::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGSCA::Command2_Click);
+    setCloseButton(Command2);
     Forms::MapNumpadDecimalToComma(*this);
 
     Forms::PlaceWindowOnShow(*this);

@@ -61,6 +61,7 @@ VARSCA::VARSCA(Session &session, QWidget *parent)
     connect(command1, &QPushButton::clicked, this, &VARSCA::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
     connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    setCloseButton(command3);
     Forms::MapNumpadDecimalToComma(*this);
 
     Forms::PlaceWindowOnShow(*this);

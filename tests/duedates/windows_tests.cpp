@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "forms/datefield.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -163,6 +164,32 @@ TEST_F(DueWindowsTest, ChangeWindowRefusesAnImpossibleDateAndDeletesWithoutAskin
     const auto left = records<CustomerDueRecord>(QStringLiteral("sd"));
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].first, DueRecordKey(2));
+    EXPECT_EQ(dialogs.boxes().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DueWindowsTest, LeavingForAnnullaOrClosingChecksNothing)
+{
+    REGSCA w(session);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.text5->setFocus();
+    w.text5->setText(QStringLiteral("31/02/2026"));
+    w.Command2->setFocus();
+    EXPECT_TRUE(dialogs.boxes().isEmpty());
+
+    // Leaving the date for another field checks it.
+    w.text5->setFocus();
+    w.text5->setText(QStringLiteral("31/02/2026"));
+    w.text4->setFocus();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("La data inserita non è valida")});
+
+    w.text5->setFocus();
+    w.text5->setText(QStringLiteral("31/02/2026"));
+    w.close();
     EXPECT_EQ(dialogs.boxes().size(), 1);
 }
 
