@@ -150,6 +150,29 @@ TEST_F(DueLedgerTest, PartiesAreFoundWhateverTheLetterCase)
     EXPECT_FALSE(FindParty(session, QStringLiteral("gamma spa"), true).rightKind);
 }
 
+TEST_F(DueLedgerTest, TypeAheadCompletesPartiesOfTheChosenSideOnly)
+{
+    addAccount(QStringLiteral("00105"), QStringLiteral("ALFATEC"), QStringLiteral("c"));
+    EXPECT_EQ(PartyTypeAhead(session, true, QStringLiteral("A"), 1, 'L').text, QStringLiteral("AL"));
+    const PartyTypeAheadEdit third = PartyTypeAhead(session, true, QStringLiteral("AL"), 2, 'F');
+    EXPECT_TRUE(third.consumed);
+    EXPECT_EQ(third.text, QStringLiteral("ALFA SRL"));
+    EXPECT_EQ(third.caret, 3);
+    EXPECT_EQ(third.selectionLength, 5);
+    // Typing over the proposal is ordinary editing.
+    EXPECT_FALSE(PartyTypeAhead(session, true, QStringLiteral("ALFA SRL"), 3, 'A').consumed);
+    // A whole name is left as typed.
+    EXPECT_EQ(PartyTypeAhead(session, true, QStringLiteral("ALFATE"), 6, 'C').text,
+              QStringLiteral("ALFATEC"));
+    // Suppliers are offered with "Fornitori", agents never; customers never there.
+    EXPECT_EQ(PartyTypeAhead(session, false, QStringLiteral("GA"), 2, 'M').text,
+              QStringLiteral("GAMMA SPA"));
+    EXPECT_EQ(PartyTypeAhead(session, false, QStringLiteral("RO"), 2, 'S').text,
+              QStringLiteral("ROS"));
+    EXPECT_EQ(PartyTypeAhead(session, false, QStringLiteral("AL"), 2, 'F').text,
+              QStringLiteral("ALF"));
+}
+
 TEST_F(DueLedgerTest, ATakenKeyIsPassedOverUnderTheLock)
 {
     setCounter(QStringLiteral("scaclird"), 4);
