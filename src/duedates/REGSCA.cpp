@@ -53,6 +53,9 @@ REGSCA::REGSCA(Session &session, QWidget *parent) : DueWindow(session, parent)
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
     Text1->setMaxLength(ChartDescriptionLength);
+    // Names hold no control characters nor direction overrides, typed or pasted.
+    Text1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\p{Cc}\\p{Cf}]*")), Text1));
     text10->setMaxLength(1);
     text10->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12);
     text2->setMaxLength(InvoiceNumberLength);

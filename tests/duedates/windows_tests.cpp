@@ -73,6 +73,11 @@ TEST_F(DueWindowsTest, EntryWindowSavesAndKeepsTheChoicesForTheNextDueDate)
     EXPECT_EQ(w.text10->text(), QStringLiteral("3"));
     EXPECT_TRUE(dialogs.boxes().isEmpty());
 
+    // Control characters and direction overrides do not get into the name.
+    w.Text1->insert(QStringLiteral("AL\tFA"));
+    w.Text1->insert(QStringLiteral("AL\u202EFA"));
+    EXPECT_TRUE(w.Text1->text().isEmpty());
+
     w.Option2->click();
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Fornitore:"));
     w.command1->click();
