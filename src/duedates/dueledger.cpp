@@ -9,6 +9,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/duerecords.h"
+#include "core/registration.h"
 #include "core/session.h"
 
 #include <QHash>
@@ -40,6 +41,16 @@ struct DueFile {
     qint16 entryCounterWritePosition;
     qint16 entryInsertPosition;
 };
+
+QString dueFileCode(DueDateListKind kind)
+{
+    switch (kind) {
+    case DueDateListKind::CustomerRemittance: return QStringLiteral("sd");
+    case DueDateListKind::CustomerBankReceipt: return QStringLiteral("st");
+    case DueDateListKind::Supplier: break;
+    }
+    return QStringLiteral("sf");
+}
 
 const DueFile &dueFile(DueDateListKind kind)
 {
@@ -188,8 +199,11 @@ void fillCommonFields(R &r, const QString &documentRef, const ManualDueDate &ent
 Isam::Record manualRecord(const ManualDueDate &entry, const QString &partyCode)
 {
     const qint32 number = qint32(Val(entry.invoiceNumber));
-    const QString customerRef =
-        entry.registerDigit + FormatNumber(number, QStringLiteral("00000"));
+    // A digit field left empty counts as register 1, as leaving it would make it.
+    const int registerNumber = int(Val(entry.registerDigit));
+    const QString digit = registerNumber >= 1 && registerNumber <= 9
+        ? QString::number(registerNumber) : QStringLiteral("1");
+    const QString customerRef = digit + FormatNumber(number, QStringLiteral("00000"));
     switch (ManualDueDateKind(entry)) {
     case DueDateListKind::CustomerRemittance: {
         auto r = CustomerDueRecord::fields().blank();
@@ -436,28 +450,18 @@ std::optional<qint32> RegisterManualDueDate(Session &session, const ManualDueDat
 {
     const DueDateListKind kind = ManualDueDateKind(entry);
     const DueFile &target = dueFile(kind);
-    OpenDueFile file(session, kind);
-    if (!file.handle.isOpen())
+    // The number is taken and used under the counter's lock, so two
+    // workstations never meet on one key; a key already taken is passed over,
+    // and a record that is not written uses up no number.
+    FileTransaction transaction(session);
+    Isam::File *file = transaction.open(dueFileCode(kind));
+    if (!file || !transaction.lockCounter(QString(target.counter)))
         return std::nullopt;
     const NumberingScheme scheme{target.counter, &DueRecordKey, target.entryCounterReadPosition,
                                  target.entryCounterWritePosition, false};
-    // The number is taken and used under the counter's lock, so two
-    // workstations never meet on one key; a key already taken is passed over.
-    CounterLock lock(session, QString(target.counter));
-    if (!lock.isHeld()) {
-        ReportFileError(session, OperationRead, 4, target.entryCounterReadPosition);
-        return std::nullopt;
-    }
-    const qint32 number =
-        InsertNumberedRecord(session, file.handle, scheme, manualRecord(entry, partyCode),
-                             target.entryCounterReadPosition, target.entryCounterWritePosition);
-    const Isam::Status status = session.lastIsamStatus;
-    lock.release();
-    session.lastIsamStatus = status;
-    if (number == 0)
-        return std::nullopt;
-    ReportFileError(session, OperationWrite, target.fileNumber, target.entryInsertPosition);
-    if (status != Isam::StatusOk)
+    const qint32 number = transaction.insertNumbered(*file, scheme, manualRecord(entry, partyCode),
+                                                     target.entryInsertPosition);
+    if (number == 0 || !transaction.commit())
         return std::nullopt;
     return number;
 }

@@ -8,6 +8,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/companyrecords.h"
 #include "core/records/counterrecord.h"
+#include "core/registration.h"
 #include "core/session.h"
 
 #include <QHash>
@@ -176,77 +177,61 @@ JournalLineRecord carriedLine(const JournalLineRecord &previous, qint32 number)
     return r;
 }
 
-// Inserts one record under the next number of `counter`, the caller holding
-// its lock; a number whose key is taken is passed over. `make` builds the
-// record for a number. False when the counter or the insert failed (reported).
-template <class Make>
-bool insertNumbered(Session &session, Isam::File &file, QLatin1StringView counter,
-                    qint16 fileNumber, qint16 readPosition, qint16 writePosition,
-                    qint16 insertPosition, Make make)
+// The next number of "mc" whose key is free in the journal: a number another
+// workstation's lagging counter left taken is passed over.
+std::optional<qint32> nextFreeLineNumber(FileTransaction &transaction, Isam::File &journal)
 {
-    std::optional<qint32> lastTried;
     for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
         const std::optional<qint32> number =
-            AdvanceCounter(session, QString(counter), readPosition, writePosition);
-        if (!number || session.lastIsamStatus != Isam::StatusOk)
-            return false;
-        // A counter that did not move would hand out the taken key forever.
-        if (lastTried && *number <= *lastTried)
-            break;
-        lastTried = number;
-        session.lastIsamStatus = file.put(EightDigitKey(*number), make(*number),
-                                          Isam::PutMode::Insert);
-        if (session.lastIsamStatus != Isam::StatusDuplicateKey)
-            break;
+            transaction.advanceCounter(QString(CounterName::JournalLines), 1081, 1082);
+        if (!number)
+            return std::nullopt;
+        Isam::Record taken;
+        if (journal.get(Isam::PrimaryKey, Isam::GetOperation::Equal, JournalLineKey(*number),
+                        taken)
+            != Isam::StatusOk)
+            return number;
     }
-    ReportFileError(session, OperationWrite, fileNumber, insertPosition);
-    return session.lastIsamStatus == Isam::StatusOk;
+    transaction.fail();
+    return std::nullopt;
 }
 
-bool writeLines(Session &session, Isam::File &journal, const QList<JournalLineRecord> &lines)
+void writeLines(FileTransaction &transaction, Isam::File &journal,
+                const QList<JournalLineRecord> &lines)
 {
-    CounterLock lock(session, QString(CounterName::JournalLines));
-    if (!lock.isHeld())
-        return false;
     for (const JournalLineRecord &line : lines) {
-        if (!insertNumbered(session, journal, CounterName::JournalLines, JournalFileNumber, 1081,
-                            1082, 1083, [&line](qint32 number) {
-                                return JournalLineRecord::fields().toIsam(carriedLine(line, number));
-                            }))
-            return false;
+        const std::optional<qint32> number = nextFreeLineNumber(transaction, journal);
+        if (!number)
+            return;
+        transaction.insert(journal, JournalLineKey(*number), carriedLine(line, *number), 1083);
     }
-    return true;
 }
 
 template <class R>
-bool writeDues(Session &session, Isam::File &file, const QList<R> &dues, QLatin1StringView counter,
-               qint16 fileNumber, qint16 firstPosition)
+void writeDues(FileTransaction &transaction, Isam::File &file, const QList<R> &dues,
+               QLatin1StringView counter, qint16 firstPosition)
 {
-    CounterLock lock(session, QString(counter));
-    if (!lock.isHeld())
-        return false;
+    const NumberingScheme scheme{counter, &DueRecordKey, firstPosition, qint16(firstPosition + 1),
+                                 false};
     for (const R &due : dues) {
-        if (!insertNumbered(session, file, counter, fileNumber, firstPosition, firstPosition + 1,
-                            firstPosition + 2,
-                            [&due](qint32) { return R::fields().toIsam(due); }))
-            return false;
+        if (!transaction.insertNumbered(file, scheme, due, qint16(firstPosition + 2)))
+            return;
     }
-    return true;
 }
 
-bool markCarried(Session &session)
+void markCarried(FileTransaction &transaction, Isam::File &yearControl)
 {
     YearControlRecord control;
-    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, QString(YearControlKey), control);
+    Session &session = transaction.session();
+    session.lastIsamStatus = ReadRecord(yearControl, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                                        QString(YearControlKey), control);
     ReportFileError(session, OperationRead, YearControlFileNumber, 1077);
-    if (session.lastIsamStatus != Isam::StatusOk)
-        return false;
+    if (session.lastIsamStatus != Isam::StatusOk) {
+        transaction.fail();
+        return;
+    }
     control.openItemsCarriedOver = QStringLiteral("n");
-    session.lastIsamStatus = WriteRecord(session.yearControlFile, QString(YearControlKey), control,
-                                         Isam::PutMode::Update);
-    ReportFileError(session, OperationWrite, YearControlFileNumber, 1085);
-    return session.lastIsamStatus == Isam::StatusOk;
+    transaction.rewrite(yearControl, QString(YearControlKey), control, 1085);
 }
 
 } // namespace
@@ -303,26 +288,25 @@ std::optional<OpenItems> LoadOpenItems(Session &session, const QString &otherYea
 
 bool WriteOpenItems(Session &session, const OpenItems &items)
 {
-    Isam::File journal;
-    Isam::File customerDues;
-    Isam::File supplierDues;
-    OpenJournalFile(session, journal);
-    OpenCustomerDueFile(session, customerDues);
-    OpenSupplierDueFile(session, supplierDues);
-    bool done = journal.isOpen() && customerDues.isOpen() && supplierDues.isOpen();
-    done = done && writeLines(session, journal, items.lines)
-        && writeDues(session, customerDues, items.customerDues, CounterName::CustomerDues,
-                     CustomerDueFileNumber, 2222)
-        && writeDues(session, supplierDues, items.supplierDues, CounterName::SupplierDues,
-                     SupplierDueFileNumber, 2227)
-        && markCarried(session);
-    if (journal.isOpen())
-        CloseJournalFile(session, journal);
-    if (customerDues.isOpen())
-        CloseCustomerDueFile(session, customerDues);
-    if (supplierDues.isOpen())
-        CloseSupplierDueFile(session, supplierDues);
-    return done;
+    FileTransaction transaction(session);
+    Isam::File *journal = transaction.open(QStringLiteral("mc"));
+    Isam::File *customerDues = transaction.open(QStringLiteral("sd"));
+    Isam::File *supplierDues = transaction.open(QStringLiteral("sf"));
+    Isam::File *yearControl = transaction.adopt(session.yearControlFile, QStringLiteral("ct"));
+    if (!journal || !customerDues || !supplierDues || !yearControl)
+        return false;
+    // The counters in the order a posting takes them, the journal's before the
+    // due dates': no deadlock with a workstation posting meanwhile.
+    for (QLatin1StringView counter :
+         {CounterName::JournalLines, CounterName::CustomerDues, CounterName::SupplierDues}) {
+        if (!transaction.lockCounter(QString(counter)))
+            return false;
+    }
+    writeLines(transaction, *journal, items.lines);
+    writeDues(transaction, *customerDues, items.customerDues, CounterName::CustomerDues, 2222);
+    writeDues(transaction, *supplierDues, items.supplierDues, CounterName::SupplierDues, 2227);
+    markCarried(transaction, *yearControl);
+    return transaction.commit();
 }
 
 CarryOutcome CarryOpenItems(Session &session)

@@ -210,6 +210,18 @@ TEST_F(DueLedgerTest, NumberIsTakenOnlyOnceAnotherWorkstationReleasesTheCounter)
     EXPECT_EQ(records<SupplierDueRecord>(QStringLiteral("sf")).size(), 1);
 }
 
+TEST_F(DueLedgerTest, ARefusedInsertIsReportedAndUsesNoNumber)
+{
+    setCounter(QStringLiteral("scaclird"), 3);
+    Isam::FaultInjection::failNext(QStringLiteral("2026ABsd"),
+                                   Isam::FaultInjection::Operation::Insert, Isam::StatusDiskError);
+    EXPECT_FALSE(RegisterManualDueDate(session, entry(true, false, QStringLiteral("ALFA SRL")), Alfa));
+    Isam::FaultInjection::clear();
+    EXPECT_EQ(reportedPositions(), QList<int>{1139});
+    EXPECT_EQ(counter(QStringLiteral("scaclird")), 3);
+    EXPECT_TRUE(records<CustomerDueRecord>(QStringLiteral("sd")).isEmpty());
+}
+
 TEST_F(DueLedgerTest, AMissingFileIsReportedAndUsesNoNumber)
 {
     setCounter(QStringLiteral("scaclitr"), 3);
