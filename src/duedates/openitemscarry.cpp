@@ -19,7 +19,6 @@ namespace {
 
 constexpr qint16 OperationOpen = 2;
 constexpr qint16 OperationClose = 3;
-constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountsFileNumber = 1;
 constexpr qint16 YearControlFileNumber = 2;
