@@ -219,6 +219,19 @@ TEST_F(CarryTest, CarriesTheOpenItemsOnce)
     EXPECT_EQ(snapshot(), after);
 }
 
+TEST_F(CarryTest, JournalKeysAlreadyTakenArePassedOver)
+{
+    // A line another workstation wrote under a number the counter lags behind.
+    putRecord(QStringLiteral("mc"), JournalLineKey(101), journalLine(previousJournal()[1]));
+    ASSERT_EQ(CarryOpenItems(session), CarryOutcome::Carried);
+    const auto lines = records<JournalLineRecord>(QStringLiteral("mc"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1].first, QStringLiteral("00000102"));
+    EXPECT_EQ(lines[1].second.registrationNumber, QStringLiteral("102"));
+    EXPECT_EQ(lines[1].second.accountCode, Alfa);
+    EXPECT_EQ(counter(QStringLiteral("mc")), 105);
+}
+
 TEST_F(CarryTest, AMissingPreviousYearFileCarriesNothingAndLeavesTheYearOpenToIt)
 {
     ASSERT_EQ(DeleteDataFile(DataFileName(session, QStringLiteral("mc"), PreviousYearText)),

@@ -123,6 +123,17 @@ TEST_F(DueWindowsTest, ListWindowFillsFromTheStartDateAndClearsOnAnotherChoice)
     EXPECT_TRUE(w.List1->item(0)->text().endsWith(QStringLiteral("16/03/2026 rb")));
 }
 
+TEST_F(DueWindowsTest, ListWindowListsFromARefusedDateAllTheSame)
+{
+    putListedDues();
+    VISSCA w(session);
+    w.Text1->setText(QStringLiteral("32/03/2026"));
+    w.Text1_LostFocus();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("La data inserita non è valida")});
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_TRUE(w.List1->item(0)->text().contains(QStringLiteral("10/04/2026")));
+}
+
 TEST_F(DueWindowsTest, ChangeWindowChangesTheClickedDueDateAndListsItAgain)
 {
     putListedDues();
