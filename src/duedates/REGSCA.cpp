@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "duedates/dueledger.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -52,13 +53,10 @@ REGSCA::REGSCA(Session &session, QWidget *parent) : DueWindow(session, parent)
     command1 = Forms::NamedButton(QStringLiteral("&Registra"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
 
-    Text1->setMaxLength(ChartDescriptionLength);
-    // Names hold no control characters nor direction overrides, typed or pasted.
-    Text1->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^\\p{Cc}\\p{Cf}]*")), Text1));
-    text10->setMaxLength(1);
+    Forms::LimitText(Text1, ChartDescriptionLength);
+    Forms::LimitText(text10, 1);
     text10->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12);
-    text2->setMaxLength(InvoiceNumberLength);
+    Forms::LimitText(text2, InvoiceNumberLength);
     text2->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*")), text2));
     text2->setAlignment(Qt::AlignRight);

@@ -1,8 +1,8 @@
 #include "duedates/duewindow.h"
 
-#include "accounts/chartfields.h"
 #include "core/numbers.h"
 #include "forms/amountfield.h"
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ bool DueWindow::focusStaysInWindow() const
 
 void DueWindow::onLeave(QWidget *field, std::function<void()> handler)
 {
-    ChartFields::OnLeave(field, [this, handler = std::move(handler)] {
+    Forms::OnLeave(field, [this, handler = std::move(handler)] {
         if (!m_closing && !m_movingFocus && isVisible() && focusStaysInWindow())
             handler();
     });
@@ -35,7 +35,7 @@ void DueWindow::onLeave(QWidget *field, std::function<void()> handler)
 
 void DueWindow::onEnter(QWidget *field, std::function<void()> handler)
 {
-    ChartFields::OnEnter(field, [this, handler = std::move(handler)] {
+    Forms::OnEnter(field, [this, handler = std::move(handler)] {
         if (!m_closing)
             handler();
     });

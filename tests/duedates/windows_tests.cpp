@@ -74,9 +74,9 @@ TEST_F(DueWindowsTest, EntryWindowSavesAndKeepsTheChoicesForTheNextDueDate)
     EXPECT_TRUE(dialogs.boxes().isEmpty());
 
     // Control characters and direction overrides do not get into the name.
-    w.Text1->insert(QStringLiteral("AL\tFA"));
-    w.Text1->insert(QStringLiteral("AL\u202EFA"));
-    EXPECT_TRUE(w.Text1->text().isEmpty());
+    w.Text1->insert(QStringLiteral("AL\tF\u202EA"));
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("ALFA"));
+    w.Text1->clear();
 
     w.Option2->click();
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Fornitore:"));
