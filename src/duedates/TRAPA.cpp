@@ -97,6 +97,8 @@ void TRAPA::command1_Click()
     Ui::BusyCursor busy;
     const CarryOutcome outcome = CarryOpenItems(m_session);
     busy.release();
+    if (outcome == CarryOutcome::AlreadyCarried)
+        refuse(QStringLiteral("Operazione già effettuata"));
     // Nothing was written: the carry can be made again once the cause is removed.
     if (outcome == CarryOutcome::Incomplete)
         refuse(QStringLiteral("Il trasferimento delle partite aperte non è stato completato: "

@@ -218,19 +218,21 @@ void writeDues(FileTransaction &transaction, Isam::File &file, const QList<R> &d
     }
 }
 
-void markCarried(FileTransaction &transaction, Isam::File &yearControl)
+// The year's control record as it stands now, read inside the transaction.
+std::optional<YearControlRecord> readYearControl(Session &session, Isam::File &yearControl)
 {
     YearControlRecord control;
-    Session &session = transaction.session();
     session.lastIsamStatus = ReadRecord(yearControl, Isam::PrimaryKey, Isam::GetOperation::Equal,
                                         QString(YearControlKey), control);
     ReportFileError(session, OperationRead, YearControlFileNumber, 1077);
-    if (session.lastIsamStatus != Isam::StatusOk) {
-        transaction.fail();
-        return;
-    }
-    control.openItemsCarriedOver = QStringLiteral("n");
-    transaction.rewrite(yearControl, QString(YearControlKey), control, 1085);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return std::nullopt;
+    return control;
+}
+
+bool isCarried(const YearControlRecord &control)
+{
+    return control.openItemsCarriedOver == QLatin1String("n");
 }
 
 } // namespace
@@ -248,15 +250,11 @@ CarryCheck CheckOpenItemsCarry(Session &session)
         return CarryCheck::PreviousYearMissing;
     previous.close();
 
-    YearControlRecord control;
-    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, QString(YearControlKey), control);
-    ReportFileError(session, OperationRead, YearControlFileNumber, 1077);
-    if (session.lastIsamStatus != Isam::StatusOk)
+    const std::optional<YearControlRecord> control =
+        readYearControl(session, session.yearControlFile);
+    if (!control)
         return CarryCheck::ControlNotRead;
-    if (control.openItemsCarriedOver == QLatin1String("n"))
-        return CarryCheck::AlreadyCarried;
-    return CarryCheck::Ready;
+    return isCarried(*control) ? CarryCheck::AlreadyCarried : CarryCheck::Ready;
 }
 
 std::optional<OpenItems> LoadOpenItems(Session &session, const QString &otherYear)
@@ -285,7 +283,7 @@ std::optional<OpenItems> LoadOpenItems(Session &session, const QString &otherYea
     return items;
 }
 
-bool WriteOpenItems(Session &session, const OpenItems &items)
+CarryOutcome WriteOpenItems(Session &session, const OpenItems &items)
 {
     FileTransaction transaction(session);
     Isam::File *journal = transaction.open(QStringLiteral("mc"));
@@ -293,27 +291,36 @@ bool WriteOpenItems(Session &session, const OpenItems &items)
     Isam::File *supplierDues = transaction.open(QStringLiteral("sf"));
     Isam::File *yearControl = transaction.adopt(session.yearControlFile, QStringLiteral("ct"));
     if (!journal || !customerDues || !supplierDues || !yearControl)
-        return false;
+        return CarryOutcome::Incomplete;
     // The counters in the order a posting takes them, the journal's before the
     // due dates': no deadlock with a workstation posting meanwhile.
     for (QLatin1StringView counter :
          {CounterName::JournalLines, CounterName::CustomerDues, CounterName::SupplierDues}) {
         if (!transaction.lockCounter(QString(counter)))
-            return false;
+            return CarryOutcome::Incomplete;
     }
+    // Under the journal counter's lock no other carry runs: one that ended
+    // meanwhile on another workstation is seen here.
+    std::optional<YearControlRecord> control = readYearControl(session, *yearControl);
+    if (!control)
+        return CarryOutcome::Incomplete;
+    if (isCarried(*control))
+        return CarryOutcome::AlreadyCarried;
+
     writeLines(transaction, *journal, items.lines);
     writeDues(transaction, *customerDues, items.customerDues, CounterName::CustomerDues, 2222);
     writeDues(transaction, *supplierDues, items.supplierDues, CounterName::SupplierDues, 2227);
-    markCarried(transaction, *yearControl);
-    return transaction.commit();
+    control->openItemsCarriedOver = QStringLiteral("n");
+    transaction.rewrite(*yearControl, QString(YearControlKey), *control, 1085);
+    return transaction.commit() ? CarryOutcome::Carried : CarryOutcome::Incomplete;
 }
 
 CarryOutcome CarryOpenItems(Session &session)
 {
     const std::optional<OpenItems> items = LoadOpenItems(session, PreviousYear(session));
-    if (!items || !WriteOpenItems(session, *items))
+    if (!items)
         return CarryOutcome::Incomplete;
-    return CarryOutcome::Carried;
+    return WriteOpenItems(session, *items);
 }
 
 } // namespace DueDates

@@ -41,12 +41,17 @@ struct OpenItems {
 // open or a read failed before the end (each failure reported).
 std::optional<OpenItems> LoadOpenItems(Session &session, const QString &otherYear);
 
+enum class CarryOutcome {
+    Carried,
+    Incomplete,      // something failed (reported): nothing was written
+    AlreadyCarried,  // another workstation carried them meanwhile: nothing was written
+};
+
 // Writes the items under new numbers of "mc", "scaclird" and "scafornrd", each
 // counter held under its lock, and marks the working year as carried; all or
-// nothing. False when anything failed (reported): then nothing was written.
-bool WriteOpenItems(Session &session, const OpenItems &items);
+// nothing.
+CarryOutcome WriteOpenItems(Session &session, const OpenItems &items);
 
-enum class CarryOutcome { Carried, Incomplete };
 // Loads and writes in one go, for the previous year.
 CarryOutcome CarryOpenItems(Session &session);
 

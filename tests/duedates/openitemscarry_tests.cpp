@@ -219,6 +219,22 @@ TEST_F(CarryTest, CarriesTheOpenItemsOnce)
     EXPECT_EQ(snapshot(), after);
 }
 
+TEST_F(CarryTest, ACarryFinishedMeanwhileElsewhereIsNotMadeTwice)
+{
+    ASSERT_EQ(CheckOpenItemsCarry(session), CarryCheck::Ready);
+    const std::optional<OpenItems> items = LoadOpenItems(session, PreviousYearText);
+    ASSERT_TRUE(items);
+    // Another workstation carries and marks the year between the check and the writing.
+    YearControlRecord control = yearControl();
+    control.openItemsCarriedOver = QStringLiteral("n");
+    ASSERT_EQ(WriteRecord(session.yearControlFile, QStringLiteral("1"), control,
+                          Isam::PutMode::Update),
+              Isam::StatusOk);
+    const Snapshot before = snapshot();
+    EXPECT_EQ(WriteOpenItems(session, *items), CarryOutcome::AlreadyCarried);
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(CarryTest, JournalKeysAlreadyTakenArePassedOver)
 {
     // A line another workstation wrote under a number the counter lags behind.
