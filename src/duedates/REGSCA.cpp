@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/session.h"
 #include "duedates/dueledger.h"
+#include "duedates/partylookup.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"

@@ -1,4 +1,5 @@
 #include "duedates/dueledger.h"
+#include "duedates/partylookup.h"
 #include "ledgerfixture.h"
 
 #include "core/catalogue.h"
