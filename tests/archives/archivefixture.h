@@ -2,6 +2,8 @@
 
 #include "support/programfolder.h"
 
+#include "platform/disc/discwriter.h"
+
 #include "core/catalogue.h"
 #include "core/records/companyrecords.h"
 #include "core/records/recordfields.h"
@@ -15,12 +17,36 @@
 
 #include <sqlite3.h>
 
+namespace {
+// A writer of a test: the drives and the outcome it is given.
+class FakeWriter final : public Disc::Writer {
+public:
+    QStringList drives;
+    bool usable = true;
+    int speed = 0;
+    bool disc = true;
+    bool starts = true;
+    QString file;
+    QStringList writers() const override { return drives; }
+    bool chooseWriter(int index) override { return usable && index >= 0 && index < drives.size(); }
+    int maxWriteSpeed() const override { return speed; }
+    bool hasWritableDisc() const override { return disc; }
+    void setFile(const QString &local, const QString &) override { file = local; }
+    void setVolumeLabel(const QString &) override {}
+    bool startWrite() override { return starts; }
+    QString extendedErrorText() const override { return QStringLiteral("media error"); }
+};
+
+} // namespace
+
 // A program folder set up as the installation leaves it, with company "AB" and
 // this year in use and the five files open as the company choice leaves them.
 class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No test reaches for this machine's drives unless it means to.
+        m_previousWriter = Disc::setWriterFactory([] { return std::make_unique<FakeWriter>(); });
         ASSERT_TRUE(folder.setUpData());
         folder.chooseCompany(QStringLiteral("AB"));
         ASSERT_EQ(session().companyFile.open(folder.filePath("dataz")), Isam::StatusOk);
@@ -29,6 +55,8 @@ protected:
         ReadRecord(session().companyFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
                    QStringLiteral("AB"), session().company);
     }
+
+    void TearDown() override { Disc::setWriterFactory(m_previousWriter); }
 
     Session &session() { return folder.session; }
     ScriptedDialogs &dialogs() { return folder.dialogs.get(); }
@@ -105,4 +133,7 @@ protected:
     }
 
     TestProgramFolder folder;
+
+private:
+    Disc::WriterFactory m_previousWriter;
 };

@@ -207,25 +207,6 @@ TEST_F(DeletionTest, RefusalsDeleteNothing)
     EXPECT_TRUE(Isam::exists(DataFileName(folder.path(), session().workingYear, "AB", "mc")));
 }
 
-// A writer of a test: the drives and the outcome it is given.
-class FakeWriter final : public Disc::Writer {
-public:
-    QStringList drives;
-    bool usable = true;
-    int speed = 0;
-    bool disc = true;
-    bool starts = true;
-    QString file;
-    QStringList writers() const override { return drives; }
-    bool chooseWriter(int index) override { return usable && index >= 0 && index < drives.size(); }
-    int maxWriteSpeed() const override { return speed; }
-    bool hasWritableDisc() const override { return disc; }
-    void setFile(const QString &local, const QString &) override { file = local; }
-    void setVolumeLabel(const QString &) override {}
-    bool startWrite() override { return starts; }
-    QString extendedErrorText() const override { return QStringLiteral("media error"); }
-};
-
 class DiscBackupTest : public ArchiveTest {
 protected:
     void SetUp() override
@@ -239,7 +220,11 @@ protected:
             return std::unique_ptr<Disc::Writer>(std::move(writer));
         });
     }
-    void TearDown() override { Disc::setWriterFactory(previous); }
+    void TearDown() override
+    {
+        Disc::setWriterFactory(previous);
+        ArchiveTest::TearDown();
+    }
 
     QStringList drives;
     FakeWriter *last = nullptr;
