@@ -55,7 +55,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     Text8->setText(QStringLiteral("1"));
     Text8->setFixedWidth(widthOf(2));
     InstallDigitsOnly(Text8, true);
-    text2 = newField(QStringLiteral("text2"), DocumentNumberLength, this);
+    text2 = newField(QStringLiteral("text2"), options.documentNumberLength, this);
     text2->setFixedWidth(widthOf(7));
     InstallDigitsOnly(text2);
     text3 = newField(QStringLiteral("text3"), DateTextLength, this);
@@ -100,7 +100,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     }
     header->addWidget(label(options.partyCaption), 2, 0);
     header->addWidget(text5, 2, 1, 1, column - 3);
-    header->addWidget(label(QStringLiteral("Totale:")), 2, column - 2, Qt::AlignRight);
+    header->addWidget(label(options.totalCaption), 2, column - 2, Qt::AlignRight);
     header->addWidget(text6, 2, column - 1);
     header->setColumnStretch(column, 1);
 

@@ -39,6 +39,8 @@ struct FormOptions {
     QString partyCaption = QStringLiteral("Fornitore:");
     SearchPopupKind partySearch = SearchPopupKind::Suppliers;
     QString partyTypeAhead = QStringLiteral("f");
+    QString totalCaption = QStringLiteral("Totale:");
+    int documentNumberLength = DocumentNumberLength;
     GridOptions grid;
 };
 

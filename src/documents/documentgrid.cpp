@@ -131,6 +131,7 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
         InstallAccountTypeAheadOfKind(session, account, options.typeAheadKind);
         Forms::OnLeave(account, [this, i] { controp_LostFocus(i); });
         Forms::OnLeave(taxable, [this, i] { imponibile_LostFocus(i); });
+        connect(taxable, &QLineEdit::textEdited, this, [this, i] { m_splitGross[i].reset(); });
         Forms::OnEnter(code, [code] { code->selectAll(); });
         Forms::OnLeave(code, [this, i] { codiva_LostFocus(i); });
         Forms::OnLeave(vat, [this, i] { importoiva_LostFocus(i); });
@@ -210,6 +211,9 @@ void DocumentGrid::codiva_LostFocus(int i)
         return;
     const QString code = codiva[i]->text();
     const RowVatResult result = ComputeRowVat(m_session, code, cellValue(imponibile[i]));
+    std::optional<VatCodeRecord> record;
+    if (result.outcome == RowVatResult::Outcome::Computed)
+        record = FindVatCode(m_session, code);
     switch (result.outcome) {
     case RowVatResult::Outcome::EmptyCode:
         importoiva[i]->clear();
@@ -224,17 +228,41 @@ void DocumentGrid::codiva_LostFocus(int i)
         importoiva[i]->clear();
         break;
     case RowVatResult::Outcome::Computed:
-        if (m_options.refuseNonDeductibleCodes) {
-            const std::optional<VatCodeRecord> record = FindVatCode(m_session, code);
-            if (record && record->nonDeductiblePercent >= 1) {
-                Ui::dialogs().beep();
-                refocus(codiva[i]);
-                return;
-            }
+        if (!record || (m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1)) {
+            Ui::dialogs().beep();
+            refocus(codiva[i]);
+            return;
         }
-        importoiva[i]->setText(AmountCellText(result.vat));
+        applyRate(i, record->rate);
         break;
     }
+    recomputeTotal();
+}
+
+void DocumentGrid::applyRate(int i, double rate)
+{
+    if (!m_vatExtraction) {
+        importoiva[i]->setText(AmountCellText(RowVatAmount(cellValue(imponibile[i]), rate)));
+        return;
+    }
+    const double gross = m_splitGross[i].value_or(cellValue(imponibile[i]));
+    const VatSplit split = ExtractVat(gross, rate);
+    imponibile[i]->setText(AmountCellText(split.taxable));
+    importoiva[i]->setText(AmountCellText(split.vat));
+    m_splitGross[i] = gross;
+}
+
+void DocumentGrid::recomputeRowVat(int i)
+{
+    const RowVatResult result = ComputeRowVat(m_session, codiva[i]->text(),
+                                              cellValue(imponibile[i]));
+    const std::optional<VatCodeRecord> record = result.outcome == RowVatResult::Outcome::Computed
+        ? FindVatCode(m_session, codiva[i]->text())
+        : std::nullopt;
+    if (record && !(m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1))
+        applyRate(i, record->rate);
+    else
+        importoiva[i]->clear();
     recomputeTotal();
 }
 
@@ -277,6 +305,12 @@ void DocumentGrid::setRows(const DocumentRows &rows)
         imponibile[i]->setText(AmountCellText(rows[i].taxable));
         codiva[i]->setText(rows[i].vatCode);
         importoiva[i]->setText(AmountCellText(rows[i].vat));
+        // A row shown as registered is split already: its gross is the sum.
+        m_splitGross[i].reset();
+        if (!rows[i].vatCode.isEmpty())
+            m_splitGross[i] =
+                (Currency::fromDouble(rows[i].taxable) + Currency::fromDouble(rows[i].vat))
+                    .toDouble();
     }
 }
 
@@ -293,6 +327,7 @@ void DocumentGrid::clear()
         imponibile[i]->clear();
         codiva[i]->clear();
         importoiva[i]->clear();
+        m_splitGross[i].reset();
         lockVatCell(i);
     }
 }

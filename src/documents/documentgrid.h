@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <array>
+#include <optional>
+
 class QGridLayout;
 class QLineEdit;
 class Session;
@@ -26,6 +29,10 @@ class Session;
 //  - VAT code `codiva(i)`: leaving it computes the row's VAT (ComputeRowVat):
 //    an unknown code beeps and keeps the focus, a zero rate shows the code's
 //    description in a box titled "CODICE IVA" and empties the VAT;
+//    with VAT extraction on (setVatExtraction) a code with a rate splits the
+//    row's gross amount into taxable and VAT (ExtractVat); the gross is the
+//    amount last typed in the taxable cell, so leaving the code again splits
+//    the same gross, never the net amount the cell shows after a split;
 //  - VAT `importoiva(i)`: locked on a grey background and skipped by Tab until
 //    double-clicked; then typed VAT counts until the row's code is left again.
 // The total is recomputed (DocumentTotal) whenever a cell changes an amount
@@ -57,6 +64,13 @@ public:
     void setAccountAndVatCode(int row, const QString &account, const QString &vatCode);
     // Every cell emptied and every VAT cell locked again.
     void clear();
+    // "Scorporo Iva": the taxable cells take gross amounts, split when the
+    // row's VAT code is left.
+    void setVatExtraction(bool on) { m_vatExtraction = on; }
+    bool vatExtraction() const { return m_vatExtraction; }
+    // The row's VAT from its code again, as leaving the code does, but without
+    // a beep or a box: a code that gives no VAT leaves the VAT at 0.
+    void recomputeRowVat(int row);
     double total() const { return DocumentTotal(rows()); }
     // The cell a refusal names.
     QLineEdit *cell(DocumentField field, int row) const;
@@ -79,6 +93,7 @@ private:
     void importoiva_LostFocus(int i);
 
     void commitAmount(QLineEdit *cell);
+    void applyRate(int i, double rate);
     void lockVatCell(int i);
     void recomputeTotal();
     void refocus(QWidget *cell);
@@ -87,6 +102,10 @@ private:
     Session &m_session;
     GridOptions m_options;
     bool m_handlersEnabled = true;
+    bool m_vatExtraction = false;
+    // Per row, the gross amount the row was last split from; none while the
+    // taxable cell holds an amount typed since.
+    std::array<std::optional<double>, GridRowCount> m_splitGross;
 };
 
 // A field taking only the digits "0".."9" (or "1".."9" with `noZero`) and

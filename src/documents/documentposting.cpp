@@ -19,6 +19,16 @@ const VatDocumentKind PurchaseInvoice{
     {AccountKind::Supplier, AccountKind::Agent},
     {AccountKind::Subaccount, AccountKind::Supplier, AccountKind::Agent},
 };
+const VatDocumentKind DailyReceipts{
+    EntryKind::DailyReceiptsEntry,
+    PartySide::Debit,
+    VatRegister::Receipts,
+    ReceiptsVatAccount,
+    {},
+    EntryKind::DailyReceiptsEntry,
+    {AccountKind::Subaccount},
+    {AccountKind::Subaccount},
+};
 } // namespace DocumentKinds
 
 namespace {
@@ -189,6 +199,26 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         }
     }
 
+    if (kind.vatRegister == VatRegister::Receipts) {
+        const QString documentYmd = DateTextToYmd(documentDate);
+        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
+            if (!GroupHasVatRecord(group))
+                continue;
+            ReceiptsVatRecord record;
+            record.month = documentDate.mid(3, 2);
+            record.documentNumber = VatDocumentNumber(header.documentNumber);
+            record.documentDate = documentYmd;
+            record.taxable = group.taxable;
+            record.vatCode = group.code;
+            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
+            record.vat = group.vat;
+            record.registerNumber = header.registerNumber;
+            record.registerDocumentKey =
+                RegisterDocumentKey(header.registerNumber, header.documentNumber);
+            out.receiptsVat.append(record);
+        }
+    }
+
     for (const DocumentRow &row : rows) {
         if (row.account.isEmpty())
             continue;
@@ -209,6 +239,24 @@ void SetRegistrationNumber(DocumentRegistration &registration, qint32 number)
         line.registrationNumber = text;
     for (EntryRowRecord &row : registration.entryRows)
         row.registrationNumber = text;
+}
+
+DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &stored)
+{
+    DocumentRows rows;
+    auto element = [](const EntryRowRecord &r) {
+        return DocumentRow{r.cell1, ParseTypedAmount(r.cell2).value_or(Val(r.cell2)), r.cell3,
+                           ParseTypedAmount(r.cell4).value_or(Val(r.cell4))};
+    };
+    int index = -1;
+    for (const auto &[key, row] : stored) {
+        if (index >= 0 && row.cell1.isEmpty())
+            continue;
+        if (++index >= GridRowCount)
+            break;
+        rows[index] = element(row);
+    }
+    return rows;
 }
 
 } // namespace Documents

@@ -2,6 +2,7 @@
 
 #include "core/records/accountrecord.h"
 #include "core/records/journalrecords.h"
+#include "core/records/recordfields.h"
 #include "core/records/vatrecords.h"
 #include "documents/documentchecks.h"
 #include "documents/vatdocument.h"
@@ -91,6 +92,9 @@ namespace DocumentKinds {
 // "fa": supplier (or agent) in credit for the total, deductible VAT on
 // "00011", non-deductible on "00014" or booked as cost.
 extern const VatDocumentKind PurchaseInvoice;
+// "co": a day's receipts; the cash or bank sub-account ("party") in debit for
+// the total, the receipts' VAT on "00013", sub-accounts only.
+extern const VatDocumentKind DailyReceipts;
 } // namespace DocumentKinds
 
 // A chart description found with its code.
@@ -134,6 +138,7 @@ struct DocumentRegistration {
     JournalRegistration header;  // kind, dates, numbers; registrationNumber 0
     QList<JournalLineRecord> lines;
     QList<PurchaseVatRecord> purchaseVat;
+    QList<ReceiptsVatRecord> receiptsVat;
     QList<EntryRowRecord> entryRows;
     DueDateRequest dueDates;
 };
@@ -154,5 +159,31 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
 
 // The lines and rows of `registration` with the number handed out.
 void SetRegistrationNumber(DocumentRegistration &registration, qint32 number);
+
+// --- Revisions ---
+
+// The records of one index whose key field equals `key`, each with its
+// primary key, in index order (for equal values, the order written).
+template <class R>
+QList<std::pair<QString, R>> RecordsWithKey(Isam::File &file, int index, QString R::*field,
+                                            const QString &key)
+{
+    QList<std::pair<QString, R>> found;
+    R record;
+    QString primaryKey;
+    Isam::Status status =
+        ReadRecord(file, index, Isam::GetOperation::Equal, key, record, &primaryKey);
+    while (status == Isam::StatusOk && record.*field == key) {
+        found.append({primaryKey, record});
+        status = ReadRecord(file, index, Isam::GetOperation::Next, QString(), record,
+                            &primaryKey);
+    }
+    return found;
+}
+
+// The grid rows of a registration from its entry rows, in the order they were
+// typed, blank rows closed up; a stored row without an account after the
+// first is skipped, and no more rows than the grid holds are read.
+DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &stored);
 
 } // namespace Documents

@@ -50,6 +50,18 @@ RowVatResult ComputeRowVat(Session &session, const QString &code, double taxable
     return {Outcome::Computed, RowVatAmount(taxable, vatCode->rate), QString()};
 }
 
+VatSplit ExtractVat(double gross, double rate)
+{
+    const Currency g = Currency::fromDouble(gross);
+    const double q = gross / (rate / 100 + 1) + 0.005;
+    const double b = std::floor(q * 100) / 100;
+    const Currency taxable = Currency::fromDouble(b);
+    const Currency c = Currency::fromDouble(b * rate / 100).roundedHalfUpToCents();
+    if (taxable + c - g == Currency::fromUnits(Currency::UnitsPerOne / 100))
+        return {(g - c).toDouble(), c.toDouble()};
+    return {b, (g - taxable).toDouble()};
+}
+
 double DocumentTotal(const DocumentRows &rows)
 {
     Currency total;

@@ -88,6 +88,21 @@ struct RowVatResult {
 double RowVatAmount(double taxable, double rate);
 RowVatResult ComputeRowVat(Session &session, const QString &code, double taxable);
 
+// A gross amount split into its taxable amount and VAT ("Scorporo Iva").
+struct VatSplit {
+    double taxable = 0;
+    double vat = 0;
+    bool operator==(const VatSplit &) const = default;
+};
+
+// The split of the daily receipts, in its exact order: q = gross / (rate / 100
+// + 1) + 0.005 and taxable = Int(q × 100) / 100 in floating point, VAT = gross -
+// taxable in currency; when the VAT of that taxable (taxable × rate / 100 to
+// four decimals, to the cent halves up) makes taxable + VAT exceed the gross by
+// exactly one cent, that cent moves from the taxable to the VAT. Taxable + VAT
+// is always the gross: 100,05 at 20 % gives 83,37 and 16,68.
+VatSplit ExtractVat(double gross, double rate);
+
 // The total field: each row's taxable and VAT taken to the currency type and
 // added, row by row, taxable before VAT.
 double DocumentTotal(const DocumentRows &rows);

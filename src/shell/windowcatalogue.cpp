@@ -26,6 +26,8 @@
 #include "journal/revisiondispatch.h"
 #include "purchases/MCFA.h"
 #include "purchases/MCFA2.h"
+#include "receipts/mcco.h"
+#include "receipts/mcco2.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -52,6 +54,8 @@ void RegisterProgramWindows(WindowRegistry &registry)
     Journal::RegisterGenericEntryRevision();
     registry.add(QStringLiteral("MCFA"), windowFactory<Purchases::MCFA>());
     Purchases::RegisterPurchaseInvoiceRevision();
+    registry.add(QStringLiteral("mcco"), windowFactory<Receipts::mcco>());
+    Receipts::RegisterDailyReceiptsRevision();
     registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());

@@ -1,0 +1,445 @@
+#include "receipts/dailyreceipts.h"
+
+#include "accounts/chart.h"
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/memories.h"
+#include "core/numbers.h"
+#include "core/printedjournal.h"
+#include "core/records/counterrecord.h"
+#include "core/records/journalrecords.h"
+#include "core/records/memoryrecords.h"
+#include "core/records/vatrecords.h"
+#include "core/registration.h"
+#include "core/session.h"
+#include "documents/documentposting.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/dialogs.h"
+
+#include <memory>
+
+namespace Receipts {
+
+using namespace Documents;
+
+namespace {
+
+constexpr qint16 NumberProposalPosition = 274;
+constexpr qint32 HighestNumber = 99999;
+const QString ErrorTitle = QStringLiteral("Errore");
+
+Refusal errorAt(const QString &text, DocumentField field, const QString &title = ErrorTitle)
+{
+    return Refusal{text, title, {field}};
+}
+
+} // namespace
+
+QString ReceiptsCounterKey(const QString &registerNumber)
+{
+    const int digit = registerNumber.toInt();
+    return CounterName::DailyReceipts(registerNumber.size() == 1 && digit >= 1 && digit <= 9
+                                          ? digit
+                                          : 1);
+}
+
+NumberProposal ProposeReceiptsNumber(Session &session, const QString &registerNumber)
+{
+    NumberProposal proposal;
+    proposal.counterKey = ReceiptsCounterKey(registerNumber);
+    const std::optional<CounterRecord> counter =
+        ReadCounter(session, proposal.counterKey, NumberProposalPosition);
+    proposal.counterValue = counter ? counter->value : 0;
+    proposal.inUse = proposal.counterValue + 1;
+    return proposal;
+}
+
+bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const QString &number)
+{
+    Isam::File receiptsVat;
+    OpenReceiptsVatFile(session, receiptsVat);
+    const QString key = RegisterDocumentKey(registerNumber, number);
+    ReceiptsVatRecord record;
+    const Isam::Status status = ReadRecord(receiptsVat, ReceiptsVatRecord::RegisterDocumentIndex,
+                                           Isam::GetOperation::Equal, key, record);
+    // A get-equal also finds a longer key that begins with this one.
+    const bool taken = status == Isam::StatusOk && record.registerDocumentKey == key;
+    CloseReceiptsVatFile(session, receiptsVat);
+    return taken;
+}
+
+CheckResult CheckReceiptsNumberFree(Session &session, const QString &registerNumber,
+                                    const QString &number)
+{
+    if (!ReceiptsNumberTaken(session, registerNumber, number))
+        return std::nullopt;
+    return errorAt(QStringLiteral("Documento già registrato"), DocumentField::DocumentNumber);
+}
+
+std::optional<qint32> NextFreeReceiptsNumber(Session &session, const QString &registerNumber,
+                                             qint32 typed)
+{
+    for (qint32 candidate = typed + 1; candidate <= HighestNumber; ++candidate) {
+        if (!ReceiptsNumberTaken(session, registerNumber, QString::number(candidate)))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+CheckResult CheckDailyReceipts(Session &session, const VatDocument &doc, SaveUse use)
+{
+    const DocumentHeader &h = doc.header;
+    if (use == SaveUse::NewReceipts) {
+        if (CheckResult r = CheckDateOrder(h)) {
+            r->focus = {};
+            return r;
+        }
+    }
+    // The register is a key of the VAT register: no register, no receipts.
+    const int registerDigit = int(Val(h.registerNumber));
+    if (registerDigit < 1 || registerDigit > 9 || h.registerNumber.trimmed().size() != 1)
+        return Refusal{QString(), QString(), {DocumentField::Register}};
+    if (Val(h.documentNumber) == 0)
+        return errorAt(QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"),
+                       DocumentField::DocumentNumber);
+    if (CheckResult r = CheckReceiptsNumberFree(session, h.registerNumber, h.documentNumber))
+        return r;
+    if (h.party.isEmpty())
+        return errorAt(QStringLiteral("NON E' STATO INSERITO IL CONTO"), DocumentField::Party);
+    if (h.total == 0)
+        return errorAt(QStringLiteral("NON E' STATO INSERITO L'IMPORTO "), DocumentField::Total);
+    if (CheckResult r = CheckBalance(h, doc.rows))
+        return r;
+    return CheckRows(doc.rows);
+}
+
+namespace {
+
+SaveOutcome refusedAt(FieldRef focus)
+{
+    return {std::nullopt, focus};
+}
+
+SaveOutcome refused(const Refusal &refusal)
+{
+    ShowRefusal(refusal);
+    return refusedAt(refusal.focus);
+}
+
+// The dates become keys and register fields: a text that is no date would
+// corrupt them, whatever the fields let through.
+std::optional<SaveOutcome> checkDatesValid(Session &session, const DocumentHeader &header)
+{
+    QString registrationDate = header.registrationDate;
+    if (!ValidateDateInWorkingYear(registrationDate, session))
+        return refusedAt({DocumentField::RegistrationDate});
+    QString documentDate = header.documentDate;
+    if (!ValidateDateInWorkingYear(documentDate, session))
+        return refusedAt({DocumentField::DocumentDate});
+    return std::nullopt;
+}
+
+CheckResult journalPrinted(Session &session, const QString &registrationDate,
+                           JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> printed =
+        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
+    if (!printed)
+        return std::nullopt;
+    return Refusal{printed->text, printed->title, {DocumentField::RegistrationDate}};
+}
+
+// The sub-account and every counter-account and VAT code, found before any
+// lock: nothing is posted under a stale or missing code.
+std::variant<ResolvedDocument, Refusal> resolve(Session &session, const VatDocument &doc)
+{
+    auto resolved = ResolveDocument(session, DocumentKinds::DailyReceipts, doc);
+    if (Refusal *refusal = std::get_if<Refusal>(&resolved); refusal && refusal->text.isEmpty()) {
+        *refusal = errorAt(QStringLiteral("Il sottoconto \"%1\" non risulta registrato: la "
+                                          "registrazione non è stata effettuata.")
+                               .arg(doc.header.party.trimmed()),
+                           DocumentField::Party);
+    }
+    return resolved;
+}
+
+Registration::Sites entrySites()
+{
+    Registration::Sites sites;
+    sites.numberRead = 280;
+    sites.lineCounterRead = 281;
+    sites.lineCounterWrite = 282;
+    sites.lineInsert = 283;
+    sites.rowCounterRead = 228;
+    sites.rowCounterWrite = 229;
+    sites.rowInsert = 290;
+    sites.vatInsert = 297;
+    return sites;
+}
+
+Registration::Sites revisionSites()
+{
+    Registration::Sites sites = entrySites();
+    sites.numberRead = 520;
+    sites.lineInsert = 521;
+    sites.rowInsert = 522;
+    sites.vatInsert = 523;
+    return sites;
+}
+
+constexpr qint16 ReceiptsCounterWritePosition = 291;
+
+// Starts the registration holding the register's counter lock, then the
+// journal's, with the number free in the register. When another workstation
+// took the typed number meanwhile, both locks are let go while the user is
+// asked, so nobody waits on an open question, and taken again with the next
+// free number, which is tested again. False when the user declined or
+// nothing could be locked (the user was told).
+bool startWithFreeNumber(Session &session, DocumentHeader &header,
+                         const Registration::Sites &sites,
+                         std::unique_ptr<Registration> &registration)
+{
+    const QString counterKey = ReceiptsCounterKey(header.registerNumber);
+    for (;;) {
+        registration = std::make_unique<Registration>(session, QStringList{counterKey}, sites);
+        if (!registration->isStarted())
+            return false;
+        if (!ReceiptsNumberTaken(session, header.registerNumber, header.documentNumber))
+            return true;
+        registration.reset();
+        Ui::dialogs().beep();
+        if (Ui::dialogs().ask(QStringLiteral("Un'altra registrazione è stata nel frattempo "
+                                             "effettuata con il numero di documento inserito. "
+                                             "Si vuole effettuare la registrazione con il primo "
+                                             "numero successivo disponibile ?"),
+                              QString(), Ui::Buttons::YesNo, Ui::Answer::Yes, Ui::Icon::Question)
+            != Ui::Answer::Yes)
+            return false;
+        const std::optional<qint32> next = NextFreeReceiptsNumber(
+            session, header.registerNumber, qint32(Val(header.documentNumber)));
+        if (!next) {
+            ShowRefusal(errorAt(QStringLiteral("Non ci sono numeri di documento liberi dopo "
+                                               "quello inserito."),
+                                DocumentField::DocumentNumber));
+            return false;
+        }
+        header.documentNumber = QString::number(*next);
+    }
+}
+
+// The receipts counter never goes down: it is read again under its lock, held
+// by the registration, and raised only to a higher number. The value the
+// number field read when it was entered may be stale by now.
+void raiseReceiptsCounter(Registration &registration, const DocumentHeader &header)
+{
+    Session &session = registration.session();
+    const QString key = ReceiptsCounterKey(header.registerNumber);
+    const qint32 used = qint32(Val(header.documentNumber));
+    CounterRecord counter;
+    ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, key, counter);
+    if (counter.value < used)
+        registration.setCounter(key, used, ReceiptsCounterWritePosition);
+}
+
+// Writes the journal lines. The registration number is the journal key the
+// first line actually got: when that key was taken and the line went further
+// on, every record of the registration carries the key it went to.
+void addJournalLines(Registration &registration, DocumentRegistration &records)
+{
+    if (records.lines.isEmpty())
+        return;
+    const qint32 first = registration.addJournalLine(records.lines.first());
+    if (first == 0)
+        return;
+    if (first != registration.number()) {
+        SetRegistrationNumber(records, first);
+        if (Isam::File *journal = registration.journal())
+            registration.rewrite(*journal, JournalLineKey(first), records.lines.first(),
+                                 entrySites().lineInsert);
+    }
+    for (qsizetype i = 1; i < records.lines.size(); ++i)
+        registration.addJournalLine(records.lines[i]);
+}
+
+} // namespace
+
+SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
+{
+    const bool entry = use == SaveUse::NewReceipts;
+    if (IsBlankDocumentDate(doc.header.documentDate))
+        doc.header.documentDate = doc.header.registrationDate;
+    if (std::optional<SaveOutcome> invalid = checkDatesValid(session, doc.header))
+        return *invalid;
+    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+                                             entry ? JournalChange::Register
+                                                   : JournalChange::Revise))
+        return refused(*printed);
+    if (CheckResult refusal = CheckDailyReceipts(session, doc, use))
+        return refused(*refusal);
+    const auto resolved = resolve(session, doc);
+    if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
+        return refused(*refusal);
+
+    std::unique_ptr<Registration> registration;
+    if (!startWithFreeNumber(session, doc.header, entry ? entrySites() : revisionSites(),
+                             registration))
+        return refusedAt({DocumentField::DocumentNumber});
+
+    ResolvedDocument final = std::get<ResolvedDocument>(resolved);
+    final.document.header.documentNumber = doc.header.documentNumber;
+    DocumentRegistration records = BuildDocumentRegistration(DocumentKinds::DailyReceipts, final,
+                                                             false);
+    SetRegistrationNumber(records, registration->number());
+
+    Ui::BusyCursor busy;
+    addJournalLines(*registration, records);
+    for (const ReceiptsVatRecord &record : std::as_const(records.receiptsVat))
+        registration->addReceiptsVat(record);
+    for (const EntryRowRecord &row : std::as_const(records.entryRows))
+        registration->addEntryRow(row);
+    if (entry) {
+        raiseReceiptsCounter(*registration, doc.header);
+        EntryDefaultsRecord defaults;
+        defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
+        defaults.vatCode = doc.rows[0].vatCode;
+        defaults.partyCode = final.party.code;
+        registration->storeEntryDefaults(EntryDefaultsKind::DailyReceipts,
+                                         QString(DailyReceiptsDefaultsParty), defaults);
+        registration->rememberDescription(doc.header.description);
+    }
+    const qint32 number = records.header.registrationNumber;
+    if (!registration->commit())
+        return refusedAt({});
+    return {number, {}};
+}
+
+std::optional<ReceiptsDefaults> LoadReceiptsDefaults(Session &session)
+{
+    const std::optional<EntryDefaultsRecord> stored =
+        ReadEntryDefaults(session, EntryDefaultsKind::DailyReceipts,
+                          QString(DailyReceiptsDefaultsParty));
+    if (!stored)
+        return std::nullopt;
+    auto description = [&](const QString &code) {
+        const std::optional<ChartEntry> entry = ReadAccount(session, code);
+        return entry ? entry->record.description : QString();
+    };
+    return ReceiptsDefaults{description(stored->partyCode), description(stored->accountCode),
+                            stored->vatCode};
+}
+
+namespace {
+
+constexpr qint16 FirstLineRemovePosition = 513;
+constexpr qint16 LineRemovePosition = 515;
+constexpr qint16 FirstVatRemovePosition = 516;
+constexpr qint16 VatRemovePosition = 517;
+constexpr qint16 AccountReadPosition = 511;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+
+void tellNotRevisable(const QString &why)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(why + QStringLiteral(" Il corrispettivo non può essere revisionato: "
+                                               "non è stato cancellato nulla."),
+                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
+}
+
+QString storedDateAsText(const QString &ymd)
+{
+    return DmyDigitsToDateText(YmdToDmyDigits(ymd));
+}
+
+} // namespace
+
+std::optional<VatDocument> OpenDailyReceiptsRevision(Session &session,
+                                                     const QString &registrationNumber)
+{
+    // One registration takes the receipts out: it holds the journal counter's
+    // lock while they are read again and removed, so no other workstation
+    // removes them twice or posts in between, and it commits the removal whole.
+    Registration::Sites sites = revisionSites();
+    sites.lineRemove = LineRemovePosition;
+    Registration removal(session, {}, sites);
+    if (!removal.isStarted())
+        return std::nullopt;
+    Isam::File *journal = removal.journal();
+    Isam::File *entryRowsFile = removal.entryRows();
+    Isam::File *receiptsVat = removal.open(QStringLiteral("ic"));
+    if (!journal || !entryRowsFile || !receiptsVat)
+        return std::nullopt;
+
+    const auto lines = RecordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
+                                      &JournalLineRecord::registrationNumber, registrationNumber);
+    if (lines.isEmpty() || lines.first().second.entryKind != EntryKind::DailyReceiptsEntry) {
+        removal.fail();
+        Ui::dialogs().beep();
+        Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non risulta più in prima "
+                                             "nota: non è stato cancellato nulla.")
+                                  .arg(registrationNumber),
+                              QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
+        return std::nullopt;
+    }
+    const JournalLineRecord &first = lines.first().second;
+    const QString registrationDate = storedDateAsText(first.registrationDate);
+    if (CheckResult printed = journalPrinted(session, registrationDate, JournalChange::Revise)) {
+        removal.fail();
+        ShowRefusal(*printed);
+        return std::nullopt;
+    }
+    const std::optional<ChartEntry> account = ReadAccount(session, first.accountCode);
+    if (!account) {
+        ReportFileError(session, OperationRead, AccountFileNumber, AccountReadPosition);
+        removal.fail();
+        tellNotRevisable(QStringLiteral("Il sottoconto della registrazione non risulta più nel "
+                                        "piano dei conti."));
+        return std::nullopt;
+    }
+
+    VatDocument doc;
+    DocumentHeader &h = doc.header;
+    h.registrationDate = registrationDate;
+    h.registerNumber = first.registerNumber;
+    h.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
+    h.documentDate = storedDateAsText(first.documentDate);
+    h.description = first.description;
+    h.party = account->record.description;
+    h.total = first.debit;
+    doc.rows = RowsFromEntryRows(RecordsWithKey(*entryRowsFile,
+                                                EntryRowRecord::RegistrationNumberIndex,
+                                                &EntryRowRecord::registrationNumber,
+                                                registrationNumber));
+
+    // Whatever the save will need must still be there before anything goes.
+    const auto resolved = resolve(session, doc);
+    if (const Refusal *refusal = std::get_if<Refusal>(&resolved)) {
+        removal.fail();
+        tellNotRevisable(refusal->text.section(QLatin1Char(':'), 0, 0) + QLatin1Char('.'));
+        return std::nullopt;
+    }
+
+    // The first line's removal is reported at a position of its own.
+    const auto &[firstKey, firstRecord] = lines.first();
+    if (removal.remove(*journal, firstKey, FirstLineRemovePosition))
+        removal.postToTotals(firstRecord.accountCode, firstRecord.debit * -1,
+                             firstRecord.credit * -1);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        removal.removeJournalLine(lines[i].first, lines[i].second);
+    // Every VAT record of the receipts, one per VAT code, whatever its month.
+    bool firstVat = true;
+    const QString vatKey = first.registerNumber + first.documentNumber.right(5);
+    for (const auto &[key, record] :
+         RecordsWithKey(*receiptsVat, ReceiptsVatRecord::RegisterDocumentIndex,
+                        &ReceiptsVatRecord::registerDocumentKey, vatKey)) {
+        removal.remove(*receiptsVat, key, firstVat ? FirstVatRemovePosition : VatRemovePosition);
+        firstVat = false;
+    }
+    if (!removal.commit())
+        return std::nullopt;
+    return doc;
+}
+
+} // namespace Receipts
