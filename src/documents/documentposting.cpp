@@ -1,10 +1,15 @@
 #include "documents/documentposting.h"
 
+#include "core/accounttotals.h"
+#include "core/counters.h"
+#include "core/datafiles.h"
 #include "core/dates.h"
+#include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "accounts/chart.h"
+#include "platform/ui/dialogs.h"
 
 namespace Documents {
 
@@ -18,6 +23,7 @@ const VatDocumentKind PurchaseInvoice{
     EntryKind::PurchaseInvoiceEntry,
     {AccountKind::Supplier, AccountKind::Agent},
     {AccountKind::Subaccount, AccountKind::Supplier, AccountKind::Agent},
+    false,
 };
 } // namespace DocumentKinds
 
@@ -136,6 +142,12 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         addLine(resolved.party.code, 0, header.total, header.description, kind.entryKind);
     else
         addLine(resolved.party.code, header.total, 0, header.description, kind.entryKind);
+    if (kind.creditNote) {
+        out.lines.last().openItemKey =
+            OpenItemKey(resolved.party.code, DateFromText(header.referenceDate),
+                        header.referenceNumber);
+    }
+    const double sign = kind.creditNote ? -1 : 1;
 
     for (const AccountGroup &group : GroupByAccount(rows)) {
         if (group.account.isEmpty() || group.amount == 0)
@@ -189,6 +201,27 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         }
     }
 
+    if (kind.vatRegister == VatRegister::Sales) {
+        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
+            if (!GroupHasVatRecord(group))
+                continue;
+            SalesVatRecord record;
+            record.month = header.registrationDate.mid(3, 2);
+            record.documentNumber = VatDocumentNumber(header.documentNumber);
+            record.documentDate = documentDate;
+            record.customerCode = resolved.party.code;
+            record.taxable = sign * group.taxable;
+            record.vatCode = group.code;
+            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
+            record.vat = sign * group.vat;
+            record.registerNumber = header.registerNumber;
+            record.registerDocumentKey =
+                RegisterDocumentKey(header.registerNumber, header.documentNumber);
+            record.registrationDate = header.registrationDate;
+            out.salesVat.append(record);
+        }
+    }
+
     for (const DocumentRow &row : rows) {
         if (row.account.isEmpty())
             continue;
@@ -196,8 +229,10 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
                               AmountCellText(row.vat)});
     }
 
-    out.dueDates = {header.party, header.total, JournalDocumentNumber(header.documentNumber),
-                    DateTextToYmd(documentDate)};
+    const QString documentRef = kind.vatRegister == VatRegister::Sales
+        ? RegisterDocumentKey(header.registerNumber, header.documentNumber)
+        : JournalDocumentNumber(header.documentNumber);
+    out.dueDates = {header.party, sign * header.total, documentRef, DateTextToYmd(documentDate)};
     return out;
 }
 
@@ -209,6 +244,118 @@ void SetRegistrationNumber(DocumentRegistration &registration, qint32 number)
         line.registrationNumber = text;
     for (EntryRowRecord &row : registration.entryRows)
         row.registrationNumber = text;
+}
+
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 JournalFileNumber = 8;
+constexpr qint16 EntryRowsFileNumber = 25;
+constexpr qint16 PurchaseVatFileNumber = 6;
+constexpr qint16 SalesVatFileNumber = 5;
+
+void reportedInsert(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                    const Isam::Record &record, qint16 read, qint16 write, qint16 fileNumber,
+                    qint16 insert)
+{
+    InsertNumberedRecord(session, file, scheme, record, read, write);
+    ReportFileError(session, OperationWrite, fileNumber, insert);
+    session.counterFile.flush();
+    session.lastIsamStatus = file.flush();
+}
+
+} // namespace
+
+qint32 WriteDocumentRegistration(Session &session, DocumentRegistration &registration,
+                                 const WriteSites &at)
+{
+    Isam::File journal;
+    Isam::File entryRows;
+    OpenJournalFile(session, journal);
+    OpenEntryRowsFile(session, entryRows);
+
+    const std::optional<CounterRecord> counter =
+        ReadCounter(session, QString(CounterName::JournalLines), at.registrationNumberRead);
+    const qint32 number = (counter ? counter->value : 0) + 1;
+    SetRegistrationNumber(registration, number);
+
+    for (const JournalLineRecord &line : registration.lines) {
+        InsertNumbered(session, journal, Numbering::JournalLines, line, at.lineCounterRead,
+                       at.lineCounterWrite);
+        const Isam::Status inserted = session.lastIsamStatus;
+        ReportFileError(session, OperationWrite, JournalFileNumber, at.lineInsert);
+        session.counterFile.flush();
+        session.lastIsamStatus = journal.flush();
+        // The running totals are the sums of the journal lines: a line that
+        // could not be stored is not counted in them.
+        if (inserted == Isam::StatusOk)
+            PostToAccountTotals(session, line.accountCode, line.debit, line.credit);
+    }
+    if (!registration.purchaseVat.isEmpty()) {
+        Isam::File purchaseVat;
+        OpenPurchaseVatFile(session, purchaseVat);
+        for (const PurchaseVatRecord &record : registration.purchaseVat)
+            reportedInsert(session, purchaseVat, Numbering::PurchaseVat,
+                           PurchaseVatRecord::fields().toIsam(record), at.vatCounterRead,
+                           at.vatCounterWrite, PurchaseVatFileNumber, at.vatInsert);
+        ClosePurchaseVatFile(session, purchaseVat);
+    }
+    if (!registration.salesVat.isEmpty()) {
+        Isam::File salesVat;
+        OpenSalesVatFile(session, salesVat);
+        for (const SalesVatRecord &record : registration.salesVat)
+            reportedInsert(session, salesVat, Numbering::SalesVat,
+                           SalesVatRecord::fields().toIsam(record), at.vatCounterRead,
+                           at.vatCounterWrite, SalesVatFileNumber, at.vatInsert);
+        CloseSalesVatFile(session, salesVat);
+    }
+    for (const EntryRowRecord &row : registration.entryRows)
+        reportedInsert(session, entryRows, Numbering::EntryRows,
+                       EntryRowRecord::fields().toIsam(row), at.rowCounterRead,
+                       at.rowCounterWrite, EntryRowsFileNumber, at.rowInsert);
+
+    CloseJournalFile(session, journal);
+    CloseEntryRowsFile(session, entryRows);
+    return number;
+}
+
+DocumentRows ReadEntryRows(Session &session, const QString &number)
+{
+    DocumentRows rows;
+    Isam::File file;
+    OpenEntryRowsFile(session, file);
+    auto element = [](const EntryRowRecord &r) {
+        return DocumentRow{r.cell1, ParseTypedAmount(r.cell2).value_or(Val(r.cell2)), r.cell3,
+                           ParseTypedAmount(r.cell4).value_or(Val(r.cell4))};
+    };
+    EntryRowRecord row;
+    Isam::Status status = ReadRecord(file, EntryRowRecord::RegistrationNumberIndex,
+                                     Isam::GetOperation::Equal, number, row);
+    int index = 0;
+    if (status == Isam::StatusOk && row.registrationNumber == number)
+        rows[0] = element(row);
+    while (status == Isam::StatusOk) {
+        status = ReadRecord(file, EntryRowRecord::RegistrationNumberIndex,
+                            Isam::GetOperation::Next, QString(), row);
+        if (status != Isam::StatusOk || row.registrationNumber != number)
+            break;
+        if (row.cell1.isEmpty())
+            continue;
+        if (++index >= GridRowCount)
+            break;
+        rows[index] = element(row);
+    }
+    CloseEntryRowsFile(session, file);
+    return rows;
+}
+
+void TellRegistrationGone(const QString &registrationNumber)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non risulta più in prima nota: "
+                                         "non è stato cancellato nulla.")
+                              .arg(registrationNumber),
+                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
 }
 
 } // namespace Documents

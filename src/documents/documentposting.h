@@ -85,6 +85,10 @@ struct VatDocumentKind {
     QLatin1StringView vatAsCostEntryKind;
     QList<QLatin1StringView> partyKinds;   // chart kinds the party may have
     QList<QLatin1StringView> accountKinds; // chart kinds a counter-account may have
+    // A credit note: its VAT register records and its due date carry the
+    // amounts negated, and the party line's open item is the credited
+    // invoice's (DocumentHeader::referenceNumber and referenceDate).
+    bool creditNote = false;
 };
 
 namespace DocumentKinds {
@@ -121,8 +125,10 @@ QString AmountCellText(double value);
 // What a registration asks of the due-date ledger once written.
 struct DueDateRequest {
     QString partyName;       // the party's chart description
-    double amount = 0;       // the document total
-    QString documentRef;     // the document number padded to 6
+    double amount = 0;       // the document total, negated for credit notes
+    // Purchases: the document number padded to 6; sales: the register digit
+    // and the number in 5 digits (RegisterDocumentKey).
+    QString documentRef;
     QString documentDate;    // "yyyymmdd"
 };
 
@@ -134,6 +140,7 @@ struct DocumentRegistration {
     JournalRegistration header;  // kind, dates, numbers; registrationNumber 0
     QList<JournalLineRecord> lines;
     QList<PurchaseVatRecord> purchaseVat;
+    QList<SalesVatRecord> salesVat;
     QList<EntryRowRecord> entryRows;
     DueDateRequest dueDates;
 };
@@ -154,5 +161,38 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
 
 // The lines and rows of `registration` with the number handed out.
 void SetRegistrationNumber(DocumentRegistration &registration, qint32 number);
+
+// Where a save reports the calls of its write (operation 4 for writes, 5 for
+// counter reads, file numbers as the record manager's report knows them).
+struct WriteSites {
+    qint16 registrationNumberRead;
+    qint16 lineCounterRead;
+    qint16 lineCounterWrite;
+    qint16 lineInsert;
+    qint16 vatCounterRead;
+    qint16 vatCounterWrite;
+    qint16 vatInsert;
+    qint16 rowCounterRead;
+    qint16 rowCounterWrite;
+    qint16 rowInsert;
+};
+
+// Step 3's common part, the caller holding the lock of the journal counter
+// "mc": numbers the registration, writes its lines (each posted to the running
+// totals once stored), its VAT register records and its entry rows. Returns
+// the registration number.
+qint32 WriteDocumentRegistration(Session &session, DocumentRegistration &registration,
+                                 const WriteSites &at);
+
+// --- Revision ---
+
+// The grid as the entry rows of a registration keep it: in the order typed, a
+// stored row without an account after the first skipped, no more rows than
+// the grid holds.
+DocumentRows ReadEntryRows(Session &session, const QString &registrationNumber);
+
+// Tells the user that a registration to revise is no longer in the journal
+// and that nothing was deleted.
+void TellRegistrationGone(const QString &registrationNumber);
 
 } // namespace Documents
