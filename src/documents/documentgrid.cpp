@@ -238,6 +238,22 @@ void DocumentGrid::codiva_LostFocus(int i)
     recomputeTotal();
 }
 
+void DocumentGrid::recomputeRowVat(int i)
+{
+    const QString code = codiva[i]->text();
+    const RowVatResult result = ComputeRowVat(m_session, code, cellValue(imponibile[i]));
+    if (result.outcome == RowVatResult::Outcome::UnknownCode)
+        return;
+    const std::optional<VatCodeRecord> record = FindVatCode(m_session, code);
+    if (m_options.refuseNonDeductibleCodes && record && record->nonDeductiblePercent >= 1)
+        return;
+    if (result.outcome == RowVatResult::Outcome::Computed)
+        importoiva[i]->setText(AmountCellText(result.vat));
+    else
+        importoiva[i]->clear();
+    recomputeTotal();
+}
+
 void DocumentGrid::importoiva_DblClick(int i)
 {
     ShowLocked(importoiva[i], false);

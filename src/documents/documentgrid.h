@@ -55,6 +55,10 @@ public:
     void setRows(const DocumentRows &rows);
     // Fills one row's account and VAT code (the remembered defaults).
     void setAccountAndVatCode(int row, const QString &account, const QString &vatCode);
+    // Computes the row's VAT from its code and taxable amount again, as
+    // leaving its code does but without boxes or focus moves (a code filled in
+    // by the window), and the total.
+    void recomputeRowVat(int row);
     // Every cell emptied and every VAT cell locked again.
     void clear();
     double total() const { return DocumentTotal(rows()); }

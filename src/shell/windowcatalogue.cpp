@@ -22,6 +22,8 @@
 #include "journal/revisiondispatch.h"
 #include "purchases/MCFA.h"
 #include "purchases/MCFA2.h"
+#include "sales/salesentrywindow.h"
+#include "sales/salesrevisionwindow.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -48,6 +50,9 @@ void RegisterProgramWindows(WindowRegistry &registry)
     Journal::RegisterGenericEntryRevision();
     registry.add(QStringLiteral("MCFA"), windowFactory<Purchases::MCFA>());
     Purchases::RegisterPurchaseInvoiceRevision();
+    registry.add(QStringLiteral("mcfv"), windowFactory<Sales::mcfv>());
+    registry.add(QStringLiteral("mccv"), windowFactory<Sales::mccv>());
+    Sales::RegisterSalesRevisions();
     registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
