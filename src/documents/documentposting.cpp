@@ -1,10 +1,6 @@
 #include "documents/documentposting.h"
 
-#include "core/accounttotals.h"
-#include "core/counters.h"
-#include "core/datafiles.h"
 #include "core/dates.h"
-#include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
@@ -246,106 +242,21 @@ void SetRegistrationNumber(DocumentRegistration &registration, qint32 number)
         row.registrationNumber = text;
 }
 
-namespace {
-
-constexpr qint16 OperationWrite = 4;
-constexpr qint16 JournalFileNumber = 8;
-constexpr qint16 EntryRowsFileNumber = 25;
-constexpr qint16 PurchaseVatFileNumber = 6;
-constexpr qint16 SalesVatFileNumber = 5;
-
-void reportedInsert(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                    const Isam::Record &record, qint16 read, qint16 write, qint16 fileNumber,
-                    qint16 insert)
-{
-    InsertNumberedRecord(session, file, scheme, record, read, write);
-    ReportFileError(session, OperationWrite, fileNumber, insert);
-    session.counterFile.flush();
-    session.lastIsamStatus = file.flush();
-}
-
-} // namespace
-
-qint32 WriteDocumentRegistration(Session &session, DocumentRegistration &registration,
-                                 const WriteSites &at)
-{
-    Isam::File journal;
-    Isam::File entryRows;
-    OpenJournalFile(session, journal);
-    OpenEntryRowsFile(session, entryRows);
-
-    const std::optional<CounterRecord> counter =
-        ReadCounter(session, QString(CounterName::JournalLines), at.registrationNumberRead);
-    const qint32 number = (counter ? counter->value : 0) + 1;
-    SetRegistrationNumber(registration, number);
-
-    for (const JournalLineRecord &line : registration.lines) {
-        InsertNumbered(session, journal, Numbering::JournalLines, line, at.lineCounterRead,
-                       at.lineCounterWrite);
-        const Isam::Status inserted = session.lastIsamStatus;
-        ReportFileError(session, OperationWrite, JournalFileNumber, at.lineInsert);
-        session.counterFile.flush();
-        session.lastIsamStatus = journal.flush();
-        // The running totals are the sums of the journal lines: a line that
-        // could not be stored is not counted in them.
-        if (inserted == Isam::StatusOk)
-            PostToAccountTotals(session, line.accountCode, line.debit, line.credit);
-    }
-    if (!registration.purchaseVat.isEmpty()) {
-        Isam::File purchaseVat;
-        OpenPurchaseVatFile(session, purchaseVat);
-        for (const PurchaseVatRecord &record : registration.purchaseVat)
-            reportedInsert(session, purchaseVat, Numbering::PurchaseVat,
-                           PurchaseVatRecord::fields().toIsam(record), at.vatCounterRead,
-                           at.vatCounterWrite, PurchaseVatFileNumber, at.vatInsert);
-        ClosePurchaseVatFile(session, purchaseVat);
-    }
-    if (!registration.salesVat.isEmpty()) {
-        Isam::File salesVat;
-        OpenSalesVatFile(session, salesVat);
-        for (const SalesVatRecord &record : registration.salesVat)
-            reportedInsert(session, salesVat, Numbering::SalesVat,
-                           SalesVatRecord::fields().toIsam(record), at.vatCounterRead,
-                           at.vatCounterWrite, SalesVatFileNumber, at.vatInsert);
-        CloseSalesVatFile(session, salesVat);
-    }
-    for (const EntryRowRecord &row : registration.entryRows)
-        reportedInsert(session, entryRows, Numbering::EntryRows,
-                       EntryRowRecord::fields().toIsam(row), at.rowCounterRead,
-                       at.rowCounterWrite, EntryRowsFileNumber, at.rowInsert);
-
-    CloseJournalFile(session, journal);
-    CloseEntryRowsFile(session, entryRows);
-    return number;
-}
-
-DocumentRows ReadEntryRows(Session &session, const QString &number)
+DocumentRows GridRows(const QList<std::pair<QString, EntryRowRecord>> &stored)
 {
     DocumentRows rows;
-    Isam::File file;
-    OpenEntryRowsFile(session, file);
     auto element = [](const EntryRowRecord &r) {
         return DocumentRow{r.cell1, ParseTypedAmount(r.cell2).value_or(Val(r.cell2)), r.cell3,
                            ParseTypedAmount(r.cell4).value_or(Val(r.cell4))};
     };
-    EntryRowRecord row;
-    Isam::Status status = ReadRecord(file, EntryRowRecord::RegistrationNumberIndex,
-                                     Isam::GetOperation::Equal, number, row);
-    int index = 0;
-    if (status == Isam::StatusOk && row.registrationNumber == number)
-        rows[0] = element(row);
-    while (status == Isam::StatusOk) {
-        status = ReadRecord(file, EntryRowRecord::RegistrationNumberIndex,
-                            Isam::GetOperation::Next, QString(), row);
-        if (status != Isam::StatusOk || row.registrationNumber != number)
-            break;
-        if (row.cell1.isEmpty())
+    int index = -1;
+    for (const auto &[key, row] : stored) {
+        if (index >= 0 && row.cell1.isEmpty())
             continue;
         if (++index >= GridRowCount)
             break;
         rows[index] = element(row);
     }
-    CloseEntryRowsFile(session, file);
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <variant>
 
 class Session;
@@ -162,34 +163,31 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
 // The lines and rows of `registration` with the number handed out.
 void SetRegistrationNumber(DocumentRegistration &registration, qint32 number);
 
-// Where a save reports the calls of its write (operation 4 for writes, 5 for
-// counter reads, file numbers as the record manager's report knows them).
-struct WriteSites {
-    qint16 registrationNumberRead;
-    qint16 lineCounterRead;
-    qint16 lineCounterWrite;
-    qint16 lineInsert;
-    qint16 vatCounterRead;
-    qint16 vatCounterWrite;
-    qint16 vatInsert;
-    qint16 rowCounterRead;
-    qint16 rowCounterWrite;
-    qint16 rowInsert;
-};
-
-// Step 3's common part, the caller holding the lock of the journal counter
-// "mc": numbers the registration, writes its lines (each posted to the running
-// totals once stored), its VAT register records and its entry rows. Returns
-// the registration number.
-qint32 WriteDocumentRegistration(Session &session, DocumentRegistration &registration,
-                                 const WriteSites &at);
-
 // --- Revision ---
 
-// The grid as the entry rows of a registration keep it: in the order typed, a
+// The records of one index whose key field equals `key`, with their primary
+// keys, in index order (a get-equal also finds longer keys: they end the run).
+template <class R>
+QList<std::pair<QString, R>> RecordsWithKey(Isam::File &file, int index, QString R::*field,
+                                            const QString &key)
+{
+    QList<std::pair<QString, R>> found;
+    R record;
+    QString primaryKey;
+    Isam::Status status =
+        ReadRecord(file, index, Isam::GetOperation::Equal, key, record, &primaryKey);
+    while (status == Isam::StatusOk && record.*field == key) {
+        found.append({primaryKey, record});
+        status = ReadRecord(file, index, Isam::GetOperation::Next, QString(), record,
+                            &primaryKey);
+    }
+    return found;
+}
+
+// The grid as a registration's entry rows keep it: in the order typed, a
 // stored row without an account after the first skipped, no more rows than
 // the grid holds.
-DocumentRows ReadEntryRows(Session &session, const QString &registrationNumber);
+DocumentRows GridRows(const QList<std::pair<QString, EntryRowRecord>> &stored);
 
 // Tells the user that a registration to revise is no longer in the journal
 // and that nothing was deleted.

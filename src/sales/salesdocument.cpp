@@ -1,11 +1,9 @@
 #include "sales/salesdocument.h"
 
 #include "accounts/chart.h"
-#include "core/counters.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/documentimage.h"
-#include "core/duedates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/numbers.h"
@@ -13,10 +11,12 @@
 #include "core/records/duerecords.h"
 #include "core/records/journalrecords.h"
 #include "core/records/vatrecords.h"
+#include "core/registration.h"
 #include "core/session.h"
-#include "journal/genericrevision.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
+
+#include <memory>
 
 namespace Sales {
 
@@ -52,44 +52,46 @@ namespace {
 const QString ErrorTitle = QStringLiteral("Errore");
 const QString AlreadyRegistered = QStringLiteral("Fattura già registrata");
 
-constexpr qint16 OperationUnlock = 1;
 constexpr qint16 OperationRead = 5;
-constexpr qint16 OperationDelete = 6;
 constexpr qint16 AccountFileNumber = 1;
-constexpr qint16 JournalFileNumber = 8;
-constexpr qint16 SalesVatFileNumber = 5;
-constexpr qint16 CustomerDueFileNumber = 17;
-constexpr qint16 CustomerBankDueFileNumber = 18;
 
 // Where each of the four saves and the two loads report their calls.
-struct SaveSites {
-    WriteSites write;
-    qint16 unlock;
-};
-constexpr SaveSites InvoiceEntrySites{{233, 238, 239, 241, 244, 245, 246, 247, 248, 249}, 251};
-constexpr SaveSites CreditNoteEntrySites{{303, 307, 308, 310, 314, 315, 316, 317, 318, 319}, 320};
-constexpr SaveSites InvoiceRevisionSites{{575, 579, 580, 582, 586, 587, 588, 589, 590, 591}, 592};
-constexpr SaveSites CreditNoteRevisionSites{{519, 523, 524, 526, 530, 531, 532, 533, 534, 535},
-                                            536};
+Registration::Sites saveSites(SalesKind kind, bool revision)
+{
+    struct Positions {
+        qint16 numberRead, lineCounterRead, lineCounterWrite, lineInsert, vatInsert,
+            rowCounterRead, rowCounterWrite, rowInsert;
+    };
+    static constexpr Positions InvoiceEntry{233, 238, 239, 241, 246, 247, 248, 249};
+    static constexpr Positions CreditNoteEntry{303, 307, 308, 310, 316, 317, 318, 319};
+    static constexpr Positions InvoiceRevision{575, 579, 580, 582, 588, 589, 590, 591};
+    static constexpr Positions CreditNoteRevision{519, 523, 524, 526, 532, 533, 534, 535};
+    const Positions &p = kind == SalesKind::Invoice
+        ? (revision ? InvoiceRevision : InvoiceEntry)
+        : (revision ? CreditNoteRevision : CreditNoteEntry);
+    Registration::Sites sites;
+    sites.numberRead = p.numberRead;
+    sites.lineCounterRead = p.lineCounterRead;
+    sites.lineCounterWrite = p.lineCounterWrite;
+    sites.lineInsert = p.lineInsert;
+    sites.vatInsert = p.vatInsert;
+    sites.rowCounterRead = p.rowCounterRead;
+    sites.rowCounterWrite = p.rowCounterWrite;
+    sites.rowInsert = p.rowInsert;
+    return sites;
+}
 
 struct LoadSites {
-    qint16 headerRead;
     qint16 customerRead;
-    Journal::ReversalPositions reversal;
-    qint16 firstVatDelete;
-    qint16 laterVatDelete;
+    qint16 firstLineRemove;
+    qint16 lineRemove;
+    qint16 firstVatRemove;
+    qint16 vatRemove;
 };
-constexpr LoadSites InvoiceLoadSites{593, 594, {0, 596, 0, 598}, 599, 600};
-constexpr LoadSites CreditNoteLoadSites{537, 538, {0, 540, 0, 542}, 543, 544};
-constexpr qint16 CustomerDueDeletePosition = 601;
-constexpr qint16 CustomerBankDueDeletePosition = 602;
-
-const SaveSites &saveSites(SalesKind kind, bool revision)
-{
-    if (kind == SalesKind::Invoice)
-        return revision ? InvoiceRevisionSites : InvoiceEntrySites;
-    return revision ? CreditNoteRevisionSites : CreditNoteEntrySites;
-}
+constexpr LoadSites InvoiceLoadSites{594, 596, 598, 599, 600};
+constexpr LoadSites CreditNoteLoadSites{538, 540, 542, 543, 544};
+constexpr qint16 CustomerDueRemovePosition = 601;
+constexpr qint16 CustomerBankDueRemovePosition = 602;
 
 CheckResult checkCustomer(Session &session, const DocumentHeader &header)
 {
@@ -227,48 +229,50 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
     if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
         return refused(*refusal);
     const ResolvedDocument &final = std::get<ResolvedDocument>(resolved);
-    DocumentRegistration registration = BuildDocumentRegistration(documentKind, final, false);
+    DocumentRegistration records = BuildDocumentRegistration(documentKind, final, false);
 
-    const SaveSites &at = saveSites(kind, revision);
-    Ui::BusyCursor busy;
-    CounterLock lock(session, QString(CounterName::JournalLines));
-    if (!lock.isHeld()) {
-        busy.release();
-        return refused({QStringLiteral("Non è stato possibile riservare il contatore della prima "
-                                       "nota: la registrazione non è stata effettuata."),
-                        ErrorTitle, {}});
-    }
-    // Tested again under the lock: another workstation may have registered
-    // the number since the field was left. Nobody waits on the box.
+    auto registration =
+        std::make_unique<Registration>(session, QStringList{}, saveSites(kind, revision));
+    if (!registration->isStarted())
+        return refusedAt({});
+    // Tested again under the journal's lock: another workstation may have
+    // registered the number since the field was left. The lock is let go
+    // before the box, so nobody waits on it.
     if (DocumentNumberTaken(session, doc.header.registerNumber, doc.header.documentNumber)) {
-        lock.release();
-        busy.release();
+        registration.reset();
         if (revision)
             return refused({AlreadyRegistered, ErrorTitle, {DocumentField::DocumentNumber}});
         return refused({AlreadyRegistered, QString(), {}});
     }
-    const qint32 number = WriteDocumentRegistration(session, registration, at.write);
-    lock.release();
-    ReportFileError(session, OperationUnlock, AccountFileNumber, at.unlock);
+    SetRegistrationNumber(records, registration->number());
 
+    Ui::BusyCursor busy;
+    for (const JournalLineRecord &line : records.lines)
+        registration->addJournalLine(line);
+    for (const SalesVatRecord &record : records.salesVat)
+        registration->addSalesVat(record);
+    for (const EntryRowRecord &row : records.entryRows)
+        registration->addEntryRow(row);
     if (dueDates) {
-        const DueDateRequest &due = registration.dueDates;
-        GenerateDueDates(session, due.partyName, due.amount, due.documentRef, due.documentDate);
+        const DueDateRequest &due = records.dueDates;
+        registration->addDueDates(due.partyName, due.amount, due.documentRef, due.documentDate);
     }
     if (!revision) {
         if (kind == SalesKind::Invoice) {
             EntryDefaultsRecord defaults;
             defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
             defaults.vatCode = doc.rows[0].vatCode;
-            StoreEntryDefaults(session, EntryDefaultsKind::SalesInvoice, final.party.code,
-                               defaults);
+            registration->storeEntryDefaults(EntryDefaultsKind::SalesInvoice, final.party.code,
+                                             defaults);
         }
-        RememberDescription(session, doc.header.description);
+        registration->rememberDescription(doc.header.description);
     }
+    if (!registration->commit())
+        return refusedAt({});
     busy.release();
     if (!revision)
         OfferDocumentImage(session, DocumentImageKind::Sales);
-    return {number, {}};
+    return {registration->number(), {}};
 }
 
 } // namespace
@@ -289,56 +293,6 @@ namespace {
 QString storedDateAsText(const QString &ymd)
 {
     return DmyDigitsToDateText(YmdToDmyDigits(ymd));
-}
-
-void deleteVatRecords(Session &session, const QString &registerDocumentKey,
-                      const LoadSites &at)
-{
-    Isam::File file;
-    OpenSalesVatFile(session, file);
-    SalesVatRecord record;
-    QString key;
-    bool first = true;
-    Isam::Status status = ReadRecord(file, SalesVatRecord::RegisterDocumentIndex,
-                                     Isam::GetOperation::Equal, registerDocumentKey, record, &key);
-    while (status == Isam::StatusOk && record.registerDocumentKey == registerDocumentKey) {
-        session.lastIsamStatus = file.remove(key);
-        ReportFileError(session, OperationDelete, SalesVatFileNumber,
-                        first ? at.firstVatDelete : at.laterVatDelete);
-        first = false;
-        status = ReadRecord(file, SalesVatRecord::RegisterDocumentIndex,
-                            Isam::GetOperation::Next, QString(), record, &key);
-    }
-    file.flush();
-    CloseSalesVatFile(session, file);
-}
-
-// The customer's due dates of this document in "sd" or "st": same reference
-// (register and number) and same document date, so a due date of another
-// document carrying the reference (one carried from the previous year) stays.
-using FileProcedure = Isam::Status (*)(Session &, Isam::File &);
-
-template <class Due>
-void deleteDueDates(Session &session, FileProcedure open, FileProcedure close,
-                    const QString &customerCode, const QString &documentRef,
-                    const QString &documentDate, qint16 fileNumber, qint16 position)
-{
-    Isam::File file;
-    open(session, file);
-    Due due;
-    QString key;
-    Isam::Status status = ReadRecord(file, Due::CustomerIndex, Isam::GetOperation::Equal,
-                                     customerCode, due, &key);
-    while (status == Isam::StatusOk && due.customerCode == customerCode) {
-        if (due.documentRef == documentRef && due.documentDate == documentDate) {
-            session.lastIsamStatus = file.remove(key);
-            ReportFileError(session, OperationDelete, fileNumber, position);
-        }
-        status = ReadRecord(file, Due::CustomerIndex, Isam::GetOperation::Next, QString(), due,
-                            &key);
-    }
-    file.flush();
-    close(session, file);
 }
 
 void tellNotRevisable(const QString &why)
@@ -380,65 +334,93 @@ std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind
     const LoadSites &at = kind == SalesKind::Invoice ? InvoiceLoadSites : CreditNoteLoadSites;
     const VatDocumentKind &documentKind = DocumentKindOf(kind);
 
-    // Under the journal counter's lock no other workstation revises or
-    // numbers this registration while it is read and taken out.
-    CounterLock lock(session, QString(CounterName::JournalLines));
-    Isam::File journal;
-    OpenJournalFile(session, journal);
-    JournalLineRecord first;
-    session.lastIsamStatus = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
-                                        Isam::GetOperation::Equal, registrationNumber, first);
-    const bool found = session.lastIsamStatus == Isam::StatusOk
-        && first.registrationNumber == registrationNumber
-        && first.entryKind == documentKind.entryKind;
-    if (!found || !lock.isHeld()) {
-        if (session.lastIsamStatus != Isam::StatusNotFound)
-            ReportFileError(session, OperationRead, JournalFileNumber, at.headerRead);
-        CloseJournalFile(session, journal);
+    // One registration takes the document out: it holds the journal counter's
+    // lock while the document is read again and removed, so no other
+    // workstation removes it twice, and it commits the removal whole.
+    Registration::Sites sites = saveSites(kind, true);
+    sites.lineRemove = at.lineRemove;
+    Registration removal(session, {}, sites);
+    if (!removal.isStarted())
+        return std::nullopt;
+    Isam::File *journal = removal.journal();
+    Isam::File *entryRowsFile = removal.entryRows();
+    Isam::File *salesVat = removal.open(QStringLiteral("iv"));
+    Isam::File *customerDues = removal.open(QStringLiteral("sd"));
+    Isam::File *bankDues = removal.open(QStringLiteral("st"));
+    if (!journal || !entryRowsFile || !salesVat || !customerDues || !bankDues)
+        return std::nullopt;
+
+    const auto lines = RecordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
+                                      &JournalLineRecord::registrationNumber, registrationNumber);
+    if (lines.isEmpty() || lines.first().second.entryKind != documentKind.entryKind) {
+        removal.fail();
         TellRegistrationGone(registrationNumber);
         return std::nullopt;
     }
-
+    const JournalLineRecord &first = lines.first().second;
+    if (CheckResult printed =
+            CheckJournalNotPrinted(session, storedDateAsText(first.registrationDate))) {
+        removal.fail();
+        ShowRefusal(*printed);
+        return std::nullopt;
+    }
     const std::optional<ChartEntry> customer = ReadAccount(session, first.accountCode);
     if (!customer) {
         ReportFileError(session, OperationRead, AccountFileNumber, at.customerRead);
-        CloseJournalFile(session, journal);
+        removal.fail();
         tellNotRevisable(QStringLiteral("Il cliente della registrazione non risulta più nel "
                                         "piano dei conti."));
         return std::nullopt;
     }
-    if (CheckResult printed =
-            CheckJournalNotPrinted(session, storedDateAsText(first.registrationDate))) {
-        CloseJournalFile(session, journal);
-        ShowRefusal(*printed);
-        return std::nullopt;
-    }
 
     VatDocument doc = documentOf(kind, first, customer->record.description);
-    doc.rows = ReadEntryRows(session, registrationNumber);
+    doc.rows = GridRows(RecordsWithKey(*entryRowsFile, EntryRowRecord::RegistrationNumberIndex,
+                                       &EntryRowRecord::registrationNumber,
+                                       registrationNumber));
 
     // Whatever the save will need must still be there before anything goes.
     const auto resolved = ResolveDocument(session, documentKind, doc);
     if (const Refusal *refusal = std::get_if<Refusal>(&resolved)) {
-        CloseJournalFile(session, journal);
+        removal.fail();
         tellNotRevisable(refusal->text.isEmpty()
                              ? QStringLiteral("Il cliente non è più tra i clienti.")
                              : refusal->text.section(QLatin1Char(':'), 0, 0) + QLatin1Char('.'));
         return std::nullopt;
     }
 
-    Journal::ReverseAndDeleteRegistration(session, journal, registrationNumber, at.reversal);
-    CloseJournalFile(session, journal);
+    // The first line's removal is reported at a position of its own.
+    const auto &[firstKey, firstRecord] = lines.first();
+    if (removal.remove(*journal, firstKey, at.firstLineRemove))
+        removal.postToTotals(firstRecord.accountCode, firstRecord.debit * -1,
+                             firstRecord.credit * -1);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        removal.removeJournalLine(lines[i].first, lines[i].second);
+
     const QString documentRef = RegisterDocumentKey(first.registerNumber, first.documentNumber);
-    deleteVatRecords(session, documentRef, at);
-    deleteDueDates<CustomerDueRecord>(session, &OpenCustomerDueFile, &CloseCustomerDueFile,
-                                      first.accountCode, documentRef, first.documentDate,
-                                      CustomerDueFileNumber, CustomerDueDeletePosition);
-    deleteDueDates<CustomerBankDueRecord>(session, &OpenCustomerBankDueFile,
-                                          &CloseCustomerBankDueFile, first.accountCode,
-                                          documentRef, first.documentDate,
-                                          CustomerBankDueFileNumber,
-                                          CustomerBankDueDeletePosition);
+    bool firstVat = true;
+    for (const auto &[key, record] :
+         RecordsWithKey(*salesVat, SalesVatRecord::RegisterDocumentIndex,
+                        &SalesVatRecord::registerDocumentKey, documentRef)) {
+        removal.remove(*salesVat, key, firstVat ? at.firstVatRemove : at.vatRemove);
+        firstVat = false;
+    }
+    // The customer's due dates of this document, collected or not: same
+    // reference and same date, so a due date of another document carrying the
+    // reference (one carried from the previous year) stays.
+    for (const auto &[key, due] :
+         RecordsWithKey(*customerDues, CustomerDueRecord::CustomerIndex,
+                        &CustomerDueRecord::customerCode, first.accountCode)) {
+        if (due.documentRef == documentRef && due.documentDate == first.documentDate)
+            removal.remove(*customerDues, key, CustomerDueRemovePosition);
+    }
+    for (const auto &[key, due] :
+         RecordsWithKey(*bankDues, CustomerBankDueRecord::CustomerIndex,
+                        &CustomerBankDueRecord::customerCode, first.accountCode)) {
+        if (due.documentRef == documentRef && due.documentDate == first.documentDate)
+            removal.remove(*bankDues, key, CustomerBankDueRemovePosition);
+    }
+    if (!removal.commit())
+        return std::nullopt;
     return doc;
 }
 
