@@ -399,15 +399,6 @@ constexpr qint16 FirstVatRemovePosition = 572;
 constexpr qint16 VatRemovePosition = 573;
 constexpr qint16 DueRemovePosition = 574;
 
-void tellNotFound(const QString &registrationNumber)
-{
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non risulta più in prima nota: "
-                                         "non è stato cancellato nulla.")
-                              .arg(registrationNumber),
-                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
-}
-
 void tellNotRevisable(const QString &why)
 {
     Ui::dialogs().beep();
@@ -419,44 +410,6 @@ void tellNotRevisable(const QString &why)
 QString storedDateAsText(const QString &ymd)
 {
     return DmyDigitsToDateText(YmdToDmyDigits(ymd));
-}
-
-// Records of one index whose key field equals `key`, with their primary keys.
-template <class R>
-QList<std::pair<QString, R>> recordsWithKey(Isam::File &file, int index, QString R::*field,
-                                            const QString &key)
-{
-    QList<std::pair<QString, R>> found;
-    R record;
-    QString primaryKey;
-    Isam::Status status =
-        ReadRecord(file, index, Isam::GetOperation::Equal, key, record, &primaryKey);
-    while (status == Isam::StatusOk && record.*field == key) {
-        found.append({primaryKey, record});
-        status = ReadRecord(file, index, Isam::GetOperation::Next, QString(), record,
-                            &primaryKey);
-    }
-    return found;
-}
-
-// The rows in the order they were typed; a stored row without an account
-// after the first is skipped, and no more rows than the grid holds are read.
-DocumentRows gridRows(const QList<std::pair<QString, EntryRowRecord>> &stored)
-{
-    DocumentRows rows;
-    auto element = [](const EntryRowRecord &r) {
-        return DocumentRow{r.cell1, ParseTypedAmount(r.cell2).value_or(Val(r.cell2)), r.cell3,
-                           ParseTypedAmount(r.cell4).value_or(Val(r.cell4))};
-    };
-    int index = -1;
-    for (const auto &[key, row] : stored) {
-        if (index >= 0 && row.cell1.isEmpty())
-            continue;
-        if (++index >= GridRowCount)
-            break;
-        rows[index] = element(row);
-    }
-    return rows;
 }
 
 } // namespace
@@ -479,11 +432,11 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
     if (!journal || !entryRowsFile || !purchaseVat || !supplierDues)
         return std::nullopt;
 
-    const auto lines = recordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
+    const auto lines = RecordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
                                       &JournalLineRecord::registrationNumber, registrationNumber);
     if (lines.isEmpty() || lines.first().second.entryKind != EntryKind::PurchaseInvoiceEntry) {
         removal.fail();
-        tellNotFound(registrationNumber);
+        TellRegistrationGone(registrationNumber);
         return std::nullopt;
     }
     const JournalLineRecord &first = lines.first().second;
@@ -513,7 +466,7 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
     h.protocolNumber = FormatNumber(Val(first.protocolNumber), QStringLiteral("#####"));
     h.party = supplier->record.description;
     h.total = first.credit;
-    loaded.document.rows = gridRows(recordsWithKey(*entryRowsFile,
+    loaded.document.rows = GridRows(RecordsWithKey(*entryRowsFile,
                                                    EntryRowRecord::RegistrationNumberIndex,
                                                    &EntryRowRecord::registrationNumber,
                                                    registrationNumber));
@@ -538,7 +491,7 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
         removal.removeJournalLine(lines[i].first, lines[i].second);
     bool firstVat = true;
     for (const auto &[key, record] :
-         recordsWithKey(*purchaseVat, PurchaseVatRecord::RegisterProtocolIndex,
+         RecordsWithKey(*purchaseVat, PurchaseVatRecord::RegisterProtocolIndex,
                         &PurchaseVatRecord::registerProtocolKey,
                         first.registerNumber + first.protocolNumber)) {
         removal.remove(*purchaseVat, key, firstVat ? FirstVatRemovePosition : VatRemovePosition);
@@ -548,7 +501,7 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
     // same date, so a due date of another document that happens to carry the
     // number (one carried from the previous year) stays.
     for (const auto &[key, due] :
-         recordsWithKey(*supplierDues, SupplierDueRecord::SupplierIndex,
+         RecordsWithKey(*supplierDues, SupplierDueRecord::SupplierIndex,
                         &SupplierDueRecord::supplierCode, first.accountCode)) {
         if (ZeroPadded(due.documentRef, 6) == first.documentNumber
             && due.documentDate == first.documentDate)
