@@ -17,19 +17,6 @@ namespace Sales {
 
 using namespace Documents;
 
-namespace {
-
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Enter belongs to the fields, never to a button.
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 SalesEntryWindow::SalesEntryWindow(Session &session, SalesKind kind, QWidget *parent)
     : QWidget(parent), m_session(session), m_kind(kind)
 {
@@ -47,10 +34,10 @@ SalesEntryWindow::SalesEntryWindow(Session &session, SalesKind kind, QWidget *pa
     text5 = form->text5;
     text6 = form->text6;
     grid = form->grid;
-    command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    Command2 = newButton(QStringLiteral("&Nuovo cliente"), QStringLiteral("Command2"), this);
-    command3 = newButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
-    command4 = newButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
+    command1 = NewSalesButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
+    Command2 = NewSalesButton(QStringLiteral("&Nuovo cliente"), QStringLiteral("Command2"), this);
+    command3 = NewSalesButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
+    command4 = NewSalesButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *button : {command1, Command2, command3, command4})

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace Sales {
 
@@ -35,6 +36,14 @@ DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent)
     options.grid.accountKinds = documentKind.accountKinds;
     options.grid.refuseNonDeductibleCodes = true;
     return new DocumentForm(session, options, parent);
+}
+
+QPushButton *NewSalesButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
 }
 
 SalesFields::SalesFields(Session &session, SalesKind kind, bool revision, DocumentForm *form)

@@ -3,6 +3,8 @@
 #include "sales/salesdocument.h"
 
 class QLineEdit;
+class QPushButton;
+class QWidget;
 class Session;
 
 namespace Documents {
@@ -19,6 +21,9 @@ namespace Sales {
 // The document form of a sales window: register shown and named, 5-digit
 // numbers, the customer search, the credited invoice on credit notes.
 Documents::DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent);
+
+// A button of the sales windows; Enter belongs to the fields, never to a button.
+QPushButton *NewSalesButton(const QString &caption, const QString &name, QWidget *parent);
 
 class SalesFields {
 public:

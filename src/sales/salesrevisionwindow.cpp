@@ -19,18 +19,6 @@ namespace Sales {
 
 using namespace Documents;
 
-namespace {
-
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 SalesRevisionWindow::SalesRevisionWindow(Session &session, SalesKind kind,
                                          const QString &registrationNumber, QWidget *parent)
     : QDialog(parent), m_session(session), m_kind(kind)
@@ -52,8 +40,8 @@ SalesRevisionWindow::SalesRevisionWindow(Session &session, SalesKind kind,
     Check1 = new QCheckBox(QStringLiteral("Registra anche nello scadenzario"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setChecked(true);
-    command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    command4 = newButton(QStringLiteral("&Elimina"), QStringLiteral("command4"), this);
+    command1 = NewSalesButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
+    command4 = NewSalesButton(QStringLiteral("&Elimina"), QStringLiteral("command4"), this);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Check1);
