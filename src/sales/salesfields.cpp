@@ -2,6 +2,7 @@
 
 #include "accounts/chart.h"
 #include "accounts/chartfields.h"
+#include "forms/fieldrules.h"
 #include "core/dates.h"
 #include "core/memories.h"
 #include "core/session.h"
@@ -50,13 +51,13 @@ SalesFields::SalesFields(Session &session, SalesKind kind, bool revision, Docume
     : m_session(session), m_kind(kind), m_revision(revision), m_form(form)
 {
     auto onLeave = [this](QWidget *field, void (SalesFields::*handler)()) {
-        ChartFields::OnLeave(field, [this, handler] {
+        Forms::OnLeave(field, [this, handler] {
             if (m_form->focusStaysInWindow())
                 (this->*handler)();
         });
     };
     auto onEnter = [this](QWidget *field, void (SalesFields::*handler)()) {
-        ChartFields::OnEnter(field, [this, handler] {
+        Forms::OnEnter(field, [this, handler] {
             if (m_form->handlersEnabled())
                 (this->*handler)();
         });
@@ -69,7 +70,7 @@ SalesFields::SalesFields(Session &session, SalesKind kind, bool revision, Docume
     onEnter(form->text5, &SalesFields::text5_GotFocus);
     onLeave(form->text5, &SalesFields::text5_LostFocus);
     for (QLineEdit *field : {form->Text8, form->text2, form->text4, form->referenceNumber})
-        ChartFields::OnEnter(field, [field] { field->selectAll(); });
+        Forms::OnEnter(field, [field] { field->selectAll(); });
     if (kind == SalesKind::CreditNote) {
         onEnter(form->referenceDate, &SalesFields::Text8_GotFocus);
         onLeave(form->referenceDate, &SalesFields::Text8_LostFocus);
