@@ -7,6 +7,7 @@
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/numbers.h"
+#include "core/printedjournal.h"
 #include "core/records/counterrecord.h"
 #include "core/records/duerecords.h"
 #include "core/records/journalrecords.h"
@@ -192,6 +193,18 @@ SaveOutcome refused(const Refusal &refusal)
     return refusedAt(refusal.focus);
 }
 
+// Nothing enters or leaves the journal on or before the day the official
+// journal book is printed for good; the focus goes to the registration date.
+CheckResult journalPrinted(Session &session, const QString &registrationDate,
+                           JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> refusal =
+        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
+}
+
 // The dates become keys and register fields: a text that is no date would
 // corrupt them, whatever the fields let through.
 std::optional<SaveOutcome> checkDatesValid(Session &session, SalesKind kind,
@@ -219,7 +232,8 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
         doc.header.documentDate = doc.header.registrationDate;
     if (std::optional<SaveOutcome> invalid = checkDatesValid(session, kind, doc.header))
         return *invalid;
-    if (CheckResult printed = CheckJournalNotPrinted(session, doc.header.registrationDate))
+    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+                                             JournalChange::Register))
         return refused(*printed);
     if (CheckResult refusal = CheckSalesDocument(session, kind, doc, revision))
         return refused(*refusal);
@@ -359,7 +373,8 @@ std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind
     }
     const JournalLineRecord &first = lines.first().second;
     if (CheckResult printed =
-            CheckJournalNotPrinted(session, storedDateAsText(first.registrationDate))) {
+            journalPrinted(session, storedDateAsText(first.registrationDate),
+                           JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;
