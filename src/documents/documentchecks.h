@@ -27,6 +27,8 @@ enum class DocumentField {
     Taxable,
     VatCode,
     Vat,
+    ReferenceNumber,  // credit notes: the credited invoice's number
+    ReferenceDate,    // and its date
 };
 
 struct FieldRef {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -51,7 +52,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     Text1 = newField(QStringLiteral("Text1"), 0, this);
     Forms::MakeDateField(Text1);
     Text1->setFixedWidth(widthOf(11));
-    Text8 = newField(QStringLiteral("Text8"), 1, this);
+    Text8 = newField(options.registerName, 1, this);
     Text8->setText(QStringLiteral("1"));
     Text8->setFixedWidth(widthOf(2));
     InstallDigitsOnly(Text8, true);
@@ -61,7 +62,8 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     text3 = newField(QStringLiteral("text3"), DateTextLength, this);
     text3->setFixedWidth(widthOf(11));
     text4 = newField(QStringLiteral("text4"), DescriptionLength, this);
-    TEXT7 = newField(QStringLiteral("TEXT7"), ProtocolLength, this);
+    TEXT7 = newField(options.protocolShown ? QStringLiteral("TEXT7") : QString(), ProtocolLength,
+                     this);
     TEXT7->setFixedWidth(widthOf(6));
     InstallDigitsOnly(TEXT7);
     text5 = newField(QStringLiteral("text5"), PartyLength, this);
@@ -73,6 +75,11 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     text6->setFocusPolicy(Qt::NoFocus);
     text6->setFixedWidth(widthOf(15));
     ShowLocked(text6, true);
+    referenceNumber = newField(QStringLiteral("TEXT7"), SalesDocumentNumberLength, this);
+    referenceNumber->setFixedWidth(widthOf(6));
+    InstallDigitsOnly(referenceNumber);
+    referenceDate = newField(QStringLiteral("Text8"), DateTextLength, this);
+    referenceDate->setFixedWidth(widthOf(11));
     grid = new DocumentGrid(session, options.grid, this);
 
     auto *header = new QGridLayout;
@@ -98,6 +105,20 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     } else {
         TEXT7->hide();
     }
+    if (options.referenceShown) {
+        auto *reference = new QHBoxLayout;
+        reference->addWidget(label(QStringLiteral("Riferimento partita")));
+        reference->addWidget(label(QStringLiteral("N.")));
+        reference->addWidget(referenceNumber);
+        reference->addWidget(label(QStringLiteral("Data")));
+        reference->addWidget(referenceDate);
+        header->addLayout(reference, 1, column - 3, 1, 3, Qt::AlignRight);
+    } else {
+        referenceNumber->hide();
+        referenceDate->hide();
+        referenceNumber->setObjectName(QString());
+        referenceDate->setObjectName(QString());
+    }
     header->addWidget(label(options.partyCaption), 2, 0);
     header->addWidget(text5, 2, 1, 1, column - 3);
     header->addWidget(label(options.totalCaption), 2, column - 2, Qt::AlignRight);
@@ -116,7 +137,9 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     QWidget::setTabOrder(text2, text3);
     QWidget::setTabOrder(text3, text4);
     QWidget::setTabOrder(text4, TEXT7);
-    QWidget::setTabOrder(TEXT7, text5);
+    QWidget::setTabOrder(TEXT7, referenceNumber);
+    QWidget::setTabOrder(referenceNumber, referenceDate);
+    QWidget::setTabOrder(referenceDate, text5);
     QWidget::setTabOrder(text5, grid->controp.first());
 
     connect(grid, &DocumentGrid::totalChanged, this, &DocumentForm::showTotal);
@@ -139,6 +162,8 @@ VatDocument DocumentForm::document() const
     h.protocolNumber = TEXT7->text();
     h.party = text5->text();
     h.total = ParseTypedAmount(text6->text()).value_or(0);
+    h.referenceNumber = referenceNumber->text();
+    h.referenceDate = Forms::DateFieldText(referenceDate);
     doc.rows = grid->rows();
     return doc;
 }
@@ -155,6 +180,10 @@ void DocumentForm::showDocument(const VatDocument &doc)
     text4->setText(h.description);
     TEXT7->setText(h.protocolNumber);
     text5->setText(h.party);
+    referenceNumber->setText(h.referenceNumber);
+    if (!h.referenceDate.isEmpty())
+        Forms::MakeDateField(referenceDate);
+    referenceDate->setText(h.referenceDate);
     grid->setRows(doc.rows);
     showTotal(h.total);
 }
@@ -170,6 +199,8 @@ QLineEdit *DocumentForm::field(const FieldRef &ref) const
     case DocumentField::Description: return text4;
     case DocumentField::Protocol: return TEXT7;
     case DocumentField::Party: return text5;
+    case DocumentField::ReferenceNumber: return referenceNumber;
+    case DocumentField::ReferenceDate: return referenceDate;
     // The total is never typed: the user corrects the rows.
     case DocumentField::Total: return grid->imponibile.first();
     default: return grid->cell(ref.field, ref.row);

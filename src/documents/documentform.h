@@ -35,7 +35,13 @@ namespace Documents {
 
 struct FormOptions {
     bool registerShown = false;    // "Registro:" Text8 (hidden: always "1")
+    QString registerName = QStringLiteral("Text8");  // the register field's name
     bool protocolShown = true;     // "Protocollo:" TEXT7 (purchases)
+    int documentNumberLength = DocumentNumberLength;
+    // Credit notes: "Riferimento partita", the credited invoice's "N." TEXT7
+    // and "Data" Text8 (the names are free: such a form has no protocol and
+    // names its register otherwise).
+    bool referenceShown = false;
     QString partyCaption = QStringLiteral("Fornitore:");
     SearchPopupKind partySearch = SearchPopupKind::Suppliers;
     QString partyTypeAhead = QStringLiteral("f");
@@ -58,6 +64,8 @@ public:
     QLineEdit *TEXT7 = nullptr;  // "Protocollo:"
     QLineEdit *text5 = nullptr;  // party
     QLineEdit *text6 = nullptr;  // "Totale:"
+    QLineEdit *referenceNumber = nullptr;  // credit notes: "N." of the credited invoice
+    QLineEdit *referenceDate = nullptr;    // and its "Data"
     DocumentGrid *grid = nullptr;
 
     // The document as the fields hold it.

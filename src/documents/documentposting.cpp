@@ -5,6 +5,7 @@
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "accounts/chart.h"
+#include "platform/ui/dialogs.h"
 
 namespace Documents {
 
@@ -18,6 +19,7 @@ const VatDocumentKind PurchaseInvoice{
     EntryKind::PurchaseInvoiceEntry,
     {AccountKind::Supplier, AccountKind::Agent},
     {AccountKind::Subaccount, AccountKind::Supplier, AccountKind::Agent},
+    false,
 };
 const VatDocumentKind DailyReceipts{
     EntryKind::DailyReceiptsEntry,
@@ -146,6 +148,12 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         addLine(resolved.party.code, 0, header.total, header.description, kind.entryKind);
     else
         addLine(resolved.party.code, header.total, 0, header.description, kind.entryKind);
+    if (kind.creditNote) {
+        out.lines.last().openItemKey =
+            OpenItemKey(resolved.party.code, DateFromText(header.referenceDate),
+                        header.referenceNumber);
+    }
+    const double sign = kind.creditNote ? -1 : 1;
 
     for (const AccountGroup &group : GroupByAccount(rows)) {
         if (group.account.isEmpty() || group.amount == 0)
@@ -219,6 +227,27 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         }
     }
 
+    if (kind.vatRegister == VatRegister::Sales) {
+        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
+            if (!GroupHasVatRecord(group))
+                continue;
+            SalesVatRecord record;
+            record.month = header.registrationDate.mid(3, 2);
+            record.documentNumber = VatDocumentNumber(header.documentNumber);
+            record.documentDate = documentDate;
+            record.customerCode = resolved.party.code;
+            record.taxable = sign * group.taxable;
+            record.vatCode = group.code;
+            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
+            record.vat = sign * group.vat;
+            record.registerNumber = header.registerNumber;
+            record.registerDocumentKey =
+                RegisterDocumentKey(header.registerNumber, header.documentNumber);
+            record.registrationDate = header.registrationDate;
+            out.salesVat.append(record);
+        }
+    }
+
     for (const DocumentRow &row : rows) {
         if (row.account.isEmpty())
             continue;
@@ -226,8 +255,10 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
                               AmountCellText(row.vat)});
     }
 
-    out.dueDates = {header.party, header.total, JournalDocumentNumber(header.documentNumber),
-                    DateTextToYmd(documentDate)};
+    const QString documentRef = kind.vatRegister == VatRegister::Sales
+        ? RegisterDocumentKey(header.registerNumber, header.documentNumber)
+        : JournalDocumentNumber(header.documentNumber);
+    out.dueDates = {header.party, sign * header.total, documentRef, DateTextToYmd(documentDate)};
     return out;
 }
 
@@ -257,6 +288,15 @@ DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &
         rows[index] = element(row);
     }
     return rows;
+}
+
+void TellRegistrationGone(const QString &registrationNumber)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non risulta più in prima nota: "
+                                         "non è stato cancellato nulla.")
+                              .arg(registrationNumber),
+                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
 }
 
 } // namespace Documents

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <variant>
 
 class Session;
@@ -86,6 +87,10 @@ struct VatDocumentKind {
     QLatin1StringView vatAsCostEntryKind;
     QList<QLatin1StringView> partyKinds;   // chart kinds the party may have
     QList<QLatin1StringView> accountKinds; // chart kinds a counter-account may have
+    // A credit note: its VAT register records and its due date carry the
+    // amounts negated, and the party line's open item is the credited
+    // invoice's (DocumentHeader::referenceNumber and referenceDate).
+    bool creditNote = false;
 };
 
 namespace DocumentKinds {
@@ -125,8 +130,10 @@ QString AmountCellText(double value);
 // What a registration asks of the due-date ledger once written.
 struct DueDateRequest {
     QString partyName;       // the party's chart description
-    double amount = 0;       // the document total
-    QString documentRef;     // the document number padded to 6
+    double amount = 0;       // the document total, negated for credit notes
+    // Purchases: the document number padded to 6; sales: the register digit
+    // and the number in 5 digits (RegisterDocumentKey).
+    QString documentRef;
     QString documentDate;    // "yyyymmdd"
 };
 
@@ -139,6 +146,7 @@ struct DocumentRegistration {
     QList<JournalLineRecord> lines;
     QList<PurchaseVatRecord> purchaseVat;
     QList<ReceiptsVatRecord> receiptsVat;
+    QList<SalesVatRecord> salesVat;
     QList<EntryRowRecord> entryRows;
     DueDateRequest dueDates;
 };
@@ -185,5 +193,9 @@ QList<std::pair<QString, R>> RecordsWithKey(Isam::File &file, int index, QString
 // typed, blank rows closed up; a stored row without an account after the
 // first is skipped, and no more rows than the grid holds are read.
 DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &stored);
+
+// Tells the user that a registration to revise is no longer in the journal
+// and that nothing was deleted.
+void TellRegistrationGone(const QString &registrationNumber);
 
 } // namespace Documents

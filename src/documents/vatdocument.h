@@ -25,6 +25,8 @@ inline constexpr int GridRowCount = 9;
 
 // Field limits shared by the VAT entry windows.
 inline constexpr int DocumentNumberLength = 6;
+// Sales documents are numbered in 5 digits per register.
+inline constexpr int SalesDocumentNumberLength = 5;
 inline constexpr int ProtocolLength = 5;
 inline constexpr int DescriptionLength = 25;
 inline constexpr int PartyLength = 30;
@@ -52,6 +54,9 @@ struct DocumentHeader {
     QString protocolNumber;      // purchases: digits as typed, at most 5
     QString party;               // the supplier's or customer's chart description
     double total = 0;            // the total field's value
+    // Credit notes: the credited invoice, whose open item the party line joins.
+    QString referenceNumber;     // digits as typed, at most 5
+    QString referenceDate;       // "dd/mm/yyyy"
 
     bool operator==(const DocumentHeader &) const = default;
 };

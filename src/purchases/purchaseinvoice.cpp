@@ -399,15 +399,6 @@ constexpr qint16 FirstVatRemovePosition = 572;
 constexpr qint16 VatRemovePosition = 573;
 constexpr qint16 DueRemovePosition = 574;
 
-void tellNotFound(const QString &registrationNumber)
-{
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non risulta più in prima nota: "
-                                         "non è stato cancellato nulla.")
-                              .arg(registrationNumber),
-                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
-}
-
 void tellNotRevisable(const QString &why)
 {
     Ui::dialogs().beep();
@@ -445,7 +436,7 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
                                       &JournalLineRecord::registrationNumber, registrationNumber);
     if (lines.isEmpty() || lines.first().second.entryKind != EntryKind::PurchaseInvoiceEntry) {
         removal.fail();
-        tellNotFound(registrationNumber);
+        TellRegistrationGone(registrationNumber);
         return std::nullopt;
     }
     const JournalLineRecord &first = lines.first().second;

@@ -28,6 +28,8 @@
 #include "purchases/MCFA2.h"
 #include "receipts/mcco.h"
 #include "receipts/mcco2.h"
+#include "sales/salesentrywindow.h"
+#include "sales/salesrevisionwindow.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -56,6 +58,9 @@ void RegisterProgramWindows(WindowRegistry &registry)
     Purchases::RegisterPurchaseInvoiceRevision();
     registry.add(QStringLiteral("mcco"), windowFactory<Receipts::mcco>());
     Receipts::RegisterDailyReceiptsRevision();
+    registry.add(QStringLiteral("mcfv"), windowFactory<Sales::mcfv>());
+    registry.add(QStringLiteral("mccv"), windowFactory<Sales::mccv>());
+    Sales::RegisterSalesRevisions();
     registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());

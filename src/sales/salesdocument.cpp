@@ -1,0 +1,442 @@
+#include "sales/salesdocument.h"
+
+#include "accounts/chart.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/documentimage.h"
+#include "core/errorreport.h"
+#include "core/memories.h"
+#include "core/numbers.h"
+#include "core/printedjournal.h"
+#include "core/records/counterrecord.h"
+#include "core/records/duerecords.h"
+#include "core/records/journalrecords.h"
+#include "core/records/vatrecords.h"
+#include "core/registration.h"
+#include "core/session.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/dialogs.h"
+
+#include <memory>
+
+namespace Sales {
+
+using namespace Documents;
+
+namespace DocumentKinds {
+const VatDocumentKind SalesInvoice{
+    EntryKind::SalesInvoiceEntry,
+    PartySide::Debit,
+    VatRegister::Sales,
+    SalesVatAccount,
+    QLatin1StringView(),
+    EntryKind::SalesInvoiceEntry,
+    {AccountKind::Customer},
+    {AccountKind::Subaccount, AccountKind::Customer},
+    false,
+};
+const VatDocumentKind CustomerCreditNote{
+    EntryKind::CustomerCreditNoteEntry,
+    PartySide::Credit,
+    VatRegister::Sales,
+    SalesVatAccount,
+    QLatin1StringView(),
+    EntryKind::CustomerCreditNoteEntry,
+    {AccountKind::Customer},
+    {AccountKind::Subaccount, AccountKind::Customer},
+    true,
+};
+} // namespace DocumentKinds
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+const QString AlreadyRegistered = QStringLiteral("Fattura già registrata");
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+
+// Where each of the four saves and the two loads report their calls.
+Registration::Sites saveSites(SalesKind kind, bool revision)
+{
+    struct Positions {
+        qint16 numberRead, lineCounterRead, lineCounterWrite, lineInsert, vatInsert,
+            rowCounterRead, rowCounterWrite, rowInsert;
+    };
+    static constexpr Positions InvoiceEntry{233, 238, 239, 241, 246, 247, 248, 249};
+    static constexpr Positions CreditNoteEntry{303, 307, 308, 310, 316, 317, 318, 319};
+    static constexpr Positions InvoiceRevision{575, 579, 580, 582, 588, 589, 590, 591};
+    static constexpr Positions CreditNoteRevision{519, 523, 524, 526, 532, 533, 534, 535};
+    const Positions &p = kind == SalesKind::Invoice
+        ? (revision ? InvoiceRevision : InvoiceEntry)
+        : (revision ? CreditNoteRevision : CreditNoteEntry);
+    Registration::Sites sites;
+    sites.numberRead = p.numberRead;
+    sites.lineCounterRead = p.lineCounterRead;
+    sites.lineCounterWrite = p.lineCounterWrite;
+    sites.lineInsert = p.lineInsert;
+    sites.vatInsert = p.vatInsert;
+    sites.rowCounterRead = p.rowCounterRead;
+    sites.rowCounterWrite = p.rowCounterWrite;
+    sites.rowInsert = p.rowInsert;
+    return sites;
+}
+
+struct LoadSites {
+    qint16 customerRead;
+    qint16 firstLineRemove;
+    qint16 lineRemove;
+    qint16 firstVatRemove;
+    qint16 vatRemove;
+};
+constexpr LoadSites InvoiceLoadSites{594, 596, 598, 599, 600};
+constexpr LoadSites CreditNoteLoadSites{538, 540, 542, 543, 544};
+constexpr qint16 CustomerDueRemovePosition = 601;
+constexpr qint16 CustomerBankDueRemovePosition = 602;
+
+CheckResult checkCustomer(Session &session, const DocumentHeader &header)
+{
+    if (CheckResult r =
+            CheckPartyPresent(header, QStringLiteral("NON E' STATO INSERITO IL CLIENTE")))
+        return r;
+    const std::optional<ChartEntry> customer = FindAccountByDescription(session, header.party);
+    if (!customer || customer->record.kind != AccountKind::Customer)
+        return Refusal{QString(), QString(), {DocumentField::Party}};
+    return std::nullopt;
+}
+
+CheckResult checkNumberPresent(const QString &number, const char *message, DocumentField field)
+{
+    if (Val(number) != 0)
+        return std::nullopt;
+    return Refusal{QString::fromUtf8(message), ErrorTitle, {field}};
+}
+
+CheckResult checkReference(const DocumentHeader &header)
+{
+    if (CheckResult r = checkNumberPresent(
+            header.referenceNumber,
+            "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)",
+            DocumentField::ReferenceNumber))
+        return r;
+    return checkNumberPresent(header.referenceDate,
+                              "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)",
+                              DocumentField::ReferenceDate);
+}
+
+} // namespace
+
+const VatDocumentKind &DocumentKindOf(SalesKind kind)
+{
+    return kind == SalesKind::Invoice ? DocumentKinds::SalesInvoice
+                                      : DocumentKinds::CustomerCreditNote;
+}
+
+bool DocumentNumberTaken(Session &session, const QString &registerNumber,
+                         const QString &documentNumber)
+{
+    Isam::File salesVat;
+    OpenSalesVatFile(session, salesVat);
+    const QString key = RegisterDocumentKey(registerNumber, documentNumber);
+    SalesVatRecord record;
+    const Isam::Status status = ReadRecord(salesVat, SalesVatRecord::RegisterDocumentIndex,
+                                           Isam::GetOperation::Equal, key, record);
+    // A get-equal also finds a longer key that begins with this one.
+    const bool taken = status == Isam::StatusOk && record.registerDocumentKey == key;
+    CloseSalesVatFile(session, salesVat);
+    return taken;
+}
+
+CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNumber,
+                                    const QString &documentNumber)
+{
+    if (!DocumentNumberTaken(session, registerNumber, documentNumber))
+        return std::nullopt;
+    return Refusal{AlreadyRegistered, ErrorTitle, {DocumentField::DocumentNumber}};
+}
+
+CheckResult CheckSalesDocument(Session &session, SalesKind kind, const VatDocument &doc,
+                               bool revision)
+{
+    const DocumentHeader &header = doc.header;
+    if (!revision) {
+        if (CheckResult r = CheckDateOrder(header))
+            return r;
+    }
+    if (CheckResult r = checkCustomer(session, header))
+        return r;
+    if (CheckResult r = checkNumberPresent(header.documentNumber,
+                                           "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
+                                           DocumentField::DocumentNumber))
+        return r;
+    if (CheckResult r = CheckTotalPresent(header))
+        return r;
+    if (kind == SalesKind::CreditNote) {
+        if (CheckResult r = checkReference(header))
+            return r;
+    }
+    if (CheckResult r = CheckBalance(header, doc.rows))
+        return r;
+    return CheckRows(doc.rows);
+}
+
+namespace {
+
+SaveOutcome refusedAt(FieldRef focus)
+{
+    return {std::nullopt, focus};
+}
+
+SaveOutcome refused(const Refusal &refusal)
+{
+    ShowRefusal(refusal);
+    return refusedAt(refusal.focus);
+}
+
+// Nothing enters or leaves the journal on or before the day the official
+// journal book is printed for good; the focus goes to the registration date.
+CheckResult journalPrinted(Session &session, const QString &registrationDate,
+                           JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> refusal =
+        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
+}
+
+// The dates become keys and register fields: a text that is no date would
+// corrupt them, whatever the fields let through.
+std::optional<SaveOutcome> checkDatesValid(Session &session, SalesKind kind,
+                                           const DocumentHeader &header)
+{
+    QString registrationDate = header.registrationDate;
+    if (!ValidateDateInWorkingYear(registrationDate, session))
+        return refusedAt({DocumentField::RegistrationDate});
+    QString documentDate = header.documentDate;
+    if (!ValidateDate(documentDate))
+        return refusedAt({DocumentField::DocumentDate});
+    // An untyped reference is refused by the checks with its own message.
+    if (kind == SalesKind::CreditNote && Val(header.referenceDate) != 0) {
+        QString referenceDate = header.referenceDate;
+        if (!ValidateDate(referenceDate))
+            return refusedAt({DocumentField::ReferenceDate});
+    }
+    return std::nullopt;
+}
+
+SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revision,
+                 bool dueDates)
+{
+    if (IsBlankDocumentDate(doc.header.documentDate))
+        doc.header.documentDate = doc.header.registrationDate;
+    if (std::optional<SaveOutcome> invalid = checkDatesValid(session, kind, doc.header))
+        return *invalid;
+    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+                                             JournalChange::Register))
+        return refused(*printed);
+    if (CheckResult refusal = CheckSalesDocument(session, kind, doc, revision))
+        return refused(*refusal);
+
+    const VatDocumentKind &documentKind = DocumentKindOf(kind);
+    const auto resolved = ResolveDocument(session, documentKind, doc);
+    if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
+        return refused(*refusal);
+    const ResolvedDocument &final = std::get<ResolvedDocument>(resolved);
+    DocumentRegistration records = BuildDocumentRegistration(documentKind, final, false);
+
+    auto registration =
+        std::make_unique<Registration>(session, QStringList{}, saveSites(kind, revision));
+    if (!registration->isStarted())
+        return refusedAt({});
+    // Tested again under the journal's lock: another workstation may have
+    // registered the number since the field was left. The lock is let go
+    // before the box, so nobody waits on it.
+    if (DocumentNumberTaken(session, doc.header.registerNumber, doc.header.documentNumber)) {
+        registration.reset();
+        if (revision)
+            return refused({AlreadyRegistered, ErrorTitle, {DocumentField::DocumentNumber}});
+        return refused({AlreadyRegistered, QString(), {}});
+    }
+    SetRegistrationNumber(records, registration->number());
+
+    Ui::BusyCursor busy;
+    for (const JournalLineRecord &line : records.lines)
+        registration->addJournalLine(line);
+    for (const SalesVatRecord &record : records.salesVat)
+        registration->addSalesVat(record);
+    for (const EntryRowRecord &row : records.entryRows)
+        registration->addEntryRow(row);
+    if (dueDates) {
+        const DueDateRequest &due = records.dueDates;
+        registration->addDueDates(due.partyName, due.amount, due.documentRef, due.documentDate);
+    }
+    if (!revision) {
+        if (kind == SalesKind::Invoice) {
+            EntryDefaultsRecord defaults;
+            defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
+            defaults.vatCode = doc.rows[0].vatCode;
+            registration->storeEntryDefaults(EntryDefaultsKind::SalesInvoice, final.party.code,
+                                             defaults);
+        }
+        registration->rememberDescription(doc.header.description);
+    }
+    if (!registration->commit())
+        return refusedAt({});
+    busy.release();
+    if (!revision)
+        OfferDocumentImage(session, DocumentImageKind::Sales);
+    return {registration->number(), {}};
+}
+
+} // namespace
+
+SaveOutcome SaveSalesDocument(Session &session, SalesKind kind, VatDocument &doc)
+{
+    return save(session, kind, doc, false, true);
+}
+
+SaveOutcome SaveRevisedSalesDocument(Session &session, SalesKind kind, VatDocument &doc,
+                                     bool writeDueDates)
+{
+    return save(session, kind, doc, true, writeDueDates);
+}
+
+namespace {
+
+QString storedDateAsText(const QString &ymd)
+{
+    return DmyDigitsToDateText(YmdToDmyDigits(ymd));
+}
+
+void tellNotRevisable(const QString &why)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(why + QStringLiteral(" Il documento non può essere revisionato: non è "
+                                               "stato cancellato nulla."),
+                          QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
+}
+
+VatDocument documentOf(SalesKind kind, const JournalLineRecord &first, const QString &customer)
+{
+    VatDocument doc;
+    DocumentHeader &h = doc.header;
+    h.registrationDate = storedDateAsText(first.registrationDate);
+    h.registerNumber = first.registerNumber;
+    h.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
+    h.documentDate = storedDateAsText(first.documentDate);
+    h.description = first.description;
+    h.party = customer;
+    if (kind == SalesKind::Invoice) {
+        h.total = first.debit;
+    } else {
+        // The customer line's open item: code (5), credited invoice's date
+        // "yyyymmdd" (8) and number padded to 6.
+        h.total = first.credit;
+        h.referenceNumber = FormatNumber(Val(first.openItemKey.mid(13, 6)),
+                                         QStringLiteral("######"));
+        h.referenceDate = storedDateAsText(first.openItemKey.mid(5, 8));
+    }
+    return doc;
+}
+
+} // namespace
+
+std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind kind,
+                                                     const QString &registrationNumber)
+{
+    const LoadSites &at = kind == SalesKind::Invoice ? InvoiceLoadSites : CreditNoteLoadSites;
+    const VatDocumentKind &documentKind = DocumentKindOf(kind);
+
+    // One registration takes the document out: it holds the journal counter's
+    // lock while the document is read again and removed, so no other
+    // workstation removes it twice, and it commits the removal whole.
+    Registration::Sites sites = saveSites(kind, true);
+    sites.lineRemove = at.lineRemove;
+    Registration removal(session, {}, sites);
+    if (!removal.isStarted())
+        return std::nullopt;
+    Isam::File *journal = removal.journal();
+    Isam::File *entryRowsFile = removal.entryRows();
+    Isam::File *salesVat = removal.open(QStringLiteral("iv"));
+    Isam::File *customerDues = removal.open(QStringLiteral("sd"));
+    Isam::File *bankDues = removal.open(QStringLiteral("st"));
+    if (!journal || !entryRowsFile || !salesVat || !customerDues || !bankDues)
+        return std::nullopt;
+
+    const auto lines = RecordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
+                                      &JournalLineRecord::registrationNumber, registrationNumber);
+    if (lines.isEmpty() || lines.first().second.entryKind != documentKind.entryKind) {
+        removal.fail();
+        TellRegistrationGone(registrationNumber);
+        return std::nullopt;
+    }
+    const JournalLineRecord &first = lines.first().second;
+    if (CheckResult printed =
+            journalPrinted(session, storedDateAsText(first.registrationDate),
+                           JournalChange::Revise)) {
+        removal.fail();
+        ShowRefusal(*printed);
+        return std::nullopt;
+    }
+    const std::optional<ChartEntry> customer = ReadAccount(session, first.accountCode);
+    if (!customer) {
+        ReportFileError(session, OperationRead, AccountFileNumber, at.customerRead);
+        removal.fail();
+        tellNotRevisable(QStringLiteral("Il cliente della registrazione non risulta più nel "
+                                        "piano dei conti."));
+        return std::nullopt;
+    }
+
+    VatDocument doc = documentOf(kind, first, customer->record.description);
+    doc.rows = RowsFromEntryRows(RecordsWithKey(*entryRowsFile, EntryRowRecord::RegistrationNumberIndex,
+                                       &EntryRowRecord::registrationNumber,
+                                       registrationNumber));
+
+    // Whatever the save will need must still be there before anything goes.
+    const auto resolved = ResolveDocument(session, documentKind, doc);
+    if (const Refusal *refusal = std::get_if<Refusal>(&resolved)) {
+        removal.fail();
+        tellNotRevisable(refusal->text.isEmpty()
+                             ? QStringLiteral("Il cliente non è più tra i clienti.")
+                             : refusal->text.section(QLatin1Char(':'), 0, 0) + QLatin1Char('.'));
+        return std::nullopt;
+    }
+
+    // The first line's removal is reported at a position of its own.
+    const auto &[firstKey, firstRecord] = lines.first();
+    if (removal.remove(*journal, firstKey, at.firstLineRemove))
+        removal.postToTotals(firstRecord.accountCode, firstRecord.debit * -1,
+                             firstRecord.credit * -1);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        removal.removeJournalLine(lines[i].first, lines[i].second);
+
+    const QString documentRef = RegisterDocumentKey(first.registerNumber, first.documentNumber);
+    bool firstVat = true;
+    for (const auto &[key, record] :
+         RecordsWithKey(*salesVat, SalesVatRecord::RegisterDocumentIndex,
+                        &SalesVatRecord::registerDocumentKey, documentRef)) {
+        removal.remove(*salesVat, key, firstVat ? at.firstVatRemove : at.vatRemove);
+        firstVat = false;
+    }
+    // The customer's due dates of this document, collected or not: same
+    // reference and same date, so a due date of another document carrying the
+    // reference (one carried from the previous year) stays.
+    for (const auto &[key, due] :
+         RecordsWithKey(*customerDues, CustomerDueRecord::CustomerIndex,
+                        &CustomerDueRecord::customerCode, first.accountCode)) {
+        if (due.documentRef == documentRef && due.documentDate == first.documentDate)
+            removal.remove(*customerDues, key, CustomerDueRemovePosition);
+    }
+    for (const auto &[key, due] :
+         RecordsWithKey(*bankDues, CustomerBankDueRecord::CustomerIndex,
+                        &CustomerBankDueRecord::customerCode, first.accountCode)) {
+        if (due.documentRef == documentRef && due.documentDate == first.documentDate)
+            removal.remove(*bankDues, key, CustomerBankDueRemovePosition);
+    }
+    if (!removal.commit())
+        return std::nullopt;
+    return doc;
+}
+
+} // namespace Sales

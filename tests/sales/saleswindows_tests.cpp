@@ -1,0 +1,165 @@
+#include "salesfixture.h"
+
+#include "core/memories.h"
+#include "documents/documentform.h"
+#include "forms/datefield.h"
+#include "sales/salesentrywindow.h"
+#include "sales/salesrevisionwindow.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Documents;
+using namespace Sales;
+
+namespace {
+
+void leave(QWidget *field)
+{
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &event);
+}
+
+void enter(QWidget *field)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &event);
+}
+
+void type(QWidget *field, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+}
+
+void fill(QLineEdit *field, const QString &text)
+{
+    enter(field);
+    field->setText(text);
+    leave(field);
+}
+
+using SalesWindowTest = SalesTest;
+
+TEST_F(SalesWindowTest, InvoiceTypedThroughTheControlsIsPostedAndTheWindowCleared)
+{
+    EntryDefaultsRecord defaults;
+    defaults.accountCode = Goods;
+    defaults.vatCode = QStringLiteral("22");
+    StoreEntryDefaults(session, EntryDefaultsKind::SalesInvoice, Alfa, defaults);
+
+    mcfv window(session);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Registrazione fattura vendita"));
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("TEXT7")), window.TEXT7);
+    EXPECT_EQ(window.TEXT7->text(), QStringLiteral("1"));
+    EXPECT_EQ(window.text4->text(), QStringLiteral("Fattura vendita"));
+    EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("__/__/2024"));
+
+    leave(window.Text1);
+    EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("20/03/2024"));
+    // One register digit, 1 to 9; an emptied register becomes "1".
+    EXPECT_EQ(window.TEXT7->maxLength(), 1);
+    window.TEXT7->clear();
+    type(window.TEXT7, QStringLiteral("0"));
+    type(window.TEXT7, QStringLiteral("a"));
+    EXPECT_EQ(window.TEXT7->text(), QString());
+    EXPECT_EQ(dialogs().beeps(), 2);
+    leave(window.TEXT7);
+    EXPECT_EQ(window.TEXT7->text(), QStringLiteral("1"));
+    EXPECT_EQ(window.text2->maxLength(), 5);
+    fill(window.text2, QStringLiteral("12"));
+    // Leaving the number copies the registration date into the document date.
+    EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("20/03/2024"));
+
+    // Leaving the customer proposes row 0 and computes its VAT and the total.
+    window.grid->imponibile[0]->setText(QStringLiteral("100,00"));
+    fill(window.text5, QStringLiteral("Alfa Srl"));
+    EXPECT_EQ(window.grid->controp[0]->text(), QStringLiteral("Merci c/vendite"));
+    EXPECT_EQ(window.grid->codiva[0]->text(), QStringLiteral("22"));
+    EXPECT_EQ(window.grid->importoiva[0]->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(window.text6->text(), QStringLiteral("122,00"));
+
+    window.command1->click();
+    ASSERT_EQ(journalLines().size(), 3) << dialogs().boxes().value(0).text.toStdString();
+    EXPECT_EQ(journalLines()[0].second.documentDate, QStringLiteral("20240320"));
+    EXPECT_EQ(window.text2->text(), QString());
+    EXPECT_EQ(window.text5->text(), QString());
+    EXPECT_EQ(window.grid->controp[0]->text(), QString());
+    EXPECT_TRUE(window.grid->importoiva[0]->isReadOnly());
+    EXPECT_EQ(window.text4->text(), QStringLiteral("Fattura vendita"));
+    EXPECT_EQ(window.TEXT7->text(), QStringLiteral("1"));
+
+    // The number is now taken in register 1.
+    fill(window.text2, QStringLiteral("12"));
+    ASSERT_FALSE(dialogs().boxes().isEmpty());
+    EXPECT_EQ(dialogs().boxes().last().text, QStringLiteral("Fattura già registrata"));
+    EXPECT_EQ(dialogs().boxes().last().title, QStringLiteral("Errore"));
+}
+
+TEST_F(SalesWindowTest, CreditNoteNeedsItsReferenceAndIsClearedWithIt)
+{
+    mccv window(session);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Registrazione nota credito cliente"));
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("text9")), window.text9);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("TEXT7")), window.TEXT7);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Text8")), window.Text8);
+    EXPECT_EQ(window.text9->maxLength(), 1);
+    EXPECT_EQ(window.text4->text(), QStringLiteral("Nota credito"));
+
+    fill(window.Text1, QStringLiteral("15/03/2024"));
+    fill(window.text2, QStringLiteral("20"));
+    type(window.TEXT7, QStringLiteral("-"));
+    EXPECT_EQ(dialogs().beeps(), 1);
+    fill(window.TEXT7, QStringLiteral("5"));
+    // Untouched, the reference date is refused and keeps the focus.
+    enter(window.Text8);
+    EXPECT_EQ(Forms::DateFieldText(window.Text8), QStringLiteral("__/__/2024"));
+    leave(window.Text8);
+    EXPECT_EQ(dialogs().boxes().last().text, QStringLiteral("La data inserita non è valida"));
+    window.Text8->setText(QStringLiteral("01/03/2024"));
+    fill(window.text5, QStringLiteral("Alfa Srl"));
+    window.grid->controp[0]->setText(QStringLiteral("Merci c/vendite"));
+    window.grid->imponibile[0]->setText(QStringLiteral("100,00"));
+    fill(window.grid->codiva[0], QStringLiteral("22"));
+    EXPECT_EQ(window.text6->text(), QStringLiteral("122,00"));
+
+    window.command1->click();
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), 3) << dialogs().boxes().value(0).text.toStdString();
+    EXPECT_EQ(lines[0].second.openItemKey, Alfa + QStringLiteral("20240301000005"));
+    EXPECT_DOUBLE_EQ(lines[0].second.credit, 122);
+    EXPECT_EQ(window.TEXT7->text(), QString());
+    EXPECT_EQ(window.Text8->text(), QString());
+    EXPECT_EQ(window.text9->text(), QStringLiteral("1"));
+}
+
+TEST_F(SalesWindowTest, CreditNoteRevisionShowsTheCreditedInvoice)
+{
+    VatDocument note = creditNote({{"Merci c/vendite", 100, "22", 22}}, 122);
+    const auto number = SaveSalesDocument(session, SalesKind::CreditNote, note).registrationNumber;
+    ASSERT_TRUE(number);
+
+    mccv2 window(session, QString::number(*number));
+    ASSERT_TRUE(window.isLoaded());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Revisione nota credito cliente"));
+    EXPECT_TRUE(window.Check1->isChecked());
+    EXPECT_EQ(window.TEXT7->text(), QStringLiteral("5"));
+    EXPECT_EQ(Forms::DateFieldText(window.Text8), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(window.text2->text(), QStringLiteral("20"));
+    EXPECT_EQ(window.text6->text(), QStringLiteral("122,00"));
+    EXPECT_EQ(window.grid->importoiva[0]->text(), QStringLiteral("22,00"));
+    // Entering the dates keeps what was loaded.
+    enter(window.text3);
+    EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("10/03/2024"));
+    EXPECT_TRUE(journalLines().isEmpty());
+
+    window.command1->click();
+    EXPECT_EQ(journalLines().size(), 3);
+    EXPECT_EQ(customerDues().size(), 1);
+}
+
+} // namespace
