@@ -46,7 +46,6 @@ struct FormOptions {
     SearchPopupKind partySearch = SearchPopupKind::Suppliers;
     QString partyTypeAhead = QStringLiteral("f");
     QString totalCaption = QStringLiteral("Totale:");
-    int documentNumberLength = DocumentNumberLength;
     GridOptions grid;
 };
 
