@@ -121,7 +121,7 @@ void GenericRegistration(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     Ui::installDialogs(std::move(previous));
 }
-BENCHMARK(GenericRegistration)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(GenericRegistration)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // Plain SQLite: one connection with the five files attached, rollback journal,
 // full sync, prepared statements kept; per registration 3 line inserts, 3 row
@@ -263,7 +263,7 @@ void PlainSqliteRegistration(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PlainSqliteRegistration)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(PlainSqliteRegistration)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // 100,000 journal lines posted as 33,334 three-line registrations.
 void postLines(int lines)
