@@ -34,8 +34,6 @@ struct LevelPositions {
     qint16 write;
 };
 
-constexpr LevelPositions TotalsLevels[] = {{10, 11}, {13, 14}, {16, 17}};
-
 // The usual open and close procedure of each file a transaction opens.
 struct FileProcedures {
     const char *code;
@@ -59,6 +57,8 @@ constexpr FileProcedures Procedures[] = {
     {"ff", OpenQuickSearchFile, CloseQuickSearchFile, 19},
     {"dx", OpenDescriptionsFile, CloseDescriptionsFile, 0},
     {"nx", OpenEntryDefaultsFile, CloseEntryDefaultsFile, 0},
+    {"is", OpenDeferredVatFile, CloseDeferredVatFile, 0},
+    {"ba", OpenAssetsFile, CloseAssetsFile, 0},
 };
 
 const FileProcedures *proceduresOf(const QString &code)
@@ -102,13 +102,7 @@ struct FileTransaction::HeldLock {
     QString key;
 };
 
-FileTransaction::FileTransaction(Session &session) : m_session(session)
-{
-    if (session.accountFile.isOpen())
-        adopt(session.accountFile, QStringLiteral("pc"));
-    if (session.counterFile.isOpen())
-        adopt(session.counterFile, QStringLiteral("pr"));
-}
+FileTransaction::FileTransaction(Session &session) : m_session(session) {}
 
 FileTransaction::~FileTransaction()
 {
@@ -181,6 +175,22 @@ Isam::File *FileTransaction::adopt(Isam::File &file, const QString &code)
     return &file;
 }
 
+bool FileTransaction::isMember(Isam::File &file)
+{
+    for (const auto &open : m_files) {
+        if (open->file == &file)
+            return true;
+    }
+    // The session's chart and counters join at their first use.
+    if (&file == &m_session.accountFile)
+        return adopt(file, QStringLiteral("pc")) != nullptr;
+    if (&file == &m_session.counterFile)
+        return adopt(file, QStringLiteral("pr")) != nullptr;
+    // A file the transaction does not know: its writes would not be part of it.
+    Q_ASSERT_X(false, "FileTransaction", "write to a file not opened through the transaction");
+    return check(Isam::StatusBadArgument, OperationWrite, file, 0);
+}
+
 qint16 FileTransaction::reportNumberOf(const Isam::File &file) const
 {
     for (const auto &open : m_files) {
@@ -210,7 +220,7 @@ void FileTransaction::fail()
 
 bool FileTransaction::lock(Isam::File &file, const QString &key)
 {
-    if (m_failed || m_ended)
+    if (m_failed || m_ended || !isMember(file))
         return false;
     if (holds(file, key))
         return true;
@@ -233,17 +243,27 @@ bool FileTransaction::holds(const Isam::File &file, const QString &key) const
 
 bool FileTransaction::lockCounter(const QString &name)
 {
-    if (m_failed || m_ended)
-        return false;
     Isam::File &counters = m_session.counterFile;
+    if (m_failed || m_ended || !isMember(counters))
+        return false;
+    if (!isMember(counters))
+        return false;
     if (holds(counters, name))
         return true;
     // A counter that does not exist yet cannot be locked: create it, then lock.
     // Another machine creating it at the same moment makes the insert answer 2,
     // which is as good.
+    // Before the transaction writes, it is created on its own, so that no
+    // write lock is held while the record lock is awaited.
     Isam::Status status = LockRecordWaiting(m_session, counters, name);
     for (int attempt = 0; attempt < 2 && status == Isam::StatusNotFound; ++attempt) {
-        WriteRecord(counters, name, CounterRecord{}, Isam::PutMode::Insert);
+        Isam::File aside;
+        Isam::File &target = m_transaction.isWriting()
+                || aside.open(counters.baseName()) != Isam::StatusOk
+            ? counters
+            : aside;
+        WriteRecord(target, name, CounterRecord{}, Isam::PutMode::Insert);
+        aside.close();
         status = LockRecordWaiting(m_session, counters, name);
     }
     if (status != Isam::StatusOk) {
@@ -257,7 +277,7 @@ bool FileTransaction::lockCounter(const QString &name)
 bool FileTransaction::insert(Isam::File &file, const QString &key, const Isam::Record &record,
                              qint16 position)
 {
-    if (m_failed || m_ended)
+    if (m_failed || m_ended || !isMember(file))
         return false;
     return check(file.put(key, record, Isam::PutMode::Insert), OperationWrite, file, position);
 }
@@ -265,7 +285,7 @@ bool FileTransaction::insert(Isam::File &file, const QString &key, const Isam::R
 bool FileTransaction::write(Isam::File &file, const QString &key, const Isam::Record &record,
                             qint16 position)
 {
-    if (m_failed || m_ended)
+    if (m_failed || m_ended || !isMember(file))
         return false;
     return check(file.put(key, record, Isam::PutMode::Write), OperationWrite, file, position);
 }
@@ -273,14 +293,14 @@ bool FileTransaction::write(Isam::File &file, const QString &key, const Isam::Re
 bool FileTransaction::rewrite(Isam::File &file, const QString &key, const Isam::Record &record,
                               qint16 position)
 {
-    if (m_failed || m_ended)
+    if (m_failed || m_ended || !isMember(file))
         return false;
     return check(file.put(key, record, Isam::PutMode::Update), OperationWrite, file, position);
 }
 
 bool FileTransaction::remove(Isam::File &file, const QString &key, qint16 position)
 {
-    if (m_failed || m_ended)
+    if (m_failed || m_ended || !isMember(file))
         return false;
     return check(file.remove(key), OperationDelete, file, position);
 }
@@ -288,9 +308,9 @@ bool FileTransaction::remove(Isam::File &file, const QString &key, qint16 positi
 std::optional<qint32> FileTransaction::advanceCounter(const QString &name, qint16 readPosition,
                                                       qint16 writePosition)
 {
-    if (m_failed || m_ended)
-        return std::nullopt;
     Isam::File &counters = m_session.counterFile;
+    if (m_failed || m_ended || !isMember(counters))
+        return std::nullopt;
     CounterRecord counter;
     const Isam::Status read =
         ReadRecord(counters, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter);
@@ -312,9 +332,9 @@ std::optional<qint32> FileTransaction::advanceCounter(const QString &name, qint1
 
 bool FileTransaction::setCounter(const QString &name, qint32 value, qint16 writePosition)
 {
-    if (m_failed || m_ended)
-        return false;
     Isam::File &counters = m_session.counterFile;
+    if (m_failed || m_ended || !isMember(counters))
+        return false;
     CounterRecord counter;
     if (ReadRecord(counters, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter)
         != Isam::StatusOk)
@@ -337,6 +357,8 @@ qint32 FileTransaction::insertNumbered(Isam::File &file, const NumberingScheme &
         if (*number <= lastTried && !setCounter(name, lastTried + 1, scheme.writePosition))
             return 0;
         lastTried = std::max(*number, lastTried + 1);
+        if (!isMember(file))
+            return 0;
         const Isam::Status status =
             file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
         if (status == Isam::StatusDuplicateKey)
@@ -351,13 +373,24 @@ qint32 FileTransaction::insertNumbered(Isam::File &file, const NumberingScheme &
 
 bool FileTransaction::postToTotals(const QString &accountCode, double debit, double credit)
 {
+    return postToTotals(accountCode, debit, credit, TotalsPositions{});
+}
+
+bool FileTransaction::postToTotals(const QString &accountCode, double debit, double credit,
+                                   const TotalsPositions &sites)
+{
+    const LevelPositions levels[] = {{sites.entryRead, sites.entryWrite},
+                                     {sites.groupRead, sites.groupWrite},
+                                     {sites.levelRead, sites.levelWrite}};
     Isam::File &chart = m_session.accountFile;
+    if (m_failed || m_ended || !isMember(chart))
+        return false;
     QString code = accountCode;
     QString accountLevel;
     for (int level = 0; level < 3; ++level) {
         if (m_failed || m_ended)
             return false;
-        const LevelPositions positions = TotalsLevels[level];
+        const LevelPositions positions = levels[level];
         // A code no record holds answers the lock with 1, as the read would.
         Isam::Status status = Isam::StatusOk;
         if (!holds(chart, code)) {

@@ -24,7 +24,10 @@ class Session;
 // A FileTransaction gathers every write to every file it was given and commits
 // them at once: after commit() all of them are on disk, after any failure none
 // is, whatever file they were in, and no counter number is used up. A kill or a
-// power loss at any moment leaves all or nothing.
+// power loss at any moment leaves all or nothing: the files are attached to one
+// SQLite connection with the rollback journal, whose commit over several files
+// is atomic; whoever opens a file next finishes or undoes an interrupted one.
+// Other workstations never see half of it: they read what was committed last.
 //
 // The rules for callers:
 // - Run the checks that need no writing (the Parts' checks, with their boxes,
@@ -32,10 +35,12 @@ class Session;
 //   write. Reads may come at any time, through the files the scope handed out.
 // - Every file the transaction writes is opened through it (open(), or adopt()
 //   for a file the caller already holds open). The session's chart
-//   (session.accountFile) and counters (session.counterFile) always belong to it.
-//   Reads through those handles see the transaction's own writes. Do not write
-//   to a file of the transaction through any other handle: the write would wait
-//   for the transaction to end.
+//   (session.accountFile) and counters (session.counterFile) join by themselves
+//   at their first lock or write. From then on, reads through a member's handle
+//   see the transaction's own writes. Do not write to a file of the transaction
+//   through any other handle: the write would wait for the transaction to end.
+// - At most 11 files take part in one transaction (the record manager attaches
+//   ten files beside the first); one more answers "TROPPI FILE APERTI" (18).
 // - Write only through the scope's calls (insert, write, rewrite, remove, the
 //   numbered inserts, the running totals). Each call reports a failure as the
 //   record manager's status through ReportFileError, at the call's own position
@@ -139,6 +144,18 @@ public:
     // its record lock. Every level must be read and rewritten, else the
     // transaction fails.
     bool postToTotals(const QString &accountCode, double debit, double credit);
+    // The same, reporting the reads and rewrites of the three levels at the
+    // caller's own positions.
+    struct TotalsPositions {
+        qint16 entryRead = 10;
+        qint16 entryWrite = 11;
+        qint16 groupRead = 13;
+        qint16 groupWrite = 14;
+        qint16 levelRead = 16;
+        qint16 levelWrite = 17;
+    };
+    bool postToTotals(const QString &accountCode, double debit, double credit,
+                      const TotalsPositions &positions);
 
     // --- Outcome --------------------------------------------------------------
     bool ok() const { return !m_failed; }
@@ -164,6 +181,7 @@ private:
 
     Isam::File *openNamed(const QString &code, const QString &otherYear);
     bool holds(const Isam::File &file, const QString &key) const;
+    bool isMember(Isam::File &file);
 
     Session &m_session;
     Isam::Transaction m_transaction;

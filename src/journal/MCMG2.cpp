@@ -36,7 +36,11 @@ MCMG2::MCMG2(Session &session, const QString &registrationNumber, QWidget *paren
 void MCMG2::Form_Load(const QString &registrationNumber)
 {
     Forms::ApplyFormBackground(*this, m_session);
-    form->showEntry(OpenGenericEntryRevision(m_session, registrationNumber));
+    const std::optional<GenericEntry> entry =
+        OpenGenericEntryRevision(m_session, registrationNumber);
+    m_loaded = entry.has_value();
+    if (m_loaded)
+        form->showEntry(*entry);
 }
 
 void MCMG2::showEvent(QShowEvent *event)
@@ -96,7 +100,10 @@ void ShowGenericEntryRevision(Session &session, const QString &registrationNumbe
                               QWidget *parent)
 {
     MCMG2 window(session, registrationNumber, parent);
-    Ui::dialogs().execModal(window);
+    // A registration that could not be loaded whole was left as it was, and
+    // the user told why: there is nothing to revise.
+    if (window.isLoaded())
+        Ui::dialogs().execModal(window);
 }
 
 } // namespace Journal

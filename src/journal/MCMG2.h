@@ -17,6 +17,10 @@ class MCMG2 : public QDialog, public GenericEntryWindow {
 public:
     MCMG2(Session &session, const QString &registrationNumber, QWidget *parent = nullptr);
 
+    // False when the registration could not be loaded and resolved whole: then
+    // nothing was deleted and the window must not be shown.
+    bool isLoaded() const { return m_loaded; }
+
     QPushButton *command1 = nullptr;  // "&Registra"
     QPushButton *Command2 = nullptr;  // "&Elimina"
 
@@ -32,6 +36,7 @@ private:
 
     bool m_placed = false;
     bool m_leaving = false;
+    bool m_loaded = false;
 };
 
 // The revision window of a generic entry, shown modally; what the journal

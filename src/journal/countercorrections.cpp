@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/records/counterrecord.h"
+#include "core/registration.h"
 #include "core/session.h"
 
 namespace Journal {
@@ -78,13 +79,17 @@ QList<CounterCorrection> CounterCorrections(const CountersView &shown,
 
 void SaveCounterCorrections(Session &session, const QList<CounterCorrection> &corrections)
 {
+    // The corrections typed in one go are saved together or not at all.
+    FileTransaction saving(session);
     for (const CounterCorrection &correction : corrections) {
-        CounterLock lock(session, correction.name);
+        if (!saving.lockCounter(correction.name))
+            break;
         CounterRecord counter = ReadCounter(session, correction.name, correction.readPosition)
                                     .value_or(CounterRecord{});
         counter.value = correction.value;
-        WriteCounter(session, correction.name, counter, correction.writePosition);
+        saving.write(session.counterFile, correction.name, counter, correction.writePosition);
     }
+    saving.commit();
 }
 
 } // namespace Journal

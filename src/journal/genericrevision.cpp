@@ -1,18 +1,20 @@
 #include "journal/genericrevision.h"
 
 #include "core/accounttotals.h"
+#include "core/registration.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/records/journalrecords.h"
+#include "core/records/accountrecord.h"
 #include "core/session.h"
+#include "platform/ui/dialogs.h"
 
 namespace Journal {
 namespace {
 
 constexpr qint16 OperationRead = 5;
-constexpr qint16 OperationDelete = 6;
 constexpr qint16 AccountFileNumber = 1;
 constexpr qint16 JournalFileNumber = 8;
 constexpr qint16 HeaderReadPosition = 458;
@@ -49,79 +51,126 @@ void loadEntryRows(Isam::File &entryRows, const QString &number, EntryGrid &rows
     }
 }
 
-} // namespace
-
-int ReverseAndDeleteRegistration(Session &session, Isam::File &journal,
-                                 const QString &registrationNumber,
-                                 const ReversalPositions &positions)
-{
-    int deleted = 0;
-    bool firstLine = true;
+struct StoredLine {
+    QString key;
     JournalLineRecord line;
-    QString lineKey;
+};
+
+// The registration's lines in the order they were written; nullopt after a
+// read error (reported).
+std::optional<QList<StoredLine>> readLines(Session &session, Isam::File &journal,
+                                           const QString &number)
+{
+    QList<StoredLine> lines;
+    StoredLine stored;
     Isam::Status status = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
-                                     Isam::GetOperation::Equal, registrationNumber, line, &lineKey);
-    while (status == Isam::StatusOk) {
-        if (line.registrationNumber == registrationNumber) {
-            AccountRecord account;
-            session.lastIsamStatus = ReadRecord(session.accountFile, Isam::PrimaryKey,
-                                                Isam::GetOperation::Equal, line.accountCode,
-                                                account);
-            ReportFileError(session, OperationRead, AccountFileNumber,
-                            firstLine ? positions.firstAccountRead : positions.laterAccountRead);
-            PostToAccountTotals(session, line.accountCode, line.debit * -1, line.credit * -1);
-            session.lastIsamStatus = journal.remove(lineKey);
-            if (session.lastIsamStatus == Isam::StatusOk)
-                ++deleted;
-            ReportFileError(session, OperationDelete, JournalFileNumber,
-                            firstLine ? positions.firstLineDelete : positions.laterLineDelete);
-        }
-        firstLine = false;
+                                     Isam::GetOperation::Equal, number, stored.line, &stored.key);
+    // The index finds numbers that merely begin with the one asked for.
+    while (status == Isam::StatusOk && stored.line.registrationNumber == number) {
+        lines.append(stored);
         status = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
-                            Isam::GetOperation::Next, QString(), line, &lineKey);
-        if (status == Isam::StatusOk && line.registrationNumber != registrationNumber)
-            status = Isam::StatusNotFound;
+                            Isam::GetOperation::Next, QString(), stored.line, &stored.key);
     }
-    journal.flush();
-    return deleted;
+    if (status == Isam::StatusOk || (status == Isam::StatusNotFound && !lines.isEmpty()))
+        status = lines.isEmpty() ? Isam::StatusNotFound : Isam::StatusOk;
+    session.lastIsamStatus = status;
+    ReportFileError(session, OperationRead, JournalFileNumber, HeaderReadPosition);
+    if (status != Isam::StatusOk && status != Isam::StatusNotFound)
+        return std::nullopt;
+    return lines;
 }
 
-GenericEntry OpenGenericEntryRevision(Session &session, const QString &registrationNumber)
+void tellNotRevisable(const QString &number, const QString &why)
+{
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non può essere revisionata: %2. "
+                                         "La registrazione non è stata modificata.")
+                              .arg(number, why),
+                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+}
+
+// Each line's row: the account under its current description, the line's
+// amounts, the extra description its entry row kept. False (the user told)
+// when an account can no longer be posted to.
+bool resolveRows(Session &session, const QString &number, const QList<StoredLine> &lines,
+                 const EntryGrid &typed, GenericEntry &entry)
+{
+    if (lines.size() > EntryGridRowsUsed) {
+        tellNotRevisable(number, QStringLiteral("ha più righe di quante la finestra ne mostri"));
+        return false;
+    }
+    for (int r = 0; r < lines.size(); ++r) {
+        const JournalLineRecord &line = lines.at(r).line;
+        AccountRecord account;
+        const Isam::Status status = ReadRecord(session.accountFile, Isam::PrimaryKey,
+                                               Isam::GetOperation::Equal, line.accountCode,
+                                               account);
+        session.lastIsamStatus = status;
+        // A missing account is told below, with what it means for the revision.
+        if (status != Isam::StatusNotFound)
+            ReportFileError(session, OperationRead, AccountFileNumber,
+                            r == 0 ? ReversalSites::GenericEntryRevision.firstAccountRead
+                                   : ReversalSites::GenericEntryRevision.laterAccountRead);
+        if (status != Isam::StatusOk || !IsPostableKind(account.kind)) {
+            if (status == Isam::StatusOk || status == Isam::StatusNotFound)
+                tellNotRevisable(number, QStringLiteral("il conto %1 della riga %2 non è più tra i "
+                                                        "sottoconti del piano dei conti")
+                                             .arg(line.accountCode)
+                                             .arg(r + 1));
+            return false;
+        }
+        entry.rows[r] = EntryGridRow{account.description, typed.at(r).extraDescription,
+                                     line.debit, line.credit};
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
+                                                     const QString &registrationNumber)
 {
     GenericEntry entry;
     entry.rows = EmptyEntryGrid(QStringLiteral(" "));
 
-    Isam::File journal;
-    Isam::File entryRows;
-    OpenJournalFile(session, journal);
-    OpenEntryRowsFile(session, entryRows);
-
-    JournalLineRecord first;
-    session.lastIsamStatus = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
-                                        Isam::GetOperation::Equal, registrationNumber, first);
-    // The index finds numbers that merely begin with the one asked for.
-    const bool found = session.lastIsamStatus == Isam::StatusOk
-        && first.registrationNumber == registrationNumber;
-    if (session.lastIsamStatus == Isam::StatusOk && !found)
-        session.lastIsamStatus = Isam::StatusNotFound;
-    ReportFileError(session, OperationRead, JournalFileNumber, HeaderReadPosition);
-
-    if (found) {
-        entry.registrationDate = storedDateAsText(first.registrationDate);
-        entry.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
-        entry.documentDate = storedDateAsText(first.documentDate);
+    FileTransaction deletion(session);
+    Isam::File *journal = deletion.open(QStringLiteral("mc"));
+    Isam::File *entryRows = deletion.open(QStringLiteral("tt"));
+    if (!journal || !entryRows) {
+        tellNotRevisable(registrationNumber, QStringLiteral("gli archivi non sono disponibili"));
+        return std::nullopt;
     }
-    loadEntryRows(entryRows, registrationNumber, entry.rows);
-    if (found) {
-        // Each line's description is the movement's, a blank and the row's own.
-        entry.description = first.description.left(
-            qMax<qsizetype>(0, first.description.size() - entry.rows.at(0).extraDescription.size()));
-        ReverseAndDeleteRegistration(session, journal, registrationNumber,
-                                     ReversalSites::GenericEntryRevision);
+    const std::optional<QList<StoredLine>> lines =
+        readLines(session, *journal, registrationNumber);
+    if (!lines) {
+        tellNotRevisable(registrationNumber, QStringLiteral("la prima nota non è leggibile"));
+        return std::nullopt;
     }
+    if (lines->isEmpty())
+        return entry;
 
-    CloseJournalFile(session, journal);
-    CloseEntryRowsFile(session, entryRows);
+    const JournalLineRecord &first = lines->first().line;
+    entry.registrationDate = storedDateAsText(first.registrationDate);
+    entry.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
+    entry.documentDate = storedDateAsText(first.documentDate);
+    EntryGrid typed = EmptyEntryGrid(QStringLiteral(" "));
+    loadEntryRows(*entryRows, registrationNumber, typed);
+    // Each line's description is the movement's, a blank and the row's own.
+    entry.description = first.description.left(
+        qMax<qsizetype>(0, first.description.size() - typed.at(0).extraDescription.size()));
+    if (!resolveRows(session, registrationNumber, *lines, typed, entry))
+        return std::nullopt;
+
+    const ReversalPositions &positions = ReversalSites::GenericEntryRevision;
+    for (int r = 0; r < lines->size(); ++r) {
+        const StoredLine &stored = lines->at(r);
+        deletion.postToTotals(stored.line.accountCode, stored.line.debit * -1,
+                              stored.line.credit * -1);
+        deletion.remove(*journal, stored.key,
+                        r == 0 ? positions.firstLineDelete : positions.laterLineDelete);
+    }
+    if (!deletion.commit())
+        return std::nullopt;  // told once by the failed call's report
     return entry;
 }
 

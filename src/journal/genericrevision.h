@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Session;
 
 namespace Isam {
@@ -28,18 +30,16 @@ namespace ReversalSites {
 inline constexpr ReversalPositions GenericEntryRevision{460, 461, 462, 463};
 } // namespace ReversalSites
 
-// Takes every line of the registration out of the running totals of its
-// account, group and account level, and deletes it. `journal` is open.
-// Returns the number of lines deleted.
-int ReverseAndDeleteRegistration(Session &session, Isam::File &journal,
-                                 const QString &registrationNumber,
-                                 const ReversalPositions &positions);
-
-// The opening of the generic entry revision: reads the registration's header
-// from its first journal line and its grid from its entry rows (rows not
-// loaded hold one blank in their texts), then reverses and deletes its lines.
-// The entry rows stay as they are. A registration without lines gives an
-// empty header.
-GenericEntry OpenGenericEntryRevision(Session &session, const QString &registrationNumber);
+// The opening of the generic entry revision. First everything the registration
+// needs to be posted again is loaded and resolved: its header from its first
+// journal line, each row's account from the line's account code (shown under
+// the account's current description), amounts from the lines, and the extra
+// descriptions from its entry rows. Only then, as one transaction, its lines
+// leave the running totals of their three levels and are deleted (the entry
+// rows stay). When something cannot be loaded or resolved, or the deletion
+// fails, the user is told, nothing is deleted and the answer is nullopt: the
+// window does not open. A registration without lines gives an empty header.
+std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
+                                                     const QString &registrationNumber);
 
 } // namespace Journal

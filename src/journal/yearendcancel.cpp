@@ -9,6 +9,7 @@
 #include "core/records/journalrecords.h"
 #include "core/records/vatrecords.h"
 #include "core/accounttotals.h"
+#include "core/registration.h"
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 
@@ -17,13 +18,9 @@
 namespace Journal {
 namespace {
 
-constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
-constexpr qint16 OperationDelete = 6;
 constexpr qint16 AccountFileNumber = 1;
 constexpr qint16 YearControlFileNumber = 2;
-constexpr qint16 JournalFileNumber = 8;
-constexpr qint16 DeferredVatFileNumber = 49;
 constexpr qint16 DeferredVatWritePosition = 29767;
 constexpr qint16 NoPosition = 0;
 
@@ -63,73 +60,39 @@ bool confirmed(const QString &question)
         == Ui::Answer::Yes;
 }
 
-// One level of SubtractFromAccountTotals: under the record's lock, read,
-// take the amounts out, rewrite. A record that cannot be read is left alone:
-// rewriting the record in hand would put another entry's totals there.
-std::optional<AccountRecord> subtractFromLevel(Session &session, const QString &code, double debit,
-                                               double credit, qint16 readPosition,
-                                               qint16 writePosition)
+FileTransaction::TotalsPositions totalsPositions(const LinePositions &at)
 {
-    Isam::File &chart = session.accountFile;
-    RecordLock lock(session, chart, code);
-    AccountRecord account;
-    session.lastIsamStatus =
-        ReadRecord(chart, Isam::PrimaryKey, Isam::GetOperation::Equal, code, account);
-    const bool found = session.lastIsamStatus == Isam::StatusOk;
-    ReportFileError(session, OperationRead, AccountFileNumber, readPosition);
-    if (!found)
-        return std::nullopt;
-    account.progressiveDebit = account.progressiveDebit - debit;
-    account.progressiveCredit = account.progressiveCredit - credit;
-    RecomputeAccountBalance(account);
-    AccountRecord write;
-    CopyAccountReadToWrite(account, write);
-    session.lastIsamStatus = WriteRecord(chart, code, write, Isam::PutMode::Update);
-    ReportFileError(session, OperationWrite, AccountFileNumber, writePosition);
-    chart.flush();
-    return write;
-}
-
-// Takes one line's amounts out of its account, the account's group and its
-// account level, in that order.
-void SubtractFromAccountTotals(Session &session, const JournalLineRecord &line,
-                               const LinePositions &positions)
-{
-    const std::optional<AccountRecord> account =
-        subtractFromLevel(session, line.accountCode, line.debit, line.credit,
-                          positions.accountRead, positions.accountWrite);
-    if (!account)
-        return;
-    subtractFromLevel(session, account->groupNumber, line.debit, line.credit, positions.groupRead,
-                      positions.groupWrite);
-    subtractFromLevel(session, account->accountNumber, line.debit, line.credit,
-                      positions.levelRead, positions.levelWrite);
+    return {at.accountRead, at.accountWrite, at.groupRead,
+            at.groupWrite,  at.levelRead,    at.levelWrite};
 }
 
 // Deletes every line of the registration, taking out of the running totals
 // the lines `takenOut` names. Returns the registration's first line on index
 // 8, nullopt when it has none.
-std::optional<JournalLineRecord> deleteRegistration(Session &session,
+std::optional<JournalLineRecord> deleteRegistration(FileTransaction &cancellation,
                                                     const QString &registrationNumber,
                                                     TakenOut takenOut,
                                                     const CancellationPositions &sites)
 {
-    Isam::File journal;
-    OpenJournalFile(session, journal);
+    Session &session = cancellation.session();
+    Isam::File *journal = cancellation.open(QStringLiteral("mc"));
+    if (!journal)
+        return std::nullopt;
     std::optional<JournalLineRecord> firstLine;
     JournalLineRecord line;
     QString lineKey;
-    Isam::Status status = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
+    Isam::Status status = ReadRecord(*journal, JournalLineRecord::RegistrationNumberIndex,
                                      Isam::GetOperation::Equal, registrationNumber, line, &lineKey);
     if (status == Isam::StatusOk && line.registrationNumber != registrationNumber)
         status = Isam::StatusNotFound;
-    for (int position = 0; status == Isam::StatusOk; ++position) {
+    for (int position = 0; status == Isam::StatusOk && cancellation.ok(); ++position) {
         const LinePositions &at = position == 0 ? sites.first : sites.later;
         if (position == 0)
             firstLine = line;
         const bool takeOut = takenOut == TakenOut::EveryLine || position % 2 == 1;
         if (takeOut) {
-            SubtractFromAccountTotals(session, line, at);
+            cancellation.postToTotals(line.accountCode, line.debit * -1, line.credit * -1,
+                                      totalsPositions(at));
         } else {
             // The line's account is read all the same, its totals untouched.
             AccountRecord account;
@@ -138,26 +101,27 @@ std::optional<JournalLineRecord> deleteRegistration(Session &session,
                                                 account);
             ReportFileError(session, OperationRead, AccountFileNumber, at.accountRead);
         }
-        session.lastIsamStatus = journal.remove(lineKey);
-        ReportFileError(session, OperationDelete, JournalFileNumber, at.lineDelete);
+        cancellation.remove(*journal, lineKey, at.lineDelete);
 
-        status = ReadRecord(journal, JournalLineRecord::RegistrationNumberIndex,
+        status = ReadRecord(*journal, JournalLineRecord::RegistrationNumberIndex,
                             Isam::GetOperation::Next, QString(), line, &lineKey);
         if (status == Isam::StatusOk && line.registrationNumber != registrationNumber)
             status = Isam::StatusNotFound;
     }
-    journal.flush();
-    CloseJournalFile(session, journal);
     return firstLine;
 }
 
-void clearYearControlMarks(Session &session, const QString &kind,
+void clearYearControlMarks(FileTransaction &cancellation, const QString &kind,
                            const CancellationPositions &sites)
 {
+    Session &session = cancellation.session();
+    Isam::File *controlFile = cancellation.adopt(session.yearControlFile, QStringLiteral("ct"));
+    if (!controlFile)
+        return;
     const QString key(YearControlKey);
     YearControlRecord control;
-    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, key, control);
+    session.lastIsamStatus =
+        ReadRecord(*controlFile, Isam::PrimaryKey, Isam::GetOperation::Equal, key, control);
     const bool found = session.lastIsamStatus == Isam::StatusOk;
     ReportFileError(session, OperationRead, YearControlFileNumber, sites.controlRead);
     if (!found)
@@ -170,23 +134,22 @@ void clearYearControlMarks(Session &session, const QString &kind,
         control.openingEntriesDone.clear();
         control.openingEntriesDate.clear();
     }
-    session.lastIsamStatus =
-        WriteRecord(session.yearControlFile, key, control, Isam::PutMode::Update);
-    ReportFileError(session, OperationWrite, YearControlFileNumber, sites.controlWrite);
-    session.yearControlFile.flush();
+    cancellation.rewrite(*controlFile, key, control, sites.controlWrite);
 }
 
 // The first deferred-VAT record, in key order, of the collected invoice the
 // line names gets an empty collection date.
-void clearDeferredVatCollection(Session &session, const JournalLineRecord &firstLine)
+void clearDeferredVatCollection(FileTransaction &cancellation, const JournalLineRecord &firstLine)
 {
-    Isam::File deferredVat;
-    OpenDeferredVatFile(session, deferredVat);
-    deferredVat.beforeFirst(Isam::PrimaryKey);
+    Session &session = cancellation.session();
+    Isam::File *deferredVat = cancellation.open(QStringLiteral("is"));
+    if (!deferredVat)
+        return;
+    deferredVat->beforeFirst(Isam::PrimaryKey);
     DeferredVatRecord record;
     QString key;
     for (;;) {
-        session.lastIsamStatus = ReadRecord(deferredVat, Isam::PrimaryKey,
+        session.lastIsamStatus = ReadRecord(*deferredVat, Isam::PrimaryKey,
                                             Isam::GetOperation::Next, QString(), record, &key);
         if (session.lastIsamStatus != Isam::StatusOk)
             break;
@@ -195,14 +158,10 @@ void clearDeferredVatCollection(Session &session, const JournalLineRecord &first
             && record.documentDate == firstLine.documentDate
             && record.registerNumber == firstLine.registerNumber) {
             record.collectionDate.clear();
-            session.lastIsamStatus = WriteRecord(deferredVat, key, record, Isam::PutMode::Update);
-            ReportFileError(session, OperationWrite, DeferredVatFileNumber,
-                            DeferredVatWritePosition);
-            deferredVat.flush();
+            cancellation.rewrite(*deferredVat, key, record, DeferredVatWritePosition);
             break;
         }
     }
-    CloseDeferredVatFile(session, deferredVat);
 }
 
 } // namespace
@@ -233,9 +192,11 @@ bool CancelYearEndRegistrations(Session &session, const QString &kind,
     }
     if (!confirmed(question))
         return false;
-    deleteRegistration(session, registrationNumber, takenOut, *sites);
-    clearYearControlMarks(session, kind, *sites);
-    return true;
+    // The lines, their totals and the year's marks go together or not at all.
+    FileTransaction cancellation(session);
+    deleteRegistration(cancellation, registrationNumber, takenOut, *sites);
+    clearYearControlMarks(cancellation, kind, *sites);
+    return cancellation.commit();
 }
 
 bool CancelDeferredVatCollection(Session &session, const QString &registrationNumber)
@@ -244,11 +205,12 @@ bool CancelDeferredVatCollection(Session &session, const QString &registrationNu
             "Si vuole annullare la registrazione dell'incasso fattura con Iva ad esigibilità "
             "differita? Si informa che lo scadenzario clienti non verrà aggiornato.")))
         return false;
+    FileTransaction cancellation(session);
     const std::optional<JournalLineRecord> firstLine = deleteRegistration(
-        session, registrationNumber, TakenOut::EveryLine, DeferredVatCollectionSites);
+        cancellation, registrationNumber, TakenOut::EveryLine, DeferredVatCollectionSites);
     if (firstLine)
-        clearDeferredVatCollection(session, *firstLine);
-    return true;
+        clearDeferredVatCollection(cancellation, *firstLine);
+    return cancellation.commit();
 }
 
 } // namespace Journal

@@ -246,7 +246,7 @@ TEST_F(GenericEntryTest, RevisionReversesDeletesAndPostsAgainUnderANewNumber)
     ASSERT_EQ(SaveGenericEntry(session, e), 1);
     const QList<Totals> posted = allTotals(touched);
 
-    const GenericEntry opened = OpenGenericEntryRevision(session, QStringLiteral("1"));
+    const GenericEntry opened = OpenGenericEntryRevision(session, QStringLiteral("1")).value();
     EXPECT_EQ(opened.registrationDate, QStringLiteral("15/03/2024"));
     EXPECT_EQ(opened.documentNumber, QStringLiteral("123"));
     EXPECT_EQ(opened.documentDate, QStringLiteral("15/03/2024"));
@@ -279,7 +279,7 @@ TEST_F(GenericEntryTest, RevisionOfANumberNotInTheJournalTouchesNothing)
                                                           {QStringLiteral("Banca & C."), {}, 0, 5}});
     ASSERT_EQ(SaveGenericEntry(session, e), 12);
     // The index finds "12" for "1": its lines are not those of registration 1.
-    const GenericEntry opened = OpenGenericEntryRevision(session, QStringLiteral("1"));
+    const GenericEntry opened = OpenGenericEntryRevision(session, QStringLiteral("1")).value();
     EXPECT_TRUE(opened.registrationDate.isEmpty());
     EXPECT_EQ(opened.rows[0].accountText, QStringLiteral(" "));
     EXPECT_EQ(journalLines().size(), 2);

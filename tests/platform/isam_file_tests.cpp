@@ -336,6 +336,13 @@ TEST_F(IsamFileTest, RecordsMustHaveTheLayoutsShape)
         {"int16 out of range", with(1, 40000), StatusBadArgument},
         {"int32 out of range", with(2, qint64(1) << 40), StatusBadArgument},
         {"not a number", with(3, std::numeric_limits<double>::quiet_NaN()), StatusBadArgument},
+        {"infinity", with(3, std::numeric_limits<double>::infinity()), StatusBadArgument},
+        {"minus infinity", with(3, -std::numeric_limits<double>::infinity()), StatusBadArgument},
+        {"lone high surrogate", with(0, QString(QChar(0xD800))), StatusBadArgument},
+        {"lone low surrogate in an array",
+         with(4, QVariantList{QStringLiteral("a"), QString(QChar(0xDC00)), QString()}),
+         StatusBadArgument},
+        {"surrogate pair", with(0, QString::fromUcs4(U"\U0001F600")), StatusOk},
         {"short array", with(4, QVariantList{QString()}), StatusBadArgument},
         {"array of numbers for texts", with(4, QVariantList{1, 2, 3}), StatusBadArgument},
         {"plain value for array", with(4, QString()), StatusBadArgument},
@@ -541,3 +548,40 @@ TEST_F(IsamDiskFileTest, CreateAndOpenReportBadInputs)
 }
 
 } // namespace
+
+// Text comes back exactly as it went in: a leading byte-order mark is a
+// character like any other, and a key that starts with one is another key.
+TEST_F(IsamFileTest, TextIsStoredAndReadExactly)
+{
+    const QString marked = QStringLiteral("\uFEFFAB");
+    ASSERT_EQ(put(QStringLiteral("AB"), QStringLiteral("plain")), StatusOk);
+    ASSERT_EQ(put(marked, QStringLiteral("\uFEFFmarked")), StatusOk);
+    Record record;
+    QString found;
+    ASSERT_EQ(file.get(PrimaryKey, Equal, marked, record, nullptr, &found), StatusOk);
+    EXPECT_EQ(found, marked);
+    EXPECT_EQ(record.at(0).toString(), QStringLiteral("\uFEFFmarked"));
+    // A rewrite through the key read leaves the other record alone.
+    ASSERT_EQ(file.put(found, makeRecord(QStringLiteral("changed")), PutMode::Update), StatusOk);
+    ASSERT_EQ(file.get(PrimaryKey, Equal, QStringLiteral("AB"), record, nullptr, &found),
+              StatusOk);
+    EXPECT_EQ(found, QStringLiteral("AB"));
+    EXPECT_EQ(record.at(0).toString(), QStringLiteral("plain"));
+    // Keys refuse what is not valid text as records do.
+    EXPECT_EQ(file.put(QString(QChar(0xDBFF)), makeRecord(QStringLiteral("x")), PutMode::Write),
+              StatusBadArgument);
+}
+
+// No size limit of a home-made layer under the database: a 1 MB text field.
+TEST_F(IsamFileTest, LargeTextFieldsAreStoredWhole)
+{
+    QString text;
+    for (int i = 0; text.size() < (1 << 20); ++i)
+        text += QStringLiteral("Descrizione movimento %1 àèìòù; ").arg(i);
+    ASSERT_EQ(put(QStringLiteral("BIG"), text), StatusOk);
+    File other;
+    ASSERT_EQ(other.open(base), StatusOk);
+    Record record;
+    ASSERT_EQ(other.get(PrimaryKey, Equal, QStringLiteral("BIG"), record), StatusOk);
+    EXPECT_EQ(record.at(0).toString(), text);
+}

@@ -84,12 +84,15 @@ bool isFloatingPoint(const QVariant &value)
 // into an integer field round half to even, as the program's own conversions do.
 bool checkValue(FieldType type, const QVariant &value)
 {
+    // Text must be valid UTF-16 (no lone surrogate) and numbers finite, so
+    // that what is stored reads back as it was.
     if (type == FieldType::Text)
-        return value.typeId() == QMetaType::QString;
+        return value.typeId() == QMetaType::QString
+            && QStringView(*static_cast<const QString *>(value.constData())).isValidUtf16();
     if (!isNumber(value))
         return false;
     if (type == FieldType::Double)
-        return !std::isnan(value.toDouble());
+        return std::isfinite(value.toDouble());
     const qint64 low = type == FieldType::Int16 ? std::numeric_limits<qint16>::min()
                                                 : std::numeric_limits<qint32>::min();
     const qint64 high = type == FieldType::Int16 ? std::numeric_limits<qint16>::max()
@@ -232,11 +235,11 @@ Status FileImpl::open(const QString &baseName)
         return StatusDiskError;
 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int result = sqlite3_open_v2(QFile::encodeName(files.data).constData(), &m_db, flags,
-                                 bufferedVfsName());
-    Status status = statusFromSqlite(m_db, result);
+    sqlite3 *&db = m_own.db;
+    int result = sqlite3_open_v2(QFile::encodeName(files.data).constData(), &db, flags, nullptr);
+    Status status = statusFromSqlite(db, result);
     if (status == StatusOk) {
-        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
         status = configureJournal(files.data);
     }
     const QString lockFile =
@@ -244,16 +247,18 @@ Status FileImpl::open(const QString &baseName)
     if (status == StatusOk && !m_locks.open(lockFile))
         status = StatusDiskError;
     if (status != StatusOk) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        sqlite3_close(db);
+        db = nullptr;
         m_locks.close();
         return status;
     }
 
     m_baseName = baseName;
+    m_dataPath = files.data;
     m_layout = description->layout;
     m_primaryKeyLength = description->primaryKeyLength;
-    m_keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    m_own.keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    m_channel = &m_own;
     m_position = Position();
     forgetReadAhead();
     m_generation = writeCounter(files.data);
@@ -268,19 +273,15 @@ Status FileImpl::open(const QString &baseName)
 
 Status FileImpl::configureJournal(const QString &dataFile)
 {
-    // WAL needs memory shared between the processes of one machine, which a
-    // network folder cannot give: there the rollback journal, synced fully. A
-    // file once switched to the rollback journal stays so, since a machine
-    // serving the folder from its own disk shares it with those that cannot
-    // use WAL.
-    int result = SQLITE_OK;
-    if (isNetworkFolder(QFileInfo(dataFile).absolutePath())) {
-        sqlite3_busy_timeout(m_db, 0);
-        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
-    }
+    Q_UNUSED(dataFile);
+    // The rollback journal: it works on a network folder (WAL needs memory
+    // shared between the processes of one machine), and it is the one with
+    // which a transaction over several files commits them all at once. A file
+    // still in WAL from an older version is switched over once nobody else
+    // has it open; until then it works as it is.
+    sqlite3 *db = m_own.db;
     sqlite3_stmt *statement = nullptr;
-    result = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &statement, nullptr);
+    int result = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
     if (result == SQLITE_OK) {
         result = sqlite3_step(statement);
         if (result == SQLITE_ROW)
@@ -289,32 +290,60 @@ Status FileImpl::configureJournal(const QString &dataFile)
     }
     sqlite3_finalize(statement);
     if (result != SQLITE_ROW)
-        return statusFromSqlite(m_db, result);
-    // Checkpoints sync the disk; letting the log grow to some 40 MB before one
-    // keeps that wait off most puts. Closing the file checkpoints it anyway.
-    result = sqlite3_exec(m_db,
-                          m_wal ? "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=10000"
-                                : "PRAGMA synchronous=FULL",
+        return statusFromSqlite(db, result);
+    if (m_wal) {
+        sqlite3_busy_timeout(db, 0);
+        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            m_wal = false;
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+    }
+    result = sqlite3_exec(db, m_wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
                           nullptr, nullptr, nullptr);
-    return statusFromSqlite(m_db, result);
+    return statusFromSqlite(db, result);
+}
+
+void FileImpl::Channel::clearStatements()
+{
+    for (KeyStatements &statements : keyStatements)
+        statements = KeyStatements();
+    write.reset();
+    insert.reset();
+    update.reset();
+    remove.reset();
+    exists.reset();
+}
+
+void FileImpl::joinTransaction(TransactionImpl *transaction, sqlite3 *db, const QByteArray &schema)
+{
+    m_transaction = transaction;
+    m_joined.db = db;
+    m_joined.table = QString::fromLatin1(schema) + QStringLiteral(".records");
+    m_joined.keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    m_channel = &m_joined;
+    forgetReadAhead();
+}
+
+void FileImpl::leaveTransaction()
+{
+    m_joined.clearStatements();
+    m_joined.keyStatements.clear();
+    m_joined.db = nullptr;
+    m_channel = &m_own;
+    m_transaction = nullptr;
+    // What was read ahead may have been rolled back.
+    wrote();
 }
 
 Status FileImpl::close()
 {
-    if (!m_db)
+    if (!m_own.db)
         return StatusNotOpen;
     if (m_transaction)
         m_transaction->forget(this);
-    if (m_writing)
-        endTransaction(false);
-    m_keyStatements.clear();
-    m_write.reset();
-    m_insert.reset();
-    m_update.reset();
-    m_remove.reset();
-    m_exists.reset();
-    const int result = sqlite3_close(m_db);
-    m_db = nullptr;
+    m_own.clearStatements();
+    m_own.keyStatements.clear();
+    const int result = sqlite3_close(m_own.db);
+    m_own.db = nullptr;
     m_locks.close();
     m_position = Position();
     forgetReadAhead();
@@ -338,10 +367,10 @@ sqlite3_stmt *FileImpl::prepare(Statement &slot, const QString &sql)
     if (!slot) {
         sqlite3_stmt *statement = nullptr;
         const QByteArray text = sql.toUtf8();
-        const int result = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+        const int result = sqlite3_prepare_v3(m_channel->db, text.constData(), int(text.size()),
                                               SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         if (result != SQLITE_OK) {
-            m_prepareStatus = statusFromSqlite(m_db, result);
+            m_prepareStatus = statusFromSqlite(m_channel->db, result);
             sqlite3_finalize(statement);
             return nullptr;
         }
@@ -352,13 +381,14 @@ sqlite3_stmt *FileImpl::prepare(Statement &slot, const QString &sql)
 
 sqlite3_stmt *FileImpl::readStatement(int keyNumber, GetOperation operation)
 {
-    KeyStatements &statements = m_keyStatements.at(keyNumber);
+    KeyStatements &statements = m_channel->keyStatements.at(keyNumber);
     Statement &slot = operation == GetOperation::Equal ? statements.equal
         : operation == GetOperation::Next               ? statements.next
                                                         : statements.previous;
     if (slot)
         return slot.get();
     const QString key = keyColumnName(keyNumber);
+    const QString &table = m_channel->table;
     QString columns = QLatin1String(ReadColumnsPrefix) + key;
     for (int n = 1; n <= m_layout.fieldCount(); ++n)
         columns += QStringLiteral(", ") + columnName(n);
@@ -366,18 +396,18 @@ sqlite3_stmt *FileImpl::readStatement(int keyNumber, GetOperation operation)
     // A step is two bounded searches, the rest of the records with the same key
     // and then the following keys, so that long runs of equal keys cost no more.
     auto step = [&](const char *equalSide, const char *otherSide, const char *order) {
-        return QStringLiteral("SELECT * FROM (SELECT %1 FROM records WHERE %2 = ?1 AND seq %3 ?2 "
+        return QStringLiteral("SELECT * FROM (SELECT %1 FROM %6 WHERE %2 = ?1 AND seq %3 ?2 "
                               "ORDER BY seq %5 LIMIT ?3) UNION ALL "
-                              "SELECT * FROM (SELECT %1 FROM records WHERE %2 %4 ?1 "
+                              "SELECT * FROM (SELECT %1 FROM %6 WHERE %2 %4 ?1 "
                               "ORDER BY %2 %5, seq %5 LIMIT ?3) LIMIT ?3")
             .arg(columns, key, QLatin1String(equalSide), QLatin1String(otherSide),
-                 QLatin1String(order));
+                 QLatin1String(order), table);
     };
     switch (operation) {
     case GetOperation::Equal:
-        return prepare(slot, QStringLiteral("SELECT %1 FROM records WHERE %2 >= ?1 "
+        return prepare(slot, QStringLiteral("SELECT %1 FROM %3 WHERE %2 >= ?1 "
                                             "ORDER BY %2, seq LIMIT 1")
-                                 .arg(columns, key));
+                                 .arg(columns, key, table));
     case GetOperation::Next:
         return prepare(slot, step(">", ">", "ASC"));
     case GetOperation::Previous:
@@ -388,9 +418,9 @@ sqlite3_stmt *FileImpl::readStatement(int keyNumber, GetOperation operation)
 
 sqlite3_stmt *FileImpl::writeStatement(PutMode mode)
 {
-    Statement &slot = mode == PutMode::Write ? m_write
-        : mode == PutMode::Insert            ? m_insert
-                                             : m_update;
+    Statement &slot = mode == PutMode::Write ? m_channel->write
+        : mode == PutMode::Insert            ? m_channel->insert
+                                             : m_channel->update;
     if (slot)
         return slot.get();
     QStringList columns{QStringLiteral("pk")};
@@ -408,16 +438,17 @@ sqlite3_stmt *FileImpl::writeStatement(PutMode mode)
             upserts.append(QStringLiteral("%1 = excluded.%1").arg(columns.at(i)));
         }
     }
-    const QString insert = QStringLiteral("INSERT INTO records(%1) VALUES(%2) ON CONFLICT(pk) DO ")
-                               .arg(columns.join(u','), parameters.join(u','));
+    const QString &table = m_channel->table;
+    const QString insert = QStringLiteral("INSERT INTO %3(%1) VALUES(%2) ON CONFLICT(pk) DO ")
+                               .arg(columns.join(u','), parameters.join(u','), table);
     switch (mode) {
     case PutMode::Write:
         return prepare(slot, insert + QStringLiteral("UPDATE SET ") + upserts.join(u','));
     case PutMode::Insert:
         return prepare(slot, insert + QStringLiteral("NOTHING"));
     case PutMode::Update:
-        return prepare(slot, QStringLiteral("UPDATE records SET %1 WHERE pk = ?1")
-                                     .arg(assignments.join(u',')));
+        return prepare(slot, QStringLiteral("UPDATE %2 SET %1 WHERE pk = ?1")
+                                     .arg(assignments.join(u','), table));
     }
     return nullptr;
 }
@@ -440,7 +471,7 @@ Record FileImpl::readFields(sqlite3_stmt *statement) const
         case FieldType::Text: {
             const auto *text =
                 reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            record.append(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+            record.append(textFromUtf8(text, sqlite3_column_bytes(statement, column)));
             break;
         }
         case FieldType::Double:
@@ -461,7 +492,7 @@ Status FileImpl::finish(sqlite3_stmt *statement, int result)
 {
     sqlite3_reset(statement);
     return result == SQLITE_DONE || result == SQLITE_ROW ? StatusOk
-                                                         : statusFromSqlite(m_db, result);
+                                                         : statusFromSqlite(m_channel->db, result);
 }
 
 // Next or Previous through another index than the position's: the scan goes on
@@ -498,9 +529,9 @@ Status FileImpl::get(int keyNumber, GetOperation operation, const QString &key, 
         return status;
     record = m_position.record;
     if (foundKey)
-        *foundKey = QString::fromUtf8(m_position.key);
+        *foundKey = textFromUtf8(m_position.key);
     if (foundPrimaryKey)
-        *foundPrimaryKey = QString::fromUtf8(m_position.primaryKey);
+        *foundPrimaryKey = textFromUtf8(m_position.primaryKey);
     return StatusOk;
 }
 
@@ -588,6 +619,8 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
 {
     if (mode != PutMode::Write && mode != PutMode::Insert && mode != PutMode::Update)
         return StatusBadArgument;
+    if (!QStringView(primaryKey).isValidUtf16())
+        return StatusBadArgument;
     std::vector<BoundValue> values;
     if (!bindableValues(m_layout, record, values))
         return StatusBadArgument;
@@ -599,8 +632,10 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
     if (!statement)
         return m_prepareStatus;
 
-    if (const Status begun = beginTransactionWrite(); begun != StatusOk)
-        return begun;
+    if (m_transaction) {
+        if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
+            return begun;
+    }
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
     for (size_t i = 0; i < values.size(); ++i)
@@ -610,7 +645,7 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
     const Status status = finish(statement, result);
     if (status != StatusOk || mode == PutMode::Write)
         return status;
-    if (sqlite3_changes(m_db) > 0)
+    if (sqlite3_changes(m_channel->db) > 0)
         return StatusOk;
     return mode == PutMode::Insert ? StatusDuplicateKey : StatusNotFound;
 }
@@ -621,11 +656,13 @@ Status FileImpl::remove(const QString &primaryKey)
             FaultInjection::injected(m_baseName, FaultInjection::Operation::Delete))
         return injected;
     sqlite3_stmt *statement =
-        prepare(m_remove, QStringLiteral("DELETE FROM records WHERE pk = ?1"));
+        prepare(m_channel->remove, QStringLiteral("DELETE FROM %1 WHERE pk = ?1").arg(m_channel->table));
     if (!statement)
         return m_prepareStatus;
-    if (const Status begun = beginTransactionWrite(); begun != StatusOk)
-        return begun;
+    if (m_transaction) {
+        if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
+            return begun;
+    }
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
     const int result = sqlite3_step(statement);
@@ -633,57 +670,32 @@ Status FileImpl::remove(const QString &primaryKey)
     const Status status = finish(statement, result);
     if (status != StatusOk)
         return status;
-    return sqlite3_changes(m_db) > 0 ? StatusOk : StatusNotFound;
+    return sqlite3_changes(m_channel->db) > 0 ? StatusOk : StatusNotFound;
 }
 
 Status FileImpl::flush()
 {
-    // Every put is its own committed transaction. With the rollback journal each
-    // commit is already synced; with WAL the log is synced here and moved into
-    // the database as far as no reader holds it back. Inside a transaction the
-    // commit does it all.
+    // Every put outside a transaction is its own committed transaction, synced
+    // fully with the rollback journal; a transaction's commit syncs its writes.
+    // A file left in WAL has its log synced here.
     if (const Status injected =
             FaultInjection::injected(m_baseName, FaultInjection::Operation::Flush))
         return injected;
     if (!m_wal || m_transaction)
         return StatusOk;
+    sqlite3 *db = m_own.db;
     const int result =
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (result != SQLITE_OK && result != SQLITE_BUSY)
-        return statusFromSqlite(m_db, result);
+        return statusFromSqlite(db, result);
     sqlite3_file *log = nullptr;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log
         && log->pMethods) {
         const int synced = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
         if (synced != SQLITE_OK)
-            return statusFromSqlite(m_db, synced);
+            return statusFromSqlite(db, synced);
     }
     return StatusOk;
-}
-
-Status FileImpl::beginTransactionWrite()
-{
-    if (!m_transaction || m_writing)
-        return StatusOk;
-    const int result = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK)
-        return statusFromSqlite(m_db, result);
-    m_writing = true;
-    return StatusOk;
-}
-
-Status FileImpl::endTransaction(bool commit)
-{
-    m_transaction = nullptr;
-    if (!m_writing)
-        return StatusOk;
-    int result = sqlite3_exec(m_db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    Status status = statusFromSqlite(m_db, result);
-    if (result != SQLITE_OK && sqlite3_get_autocommit(m_db) == 0)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    m_writing = false;
-    wrote();
-    return status;
 }
 
 Status FileImpl::lock(const QString &primaryKey)
@@ -691,7 +703,7 @@ Status FileImpl::lock(const QString &primaryKey)
     // What is read after taking a lock must be what the last holder wrote.
     forgetReadAhead();
     sqlite3_stmt *statement =
-        prepare(m_exists, QStringLiteral("SELECT 1 FROM records WHERE pk = ?1"));
+        prepare(m_channel->exists, QStringLiteral("SELECT 1 FROM %1 WHERE pk = ?1").arg(m_channel->table));
     if (!statement)
         return m_prepareStatus;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);

@@ -24,7 +24,7 @@ public:
 
     Status open(const QString &baseName);
     Status close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_own.db != nullptr; }
     const Layout &layout() const { return m_layout; }
     const QString &baseName() const { return m_baseName; }
 
@@ -37,15 +37,16 @@ public:
     Status lock(const QString &primaryKey);
     Status unlock(const QString &primaryKey);
 
-    // Membership of a transaction (see Isam::Transaction).
+    const QString &dataPath() const { return m_dataPath; }
+
+    // Membership of a transaction (see Isam::Transaction): from join to leave,
+    // reads and writes go through the transaction's connection, where this
+    // file's database is attached as `schema`.
     TransactionImpl *transaction() const { return m_transaction; }
-    void joinTransaction(TransactionImpl *transaction) { m_transaction = transaction; }
-    // Ends this file's part of the transaction it belongs to.
-    Status endTransaction(bool commit);
+    void joinTransaction(TransactionImpl *transaction, sqlite3 *db, const QByteArray &schema);
+    void leaveTransaction();
 
 private:
-    Status beginTransactionWrite();
-
     struct Finalizer {
         void operator()(sqlite3_stmt *statement) const;
     };
@@ -88,6 +89,19 @@ private:
         Statement previous;
     };
 
+    // A connection the file is used through, with the statements prepared on it.
+    struct Channel {
+        sqlite3 *db = nullptr;
+        QString table = QStringLiteral("records");
+        std::vector<KeyStatements> keyStatements;
+        Statement write;
+        Statement insert;
+        Statement update;
+        Statement remove;
+        Statement exists;
+        void clearStatements();
+    };
+
     bool isKey(int keyNumber) const;
     int keyLength(int keyNumber) const;
     sqlite3_stmt *prepare(Statement &slot, const QString &sql);
@@ -106,18 +120,14 @@ private:
     QString m_baseName;
     Layout m_layout;
     int m_primaryKeyLength = 0;
-    sqlite3 *m_db = nullptr;
+    QString m_dataPath;
     Status m_prepareStatus = StatusOk;
     bool m_wal = false;
     TransactionImpl *m_transaction = nullptr;
-    bool m_writing = false; // an SQL transaction is open on m_db
     Detail::RecordLocks m_locks;
-    std::vector<KeyStatements> m_keyStatements;
-    Statement m_write;
-    Statement m_insert;
-    Statement m_update;
-    Statement m_remove;
-    Statement m_exists;
+    Channel m_own;        // this handle's own connection
+    Channel m_joined;     // the transaction's, while enlisted
+    Channel *m_channel = &m_own;
     Position m_position;
     ReadAhead m_ahead;
     // Counts the writes to this disk file through every handle of the process.

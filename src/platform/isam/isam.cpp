@@ -82,14 +82,12 @@ QVariant emptyValue(FieldType type)
 
 // Fresh SQLite files are made aside and renamed into place, so that a failure
 // never leaves half a data file under the real name.
-Status buildDataFile(const QString &path, const Layout &layout, bool networkFolder)
+Status buildDataFile(const QString &path, const Layout &layout)
 {
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-    int result =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, bufferedVfsName());
-    const QByteArray sql = "PRAGMA journal_mode=" + QByteArray(networkFolder ? "DELETE" : "WAL")
-        + ";BEGIN;" + createTableSql(layout).toUtf8() + "PRAGMA user_version="
+    int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    const QByteArray sql = "BEGIN;" + createTableSql(layout).toUtf8() + "PRAGMA user_version="
         + QByteArray::number(FormatVersion) + ";COMMIT;";
     if (result == SQLITE_OK)
         result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
@@ -150,7 +148,7 @@ Status create(const QString &baseName, int primaryKeyLength, int option, const Q
 
     const QString fresh = baseName + QStringLiteral(".ISD.%1.new").arg(::getpid());
     removeWithCompanions(fresh);
-    Status status = buildDataFile(fresh, *layout, isNetworkFolder(folder));
+    Status status = buildDataFile(fresh, *layout);
     if (status != StatusOk) {
         removeWithCompanions(fresh);
         return status;

@@ -135,6 +135,8 @@ public:
     // Joins an open file; enlisting one twice is harmless.
     Status enlist(File &file);
     bool isEnlisted(const File &file) const;
+    // True from the first write through a member to the end.
+    bool isWriting() const;
     // Makes every write of the transaction durable and visible to others, in all
     // its files at once; on failure nothing of it is written.
     Status commit();

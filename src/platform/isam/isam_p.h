@@ -45,13 +45,17 @@ QByteArray keyBytes(QStringView key, int length);
 // NFS, SMB and friends cannot share SQLite's WAL index between machines.
 bool isNetworkFolder(const QString &path);
 
+// Stored text as it was written: a leading U+FEFF is kept, not taken for a
+// byte-order mark.
+QString textFromUtf8(const char *data, qsizetype size);
+inline QString textFromUtf8(const QByteArray &bytes)
+{
+    return textFromUtf8(bytes.constData(), bytes.size());
+}
+
 QString columnName(int fieldNumber);
 QString keyColumnName(int keyNumber);
 QString createTableSql(const Layout &layout);
-
-// The SQLite file layer data files are opened through (see walbuffer.cpp); null
-// when it could not be set up, which leaves SQLite's own.
-const char *bufferedVfsName();
 
 // The status for a failed SQLite call, from its result and the system error.
 Status statusFromSqlite(sqlite3 *db, int result);

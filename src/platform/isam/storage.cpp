@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -168,6 +169,12 @@ bool isNetworkFolder(const QString &path)
     }
 }
 
+QString textFromUtf8(const char *data, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
+}
+
 QString columnName(int fieldNumber)
 {
     return QStringLiteral("f%1").arg(fieldNumber);
@@ -286,7 +293,7 @@ QVariantList decodeArray(const FieldSpec &field, const char *data, int size)
             quint32 length = 0;
             if (!take(length) || end - data < qint64(length))
                 length = 0;
-            values.append(QString::fromUtf8(data, length));
+            values.append(textFromUtf8(data, length));
             data += length;
             break;
         }
