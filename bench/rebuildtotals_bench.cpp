@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/records/accountrecord.h"
+#include "core/records/counterrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "core/setup.h"

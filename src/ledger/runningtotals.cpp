@@ -132,40 +132,49 @@ private:
     QSet<QPair<QString, qint16>> m_reported;
 };
 
-// Reads the working year's journal in journal order; false when a read
-// failed before its end (reported), as the sums would then be short.
+// The journal line's fields the rebuild reads, by their place in the layout.
+namespace JournalField {
+constexpr int RegistrationDate = 1;
+constexpr int AccountCode = 5;
+constexpr int Debit = 6;
+constexpr int Credit = 7;
+} // namespace JournalField
+
+// Reads the journal in journal order from the working year's first line, in
+// one run; false when the read failed before its end (reported), as the sums
+// would then be short.
 bool addJournal(Session &session, JournalTotals &totals, const RebuildProgress &progress)
 {
     Isam::File journal;
     if (OpenJournalFile(session, journal) != Isam::StatusOk)
         return false;
     const QString year = session.workingYear;
-    JournalLineRecord line;
-    // No key is the year alone: the read stands before the year's first line.
-    Isam::Status status = ReadRecord(journal, JournalLineRecord::JournalOrderIndex,
-                                     Isam::GetOperation::Equal, year, line);
-    bool inHand = status == Isam::StatusOk;
     qint64 count = 0;
-    while (true) {
-        if (!inHand) {
-            status = ReadRecord(journal, JournalLineRecord::JournalOrderIndex,
-                                Isam::GetOperation::Next, QString(), line);
-            if (status != Isam::StatusOk)
-                break;
-        }
-        inHand = false;
-        if (line.registrationDate.startsWith(year))
-            totals.add(line);
-        if (++count % ProgressStep == 0 && progress.setValue)
-            progress.setValue(count);
-    }
+    JournalLineRecord line;
+    const Isam::Status status = journal.scan(
+        JournalLineRecord::JournalOrderIndex, year,
+        {JournalField::RegistrationDate, JournalField::AccountCode, JournalField::Debit,
+         JournalField::Credit},
+        [&](const Isam::Record &values) {
+            line.registrationDate = values.at(0).toString();
+            // Lines of a later year are counted on the bar but add nothing.
+            if (line.registrationDate.startsWith(year)) {
+                line.accountCode = values.at(1).toString();
+                line.debit = values.at(2).toDouble();
+                line.credit = values.at(3).toDouble();
+                totals.add(line);
+            }
+            if (++count % ProgressStep == 0 && progress.setValue)
+                progress.setValue(count);
+            return true;
+        });
     if (progress.setValue)
         progress.setValue(count);
-    const bool complete = status == Isam::StatusNotFound;
-    if (!complete)
-        report(session, status, OperationRead, JournalFileNumber, JournalReadPosition);
+    session.lastIsamStatus = status;
+    if (status != Isam::StatusOk)
+        ReportFileError(session, OperationRead, JournalFileNumber, JournalReadPosition);
     CloseJournalFile(session, journal);
-    return complete;
+    return status == Isam::StatusOk;
 }
 
 bool sameTotals(const AccountRecord &a, const AccountRecord &b)
