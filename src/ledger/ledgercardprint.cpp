@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "ledger/ledgercard.h"
 #include "core/parameters.h"
-#include "platform/print/printengine.h"
+#include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 
 #include <QDate>
@@ -19,8 +19,6 @@ namespace {
 
 constexpr int RuleLength = 96;
 constexpr QChar RuleCharacter(0x00AF);  // the macron
-constexpr int HeadingLines = 8;
-constexpr int LinesPerJournalLine = 2;
 constexpr int CompanyNameWidth = 40;
 constexpr int DescriptionWidth = 36;
 constexpr int DetailAmountWidth = 15;
@@ -66,53 +64,23 @@ struct CardRun {
     Isam::File &journal;
 };
 
-// The pages of the print as the print protocol receives them.
-class CardPages {
-public:
-    explicit CardPages(int linesPerPage) : m_linesPerPage(linesPerPage) {}
-
-    void line(const QString &text) { current().append(text); }
-    // Starts the next page, unless nothing was printed yet.
-    void breakPage()
-    {
-        if (!m_pages.isEmpty())
-            m_pages.append(QStringList());
-    }
-    QStringList &current()
-    {
-        if (m_pages.isEmpty())
-            m_pages.append(QStringList());
-        return m_pages.last();
-    }
-    int linesPerPage() const { return m_linesPerPage; }
-    QList<QStringList> finish()
-    {
-        current();
-        return m_pages;
-    }
-
-private:
-    int m_linesPerPage;
-    QList<QStringList> m_pages;
-};
-
-// One account's card: heading, a pair of lines per journal line in the
-// date range, a new page (with the heading again) after the pair that takes
-// the page past its length, and the totals block.
-void printCard(CardRun &run, const QString &code, const AccountRecord &account, CardPages &pages)
+// One account's card on pages of its own, numbered from 1: the heading, a
+// pair of lines per journal line in the date range (the page breaks after the
+// pair that takes it past its length), and the totals block.
+void printCard(CardRun &run, const QString &code, const AccountRecord &account,
+               Print::PagedReport &report)
 {
     const CardHeading heading{run.printDate, run.options.fromDate, run.options.toDate,
                               run.session.company.name, account.description};
+    int page = 0;
+    report.setHeading([&heading, &page](int) { return CardHeadingBlock(heading, ++page); });
+    report.startPage();
+
     const bool openingEntriesDone = run.yearControl.openingEntriesDone == QLatin1String("n");
     double running = account.openingBalance;
     double periodDebit = 0;
     double periodCredit = 0;
     bool openingCorrected = false;
-    int page = 1;
-
-    pages.current().append(CardHeadingBlock(heading, page));
-    int count = HeadingLines;
-
     JournalLineRecord line;
     Isam::Status status = ReadRecord(run.journal, JournalLineRecord::AccountDateIndex,
                                      Isam::GetOperation::Equal, code, line);
@@ -128,21 +96,16 @@ void printCard(CardRun &run, const QString &code, const AccountRecord &account, 
             running -= account.openingBalance;
         }
         if (line.registrationDate >= run.fromYmd && line.registrationDate <= run.toYmd) {
-            pages.current().append(CardDetailLines(line, running));
-            count += LinesPerJournalLine;
-            if (count > pages.linesPerPage()) {
-                pages.line(CardRule());
-                pages.breakPage();
-                pages.current().append(CardHeadingBlock(heading, ++page));
-                count = HeadingLines;
-            }
+            report.lines(CardDetailLines(line, running));
+            report.breakPageIfFull();
             periodDebit += line.debit;
             periodCredit += line.credit;
         }
         status = ReadRecord(run.journal, JournalLineRecord::AccountDateIndex,
                             Isam::GetOperation::Next, QString(), line);
     }
-    pages.current().append(CardTotalsBlock(periodDebit, periodCredit, account));
+    report.uncountedLines(CardTotalsBlock(periodDebit, periodCredit, account));
+    report.setHeading({});
 }
 
 } // namespace
@@ -228,60 +191,44 @@ bool IsCardPrinted(const AccountRecord &account, const CardPrintOptions &options
         || account.progressiveCredit != 0;
 }
 
-QList<QStringList> BuildLedgerCards(Session &session, const CardPrintOptions &options,
-                                    const QString &printDate)
+bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool preview,
+                      const QString &printDate)
 {
+    Ui::BusyCursor busy;
     YearControlRecord yearControl;
     session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
                                         Isam::GetOperation::Equal, QString(YearControlKey),
                                         yearControl);
     ReportFileError(session, OperationRead, YearControlFileNumber, YearControlReadPosition);
 
+    Print::PagedReport report(PrintEngineSettings(session), preview);
+    report.setFooter(CardRule());
     Isam::File journal;
     OpenJournalFile(session, journal);
     CardRun run{session,
                 options,
-                printDate,
+                printDate.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                    : printDate,
                 DateTextToYmd(options.fromDate),
                 DateTextToYmd(options.toDate),
                 session.workingYear + QStringLiteral("0101"),
                 yearControl,
                 journal};
-    CardPages pages(session.print.linesPerPage);
 
     if (options.selection == CardSelection::OneAccount) {
         if (const std::optional<ChartEntry> entry = FindCardAccount(session, options.accountText))
-            printCard(run, entry->code, entry->record, pages);
+            printCard(run, entry->code, entry->record, report);
     } else {
         session.lastIsamStatus = session.accountFile.beforeFirst(ChartKey::Description);
         ChartIndexCursor chart(session, ChartKey::Description);
         while (const std::optional<ChartEntry> entry = chart.next()) {
-            if (!IsCardPrinted(entry->record, options))
-                continue;
-            pages.breakPage();
-            printCard(run, entry->code, entry->record, pages);
+            if (IsCardPrinted(entry->record, options))
+                printCard(run, entry->code, entry->record, report);
         }
     }
     CloseJournalFile(session, journal);
-    return pages.finish();
-}
-
-void PrintLedgerCards(Session &session, const CardPrintOptions &options, bool preview)
-{
-    Ui::BusyCursor busy;
-    Print::BeginPrintDocument(PrintEngineSettings(session), preview);
-    const QList<QStringList> pages = BuildLedgerCards(
-        session, options, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            Print::NewPrintPage();
-        for (const QString &line : pages.at(i))
-            Print::PrintLine(line);
-    }
-    Print::EndPrintDocument();
     busy.release();
-    if (preview)
-        Print::ShowPrintPreview();
+    return report.finish();
 }
 
 } // namespace Ledger

@@ -53,17 +53,12 @@ QStringList CardTotalsBlock(double periodDebit, double periodCredit, const Accou
 // Whether an account of the chart gets a card in the all-accounts modes.
 bool IsCardPrinted(const AccountRecord &account, const CardPrintOptions &options);
 
-// The pages of the print, built as on `printDate`. In the one-account mode the
-// caller has checked that `options.accountText` names a postable account.
-QList<QStringList> BuildLedgerCards(Session &session, const CardPrintOptions &options,
-                                    const QString &printDate);
-
-} // namespace Ledger
-
-namespace Ledger {
-
-// Builds the print with today's date from the system clock and sends it to
-// the printer, or to the preview when `preview`.
-void PrintLedgerCards(Session &session, const CardPrintOptions &options, bool preview);
+// Prints the cards of `options`, each starting on a new page numbered 1, as
+// on `printDate` ("dd/mm/yyyy"; "" for today by the system clock), to the
+// printer or to the preview. In the one-account mode the caller has checked
+// that `options.accountText` names a postable account. True when the document
+// reached a printer.
+bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool preview,
+                      const QString &printDate = QString());
 
 } // namespace Ledger
