@@ -33,14 +33,14 @@ constexpr int LineKeyRole = Qt::UserRole;
 
 struct Column {
     const char *title;
-    int width;
+    int characters;  // the width, in characters of the list's fixed font
     bool number;
 };
 
 constexpr Column Columns[] = {
-    {"Data", 75, false},          {"N. ", 50, true},   {"Data doc.", 75, false},
-    {"Prot.", 40, true},          {"Descrizione", 270, false},
-    {"Dare", 100, true},          {"Avere", 100, true},
+    {"Data", 11, false},        {"N. ", 7, true},   {"Data doc.", 11, false},
+    {"Prot.", 6, true},         {"Descrizione", 37, false},
+    {"Dare", 14, true},         {"Avere", 14, true},
 };
 
 std::function<QWidget *()> &secondCardOpener()
@@ -139,6 +139,7 @@ void visched::build()
     XPLV1->setUniformRowHeights(true);
     XPLV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     XPLV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    XPLV1->header()->setStretchLastSection(false);
     List1 = Forms::Named(new QListWidget(this), "List1");
     List1->setFont(fixedFont());
     List1->setMaximumHeight(130);
@@ -183,10 +184,12 @@ void visched::SetUpLedgerColumns()
         titles.append(QString::fromLatin1(column.title));
     XPLV1->setColumnCount(int(titles.size()));
     XPLV1->setHeaderLabels(titles);
+    const int character = QFontMetrics(XPLV1->font()).horizontalAdvance(QLatin1Char('0'));
     int total = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        XPLV1->setColumnWidth(c, Columns[c].width);
-        total += Columns[c].width;
+        const int width = Columns[c].characters * character + 12;
+        XPLV1->setColumnWidth(c, width);
+        total += width;
         XPLV1->headerItem()->setTextAlignment(
             c, (Columns[c].number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }

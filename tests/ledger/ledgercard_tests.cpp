@@ -154,3 +154,4 @@ TEST_F(LedgerCardTest, WindowRefusesWhatIsNoPostableAccountOrNoDateOfTheYear)
     EXPECT_EQ(dialogs().boxes().first().text, "La data inserita non è valida");
     EXPECT_EQ(window.XPLV1->topLevelItemCount(), 0);
 }
+
