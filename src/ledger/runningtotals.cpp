@@ -1,7 +1,7 @@
 #include "ledger/runningtotals.h"
 
 #include "core/accounttotals.h"
-#include "core/counters.h"
+#include "core/registration.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
@@ -9,6 +9,7 @@
 #include "core/records/counterrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
+#include "platform/ui/dialogs.h"
 
 #include <QSet>
 
@@ -17,7 +18,6 @@
 namespace Ledger {
 namespace {
 
-constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
 constexpr qint16 YearControlFileNumber = 2;
@@ -217,11 +217,14 @@ QList<RebuiltAccount> RecomputeChartTotals(const QList<RebuiltAccount> &chart,
 
 bool RebuildRunningTotals(Session &session, const RebuildProgress &progress)
 {
+    // Every chart entry is rewritten in this one transaction: a failure, or a
+    // kill half-way, leaves the totals as they were.
+    FileTransaction transaction(session);
     // Postings from any machine take this lock first: they wait for the rebuild.
-    CounterLock journalLock(session, QStringLiteral("mc"));
-    if (!journalLock.isHeld()) {
-        report(session, journalLock.status(), OperationRead, AccountFileNumber,
-               AccountReadPosition);
+    if (!transaction.lockCounter(QStringLiteral("mc"))) {
+        Ui::dialogs().message(QStringLiteral("Non è stato possibile bloccare il contatore dei "
+                                             "movimenti: i progressivi non sono stati ricostruiti."),
+                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
         return false;
     }
 
@@ -249,18 +252,13 @@ bool RebuildRunningTotals(Session &session, const RebuildProgress &progress)
     const QList<RebuiltAccount> rebuilt =
         RecomputeChartTotals(*chart, totals.sums(), openingEntriesDone);
 
-    for (int i = 0; i < rebuilt.size(); ++i) {
-        if (sameTotals(rebuilt.at(i).account, chart->at(i).account))
-            continue;
-        session.lastIsamStatus = WriteRecord(session.accountFile, rebuilt.at(i).code,
-                                             rebuilt.at(i).account, Isam::PutMode::Update);
-        if (session.lastIsamStatus != Isam::StatusOk) {
-            ReportFileError(session, OperationWrite, AccountFileNumber, ChartRewritePosition);
-            return false;
-        }
+    // Entries whose totals are already right are left as they are.
+    for (int i = 0; i < rebuilt.size() && transaction.ok(); ++i) {
+        if (!sameTotals(rebuilt.at(i).account, chart->at(i).account))
+            transaction.rewrite(session.accountFile, rebuilt.at(i).code, rebuilt.at(i).account,
+                                ChartRewritePosition);
     }
-    session.lastIsamStatus = session.accountFile.flush();
-    return true;
+    return transaction.commit();
 }
 
 } // namespace Ledger

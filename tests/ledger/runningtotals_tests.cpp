@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "ledger/runningtotals.h"
+#include "platform/isam/isam.h"
 
 #include <QMap>
 
@@ -183,4 +184,35 @@ TEST_F(RunningTotalsTest, JournalCounterStaysLockedForTheWholeRun)
     EXPECT_EQ(seen, Isam::StatusLocked);
     // Released at the end.
     EXPECT_EQ(otherWorkstation.lock(QStringLiteral("mc")), Isam::StatusOk);
+}
+
+// A failure anywhere in the writing, or in the commit, leaves every total as
+// it stood before the run, and says so once.
+TEST_F(RunningTotalsTest, FailedRebuildLeavesTheTotalsAsTheyWere)
+{
+    using Isam::FaultInjection::Operation;
+    for (int i = 0; i < 12; ++i)
+        post(QDate(2024, 2, 1).addDays(i).toString("dd/MM/yyyy"), "Cassa", "Spese varie", 10 + i);
+    const QMap<QString, Units> posted = chartTotals();
+    spoilTotals();
+    const QMap<QString, Units> spoiled = chartTotals();
+
+    struct Case {
+        Operation operation;
+        int skip;
+    };
+    for (const Case c : {Case{Operation::Rewrite, 3}, Case{Operation::Commit, 0}}) {
+        SCOPED_TRACE(int(c.operation));
+        dialogs().clear();
+        Isam::FaultInjection::failNext(QStringLiteral("pc"), c.operation, Isam::StatusDiskError,
+                                       c.skip);
+        EXPECT_FALSE(RebuildRunningTotals(session));
+        Isam::FaultInjection::clear();
+        EXPECT_EQ(chartTotals(), spoiled);
+        // One report: the disk error's own box, then the error's details.
+        ASSERT_EQ(dialogs().boxes().size(), 2);
+        EXPECT_EQ(dialogs().boxes().first().text, "ERRORE DISCO");
+    }
+    ASSERT_TRUE(RebuildRunningTotals(session));
+    EXPECT_EQ(chartTotals(), posted);
 }
