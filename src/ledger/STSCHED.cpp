@@ -1,11 +1,11 @@
 #include "ledger/STSCHED.h"
 
 #include "accounts/chart.h"
-#include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/dates.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "ledger/ledgercard.h"
@@ -64,7 +64,7 @@ STSCHED::STSCHED(Session &session, QWidget *parent) : QWidget(parent), m_session
     Label1 = Forms::NamedControl<QLabel>(QStringLiteral("Sottoconto"), "Label1", this);
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Text1->setFont(fixedFont());
-    Text1->setMaxLength(ChartDescriptionLength);
+    Forms::LimitText(Text1, ChartDescriptionLength);
     Text1->setMinimumWidth(QFontMetrics(fixedFont()).horizontalAdvance(QLatin1Char('0'))
                            * (ChartDescriptionLength + 2));
     Label2 = Forms::NamedControl<QLabel>(QStringLiteral("Dalla data:"), "Label2", this);
@@ -97,11 +97,11 @@ STSCHED::STSCHED(Session &session, QWidget *parent) : QWidget(parent), m_session
         connect(option, &QRadioButton::clicked, this, &STSCHED::OtherOption_Click);
     InstallAccountTypeAhead(m_session, Text1);
     InstallSearchField(m_session, Text1, SearchPopupKind::PostableEntries);
-    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
-    ChartFields::OnEnter(text2, [this] { text2_GotFocus(); });
-    ChartFields::OnLeave(text2, [this] { text2_LostFocus(); });
-    ChartFields::OnEnter(text3, [this] { text3_GotFocus(); });
-    ChartFields::OnLeave(text3, [this] { text3_LostFocus(); });
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnEnter(text2, [this] { text2_GotFocus(); });
+    Forms::OnLeave(text2, [this] { text2_LostFocus(); });
+    Forms::OnEnter(text3, [this] { text3_GotFocus(); });
+    Forms::OnLeave(text3, [this] { text3_LostFocus(); });
     connect(command1, &QPushButton::clicked, this, &STSCHED::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &STSCHED::Command2_Click);
 

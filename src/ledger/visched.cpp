@@ -1,11 +1,11 @@
 #include "ledger/visched.h"
 
 #include "accounts/chart.h"
-#include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/dates.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "ledger/ledgercard.h"
@@ -100,7 +100,7 @@ void visched::build()
         Label1 = Forms::NamedControl<QLabel>(QStringLiteral("Sottoconto:"), "Label1", this);
         text2 = Forms::Named(new QLineEdit(this), "text2");
         text2->setFont(fixedFont());
-        text2->setMaxLength(ChartDescriptionLength);
+        Forms::LimitText(text2, ChartDescriptionLength);
         text2->setMinimumWidth(QFontMetrics(fixedFont()).horizontalAdvance(QLatin1Char('0'))
                                * (ChartDescriptionLength + 2));
         top->addWidget(Label1, 0, 0);
@@ -159,10 +159,10 @@ void visched::build()
     if (text2) {
         InstallAccountTypeAhead(m_session, text2);
         InstallSearchField(m_session, text2, SearchPopupKind::PostableEntries);
-        ChartFields::OnLeave(text2, [this] { text2_LostFocus(); });
+        Forms::OnLeave(text2, [this] { text2_LostFocus(); });
     }
-    ChartFields::OnEnter(Text1, [this] { Text1_GotFocus(); });
-    ChartFields::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnEnter(Text1, [this] { Text1_GotFocus(); });
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
     connect(XPLV1, &QTreeWidget::currentItemChanged, this, &visched::XPLV1_ItemSelected);
     if (m_role == Role::First)
         connect(List1, &QListWidget::itemDoubleClicked, this, &visched::List1_DblClick);
