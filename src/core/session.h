@@ -34,6 +34,7 @@ public:
 
     Isam::Status lastIsamStatus = Isam::StatusOk;
     QString presetPartyCode;
+    QString ledgerCardAccountCode; // the account the ledger card hands to its second window
 
     // The five files kept open: "dataz" and "civa" from start-up to exit,
     // "ct", "pc" and "pr" from the company choice to the next change or exit.

@@ -16,6 +16,7 @@
 #include "shell/desktopservices.h"
 #include "shell/exitroutine.h"
 #include "forms/windowroutines.h"
+#include "ledger/visched.h"
 #include "tables/settingsapplied.h"
 
 #include <QApplication>
@@ -160,6 +161,9 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
     DocumentWindows::setOpener([window = QPointer<MDIForm1>(&mainWindow)](const QString &name) {
         if (window)
             window->ShowWindow(name, WindowKind::Child);
+    });
+    Ledger::SecondCardOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)]() -> QWidget * {
+        return window ? window->ShowWindow(QStringLiteral("visched1"), WindowKind::Child) : nullptr;
     });
     // Saving the settings or the company data shows them at once; the save has
     // already brought the session's copy of the settings up to date.

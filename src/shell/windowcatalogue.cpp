@@ -30,6 +30,9 @@
 #include "receipts/mcco2.h"
 #include "sales/salesentrywindow.h"
 #include "sales/salesrevisionwindow.h"
+#include "ledger/RICO.h"
+#include "ledger/STSCHED.h"
+#include "ledger/visched.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -66,6 +69,10 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
     registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
     registry.add(QStringLiteral("BIL"), windowFactory<BalanceSheet::BIL>());
+    registry.add(QStringLiteral("visched"), windowFactory<Ledger::visched>());
+    registry.add(QStringLiteral("visched1"), windowFactory<Ledger::visched1>());
+    registry.add(QStringLiteral("STSCHED"), windowFactory<Ledger::STSCHED>());
+    registry.add(QStringLiteral("RICO"), windowFactory<Ledger::RICO>());
     registry.add(QStringLiteral("rtiva"), windowFactory<Tables::rtiva>());
     registry.add(QStringLiteral("vistiva"), windowFactory<Tables::vistiva>());
     registry.add(QStringLiteral("REGCRED"), windowFactory<Tables::REGCRED>());

@@ -193,6 +193,37 @@ TEST_F(IsamFileTest, EqualIndexValuesComeBackInTheOrderWritten)
     EXPECT_EQ(scan(file, 1), QStringList({"Z9", "A1", "M5", "B2", "A0"}));
 }
 
+TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
+{
+    putSample();
+    ASSERT_EQ(put(QStringLiteral("AB10"), QStringLiteral("ROSSI"), 2.5), StatusOk);
+    QList<Record> seen;
+    const auto collect = [&](const Record &values) {
+        seen.append(values);
+        return true;
+    };
+    ASSERT_EQ(file.scan(1, QStringLiteral("ROSS"), {4, 1}, collect), StatusOk);
+    EXPECT_EQ(seen, (QList<Record>{{2.5, QStringLiteral("ROSSI")},
+                                   {0.0, QStringLiteral("ROSSINI")},
+                                   {0.0, QStringLiteral("VERDI")}}));
+
+    // The visitor stops the run; the get position is not moved by it.
+    file.beforeFirst(1);
+    seen.clear();
+    ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, [&](const Record &values) {
+                  seen.append(values);
+                  return seen.size() < 2;
+              }),
+              StatusOk);
+    EXPECT_EQ(seen, (QList<Record>{{QStringLiteral("ROSSI")}, {QStringLiteral("BIANCHI")}}));
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("D"));
+
+    EXPECT_EQ(file.scan(1, QString(), {6}, collect), StatusBadArgument);
+    EXPECT_EQ(file.scan(2, QString(), {1}, collect), StatusBadArgument);
+    File closed;
+    EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
+}
+
 TEST_F(IsamFileTest, RewritingOrDeletingTheRecordJustReadKeepsTheScanGoing)
 {
     putSample();

@@ -458,34 +458,31 @@ Record FileImpl::readFields(sqlite3_stmt *statement) const
     constexpr int FirstField = 3;
     Record record;
     record.reserve(m_layout.fieldCount());
-    for (int i = 0; i < m_layout.fieldCount(); ++i) {
-        const FieldSpec &field = m_layout.fields().at(i);
-        const int column = FirstField + i;
-        if (field.arrayLength > 0) {
-            const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-            const int size = sqlite3_column_bytes(statement, column);
-            record.append(QVariant(decodeArray(field, data, size)));
-            continue;
-        }
-        switch (field.type) {
-        case FieldType::Text: {
-            const auto *text =
-                reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            record.append(textFromUtf8(text, sqlite3_column_bytes(statement, column)));
-            break;
-        }
-        case FieldType::Double:
-            record.append(sqlite3_column_double(statement, column));
-            break;
-        case FieldType::Int16:
-            record.append(QVariant::fromValue(qint16(sqlite3_column_int(statement, column))));
-            break;
-        case FieldType::Int32:
-            record.append(QVariant::fromValue(qint32(sqlite3_column_int(statement, column))));
-            break;
-        }
-    }
+    for (int i = 0; i < m_layout.fieldCount(); ++i)
+        record.append(columnValue(statement, FirstField + i, m_layout.fields().at(i)));
     return record;
+}
+
+QVariant FileImpl::columnValue(sqlite3_stmt *statement, int column, const FieldSpec &field) const
+{
+    if (field.arrayLength > 0) {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        return QVariant(decodeArray(field, data, size));
+    }
+    switch (field.type) {
+    case FieldType::Text: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return textFromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    case FieldType::Double:
+        return sqlite3_column_double(statement, column);
+    case FieldType::Int16:
+        return QVariant::fromValue(qint16(sqlite3_column_int(statement, column)));
+    case FieldType::Int32:
+        return QVariant::fromValue(qint32(sqlite3_column_int(statement, column)));
+    }
+    return {};
 }
 
 Status FileImpl::finish(sqlite3_stmt *statement, int result)
@@ -727,6 +724,44 @@ Status FileImpl::unlock(const QString &primaryKey)
 {
     forgetReadAhead();
     return m_locks.unlock(keyBytes(primaryKey, m_primaryKeyLength)) ? StatusOk : StatusDiskError;
+}
+
+Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                      const std::function<bool(const Record &values)> &visit)
+{
+    if (!isKey(keyNumber))
+        return StatusBadArgument;
+    QStringList columns;
+    for (int number : fieldNumbers) {
+        if (number < 1 || number > m_layout.fieldCount())
+            return StatusBadArgument;
+        columns.append(columnName(number));
+    }
+    if (columns.isEmpty())
+        return StatusBadArgument;
+    // One statement is one read transaction: the run sees the file as it was
+    // when it started, and costs no lock per record.
+    const QString key = keyColumnName(keyNumber);
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM records WHERE %2 >= ?1 ORDER BY %2, seq")
+                               .arg(columns.join(QStringLiteral(", ")), key)
+                               .toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    int result = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared, nullptr);
+    Statement statement(prepared);
+    if (result != SQLITE_OK)
+        return statusFromSqlite(m_db, result);
+    const QByteArray lookup = keyBytes(fromKey, keyLength(keyNumber));
+    sqlite3_bind_text(prepared, 1, lookup.constData(), int(lookup.size()), SQLITE_TRANSIENT);
+
+    Record values;
+    while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
+        values.clear();
+        for (int c = 0; c < fieldNumbers.size(); ++c)
+            values.append(columnValue(prepared, c, m_layout.fields().at(fieldNumbers.at(c) - 1)));
+        if (!visit(values))
+            return StatusOk;
+    }
+    return result == SQLITE_DONE ? StatusOk : statusFromSqlite(m_db, result);
 }
 
 } // namespace Isam

@@ -31,6 +31,8 @@ public:
     Status get(int keyNumber, GetOperation operation, const QString &key, Record &record,
                QString *foundKey, QString *foundPrimaryKey);
     Status beforeFirst(int keyNumber);
+    Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                const std::function<bool(const Record &values)> &visit);
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);
     Status flush();
@@ -115,6 +117,7 @@ private:
     void forgetReadAhead() { m_ahead.keyNumber = -1; m_ahead.records.clear(); }
     void wrote() { ++*m_generation; forgetReadAhead(); }
     Record readFields(sqlite3_stmt *statement) const;
+    QVariant columnValue(sqlite3_stmt *statement, int column, const FieldSpec &field) const;
     Status finish(sqlite3_stmt *statement, int result);
 
     QString m_baseName;

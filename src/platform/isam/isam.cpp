@@ -245,6 +245,12 @@ Status File::beforeFirst(int keyNumber)
     return isOpen() ? d->beforeFirst(keyNumber) : StatusNotOpen;
 }
 
+Status File::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                  const std::function<bool(const Record &values)> &visit)
+{
+    return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, visit) : StatusNotOpen;
+}
+
 Status File::put(const QString &primaryKey, const Record &record, PutMode mode)
 {
     return isOpen() ? d->put(primaryKey, record, mode) : StatusNotOpen;

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -101,6 +102,14 @@ public:
                QString *foundKey = nullptr, QString *foundPrimaryKey = nullptr);
     // Positions before the first record of that index.
     Status beforeFirst(int keyNumber);
+
+    // A whole run in one read: for every record whose key number keyNumber is
+    // not below fromKey, in that index's order, hands `visit` the values of the
+    // fields fieldNumbers (1-based, in the order asked) until visit answers
+    // false. What others write meanwhile is not seen; the position of get() is
+    // left alone. Answers Ok when the run ended, else the failure's status.
+    Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                const std::function<bool(const Record &values)> &visit);
 
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);

@@ -1,0 +1,234 @@
+#include "ledger/ledgercardprint.h"
+
+#include "accounts/chart.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/numbers.h"
+#include "core/records/companyrecords.h"
+#include "core/session.h"
+#include "ledger/ledgercard.h"
+#include "core/parameters.h"
+#include "platform/print/pagedreport.h"
+#include "platform/ui/busycursor.h"
+
+#include <QDate>
+
+namespace Ledger {
+namespace {
+
+constexpr int RuleLength = 96;
+constexpr QChar RuleCharacter(0x00AF);  // the macron
+constexpr int CompanyNameWidth = 40;
+constexpr int DescriptionWidth = 36;
+constexpr int DetailAmountWidth = 15;
+constexpr int BalanceWidth = 16;
+constexpr int DocumentNumberWidth = 7;
+constexpr int ProtocolWidth = 6;
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 YearControlFileNumber = 2;
+constexpr qint16 YearControlReadPosition = 1041;
+
+QString blanks(int count)
+{
+    return QString(qMax(0, count), QLatin1Char(' '));
+}
+
+QString amount(double value, const char *mask)
+{
+    return FormatNumber(value, QString::fromLatin1(mask));
+}
+
+QString storedDateAsText(const QString &ymd)
+{
+    return DmyDigitsToDateText(YmdToDmyDigits(ymd));
+}
+
+// A detail line's debit or credit: blank when 0.
+QString detailAmount(double value)
+{
+    return value == 0 ? blanks(DetailAmountWidth)
+                      : RightAligned(amount(value, NumberMask::AmountRow), DetailAmountWidth);
+}
+
+// What every card of one print shares.
+struct CardRun {
+    Session &session;
+    const CardPrintOptions &options;
+    QString printDate;
+    QString fromYmd;
+    QString toYmd;
+    QString yearStartYmd;
+    YearControlRecord yearControl;
+    Isam::File &journal;
+};
+
+// One account's card on pages of its own, numbered from 1: the heading, a
+// pair of lines per journal line in the date range (the page breaks after the
+// pair that takes it past its length), and the totals block.
+void printCard(CardRun &run, const QString &code, const AccountRecord &account,
+               Print::PagedReport &report)
+{
+    const CardHeading heading{run.printDate, run.options.fromDate, run.options.toDate,
+                              run.session.company.name, account.description};
+    int page = 0;
+    report.setHeading([&heading, &page](int) { return CardHeadingBlock(heading, ++page); });
+    report.startPage();
+
+    const bool openingEntriesDone = run.yearControl.openingEntriesDone == QLatin1String("n");
+    double running = account.openingBalance;
+    double periodDebit = 0;
+    double periodCredit = 0;
+    bool openingCorrected = false;
+    JournalLineRecord line;
+    Isam::Status status = ReadRecord(run.journal, JournalLineRecord::AccountDateIndex,
+                                     Isam::GetOperation::Equal, code, line);
+    while (status == Isam::StatusOk && line.accountCode == code) {
+        // Lines of earlier years are listed but leave the balance alone.
+        if (line.registrationDate >= run.yearStartYmd)
+            running = running + line.debit - line.credit;
+        // The opening entry brings the opening balance in once more.
+        if (openingEntriesDone && !openingCorrected
+            && line.registrationDate == run.yearControl.openingEntriesDate
+            && line.entryKind == EntryKind::OpeningBalanceEntry) {
+            openingCorrected = true;
+            running -= account.openingBalance;
+        }
+        if (line.registrationDate >= run.fromYmd && line.registrationDate <= run.toYmd) {
+            report.lines(CardDetailLines(line, running));
+            report.breakPageIfFull();
+            periodDebit += line.debit;
+            periodCredit += line.credit;
+        }
+        status = ReadRecord(run.journal, JournalLineRecord::AccountDateIndex,
+                            Isam::GetOperation::Next, QString(), line);
+    }
+    report.uncountedLines(CardTotalsBlock(periodDebit, periodCredit, account));
+    report.setHeading({});
+}
+
+} // namespace
+
+QString CardRule()
+{
+    return QString(RuleLength, RuleCharacter);
+}
+
+QStringList CardHeadingBlock(const CardHeading &heading, int page)
+{
+    return {CardRule(),
+            QStringLiteral("Data: ") + heading.printDate + blanks(22)
+                + QStringLiteral("SCHEDA CONTABILE") + blanks(6) + QStringLiteral("Dalla data: ")
+                + heading.fromDate + blanks(6) + QStringLiteral("Pag.") + Str(page),
+            LeftAligned(heading.companyName, CompanyNameWidth) + blanks(20)
+                + QStringLiteral("Alla  data: ") + heading.toDate,
+            QStringLiteral("Conto: ") + heading.accountDescription,
+            CardRule(),
+            QStringLiteral("Data reg.    N. e data doc.   Prot."),
+            QStringLiteral("           Descrizione movimento                          Dare"
+                           "          Avere           Saldo"),
+            QStringLiteral(" ")};
+}
+
+QStringList CardDetailLines(const JournalLineRecord &line, double runningBalance)
+{
+    const double protocol = Val(line.protocolNumber);
+    const QString first = storedDateAsText(line.registrationDate)
+        + RightAligned(Str(Val(line.documentNumber)), DocumentNumberWidth) + QLatin1Char(' ')
+        + storedDateAsText(line.documentDate) + QLatin1Char(' ')
+        + (protocol == 0 ? blanks(ProtocolWidth) : LeftAligned(Str(protocol), ProtocolWidth));
+    const QString second = blanks(11) + LeftAligned(line.description, DescriptionWidth)
+        + detailAmount(line.debit) + detailAmount(line.credit)
+        + RightAligned(amount(runningBalance, NumberMask::Amount), BalanceWidth);
+    return {first, second};
+}
+
+QStringList CardTotalsBlock(double periodDebit, double periodCredit, const AccountRecord &account)
+{
+    const QString debit = amount(periodDebit, NumberMask::Amount);
+    const QString credit = amount(periodCredit, NumberMask::Amount);
+    const QString balance = amount(periodDebit - periodCredit, NumberMask::Amount);
+    const int w = int(qMax(debit.size(), qMax(credit.size(), balance.size())));
+    const auto right = [](double value) {
+        return RightAligned(amount(value, NumberMask::Amount), BalanceWidth);
+    };
+    const QString gap = blanks(12);
+    return {CardRule(),
+            QStringLiteral("Totali periodo     ") + blanks(w) + QStringLiteral("Saldo iniz. : ")
+                + right(account.openingBalance),
+            QStringLiteral("Dare : ") + RightAligned(debit, w) + gap
+                + QStringLiteral("Prog. dare  : ") + right(account.progressiveDebit),
+            QStringLiteral("Avere: ") + RightAligned(credit, w) + gap
+                + QStringLiteral("Prog. Avere : ") + right(account.progressiveCredit),
+            QStringLiteral("Saldo: ") + RightAligned(balance, w) + gap
+                + QStringLiteral("Saldo Finale: ") + right(account.balance),
+            CardRule()};
+}
+
+bool IsCardPrinted(const AccountRecord &account, const CardPrintOptions &options)
+{
+    if (options.onlyNonZeroBalance && account.balance == 0)
+        return false;
+    const QString &kind = account.kind;
+    switch (options.selection) {
+    case CardSelection::OneAccount:
+        return false;
+    case CardSelection::AllSubaccounts:
+        if (kind != AccountKind::Subaccount)
+            return false;
+        break;
+    case CardSelection::AllCustomers:
+        if (kind != AccountKind::Customer)
+            return false;
+        break;
+    case CardSelection::AllSuppliers:
+        if (kind != AccountKind::Supplier && kind != AccountKind::Agent)
+            return false;
+        break;
+    }
+    return !options.onlyWithMovements || account.progressiveDebit != 0
+        || account.progressiveCredit != 0;
+}
+
+bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool preview,
+                      const QString &printDate)
+{
+    Ui::BusyCursor busy;
+    YearControlRecord yearControl;
+    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, QString(YearControlKey),
+                                        yearControl);
+    ReportFileError(session, OperationRead, YearControlFileNumber, YearControlReadPosition);
+
+    Print::PagedReport report(PrintEngineSettings(session), preview);
+    report.setFooter(CardRule());
+    Isam::File journal;
+    OpenJournalFile(session, journal);
+    CardRun run{session,
+                options,
+                printDate.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                    : printDate,
+                DateTextToYmd(options.fromDate),
+                DateTextToYmd(options.toDate),
+                session.workingYear + QStringLiteral("0101"),
+                yearControl,
+                journal};
+
+    if (options.selection == CardSelection::OneAccount) {
+        if (const std::optional<ChartEntry> entry = FindCardAccount(session, options.accountText))
+            printCard(run, entry->code, entry->record, report);
+    } else {
+        session.lastIsamStatus = session.accountFile.beforeFirst(ChartKey::Description);
+        ChartIndexCursor chart(session, ChartKey::Description);
+        while (const std::optional<ChartEntry> entry = chart.next()) {
+            if (IsCardPrinted(entry->record, options))
+                printCard(run, entry->code, entry->record, report);
+        }
+    }
+    CloseJournalFile(session, journal);
+    busy.release();
+    return report.finish();
+}
+
+} // namespace Ledger

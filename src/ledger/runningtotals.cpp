@@ -1,0 +1,264 @@
+#include "ledger/runningtotals.h"
+
+#include "core/accounttotals.h"
+#include "core/registration.h"
+#include "core/datafiles.h"
+#include "core/errorreport.h"
+#include "core/numbers.h"
+#include "core/records/companyrecords.h"
+#include "core/records/counterrecord.h"
+#include "core/records/journalrecords.h"
+#include "core/session.h"
+#include "platform/ui/dialogs.h"
+
+#include <QSet>
+
+#include <optional>
+
+namespace Ledger {
+namespace {
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 AccountFileNumber = 1;
+constexpr qint16 YearControlFileNumber = 2;
+constexpr qint16 JournalFileNumber = 8;
+
+constexpr qint16 YearControlReadPosition = 1086;
+constexpr qint16 ChartRewritePosition = 1087;
+constexpr qint16 AccountReadPosition = 1089;
+constexpr qint16 GroupReadPosition = 1091;
+constexpr qint16 AccountLevelReadPosition = 1093;
+constexpr qint16 JournalReadPosition = 1089;
+
+// The progress bar is told every this many lines and at the end: often
+// enough to move smoothly, rarely enough to cost nothing.
+constexpr qint64 ProgressStep = 2048;
+
+qint64 units(double amount)
+{
+    return Currency::fromDouble(amount).units();
+}
+
+double amountOf(qint64 tenThousandths)
+{
+    return Currency::fromUnits(tenThousandths).toDouble();
+}
+
+void report(Session &session, Isam::Status status, qint16 operation, qint16 file, qint16 position)
+{
+    session.lastIsamStatus = status;
+    ReportFileError(session, operation, file, position);
+}
+
+// The chart in code order; nullopt when it could not be read to its end.
+std::optional<QList<RebuiltAccount>> readChart(Session &session)
+{
+    QList<RebuiltAccount> chart;
+    session.lastIsamStatus = session.accountFile.beforeFirst(Isam::PrimaryKey);
+    RebuiltAccount entry;
+    Isam::Status status;
+    while ((status = ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Next,
+                                QString(), entry.account, &entry.code))
+           == Isam::StatusOk)
+        chart.append(entry);
+    if (status != Isam::StatusNotFound) {
+        report(session, status, OperationRead, AccountFileNumber, AccountReadPosition);
+        return std::nullopt;
+    }
+    return chart;
+}
+
+// Adds every line of the working year to its account, group and account
+// level. A code the chart does not hold is reported once at the position of
+// its level; the lines on an unknown account change no totals.
+class JournalTotals {
+public:
+    JournalTotals(Session &session, const QList<RebuiltAccount> &chart) : m_session(session)
+    {
+        m_levels.reserve(chart.size());
+        for (const RebuiltAccount &entry : chart)
+            m_levels.insert(entry.code, {entry.account.groupNumber, entry.account.accountNumber});
+    }
+
+    void add(const JournalLineRecord &line)
+    {
+        const auto levels = m_levels.constFind(line.accountCode);
+        if (levels == m_levels.cend()) {
+            missing(line.accountCode, AccountReadPosition);
+            return;
+        }
+        const qint64 debit = units(line.debit);
+        const qint64 credit = units(line.credit);
+        addTo(line.accountCode, debit, credit, true);
+        addLevel(levels->group, debit, credit, GroupReadPosition);
+        addLevel(levels->account, debit, credit, AccountLevelReadPosition);
+    }
+
+    const QHash<QString, JournalSums> &sums() const { return m_sums; }
+
+private:
+    struct Levels {
+        QString group;
+        QString account;
+    };
+
+    void addLevel(const QString &code, qint64 debit, qint64 credit, qint16 position)
+    {
+        if (m_levels.contains(code))
+            addTo(code, debit, credit, false);
+        else
+            missing(code, position);
+    }
+
+    void addTo(const QString &code, qint64 debit, qint64 credit, bool own)
+    {
+        JournalSums &sums = m_sums[code];
+        sums.debitUnits += debit;
+        sums.creditUnits += credit;
+        (own ? sums.ownLines : sums.levelLines) = true;
+    }
+
+    void missing(const QString &code, qint16 position)
+    {
+        if (m_reported.contains({code, position}))
+            return;
+        m_reported.insert({code, position});
+        report(m_session, Isam::StatusNotFound, OperationRead, AccountFileNumber, position);
+    }
+
+    Session &m_session;
+    QHash<QString, Levels> m_levels;
+    QHash<QString, JournalSums> m_sums;
+    QSet<QPair<QString, qint16>> m_reported;
+};
+
+// The journal line's fields the rebuild reads, by their place in the layout.
+namespace JournalField {
+constexpr int RegistrationDate = 1;
+constexpr int AccountCode = 5;
+constexpr int Debit = 6;
+constexpr int Credit = 7;
+} // namespace JournalField
+
+// Reads the journal in journal order from the working year's first line, in
+// one run; false when the read failed before its end (reported), as the sums
+// would then be short.
+bool addJournal(Session &session, JournalTotals &totals, const RebuildProgress &progress)
+{
+    Isam::File journal;
+    if (OpenJournalFile(session, journal) != Isam::StatusOk)
+        return false;
+    const QString year = session.workingYear;
+    qint64 count = 0;
+    JournalLineRecord line;
+    const Isam::Status status = journal.scan(
+        JournalLineRecord::JournalOrderIndex, year,
+        {JournalField::RegistrationDate, JournalField::AccountCode, JournalField::Debit,
+         JournalField::Credit},
+        [&](const Isam::Record &values) {
+            line.registrationDate = values.at(0).toString();
+            // Lines of a later year are counted on the bar but add nothing.
+            if (line.registrationDate.startsWith(year)) {
+                line.accountCode = values.at(1).toString();
+                line.debit = values.at(2).toDouble();
+                line.credit = values.at(3).toDouble();
+                totals.add(line);
+            }
+            if (++count % ProgressStep == 0 && progress.setValue)
+                progress.setValue(count);
+            return true;
+        });
+    if (progress.setValue)
+        progress.setValue(count);
+    session.lastIsamStatus = status;
+    if (status != Isam::StatusOk)
+        ReportFileError(session, OperationRead, JournalFileNumber, JournalReadPosition);
+    CloseJournalFile(session, journal);
+    return status == Isam::StatusOk;
+}
+
+bool sameTotals(const AccountRecord &a, const AccountRecord &b)
+{
+    return a.progressiveDebit == b.progressiveDebit && a.progressiveCredit == b.progressiveCredit
+        && a.balance == b.balance;
+}
+
+} // namespace
+
+QList<RebuiltAccount> RecomputeChartTotals(const QList<RebuiltAccount> &chart,
+                                           const QHash<QString, JournalSums> &sums,
+                                           bool openingEntriesDone)
+{
+    QList<RebuiltAccount> rebuilt;
+    rebuilt.reserve(chart.size());
+    for (const RebuiltAccount &entry : chart) {
+        const JournalSums found = sums.value(entry.code);
+        RebuiltAccount out;
+        out.code = entry.code;
+        CopyAccountReadToWrite(entry.account, out.account);
+        AccountRecord &account = out.account;
+        account.progressiveDebit = amountOf(found.debitUnits);
+        account.progressiveCredit = amountOf(found.creditUnits);
+        if (openingEntriesDone && found.ownLines && !found.levelLines)
+            account.balance = account.progressiveDebit - account.progressiveCredit;
+        else
+            RecomputeAccountBalance(account);
+        if (openingEntriesDone && account.nature == AccountNature::Patrimonial) {
+            if (account.openingBalance > 0)
+                account.progressiveDebit = account.progressiveDebit - account.openingBalance;
+            else if (account.openingBalance < 0)
+                account.progressiveCredit = account.progressiveCredit - qAbs(account.openingBalance);
+            RecomputeAccountBalance(account);
+        }
+        rebuilt.append(out);
+    }
+    return rebuilt;
+}
+
+bool RebuildRunningTotals(Session &session, const RebuildProgress &progress)
+{
+    // Every chart entry is rewritten in this one transaction: a failure, or a
+    // kill half-way, leaves the totals as they were.
+    FileTransaction transaction(session);
+    // Postings from any machine take this lock first: they wait for the rebuild.
+    if (!transaction.lockCounter(QStringLiteral("mc"))) {
+        Ui::dialogs().message(QStringLiteral("Non è stato possibile bloccare il contatore dei "
+                                             "movimenti: i progressivi non sono stati ricostruiti."),
+                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return false;
+    }
+
+    CounterRecord counter;
+    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, QStringLiteral("mc"), counter);
+    const qint64 maximum = qint64(double(counter.value) * 1.5);
+    if (session.lastIsamStatus == Isam::StatusOk && maximum != 0 && progress.setMaximum)
+        progress.setMaximum(maximum);
+
+    YearControlRecord yearControl;
+    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, QString(YearControlKey),
+                                        yearControl);
+    ReportFileError(session, OperationRead, YearControlFileNumber, YearControlReadPosition);
+    const bool openingEntriesDone = session.lastIsamStatus == Isam::StatusOk
+        && yearControl.openingEntriesDone == QLatin1String("n");
+
+    const std::optional<QList<RebuiltAccount>> chart = readChart(session);
+    if (!chart)
+        return false;
+    JournalTotals totals(session, *chart);
+    if (!addJournal(session, totals, progress))
+        return false;
+    const QList<RebuiltAccount> rebuilt =
+        RecomputeChartTotals(*chart, totals.sums(), openingEntriesDone);
+
+    // Entries whose totals are already right are left as they are.
+    for (int i = 0; i < rebuilt.size() && transaction.ok(); ++i) {
+        if (!sameTotals(rebuilt.at(i).account, chart->at(i).account))
+            transaction.rewrite(session.accountFile, rebuilt.at(i).code, rebuilt.at(i).account,
+                                ChartRewritePosition);
+    }
+    return transaction.commit();
+}
+
+} // namespace Ledger
