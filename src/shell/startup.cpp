@@ -16,6 +16,7 @@
 #include "shell/desktopservices.h"
 #include "shell/exitroutine.h"
 #include "forms/windowroutines.h"
+#include "parties/partyentryopener.h"
 #include "tables/settingsapplied.h"
 
 #include <QApplication>
@@ -160,6 +161,12 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
     DocumentWindows::setOpener([window = QPointer<MDIForm1>(&mainWindow)](const QString &name) {
         if (window)
             window->ShowWindow(name, WindowKind::Child);
+    });
+    PartyEntryOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)](Parties::PartyKind kind) {
+        if (window)
+            window->ShowWindow(kind == Parties::PartyKind::Customer ? QStringLiteral("RCLIENTE")
+                                                                    : QStringLiteral("regforn"),
+                               WindowKind::Child);
     });
     // Saving the settings or the company data shows them at once; the save has
     // already brought the session's copy of the settings up to date.

@@ -22,6 +22,14 @@
 #include "journal/revisiondispatch.h"
 #include "purchases/MCFA.h"
 #include "purchases/MCFA2.h"
+#include "parties/RCLIENTE.h"
+#include "parties/VARCLI.h"
+#include "parties/VARFORN.h"
+#include "parties/VISCLI.h"
+#include "parties/regforn.h"
+#include "parties/sps.h"
+#include "parties/spsforn.h"
+#include "parties/visforn.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -53,6 +61,14 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
     registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
     registry.add(QStringLiteral("BIL"), windowFactory<BalanceSheet::BIL>());
+    registry.add(QStringLiteral("VISCLI"), windowFactory<VISCLI>());
+    registry.add(QStringLiteral("RCLIENTE"), windowFactory<RCLIENTE>());
+    registry.add(QStringLiteral("VARCLI"), windowFactory<VARCLI>());
+    registry.add(QStringLiteral("sps"), windowFactory<sps>());
+    registry.add(QStringLiteral("visforn"), windowFactory<visforn>());
+    registry.add(QStringLiteral("regforn"), windowFactory<regforn>());
+    registry.add(QStringLiteral("VARFORN"), windowFactory<VARFORN>());
+    registry.add(QStringLiteral("spsforn"), windowFactory<spsforn>());
     registry.add(QStringLiteral("rtiva"), windowFactory<Tables::rtiva>());
     registry.add(QStringLiteral("vistiva"), windowFactory<Tables::vistiva>());
     registry.add(QStringLiteral("REGCRED"), windowFactory<Tables::REGCRED>());
