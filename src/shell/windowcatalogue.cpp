@@ -33,6 +33,14 @@
 #include "ledger/RICO.h"
 #include "ledger/STSCHED.h"
 #include "ledger/visched.h"
+#include "parties/RCLIENTE.h"
+#include "parties/VARCLI.h"
+#include "parties/VARFORN.h"
+#include "parties/VISCLI.h"
+#include "parties/regforn.h"
+#include "parties/sps.h"
+#include "parties/spsforn.h"
+#include "parties/visforn.h"
 #include "tables/NUMERAZ.h"
 #include "tables/Parges.h"
 #include "tables/REGCRED.h"
@@ -73,6 +81,14 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("visched1"), windowFactory<Ledger::visched1>());
     registry.add(QStringLiteral("STSCHED"), windowFactory<Ledger::STSCHED>());
     registry.add(QStringLiteral("RICO"), windowFactory<Ledger::RICO>());
+    registry.add(QStringLiteral("VISCLI"), windowFactory<VISCLI>());
+    registry.add(QStringLiteral("RCLIENTE"), windowFactory<RCLIENTE>());
+    registry.add(QStringLiteral("VARCLI"), windowFactory<VARCLI>());
+    registry.add(QStringLiteral("sps"), windowFactory<sps>());
+    registry.add(QStringLiteral("visforn"), windowFactory<visforn>());
+    registry.add(QStringLiteral("regforn"), windowFactory<regforn>());
+    registry.add(QStringLiteral("VARFORN"), windowFactory<VARFORN>());
+    registry.add(QStringLiteral("spsforn"), windowFactory<spsforn>());
     registry.add(QStringLiteral("rtiva"), windowFactory<Tables::rtiva>());
     registry.add(QStringLiteral("vistiva"), windowFactory<Tables::vistiva>());
     registry.add(QStringLiteral("REGCRED"), windowFactory<Tables::REGCRED>());

@@ -1,5 +1,11 @@
 #include "shellfixture.h"
 
+#include "accounts/accountentryopener.h"
+#include "parties/partyentryopener.h"
+#include "platform/print/ANTEP.h"
+#include "shell/startup.h"
+#include "tables/settingsapplied.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
@@ -257,3 +263,24 @@ TEST_F(DispatchTest, TheYearIsRedWhenItIsNotTheCalendarYear)
 }
 
 } // namespace
+
+// The entry windows' "&Nuovo cliente" and "Nuovo &fornitore" open the
+// registration windows as the menu does, one instance each.
+TEST_F(DispatchTest, TheNewPartyButtonsOpenTheRegistrationWindows)
+{
+    ConnectShellCommands(*window, session(), [] {});
+    PartyEntryOpener::open(Parties::PartyKind::Customer);
+    PartyEntryOpener::open(Parties::PartyKind::Supplier);
+    PartyEntryOpener::open(Parties::PartyKind::Customer);
+    EXPECT_NE(window->childWindow("RCLIENTE"), nullptr);
+    EXPECT_NE(window->childWindow("regforn"), nullptr);
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget()->objectName(), "RCLIENTE");
+    window->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The hooks outlive this main window and session: no later test may reach them.
+    PartyEntryOpener::setOpener({});
+    AccountEntryOpener::setOpener({});
+    Print::setFormDecorator({});
+    SettingsApplied::setHandler({});
+}

@@ -85,6 +85,16 @@ QColor ScriptedDialogs::chooseColor(const QColor &initial)
     return request.scripted ? m_colors.dequeue() : QColor();
 }
 
+std::optional<Ui::FontChoice> ScriptedDialogs::chooseFont(const Ui::FontChoice &initial)
+{
+    DialogRequest request{DialogRequest::Kind::Font, QString(), initial.font.family(), QString()};
+    request.scripted = !m_fonts.isEmpty();
+    m_requests.append(request);
+    if (!request.scripted)
+        return std::nullopt;
+    return m_fonts.dequeue();
+}
+
 int ScriptedDialogs::execModal(QDialog &dialog)
 {
     DialogRequest request{DialogRequest::Kind::Modal, dialog.objectName(), QString(), QString()};

@@ -23,7 +23,7 @@ struct ShownBox {
 
 // A file, folder or colour dialog as the program asked for it.
 struct DialogRequest {
-    enum class Kind { OpenFile, SaveFile, Folder, Color, Modal };
+    enum class Kind { OpenFile, SaveFile, Folder, Color, Font, Modal };
     Kind kind = Kind::OpenFile;
     QString caption;                // the modal window's objectName for Modal
     QString folder;
@@ -42,6 +42,7 @@ public:
     void scriptSaveFile(const QString &path) { m_saveFiles.enqueue(path); }
     void scriptFolder(const QString &path) { m_folders.enqueue(path); }
     void scriptColor(const QColor &color) { m_colors.enqueue(color); }
+    void scriptFont(const Ui::FontChoice &choice) { m_fonts.enqueue(choice); }
     // Runs in place of the modal window's event loop; its return value is exec()'s.
     void scriptModal(ModalHandler handler) { m_modals.enqueue(std::move(handler)); }
 
@@ -62,6 +63,8 @@ public:
     QString saveFile(const QString &caption, const QString &proposed, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
     QColor chooseColor(const QColor &initial) override;
+    // The request's folder holds the initial font's family; no script cancels.
+    std::optional<Ui::FontChoice> chooseFont(const Ui::FontChoice &initial) override;
     // Without a scripted handler the window is rejected without being shown.
     int execModal(QDialog &dialog) override;
 
@@ -73,6 +76,7 @@ private:
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_folders;
     QQueue<QColor> m_colors;
+    QQueue<Ui::FontChoice> m_fonts;
     QQueue<ModalHandler> m_modals;
     QList<ShownBox> m_boxes;
     QList<DialogRequest> m_requests;

@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTextStream>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace Ui {
 
@@ -38,6 +43,49 @@ QString displayText(QString text)
 QString displayTitle(const QString &title)
 {
     return title.isEmpty() ? applicationTitle() : title;
+}
+
+// The font dialog of the notes editor: font, size, style and effects from
+// Qt's font dialog, and the text colour through the colour dialog.
+std::optional<FontChoice> runFontDialog(const FontChoice &initial, QWidget *parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Font e colore"));
+    auto *fonts = new QFontDialog(initial.font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    QColor colour = initial.colour.isValid() ? initial.colour : QColor(Qt::black);
+    auto *colourButton = new QPushButton(QStringLiteral("&Colore..."), &dialog);
+    auto *swatch = new QWidget(&dialog);
+    swatch->setFixedSize(48, 20);
+    swatch->setAutoFillBackground(true);
+    const auto showColour = [swatch, &colour] {
+        QPalette palette = swatch->palette();
+        palette.setColor(QPalette::Window, colour);
+        swatch->setPalette(palette);
+    };
+    showColour();
+    QObject::connect(colourButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(colour, &dialog);
+        if (chosen.isValid()) {
+            colour = chosen;
+            showColour();
+        }
+    });
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *colourRow = new QHBoxLayout;
+    colourRow->addWidget(colourButton);
+    colourRow->addWidget(swatch);
+    colourRow->addStretch();
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{fonts->currentFont(), colour};
 }
 
 QMessageBox::Icon toQt(Icon icon)
@@ -151,6 +199,13 @@ public:
         if (!haveWidgets())
             return QColor();
         return QColorDialog::getColor(initial, boxParent());
+    }
+
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override
+    {
+        if (!haveWidgets())
+            return std::nullopt;
+        return runFontDialog(initial, boxParent());
     }
 
     int execModal(QDialog &dialog) override

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QColor>
+#include <QFont>
+
+#include <optional>
 
 #include <memory>
 
@@ -20,6 +23,13 @@ enum class Icon { None, Information, Exclamation, Critical, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+// What the font dialog chooses: the font with its effects (underline,
+// strike-through) and the colour of the text.
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
 
 class Dialogs {
 public:
@@ -41,6 +51,12 @@ public:
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
     // Invalid colour when the user cancels.
     virtual QColor chooseColor(const QColor &initial) = 0;
+    // The font dialog with its effects and colour; nullopt when the user
+    // cancels. Without a font dialog of its own an implementation cancels.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial)
+    {
+        return std::nullopt;
+    }
 
     // Runs a modal window and returns its QDialog::exec() result.
     virtual int execModal(QDialog &dialog) = 0;

@@ -1,0 +1,45 @@
+#include "parties/partyregistration.h"
+
+#include "forms/fieldrules.h"
+#include "platform/ui/dialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace Parties {
+
+PartyRegistration::PartyRegistration(Session &session, PartyKind kind, QWidget *parent)
+    : PartyEntryWindow(session, kind, Traits(kind).registrationCaption, parent)
+{
+    layOut(nullptr);
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    connect(command1, &QPushButton::clicked, this, &PartyRegistration::command1_Click);
+}
+
+void PartyRegistration::Text1_LostFocus()
+{
+    if (!IsNameRegistered(m_session, Text1->text()))
+        return;
+    Ui::dialogs().beep();
+    Ui::dialogs().message(QStringLiteral("Già registrato"), QStringLiteral("Errore"),
+                          Ui::Icon::Exclamation);
+    focusLater(Text1);
+}
+
+void PartyRegistration::command1_Click()
+{
+    const PartyOutcome outcome = RegisterParty(m_session, partyKind(), fieldValues());
+    if (!outcome.message.isEmpty()) {
+        showRefusal(outcome);
+        return;
+    }
+    // A file failure has been reported: what was typed stays for another try.
+    if (!outcome.saved)
+        return;
+    emptyFields(true);
+    TabPro1->setCurrentIndex(0);
+    focusLater(Text1);
+}
+
+} // namespace Parties

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "accounts/chart.h"
+#include "core/counters.h"
+#include "core/records/counterrecord.h"
+#include "core/session.h"
+#include "parties/parties.h"
+#include "support/programfolder.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QWidget>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+// A company-year with the chart of a fresh installation, its files open.
+class PartiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.setUpData());
+        folder.chooseCompany();
+        ASSERT_TRUE(folder.openCompanyFiles());
+        session().parameters.searchListSize = 30;
+    }
+
+    Session &session() { return folder.session; }
+    ScriptedDialogs &dialogs() { return folder.dialogs.get(); }
+
+    qint32 chartCounter()
+    {
+        return ReadCounter(session(), CounterName::ChartCode, 0).value_or(CounterRecord()).value;
+    }
+
+    static Parties::PartyData named(const QString &name)
+    {
+        Parties::PartyData data;
+        data.description = name;
+        return data;
+    }
+
+    QString registered(Parties::PartyKind kind, const Parties::PartyData &data)
+    {
+        const Parties::PartyOutcome outcome = Parties::RegisterParty(session(), kind, data);
+        EXPECT_TRUE(outcome.saved) << outcome.message.toStdString();
+        return outcome.code;
+    }
+
+    QString registered(Parties::PartyKind kind, const QString &name)
+    {
+        return registered(kind, named(name));
+    }
+
+    AccountRecord stored(const QString &code)
+    {
+        const std::optional<ChartEntry> entry = ReadAccount(session(), code);
+        EXPECT_TRUE(entry.has_value()) << code.toStdString();
+        return entry ? entry->record : AccountRecord();
+    }
+
+    void setTotals(const QString &code, double opening, double debit, double credit)
+    {
+        AccountRecord r = stored(code);
+        r.openingBalance = opening;
+        r.progressiveDebit = debit;
+        r.progressiveCredit = credit;
+        r.balance = debit + opening - credit;
+        ASSERT_EQ(WriteRecord(session().accountFile, code, r, Isam::PutMode::Update),
+                  Isam::StatusOk);
+    }
+
+    // The positions of the file-error boxes shown so far.
+    QList<int> reportedPositions()
+    {
+        static const QRegularExpression position(QStringLiteral("Posizione: +(-?\\d+)"));
+        QList<int> positions;
+        for (const ShownBox &box : dialogs().boxes()) {
+            const QRegularExpressionMatch match = position.match(box.text);
+            if (match.hasMatch())
+                positions.append(match.captured(1).toInt());
+        }
+        return positions;
+    }
+
+    TestProgramFolder folder;
+};
+
+// Types `text` into `widget` key by key, as the keyboard would.
+inline void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+inline void pressKey(QWidget *widget, int key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+// The second workstation: tests/parties/child/parties_child.cpp on this company-year.
+class OtherWorkstation {
+public:
+    OtherWorkstation(const Session &session, const QStringList &command)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(PARTIES_CHILD_PATH),
+                        QStringList{command.first(), session.programFolder, session.companyCode,
+                                    session.workingYear}
+                            + command.mid(1));
+    }
+    ~OtherWorkstation()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QByteArray readLine(int timeoutMs = 20000)
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(timeoutMs))
+                return QByteArray();
+        }
+        return m_process.readLine().trimmed();
+    }
+
+    QList<QByteArray> finish(int *exitCode)
+    {
+        m_process.waitForFinished(60000);
+        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        QList<QByteArray> lines;
+        for (const QByteArray &line : m_process.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines.append(line.trimmed());
+        return lines;
+    }
+
+private:
+    QProcess m_process;
+};
