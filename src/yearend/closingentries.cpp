@@ -1,0 +1,316 @@
+#include "yearend/closingentries.h"
+
+#include "accounts/chart.h"
+#include "core/accounttotals.h"
+#include "core/counters.h"
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/numbers.h"
+#include "core/records/accountrecord.h"
+#include "core/session.h"
+
+namespace YearEnd {
+namespace {
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 YearControlFileNumber = 2;
+
+const QLatin1StringView Done("n");
+
+bool isPostable(const AccountRecord &account)
+{
+    return account.kind != AccountKind::Group && account.kind != AccountKind::Account;
+}
+
+double amountOf(YearEndStep step, const AccountRecord &account)
+{
+    return StepTraits(step).amountIsOpeningBalance ? account.openingBalance : account.balance;
+}
+
+} // namespace
+
+const YearEndStepTraits &StepTraits(YearEndStep step)
+{
+    static const YearEndStepTraits economic{
+        QStringLiteral("CHE"), QStringLiteral("Chiusura conti economici"),
+        EntryKind::EconomicAccountsClosingEntry, AccountNature::Economic,
+        QStringLiteral("Profitti e perdite"), QStringLiteral("Chiusura a profitti e perdite"),
+        false, true, true};
+    static const YearEndStepTraits patrimonial{
+        QStringLiteral("CHP"), QStringLiteral("Chiusura conti patrimoniali"),
+        EntryKind::PatrimonialAccountsClosingEntry, AccountNature::Patrimonial,
+        QStringLiteral("Bilancio di chiusura"), QStringLiteral("Chiusura conto"),
+        false, true, true};
+    static const YearEndStepTraits opening{
+        QStringLiteral("BAP"), QStringLiteral("Bilancio apertura conti patrimoniali"),
+        EntryKind::OpeningBalanceEntry, AccountNature::Patrimonial,
+        QStringLiteral("Bilancio apertura"), QStringLiteral("Bilancio apertura"),
+        true, false, false};
+    switch (step) {
+    case YearEndStep::EconomicClosing: return economic;
+    case YearEndStep::PatrimonialClosing: return patrimonial;
+    case YearEndStep::OpeningEntries: return opening;
+    }
+    return economic;
+}
+
+bool IsStepDone(YearEndStep step, const YearControlRecord &control)
+{
+    switch (step) {
+    case YearEndStep::EconomicClosing: return control.economicClosingDone == Done;
+    case YearEndStep::PatrimonialClosing: return control.patrimonialClosingDone == Done;
+    case YearEndStep::OpeningEntries: return control.openingEntriesDone == Done;
+    }
+    return false;
+}
+
+YearControlRecord MarkStepDone(YearEndStep step, const YearControlRecord &control,
+                               const QString &registrationYmd)
+{
+    YearControlRecord marked = control;
+    switch (step) {
+    case YearEndStep::EconomicClosing:
+        marked.economicClosingDone = Done;
+        break;
+    case YearEndStep::PatrimonialClosing:
+        marked.patrimonialClosingDone = Done;
+        break;
+    case YearEndStep::OpeningEntries:
+        marked.openingEntriesDone = Done;
+        marked.openingEntriesDate = registrationYmd;
+        break;
+    }
+    return marked;
+}
+
+QList<YearEndAccount> SelectYearEndAccounts(Session &session, YearEndStep step)
+{
+    const YearEndStepTraits &traits = StepTraits(step);
+    QList<YearEndAccount> selected;
+    session.accountFile.beforeFirst(ChartKey::Description);
+    ChartIndexCursor cursor(session, ChartKey::Description);
+    while (const std::optional<ChartEntry> entry = cursor.next()) {
+        const AccountRecord &account = entry->record;
+        const double amount = amountOf(step, account);
+        if (isPostable(account) && account.nature == traits.nature
+            && !Currency::fromDouble(amount).isZero())
+            selected.append({entry->code, account.description, amount});
+    }
+    return selected;
+}
+
+std::pair<JournalLineRecord, JournalLineRecord>
+YearEndLinePair(YearEndStep step, const JournalRegistration &registration,
+                const YearEndAccount &account, const QString &transitoryCode)
+{
+    const YearEndStepTraits &traits = StepTraits(step);
+    const Currency x = Currency::fromDouble(account.amount);
+    const double amount = x.abs().toDouble();
+    // Closing a debit balance credits the entry; opening one debits it.
+    const bool accountOnDebit = traits.amountIsOpeningBalance ? x > Currency() : x < Currency();
+    const double debit = accountOnDebit ? amount : 0.0;
+    const double credit = accountOnDebit ? 0.0 : amount;
+
+    JournalLineRecord own =
+        JournalLine(registration, account.code, debit, credit, traits.accountLineDescription);
+    own.openItemKey.clear();
+    const JournalLineRecord transitory =
+        JournalLine(registration, transitoryCode, credit, debit, account.description);
+    return {own, transitory};
+}
+
+std::optional<std::pair<QString, QString>> FindTransitoryAccount(Session &session,
+                                                                 const QString &description)
+{
+    if (description.isEmpty())
+        return std::nullopt;
+    if (const std::optional<ChartEntry> exact = FindAccountByDescription(session, description)) {
+        if (exact->record.kind == AccountKind::Subaccount)
+            return std::pair{exact->code, exact->record.description};
+    }
+    // Names are found whatever their capitals: the sub-accounts are gone
+    // through once in the kind index, where they all stand together.
+    const QString wanted = description.trimmed().toUpper();
+    ChartIndexCursor cursor(session, ChartKey::KindSearch);
+    std::optional<ChartEntry> entry = cursor.seek(QString(AccountKind::Subaccount));
+    if (!entry)
+        entry = cursor.next();
+    for (; entry && entry->record.kindSearchKey.startsWith(AccountKind::Subaccount);
+         entry = cursor.next()) {
+        if (entry->record.kind == AccountKind::Subaccount
+            && entry->record.description.trimmed().toUpper() == wanted)
+            return std::pair{entry->code, entry->record.description};
+    }
+    return std::nullopt;
+}
+
+QString PatrimonialClosingNotice()
+{
+    return QStringLiteral("Solo dopo essere sicuri di avere i saldi iniziali del nuovo anno "
+                          "contabile aggiornati, confermare l'operazione. ");
+}
+
+QString EconomicClosingFollowUp()
+{
+    return QStringLiteral("L'operazione successiva è la registrazione dell'articolo: Profitti e "
+                          "perdite a utile/perdita d'esercizio");
+}
+
+QString JournalBookPrintedRefusal(const QString &printedUpToYmd)
+{
+    return QStringLiteral("Il giornale di contabilità è stato stampato in via definitiva al %1: "
+                          "la registrazione non è stata effettuata.")
+        .arg(DmyDigitsToDateText(YmdToDmyDigits(printedUpToYmd)));
+}
+
+} // namespace YearEnd
+
+namespace YearEnd {
+namespace {
+
+constexpr qint16 OperationUnlock = 1;
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 AccountFileNumber = 1;
+constexpr qint16 JournalFileNumber = 8;
+
+// Where each step reports its calls: the first of its twelve positions.
+struct YearEndSites {
+    qint16 controlRead;
+    qint16 registrationNumberRead() const { return controlRead + 1; }
+    qint16 accountRead() const { return controlRead + 2; }
+    qint16 lineCounterRead() const { return controlRead + 3; }
+    qint16 lineCounterWrite() const { return controlRead + 4; }
+    qint16 lineInsert() const { return controlRead + 5; }
+    qint16 unlock() const { return controlRead + 10; }
+    qint16 controlWrite() const { return controlRead + 11; }
+};
+
+YearEndSites sitesOf(YearEndStep step)
+{
+    switch (step) {
+    case YearEndStep::EconomicClosing: return {1041};
+    case YearEndStep::PatrimonialClosing: return {1053};
+    case YearEndStep::OpeningEntries: return {1065};
+    }
+    return {1041};
+}
+
+YearEndPosting posting(YearEndOutcome outcome, qint32 registrationNumber = 0, int accounts = 0,
+                       const QString &message = QString())
+{
+    return {outcome, registrationNumber, accounts, message};
+}
+
+// The day typed in a "dd/mm/yyyy" text: its leading digits, 0 for none.
+int typedDayOf(const QString &date)
+{
+    return int(Val(date));
+}
+
+std::optional<YearControlRecord> readYearControl(Session &session, qint16 position)
+{
+    YearControlRecord control;
+    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, QString(YearControlKey), control);
+    ReportFileError(session, OperationRead, YearControlFileNumber, position);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return std::nullopt;
+    return control;
+}
+
+QString journalBookPrintedUpTo(Session &session)
+{
+    CounterRecord counter;
+    if (ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                   QString(CounterName::JournalBook), counter)
+        != Isam::StatusOk)
+        return QString();
+    return counter.text;
+}
+
+YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
+                                        const YearEndEntry &entry, const QString &transitoryCode,
+                                        YearEndSites sites)
+{
+    using enum YearEndOutcome;
+    CounterLock lock(session, QString(CounterName::JournalLines));
+    if (!lock.isHeld())
+        return posting(Failed);
+    // Read again under the lock: another workstation may have posted meanwhile.
+    const std::optional<YearControlRecord> control = readYearControl(session, sites.controlRead);
+    if (!control)
+        return posting(Failed);
+    if (IsStepDone(step, *control))
+        return posting(AlreadyDone);
+    const QList<YearEndAccount> accounts = SelectYearEndAccounts(session, step);
+    if (accounts.isEmpty())
+        return posting(NothingToPost);
+
+    Isam::File journal;
+    if (OpenJournalFile(session, journal) != Isam::StatusOk)
+        return posting(Failed);
+    const std::optional<CounterRecord> counter =
+        ReadCounter(session, QString(CounterName::JournalLines), sites.registrationNumberRead());
+    JournalRegistration registration;
+    registration.kind = StepTraits(step).entryKind;
+    registration.registrationNumber = (counter ? counter->value : 0) + 1;
+    registration.registrationDate = DateFromText(entry.registrationDate);
+    registration.documentNumber = entry.documentNumber;
+    const bool postsAccountLines = StepTraits(step).postsAccountLines;
+    for (const YearEndAccount &account : accounts) {
+        const auto [own, transitory] = YearEndLinePair(step, registration, account, transitoryCode);
+        for (const JournalLineRecord *line : {&own, &transitory}) {
+            InsertNumbered(session, journal, Numbering::JournalLines, *line,
+                           sites.lineCounterRead(), sites.lineCounterWrite());
+            const Isam::Status inserted = session.lastIsamStatus;
+            ReportFileError(session, OperationWrite, JournalFileNumber, sites.lineInsert());
+            if (inserted == Isam::StatusOk && (line != &own || postsAccountLines))
+                PostToAccountTotals(session, line->accountCode, line->debit, line->credit);
+        }
+    }
+    journal.flush();
+    lock.release();
+    ReportFileError(session, OperationUnlock, AccountFileNumber, sites.unlock());
+    CloseJournalFile(session, journal);
+
+    const YearControlRecord marked =
+        MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate));
+    session.lastIsamStatus = WriteRecord(session.yearControlFile, QString(YearControlKey), marked,
+                                         Isam::PutMode::Update);
+    ReportFileError(session, OperationWrite, YearControlFileNumber, sites.controlWrite());
+    session.yearControlFile.flush();
+    return posting(Posted, registration.registrationNumber, int(accounts.size()));
+}
+
+} // namespace
+
+YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const YearEndEntry &entry)
+{
+    using enum YearEndOutcome;
+    const YearEndSites sites = sitesOf(step);
+    const std::optional<YearControlRecord> control = readYearControl(session, sites.controlRead);
+    if (!control)
+        return posting(Failed);
+    if (IsStepDone(step, *control))
+        return posting(AlreadyDone);
+    if (typedDayOf(entry.registrationDate) == 0)
+        return posting(DateRefused);
+    const std::optional<std::pair<QString, QString>> transitory =
+        FindTransitoryAccount(session, entry.transitoryDescription);
+    if (!transitory)
+        return posting(TransitoryRefused);
+    if (!IsValidDateText(entry.registrationDate, StandardYears)
+        || entry.registrationDate.right(4) != session.workingYear)
+        return posting(DateRefused);
+    const QString registrationYmd = DateTextToYmd(entry.registrationDate);
+    const QString printedUpTo = journalBookPrintedUpTo(session);
+    if (!printedUpTo.isEmpty() && registrationYmd <= printedUpTo)
+        return posting(BookPrinted, 0, 0, JournalBookPrintedRefusal(printedUpTo));
+
+    if (SelectYearEndAccounts(session, step).isEmpty())
+        return posting(NothingToPost);
+    return writeYearEndRegistration(session, step, entry, transitory->first, sites);
+}
+
+} // namespace YearEnd
