@@ -6,6 +6,7 @@
 #include "core/records/companyrecords.h"
 #include "core/records/counterrecord.h"
 #include "core/records/journalrecords.h"
+#include "core/records/vatrecords.h"
 #include "journal/posting.h"
 #include "support/programfolder.h"
 
