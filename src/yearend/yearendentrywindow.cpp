@@ -114,9 +114,12 @@ bool YearEndEntryWindow::leavesForCheck() const
 void YearEndEntryWindow::refocus(QWidget *field)
 {
     // The focus is still moving: it is taken back once the move is over.
+    // A message box shown meanwhile may have left the window inactive.
     QTimer::singleShot(0, field, [this, field] {
-        if (!m_closing)
-            field->setFocus(Qt::OtherFocusReason);
+        if (m_closing)
+            return;
+        activateWindow();
+        field->setFocus(Qt::OtherFocusReason);
     });
 }
 
