@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
+#include "core/registration.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/parametersrecord.h"
@@ -13,7 +14,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include <algorithm>
 
@@ -202,103 +207,138 @@ struct FillPositions {
     qint16 close;
 };
 
-// Fills the files of a year being created, one after the other; the first
-// failure is reported and stops everything after it.
+// The files of a year being created, filled in one transaction: they are
+// opened here by their names (the year is not the session's) and handed to it.
 class YearFiller {
 public:
     YearFiller(Session &session, const QString &year, const QString &company)
-        : m_session(session), m_year(year), m_company(company)
+        : m_session(session), m_year(year), m_company(company), m_transaction(session)
     {
     }
+    ~YearFiller()
+    {
+        m_transaction.rollback();
+        for (auto &[code, file] : m_files)
+            file->close();
+    }
 
-    bool ok() const { return m_ok; }
-
-    // Opens the file, writes each record with `mode` (reported at the
-    // position the record carries, else at positions.write), flushes and closes.
+    // Writes each record with `mode` (reported at the position the record
+    // carries, else at positions.write).
     template <class R>
     void fill(const QString &code, const QList<std::pair<QString, R>> &records,
               Isam::PutMode mode, FillPositions positions,
               const QList<qint16> &recordPositions = {})
     {
-        if (!m_ok)
-            return;
-        const qint16 fileNumber = FindDataFile(code)->reportNumber;
-        Isam::File file;
-        if (!check(file.open(DataFileName(m_session.programFolder, m_year, m_company, code)),
-                   OperationOpen, fileNumber, positions.open))
-            return;
-        for (qsizetype i = 0; m_ok && i < records.size(); ++i) {
+        Isam::File *file = open(code, positions);
+        for (qsizetype i = 0; file && m_transaction.ok() && i < records.size(); ++i) {
             const qint16 position = i < recordPositions.size() ? recordPositions.at(i)
                                                                : positions.write;
-            check(WriteRecord(file, records.at(i).first, records.at(i).second, mode),
-                  OperationWrite, fileNumber, position);
+            const QString &key = records.at(i).first;
+            if (mode == Isam::PutMode::Insert)
+                m_transaction.insert(*file, key, records.at(i).second, position);
+            else
+                m_transaction.write(*file, key, records.at(i).second, position);
         }
-        if (m_ok)
-            check(file.flush(), OperationWrite, fileNumber, positions.write);
-        const Isam::Status closed = file.close();
-        if (m_ok)
-            check(closed, OperationClose, fileNumber, positions.close);
+    }
+
+    // Commits everything and closes the files, each close reported.
+    bool commit()
+    {
+        bool committed = m_transaction.commit();
+        for (auto &[code, file] : m_files) {
+            m_session.lastIsamStatus = file->close();
+            ReportFileError(m_session, OperationClose, FindDataFile(code)->reportNumber,
+                            m_closePositions.value(code));
+            committed = committed && m_session.lastIsamStatus == Isam::StatusOk;
+        }
+        m_files.clear();
+        return committed;
     }
 
 private:
-    bool check(Isam::Status status, qint16 operation, qint16 fileNumber, qint16 position)
+    Isam::File *open(const QString &code, FillPositions positions)
     {
-        m_session.lastIsamStatus = status;
-        ReportFileError(m_session, operation, fileNumber, position);
-        m_ok = status == Isam::StatusOk;
-        return m_ok;
+        if (!m_transaction.ok())
+            return nullptr;
+        auto file = std::make_unique<Isam::File>();
+        m_session.lastIsamStatus =
+            file->open(DataFileName(m_session.programFolder, m_year, m_company, code));
+        ReportFileError(m_session, OperationOpen, FindDataFile(code)->reportNumber, positions.open);
+        if (m_session.lastIsamStatus != Isam::StatusOk) {
+            m_transaction.fail();
+            return nullptr;
+        }
+        m_closePositions.insert(code, positions.close);
+        Isam::File *opened = m_transaction.adopt(*file, code);
+        m_files.emplace_back(code, std::move(file));
+        return opened;
     }
 
     Session &m_session;
     QString m_year;
     QString m_company;
-    bool m_ok = true;
+    std::vector<std::pair<QString, std::unique_ptr<Isam::File>>> m_files;
+    QHash<QString, qint16> m_closePositions;
+    FileTransaction m_transaction;
 };
+
+// The year control record alone in its new file, the year's last step.
+bool writeYearControl(Session &session, const QString &year, const QString &company)
+{
+    session.lastIsamStatus = CreateYearControlFile(session, year, company);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return false;
+    const auto step = [&session](Isam::Status status, qint16 operation, qint16 position) {
+        session.lastIsamStatus = status;
+        ReportFileError(session, operation, 2, position);
+        return status == Isam::StatusOk;
+    };
+    Isam::File control;
+    bool written =
+        step(control.open(DataFileName(session.programFolder, year, company, QStringLiteral("ct"))),
+             OperationOpen, 864)
+        && step(WriteRecord(control, QString(YearControlKey), YearControlRecord::fields().blank(),
+                            Isam::PutMode::Write),
+                OperationWrite, 865);
+    if (control.isOpen())
+        written = step(control.close(), OperationClose, 866) && written;
+    return written;
+}
 
 } // namespace
 
 bool CreateCompanyYear(Session &session, const QString &year, const QString &company,
                        const CompanyYearContents &contents)
 {
-    YearFiller filler(session, year, company);
-    if (!CreateCompanyYearDataFiles(session, year, company)) {
-        DeleteCompanyYearFiles(session.programFolder, year, company);
-        return false;
-    }
-    filler.fill(QStringLiteral("si"),
-                QList<std::pair<QString, VatBalancesRecord>>{
-                    {QString(VatBalancesKey), VatBalancesRecord::fields().blank()}},
-                Isam::PutMode::Write, {874, 875, 876});
-
-    QList<std::pair<QString, CounterRecord>> counters;
-    QList<qint16> counterPositions;
-    for (const CompanyYearContents::Counter &counter : contents.counters) {
-        counters.append({counter.name, counter.record});
-        counterPositions.append(counter.writePosition);
-    }
-    filler.fill(QStringLiteral("pr"), counters, Isam::PutMode::Write, {886, 0, 950},
-                counterPositions);
-    filler.fill(QStringLiteral("pc"), contents.chart, Isam::PutMode::Insert, {951, 952, 954});
-    filler.fill(QStringLiteral("ff"), contents.quickSearch, Isam::PutMode::Insert,
-                {955, 3167, 3166});
-
-    // The year exists from here on, and only when everything above is in place.
-    if (filler.ok()) {
-        session.lastIsamStatus = CreateYearControlFile(session, year, company);
-        if (session.lastIsamStatus == Isam::StatusOk) {
-            filler.fill(QStringLiteral("ct"),
-                        QList<std::pair<QString, YearControlRecord>>{
-                            {QString(YearControlKey), YearControlRecord::fields().blank()}},
-                        Isam::PutMode::Write, {864, 865, 866});
+    bool created = CreateCompanyYearDataFiles(session, year, company);
+    if (created) {
+        YearFiller filler(session, year, company);
+        filler.fill(QStringLiteral("si"),
+                    QList<std::pair<QString, VatBalancesRecord>>{
+                        {QString(VatBalancesKey), VatBalancesRecord::fields().blank()}},
+                    Isam::PutMode::Write, {874, 875, 876});
+        QList<std::pair<QString, CounterRecord>> counters;
+        QList<qint16> counterPositions;
+        for (const CompanyYearContents::Counter &counter : contents.counters) {
+            counters.append({counter.name, counter.record});
+            counterPositions.append(counter.writePosition);
         }
+        filler.fill(QStringLiteral("pr"), counters, Isam::PutMode::Write, {886, 0, 950},
+                    counterPositions);
+        filler.fill(QStringLiteral("pc"), contents.chart, Isam::PutMode::Insert, {951, 952, 954});
+        filler.fill(QStringLiteral("ff"), contents.quickSearch, Isam::PutMode::Insert,
+                    {955, 3167, 3166});
+        created = filler.commit();
     }
-    if (!filler.ok() || session.lastIsamStatus != Isam::StatusOk) {
+    // The year exists from here on, and only when everything above is in place.
+    if (created)
+        created = writeYearControl(session, year, company);
+    if (!created) {
         const Isam::Status failure = session.lastIsamStatus;
         DeleteCompanyYearFiles(session.programFolder, year, company);
         session.lastIsamStatus = failure;
-        return false;
     }
-    return true;
+    return created;
 }
 
 QList<InitialCompany> InitialCompanies()

@@ -1,9 +1,8 @@
 #include "yearend/closingentries.h"
 
 #include "accounts/chart.h"
-#include "core/accounttotals.h"
 #include "core/counters.h"
-#include "core/datafiles.h"
+#include "core/registration.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
@@ -169,10 +168,6 @@ QString JournalBookPrintedRefusal(const QString &printedUpToYmd)
 namespace YearEnd {
 namespace {
 
-constexpr qint16 OperationUnlock = 1;
-constexpr qint16 OperationWrite = 4;
-constexpr qint16 AccountFileNumber = 1;
-constexpr qint16 JournalFileNumber = 8;
 
 // Where each step reports its calls: the first of its twelve positions.
 struct YearEndSites {
@@ -182,7 +177,6 @@ struct YearEndSites {
     qint16 lineCounterRead() const { return controlRead + 3; }
     qint16 lineCounterWrite() const { return controlRead + 4; }
     qint16 lineInsert() const { return controlRead + 5; }
-    qint16 unlock() const { return controlRead + 10; }
     qint16 controlWrite() const { return controlRead + 11; }
 };
 
@@ -229,17 +223,24 @@ QString journalBookPrintedUpTo(Session &session)
     return counter.text;
 }
 
+// The registration and the step's mark, committed together or not at all.
 YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
                                         const YearEndEntry &entry, const QString &transitoryCode,
                                         YearEndSites sites)
 {
     using enum YearEndOutcome;
-    CounterLock lock(session, QString(CounterName::JournalLines));
-    if (!lock.isHeld())
+    Registration::Sites registrationSites;
+    registrationSites.numberRead = sites.registrationNumberRead();
+    registrationSites.lineCounterRead = sites.lineCounterRead();
+    registrationSites.lineCounterWrite = sites.lineCounterWrite();
+    registrationSites.lineInsert = sites.lineInsert();
+    Registration registration(session, {}, registrationSites);
+    if (!registration.isStarted())
         return posting(Failed);
-    // Read again under the lock: another workstation may have posted meanwhile.
+    Isam::File *controlFile = registration.adopt(session.yearControlFile, QStringLiteral("ct"));
+    // Read again under the journal lock: another workstation may have posted meanwhile.
     const std::optional<YearControlRecord> control = readYearControl(session, sites.controlRead);
-    if (!control)
+    if (!controlFile || !control)
         return posting(Failed);
     if (IsStepDone(step, *control))
         return posting(AlreadyDone);
@@ -247,40 +248,28 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
     if (accounts.isEmpty())
         return posting(NothingToPost);
 
-    Isam::File journal;
-    if (OpenJournalFile(session, journal) != Isam::StatusOk)
-        return posting(Failed);
-    const std::optional<CounterRecord> counter =
-        ReadCounter(session, QString(CounterName::JournalLines), sites.registrationNumberRead());
-    JournalRegistration registration;
-    registration.kind = StepTraits(step).entryKind;
-    registration.registrationNumber = (counter ? counter->value : 0) + 1;
-    registration.registrationDate = DateFromText(entry.registrationDate);
-    registration.documentNumber = entry.documentNumber;
+    JournalRegistration header;
+    header.kind = StepTraits(step).entryKind;
+    header.registrationNumber = registration.number();
+    header.registrationDate = DateFromText(entry.registrationDate);
+    header.documentNumber = entry.documentNumber;
     const bool postsAccountLines = StepTraits(step).postsAccountLines;
     for (const YearEndAccount &account : accounts) {
-        const auto [own, transitory] = YearEndLinePair(step, registration, account, transitoryCode);
-        for (const JournalLineRecord *line : {&own, &transitory}) {
-            InsertNumbered(session, journal, Numbering::JournalLines, *line,
-                           sites.lineCounterRead(), sites.lineCounterWrite());
-            const Isam::Status inserted = session.lastIsamStatus;
-            ReportFileError(session, OperationWrite, JournalFileNumber, sites.lineInsert());
-            if (inserted == Isam::StatusOk && (line != &own || postsAccountLines))
-                PostToAccountTotals(session, line->accountCode, line->debit, line->credit);
-        }
+        const auto [own, transitory] = YearEndLinePair(step, header, account, transitoryCode);
+        // The opening entries' own lines stay out of the running totals: the
+        // accounts' opening balances already hold their amounts.
+        if (postsAccountLines)
+            registration.addJournalLine(own);
+        else if (Isam::File *journal = registration.journal())
+            registration.insertNumbered(*journal, Numbering::JournalLines, own, sites.lineInsert());
+        registration.addJournalLine(transitory);
     }
-    journal.flush();
-    lock.release();
-    ReportFileError(session, OperationUnlock, AccountFileNumber, sites.unlock());
-    CloseJournalFile(session, journal);
-
-    const YearControlRecord marked =
-        MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate));
-    session.lastIsamStatus = WriteRecord(session.yearControlFile, QString(YearControlKey), marked,
-                                         Isam::PutMode::Update);
-    ReportFileError(session, OperationWrite, YearControlFileNumber, sites.controlWrite());
-    session.yearControlFile.flush();
-    return posting(Posted, registration.registrationNumber, int(accounts.size()));
+    registration.rewrite(*controlFile, QString(YearControlKey),
+                         MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate)),
+                         sites.controlWrite());
+    if (!registration.commit())
+        return posting(Failed);
+    return posting(Posted, header.registrationNumber, int(accounts.size()));
 }
 
 } // namespace

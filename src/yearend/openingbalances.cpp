@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
+#include "core/registration.h"
 #include "core/records/accountrecord.h"
 #include "core/records/companyrecords.h"
 #include "core/session.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr qint16 OperationOpen = 2;
 constexpr qint16 OperationClose = 3;
-constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
 constexpr qint16 YearControlFileNumber = 2;
@@ -82,11 +82,12 @@ std::optional<QList<PreviousBalance>> previousBalances(Session &session,
     return balances;
 }
 
-// Rewrites the working year's entries; false at the first failed rewrite
-// (reported). Entries missing from the working year are listed in `missing`.
+// Rewrites the working year's entries, all of them or, after a failure
+// (reported), none. Entries missing from the working year are listed in `missing`.
 bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &balances,
                             QStringList &missing)
 {
+    FileTransaction transaction(session);
     Isam::File &chart = session.accountFile;
     for (const PreviousBalance &previous : balances) {
         AccountRecord read;
@@ -98,19 +99,17 @@ bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &bala
         }
         if (found != Isam::StatusOk) {
             report(session, found, OperationRead, AccountFileNumber, RewritePosition);
-            return false;
+            transaction.fail();
+            break;
         }
         read.openingBalance = previous.balance;
         RecomputeAccountBalance(read);
         AccountRecord write;
         CopyAccountReadToWrite(read, write);
-        const Isam::Status written = WriteRecord(chart, previous.code, write, Isam::PutMode::Update);
-        if (written != Isam::StatusOk) {
-            report(session, written, OperationWrite, AccountFileNumber, RewritePosition);
-            return false;
-        }
+        if (!transaction.rewrite(chart, previous.code, write, RewritePosition))
+            break;
     }
-    return true;
+    return transaction.commit();
 }
 
 } // namespace
