@@ -27,6 +27,111 @@ double amountOf(YearEndStep step, const AccountRecord &account)
     return StepTraits(step).amountIsOpeningBalance ? account.openingBalance : account.balance;
 }
 
+
+
+
+// Where each step reports its calls: the first of its twelve positions.
+struct YearEndSites {
+    qint16 controlRead;
+    qint16 registrationNumberRead() const { return controlRead + 1; }
+    qint16 lineCounterRead() const { return controlRead + 3; }
+    qint16 lineCounterWrite() const { return controlRead + 4; }
+    qint16 lineInsert() const { return controlRead + 5; }
+    qint16 controlWrite() const { return controlRead + 11; }
+};
+
+YearEndSites sitesOf(YearEndStep step)
+{
+    switch (step) {
+    case YearEndStep::EconomicClosing: return {1041};
+    case YearEndStep::PatrimonialClosing: return {1053};
+    case YearEndStep::OpeningEntries: return {1065};
+    }
+    return {1041};
+}
+
+YearEndPosting posting(YearEndOutcome outcome, qint32 registrationNumber = 0, int accounts = 0,
+                       const QString &message = QString())
+{
+    return {outcome, registrationNumber, accounts, message};
+}
+
+// The day typed in a "dd/mm/yyyy" text: its leading digits, 0 for none.
+int typedDayOf(const QString &date)
+{
+    return int(Val(date));
+}
+
+std::optional<YearControlRecord> readYearControl(Session &session, qint16 position)
+{
+    YearControlRecord control;
+    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, QString(YearControlKey), control);
+    ReportFileError(session, OperationRead, YearControlFileNumber, position);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return std::nullopt;
+    return control;
+}
+
+QString journalBookPrintedUpTo(Session &session)
+{
+    CounterRecord counter;
+    if (ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                   QString(CounterName::JournalBook), counter)
+        != Isam::StatusOk)
+        return QString();
+    return counter.text;
+}
+
+// The registration and the step's mark, committed together or not at all.
+YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
+                                        const YearEndEntry &entry, const QString &transitoryCode,
+                                        YearEndSites sites)
+{
+    using enum YearEndOutcome;
+    Registration::Sites registrationSites;
+    registrationSites.numberRead = sites.registrationNumberRead();
+    registrationSites.lineCounterRead = sites.lineCounterRead();
+    registrationSites.lineCounterWrite = sites.lineCounterWrite();
+    registrationSites.lineInsert = sites.lineInsert();
+    Registration registration(session, {}, registrationSites);
+    if (!registration.isStarted())
+        return posting(Failed);
+    Isam::File *controlFile = registration.adopt(session.yearControlFile, QStringLiteral("ct"));
+    // Read again under the journal lock: another workstation may have posted meanwhile.
+    const std::optional<YearControlRecord> control = readYearControl(session, sites.controlRead);
+    if (!controlFile || !control)
+        return posting(Failed);
+    if (IsStepDone(step, *control))
+        return posting(AlreadyDone);
+    const QList<YearEndAccount> accounts = SelectYearEndAccounts(session, step);
+    if (accounts.isEmpty())
+        return posting(NothingToPost);
+
+    JournalRegistration header;
+    header.kind = StepTraits(step).entryKind;
+    header.registrationNumber = registration.number();
+    header.registrationDate = DateFromText(entry.registrationDate);
+    header.documentNumber = entry.documentNumber;
+    const bool postsAccountLines = StepTraits(step).postsAccountLines;
+    for (const YearEndAccount &account : accounts) {
+        const auto [own, transitory] = YearEndLinePair(step, header, account, transitoryCode);
+        // The opening entries' own lines stay out of the running totals: the
+        // accounts' opening balances already hold their amounts.
+        if (postsAccountLines)
+            registration.addJournalLine(own);
+        else if (Isam::File *journal = registration.journal())
+            registration.insertNumbered(*journal, Numbering::JournalLines, own, sites.lineInsert());
+        registration.addJournalLine(transitory);
+    }
+    registration.rewrite(*controlFile, QString(YearControlKey),
+                         MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate)),
+                         sites.controlWrite());
+    if (!registration.commit())
+        return posting(Failed);
+    return posting(Posted, header.registrationNumber, int(accounts.size()));
+}
+
 } // namespace
 
 const YearEndStepTraits &StepTraits(YearEndStep step)
@@ -163,116 +268,6 @@ QString JournalBookPrintedRefusal(const QString &printedUpToYmd)
         .arg(DmyDigitsToDateText(YmdToDmyDigits(printedUpToYmd)));
 }
 
-} // namespace YearEnd
-
-namespace YearEnd {
-namespace {
-
-
-// Where each step reports its calls: the first of its twelve positions.
-struct YearEndSites {
-    qint16 controlRead;
-    qint16 registrationNumberRead() const { return controlRead + 1; }
-    qint16 accountRead() const { return controlRead + 2; }
-    qint16 lineCounterRead() const { return controlRead + 3; }
-    qint16 lineCounterWrite() const { return controlRead + 4; }
-    qint16 lineInsert() const { return controlRead + 5; }
-    qint16 controlWrite() const { return controlRead + 11; }
-};
-
-YearEndSites sitesOf(YearEndStep step)
-{
-    switch (step) {
-    case YearEndStep::EconomicClosing: return {1041};
-    case YearEndStep::PatrimonialClosing: return {1053};
-    case YearEndStep::OpeningEntries: return {1065};
-    }
-    return {1041};
-}
-
-YearEndPosting posting(YearEndOutcome outcome, qint32 registrationNumber = 0, int accounts = 0,
-                       const QString &message = QString())
-{
-    return {outcome, registrationNumber, accounts, message};
-}
-
-// The day typed in a "dd/mm/yyyy" text: its leading digits, 0 for none.
-int typedDayOf(const QString &date)
-{
-    return int(Val(date));
-}
-
-std::optional<YearControlRecord> readYearControl(Session &session, qint16 position)
-{
-    YearControlRecord control;
-    session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, QString(YearControlKey), control);
-    ReportFileError(session, OperationRead, YearControlFileNumber, position);
-    if (session.lastIsamStatus != Isam::StatusOk)
-        return std::nullopt;
-    return control;
-}
-
-QString journalBookPrintedUpTo(Session &session)
-{
-    CounterRecord counter;
-    if (ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
-                   QString(CounterName::JournalBook), counter)
-        != Isam::StatusOk)
-        return QString();
-    return counter.text;
-}
-
-// The registration and the step's mark, committed together or not at all.
-YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
-                                        const YearEndEntry &entry, const QString &transitoryCode,
-                                        YearEndSites sites)
-{
-    using enum YearEndOutcome;
-    Registration::Sites registrationSites;
-    registrationSites.numberRead = sites.registrationNumberRead();
-    registrationSites.lineCounterRead = sites.lineCounterRead();
-    registrationSites.lineCounterWrite = sites.lineCounterWrite();
-    registrationSites.lineInsert = sites.lineInsert();
-    Registration registration(session, {}, registrationSites);
-    if (!registration.isStarted())
-        return posting(Failed);
-    Isam::File *controlFile = registration.adopt(session.yearControlFile, QStringLiteral("ct"));
-    // Read again under the journal lock: another workstation may have posted meanwhile.
-    const std::optional<YearControlRecord> control = readYearControl(session, sites.controlRead);
-    if (!controlFile || !control)
-        return posting(Failed);
-    if (IsStepDone(step, *control))
-        return posting(AlreadyDone);
-    const QList<YearEndAccount> accounts = SelectYearEndAccounts(session, step);
-    if (accounts.isEmpty())
-        return posting(NothingToPost);
-
-    JournalRegistration header;
-    header.kind = StepTraits(step).entryKind;
-    header.registrationNumber = registration.number();
-    header.registrationDate = DateFromText(entry.registrationDate);
-    header.documentNumber = entry.documentNumber;
-    const bool postsAccountLines = StepTraits(step).postsAccountLines;
-    for (const YearEndAccount &account : accounts) {
-        const auto [own, transitory] = YearEndLinePair(step, header, account, transitoryCode);
-        // The opening entries' own lines stay out of the running totals: the
-        // accounts' opening balances already hold their amounts.
-        if (postsAccountLines)
-            registration.addJournalLine(own);
-        else if (Isam::File *journal = registration.journal())
-            registration.insertNumbered(*journal, Numbering::JournalLines, own, sites.lineInsert());
-        registration.addJournalLine(transitory);
-    }
-    registration.rewrite(*controlFile, QString(YearControlKey),
-                         MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate)),
-                         sites.controlWrite());
-    if (!registration.commit())
-        return posting(Failed);
-    return posting(Posted, header.registrationNumber, int(accounts.size()));
-}
-
-} // namespace
 
 YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const YearEndEntry &entry)
 {
