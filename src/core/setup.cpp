@@ -3,7 +3,6 @@
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
-#include "core/registration.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/parametersrecord.h"
@@ -14,11 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
-
-#include <memory>
-#include <vector>
 
 #include <algorithm>
 
@@ -207,79 +202,60 @@ struct FillPositions {
     qint16 close;
 };
 
-// The files of a year being created, filled in one transaction: they are
-// opened here by their names (the year is not the session's) and handed to it.
+// The files of a year being created, filled one after the other; the first
+// failure is reported and stops everything after it. Each write is committed
+// on its own: the year is whole or absent because its "ct" comes last and a
+// failure deletes every file of it, not because of one long transaction,
+// which would have to hold a whole chart.
 class YearFiller {
 public:
     YearFiller(Session &session, const QString &year, const QString &company)
-        : m_session(session), m_year(year), m_company(company), m_transaction(session)
+        : m_session(session), m_year(year), m_company(company)
     {
-    }
-    ~YearFiller()
-    {
-        m_transaction.rollback();
-        for (auto &[code, file] : m_files)
-            file->close();
     }
 
-    // Writes each record with `mode` (reported at the position the record
-    // carries, else at positions.write).
+    bool ok() const { return m_ok; }
+
+    // Opens the file, writes each record with `mode` (reported at the
+    // position the record carries, else at positions.write), flushes and closes.
     template <class R>
     void fill(const QString &code, const QList<std::pair<QString, R>> &records,
               Isam::PutMode mode, FillPositions positions,
               const QList<qint16> &recordPositions = {})
     {
-        Isam::File *file = open(code, positions);
-        for (qsizetype i = 0; file && m_transaction.ok() && i < records.size(); ++i) {
+        if (!m_ok)
+            return;
+        const qint16 fileNumber = FindDataFile(code)->reportNumber;
+        Isam::File file;
+        if (!check(file.open(DataFileName(m_session.programFolder, m_year, m_company, code)),
+                   OperationOpen, fileNumber, positions.open))
+            return;
+        for (qsizetype i = 0; m_ok && i < records.size(); ++i) {
             const qint16 position = i < recordPositions.size() ? recordPositions.at(i)
                                                                : positions.write;
-            const QString &key = records.at(i).first;
-            if (mode == Isam::PutMode::Insert)
-                m_transaction.insert(*file, key, records.at(i).second, position);
-            else
-                m_transaction.write(*file, key, records.at(i).second, position);
+            check(WriteRecord(file, records.at(i).first, records.at(i).second, mode),
+                  OperationWrite, fileNumber, position);
         }
-    }
-
-    // Commits everything and closes the files, each close reported.
-    bool commit()
-    {
-        bool committed = m_transaction.commit();
-        for (auto &[code, file] : m_files) {
-            m_session.lastIsamStatus = file->close();
-            ReportFileError(m_session, OperationClose, FindDataFile(code)->reportNumber,
-                            m_closePositions.value(code));
-            committed = committed && m_session.lastIsamStatus == Isam::StatusOk;
-        }
-        m_files.clear();
-        return committed;
+        if (m_ok)
+            check(file.flush(), OperationWrite, fileNumber, positions.write);
+        const Isam::Status closed = file.close();
+        if (m_ok)
+            check(closed, OperationClose, fileNumber, positions.close);
     }
 
 private:
-    Isam::File *open(const QString &code, FillPositions positions)
+    bool check(Isam::Status status, qint16 operation, qint16 fileNumber, qint16 position)
     {
-        if (!m_transaction.ok())
-            return nullptr;
-        auto file = std::make_unique<Isam::File>();
-        m_session.lastIsamStatus =
-            file->open(DataFileName(m_session.programFolder, m_year, m_company, code));
-        ReportFileError(m_session, OperationOpen, FindDataFile(code)->reportNumber, positions.open);
-        if (m_session.lastIsamStatus != Isam::StatusOk) {
-            m_transaction.fail();
-            return nullptr;
-        }
-        m_closePositions.insert(code, positions.close);
-        Isam::File *opened = m_transaction.adopt(*file, code);
-        m_files.emplace_back(code, std::move(file));
-        return opened;
+        m_session.lastIsamStatus = status;
+        ReportFileError(m_session, operation, fileNumber, position);
+        m_ok = status == Isam::StatusOk;
+        return m_ok;
     }
 
     Session &m_session;
     QString m_year;
     QString m_company;
-    std::vector<std::pair<QString, std::unique_ptr<Isam::File>>> m_files;
-    QHash<QString, qint16> m_closePositions;
-    FileTransaction m_transaction;
+    bool m_ok = true;
 };
 
 // The year control record alone in its new file, the year's last step.
@@ -328,7 +304,7 @@ bool CreateCompanyYear(Session &session, const QString &year, const QString &com
         filler.fill(QStringLiteral("pc"), contents.chart, Isam::PutMode::Insert, {951, 952, 954});
         filler.fill(QStringLiteral("ff"), contents.quickSearch, Isam::PutMode::Insert,
                     {955, 3167, 3166});
-        created = filler.commit();
+        created = filler.ok();
     }
     // The year exists from here on, and only when everything above is in place.
     if (created)

@@ -145,8 +145,12 @@ TEST_F(YearEndTest, OpeningBalancesNeedThePreviousYearAndAreRepeatable)
     EXPECT_EQ(UpdateOpeningBalances(session).outcome, OpeningBalancesOutcome::PreviousYearMissing);
     EXPECT_EQ(amounts(Cash), (Amounts{1000, 0, 0, 1000}));
 
+    // The very first entry in description order.
+    addAccount(QStringLiteral("00071"), "AA Fondo cassa", AccountKind::Subaccount,
+               QString(AccountNature::Patrimonial), QString(ReceivablesAccount), LiquidAssets, 70);
     post("15/03/2024", "Cassa", "Vendite", 500);
     ASSERT_EQ(OpenNextYear(session), NextYearOutcome::Opened);
+    post("16/12/2024", "AA Fondo cassa", "Vendite", 30);
     // Added after the opening: the new year does not know it.
     addAccount(QStringLiteral("00070"), "Fondo rischi", AccountKind::Subaccount,
                QString(AccountNature::Patrimonial), QString(PayablesAccount), Equity, -30);
@@ -158,8 +162,9 @@ TEST_F(YearEndTest, OpeningBalancesNeedThePreviousYearAndAreRepeatable)
     EXPECT_EQ(first.missingAccounts, QStringList{QStringLiteral("Fondo rischi")});
     EXPECT_EQ(amounts(Cash), (Amounts{1525, 0, 0, 1525}));
     EXPECT_EQ(amounts(Bank), (Amounts{-25, 0, 0, -25}));
+    EXPECT_EQ(amounts(QStringLiteral("00071")), (Amounts{100, 0, 0, 100}));
     // Every level takes its own previous balance; "Crediti" is the first by description.
-    EXPECT_EQ(amounts(QString(ReceivablesAccount)).opening, 500);
+    EXPECT_EQ(amounts(QString(ReceivablesAccount)).opening, 530);
 
     const QList<QVariant> chartBefore = AccountRecord::fields().toIsam(account(Cash));
     EXPECT_EQ(UpdateOpeningBalances(session).outcome, OpeningBalancesOutcome::Updated);
@@ -167,4 +172,23 @@ TEST_F(YearEndTest, OpeningBalancesNeedThePreviousYearAndAreRepeatable)
     EXPECT_EQ(MissingAccountMessage(QStringLiteral("Fondo rischi")),
               QStringLiteral("Il conto Fondo rischi non è registrato. Il saldo dovrà essere "
                              "aggiornato manualmente."));
+}
+
+TEST_F(YearEndTest, EveryQualifyingEntryIsSelectedHoweverMany)
+{
+    // More entries than a list of 10000 codes would hold.
+    constexpr int Many = 10050;
+    for (int i = 0; i < Many; ++i) {
+        AccountRecord entry = AccountRecord::fields().blank();
+        entry.description = QStringLiteral("Costo %1").arg(i, 5, 10, QLatin1Char('0'));
+        entry.kind = QString(AccountKind::Subaccount);
+        entry.nature = QString(AccountNature::Economic);
+        entry.balance = 1;
+        ASSERT_EQ(WriteRecord(session.accountFile, QString::number(10000 + i), entry,
+                              Isam::PutMode::Insert),
+                  Isam::StatusOk);
+    }
+    const QList<YearEndAccount> selected = SelectYearEndAccounts(session, YearEndStep::EconomicClosing);
+    ASSERT_EQ(selected.size(), Many);
+    EXPECT_EQ(selected.last().description, QStringLiteral("Costo 10049"));
 }

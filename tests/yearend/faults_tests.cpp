@@ -80,7 +80,7 @@ TEST_F(YearEndFaultTest, AFailedOpeningLeavesNoNewYearAndCanBeRetried)
     const Case cases[] = {
         {"2025ABpc", Fault::Operation::Insert, 5},   // half-way through the chart
         {"2025ABpr", Fault::Operation::Insert, 30},  // half-way through the counters
-        {"2025ABff", Fault::Operation::Commit, 0},   // the commit itself
+        {"2025ABff", Fault::Operation::Flush, 0},    // the last carried file made durable
         {"2025ABct", Fault::Operation::Insert, 0},   // the very last write
     };
     for (const Case &c : cases) {

@@ -175,3 +175,18 @@ TEST_F(YearEndTest, AnOpeningLeftHalfDoneIsNoYearAndCanBeRunAgain)
     switchYear(NextYear);
     EXPECT_EQ(amounts(Cash), (Amounts{1000, 0, 0, 1000}));
 }
+
+TEST_F(YearEndTest, AWholeChartOfAnyLengthIsCarried)
+{
+    constexpr int Entries = 600;
+    for (int i = 0; i < Entries; ++i) {
+        const QByteArray description = QStringLiteral("Cliente %1").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        addAccount(QString::number(10000 + i), description.constData(), AccountKind::Customer,
+                   QString(AccountNature::Patrimonial), QString(ReceivablesAccount),
+                   QString(CustomersAccount), i);
+    }
+    ASSERT_EQ(OpenNextYear(session), NextYearOutcome::Opened);
+    switchYear(NextYear);
+    EXPECT_EQ(amounts(QString::number(10000 + Entries - 1)),
+              (Amounts{Entries - 1, 0, 0, Entries - 1}));
+}
