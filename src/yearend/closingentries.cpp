@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
+#include "core/printedjournal.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
 
@@ -51,9 +52,9 @@ YearEndSites sitesOf(YearEndStep step)
 }
 
 YearEndPosting posting(YearEndOutcome outcome, qint32 registrationNumber = 0, int accounts = 0,
-                       const QString &message = QString())
+                       const JournalChangeRefusal &refusal = {})
 {
-    return {outcome, registrationNumber, accounts, message};
+    return {outcome, registrationNumber, accounts, refusal};
 }
 
 // The day typed in a "dd/mm/yyyy" text: its leading digits, 0 for none.
@@ -71,16 +72,6 @@ std::optional<YearControlRecord> readYearControl(Session &session, qint16 positi
     if (session.lastIsamStatus != Isam::StatusOk)
         return std::nullopt;
     return control;
-}
-
-QString journalBookPrintedUpTo(Session &session)
-{
-    CounterRecord counter;
-    if (ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
-                   QString(CounterName::JournalBook), counter)
-        != Isam::StatusOk)
-        return QString();
-    return counter.text;
 }
 
 // The registration and the step's mark, committed together or not at all.
@@ -261,14 +252,6 @@ QString EconomicClosingFollowUp()
                           "perdite a utile/perdita d'esercizio");
 }
 
-QString JournalBookPrintedRefusal(const QString &printedUpToYmd)
-{
-    return QStringLiteral("Il giornale di contabilità è stato stampato in via definitiva al %1: "
-                          "la registrazione non è stata effettuata.")
-        .arg(DmyDigitsToDateText(YmdToDmyDigits(printedUpToYmd)));
-}
-
-
 YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const YearEndEntry &entry)
 {
     using enum YearEndOutcome;
@@ -287,10 +270,9 @@ YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const Year
     if (!IsValidDateText(entry.registrationDate, StandardYears)
         || entry.registrationDate.right(4) != session.workingYear)
         return posting(DateRefused);
-    const QString registrationYmd = DateTextToYmd(entry.registrationDate);
-    const QString printedUpTo = journalBookPrintedUpTo(session);
-    if (!printedUpTo.isEmpty() && registrationYmd <= printedUpTo)
-        return posting(BookPrinted, 0, 0, JournalBookPrintedRefusal(printedUpTo));
+    if (const std::optional<JournalChangeRefusal> refusal = JournalPrintedRefusal(
+            session, DateFromText(entry.registrationDate), JournalChange::Register))
+        return posting(BookPrinted, 0, 0, *refusal);
 
     if (SelectYearEndAccounts(session, step).isEmpty())
         return posting(NothingToPost);

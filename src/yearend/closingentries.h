@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/printedjournal.h"
 #include "core/records/companyrecords.h"
 #include "core/records/journalrecords.h"
 
@@ -72,7 +73,7 @@ enum class YearEndOutcome {
     AlreadyDone,        // "Operazione già effettuata"
     TransitoryRefused,  // empty, unknown or not a sub-account
     DateRefused,        // not a date of the working year (BAP: no day)
-    BookPrinted,        // on or before the journal book printed for good
+    BookPrinted,        // on or before the journal book printed for good (see refusal)
     NothingToPost,      // no entry with an amount: nothing written
     Failed,             // a failure was reported; nothing was written
 };
@@ -81,7 +82,7 @@ struct YearEndPosting {
     YearEndOutcome outcome = YearEndOutcome::Failed;
     qint32 registrationNumber = 0;
     int accounts = 0;
-    QString message;   // the refusal to show for BookPrinted
+    JournalChangeRefusal refusal;  // what to show for BookPrinted
 };
 
 // The transitory sub-account named by its description (letter case aside when
@@ -96,6 +97,5 @@ YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const Year
 // The texts the windows show.
 QString PatrimonialClosingNotice();   // when CHP opens, title "CHIUSURA CONTI PATRIMONIALI"
 QString EconomicClosingFollowUp();    // after CHE, information icon
-QString JournalBookPrintedRefusal(const QString &printedUpToYmd);
 
 } // namespace YearEnd

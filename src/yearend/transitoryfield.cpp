@@ -2,6 +2,7 @@
 
 #include "accounts/searchpopup.h"
 #include "core/records/accountrecord.h"
+#include "forms/fieldrules.h"
 #include "yearend/closingentries.h"
 
 #include <QLineEdit>
@@ -19,7 +20,7 @@ std::optional<QString> AcceptedTransitoryText(Session &session, const QString &t
 
 void InstallTransitoryAccountField(Session &session, QLineEdit *field)
 {
-    field->setMaxLength(TransitoryAccountLength);
+    Forms::LimitText(field, TransitoryAccountLength);
     InstallAccountTypeAheadOfKind(session, field, QString(AccountKind::Subaccount));
     InstallSearchField(session, field, SearchPopupKind::Subaccounts);
 }

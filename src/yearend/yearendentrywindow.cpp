@@ -1,9 +1,9 @@
 #include "yearend/yearendentrywindow.h"
 
-#include "accounts/chartfields.h"
 #include "core/dates.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -45,7 +45,7 @@ YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidg
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Forms::MakeDateField(Text1);
     text3 = Forms::Named(new QLineEdit(this), "text3");
-    text3->setMaxLength(DocumentNumberLength);
+    Forms::LimitText(text3, DocumentNumberLength);
     text3->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,6}")), text3));
     text2 = Forms::Named(new QLineEdit(this), "text2");
@@ -67,12 +67,12 @@ YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidg
     setTabOrder(command1, Command2);
 
     InstallTransitoryAccountField(session, text2);
-    ChartFields::OnEnter(Text1, [this] { Text1_GotFocus(); });
-    ChartFields::OnLeave(Text1, [this] {
+    Forms::OnEnter(Text1, [this] { Text1_GotFocus(); });
+    Forms::OnLeave(Text1, [this] {
         if (leavesForCheck())
             Text1_LostFocus();
     });
-    ChartFields::OnLeave(text2, [this] {
+    Forms::OnLeave(text2, [this] {
         if (leavesForCheck())
             text2_LostFocus();
     });
@@ -98,17 +98,13 @@ void YearEndEntryWindow::Form_Load()
 
 void YearEndEntryWindow::done(int result)
 {
-    m_closing = true;
     Forms::ClearSearchHint();
     QDialog::done(result);
 }
 
 bool YearEndEntryWindow::leavesForCheck() const
 {
-    if (m_closing)
-        return false;
-    const QWidget *to = QApplication::focusWidget();
-    return to != Command2 && (!to || isAncestorOf(to));
+    return !Forms::IsWindowClosing(this) && QApplication::focusWidget() != Command2;
 }
 
 void YearEndEntryWindow::refocus(QWidget *field)
@@ -116,7 +112,7 @@ void YearEndEntryWindow::refocus(QWidget *field)
     // The focus is still moving: it is taken back once the move is over.
     // A message box shown meanwhile may have left the window inactive.
     QTimer::singleShot(0, field, [this, field] {
-        if (m_closing)
+        if (Forms::IsWindowClosing(this))
             return;
         activateWindow();
         field->setFocus(Qt::OtherFocusReason);
@@ -200,7 +196,7 @@ void YearEndEntryWindow::command1_Click()
         return;
     case YearEndOutcome::BookPrinted:
         dialogs.beep();
-        dialogs.message(posting.message, QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
+        dialogs.message(posting.refusal.text, posting.refusal.title, Ui::Icon::Exclamation);
         Text1->setFocus(Qt::OtherFocusReason);
         return;
     case YearEndOutcome::Failed:

@@ -46,13 +46,12 @@ private:
     bool text2_LostFocus();
 
     // A field is checked when the focus moves on inside the window, never when
-    // the window closes or "&Annulla" takes the focus.
+    // "&Annulla" takes the focus.
     bool leavesForCheck() const;
     void refocus(QWidget *field);
 
     Session &m_session;
     YearEndStep m_step;
-    bool m_closing = false;
 };
 
 class CHE : public YearEndEntryWindow {

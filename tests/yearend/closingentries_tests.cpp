@@ -135,7 +135,7 @@ TEST_F(YearEndTest, NothingIsPostedOnOrBeforeTheJournalBookPrintedForGood)
     const YearEndPosting refused = PostYearEndEntries(session, YearEndStep::EconomicClosing,
                                                       entryOn("31/12/2024", "Profitti e perdite"));
     EXPECT_EQ(refused.outcome, YearEndOutcome::BookPrinted);
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("31/12/2024")));
+    EXPECT_TRUE(refused.refusal.text.contains(QStringLiteral("31/12/2024")));
     EXPECT_TRUE(linesOfKind(EntryKind::EconomicAccountsClosingEntry).isEmpty());
 }
 

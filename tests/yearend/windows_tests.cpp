@@ -157,7 +157,7 @@ TEST_F(YearEndWindowTest, TheTransitoryFieldCompletesSubaccountsOnly)
     EXPECT_EQ(window.text2->text(), QStringLiteral("Pat"));
 
     const TypeAheadEdit exact =
-        AccountTypeAhead(session, QStringLiteral("Cass"), 4, QLatin1Char('a'), QStringLiteral("s"));
+        AccountTypeAheadOfKind(session, QStringLiteral("s"), QStringLiteral("Cass"), 4, QLatin1Char('a'));
     EXPECT_EQ(exact.text, QStringLiteral("Cassa"));
     EXPECT_EQ(exact.selectionLength, 0);
 }
