@@ -31,17 +31,29 @@ Isam::Status createDataFile(const QString &baseName, const DataFileInfo &info)
 }
 
 // The company-year files in the order the year opening creates them, with the
-// positions at which each creation is reported.
+// positions at which each creation is reported. "ct" is apart: it is created
+// last, once the year is complete.
 struct CreatedFile {
     const char *code;
     qint16 position;
 };
 
-constexpr CreatedFile CompanyYearFiles[] = {
-    {"ct", 863}, {"pc", 867}, {"iv", 868}, {"ia", 869}, {"ic", 870},
-    {"tt", 871}, {"mc", 872}, {"si", 873}, {"sd", 882}, {"st", 883},
-    {"sf", 884}, {"ff", 6003}, {"ra", 2340}, {"bp", 21340}, {"pr", 885},
+constexpr CreatedFile YearControlFile{"ct", 863};
+constexpr CreatedFile CompanyYearDataFiles[] = {
+    {"pc", 867}, {"iv", 868}, {"ia", 869}, {"ic", 870}, {"tt", 871},
+    {"mc", 872}, {"si", 873}, {"sd", 882}, {"st", 883}, {"sf", 884},
+    {"ff", 6003}, {"ra", 2340}, {"bp", 21340}, {"pr", 885},
 };
+
+Isam::Status createCompanyYearFile(Session &session, const QString &year, const QString &company,
+                                   const CreatedFile &created)
+{
+    const QString code = QString::fromLatin1(created.code);
+    const DataFileInfo *info = FindDataFile(code);
+    const QString name = DataFileName(session.programFolder, year, company, code);
+    return storeAndReport(session, createDataFile(name, *info), OperationCreate, code,
+                          created.position);
+}
 
 } // namespace
 
@@ -76,16 +88,30 @@ Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QStr
 
 bool CreateCompanyYearFiles(Session &session, const QString &year, const QString &company)
 {
-    bool allCreated = true;
-    for (const CreatedFile &created : CompanyYearFiles) {
-        const QString code = QString::fromLatin1(created.code);
-        const DataFileInfo *info = FindDataFile(code);
-        const QString name = DataFileName(session.programFolder, year, company, code);
-        const Isam::Status status = createDataFile(name, *info);
-        storeAndReport(session, status, OperationCreate, code, created.position);
-        allCreated = allCreated && status == Isam::StatusOk;
+    return CreateCompanyYearDataFiles(session, year, company)
+        && CreateYearControlFile(session, year, company) == Isam::StatusOk;
+}
+
+bool CreateCompanyYearDataFiles(Session &session, const QString &year, const QString &company)
+{
+    for (const CreatedFile &created : CompanyYearDataFiles) {
+        if (createCompanyYearFile(session, year, company, created) != Isam::StatusOk)
+            return false;
     }
-    return allCreated;
+    return true;
+}
+
+Isam::Status CreateYearControlFile(Session &session, const QString &year, const QString &company)
+{
+    return createCompanyYearFile(session, year, company, YearControlFile);
+}
+
+void DeleteCompanyYearFiles(const QString &programFolder, const QString &year,
+                            const QString &company)
+{
+    Isam::kill(DataFileName(programFolder, year, company, QString::fromLatin1(YearControlFile.code)));
+    for (const CreatedFile &created : CompanyYearDataFiles)
+        Isam::kill(DataFileName(programFolder, year, company, QString::fromLatin1(created.code)));
 }
 
 Isam::Status DeleteDataFile(const QString &baseName)

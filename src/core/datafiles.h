@@ -22,9 +22,19 @@ Isam::Status CloseDataFile(Session &session, Isam::File &file, const QString &co
 Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QString &code,
                                   qint16 openPosition, qint16 createPosition);
 
-// Creates the empty company-year files of `year` for `company`, in the order the
-// year opening creates them, each reported as operation 1. True when all were created.
+// Creates the empty company-year files of `year` for `company`, each reported as
+// operation 1 at the year opening's positions. The year control file "ct",
+// whose existence makes the year, comes last. True when all were created.
 bool CreateCompanyYearFiles(Session &session, const QString &year, const QString &company);
+// The same without "ct", and "ct" alone: a year being filled is created with
+// the first and made to exist with the second once complete.
+bool CreateCompanyYearDataFiles(Session &session, const QString &year, const QString &company);
+Isam::Status CreateYearControlFile(Session &session, const QString &year, const QString &company);
+// Deletes every company-year file of `year` for `company` ("ct" first, so the
+// year stops existing before anything else goes). Missing files are no failure;
+// the statuses are not reported.
+void DeleteCompanyYearFiles(const QString &programFolder, const QString &year,
+                            const QString &company);
 
 // Deletes the three disk files of a data file. The caller reports the status.
 Isam::Status DeleteDataFile(const QString &baseName);

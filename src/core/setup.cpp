@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/datafiles.h"
+#include "core/errorreport.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/parametersrecord.h"
@@ -148,35 +149,15 @@ private:
 
     QString buildCompanyYear(const QString &company)
     {
-        if (!CreateCompanyYearFiles(m_session, m_year, company)) {
-            return fail(QStringLiteral("gli archivi dell'anno %1 dell'azienda %2").arg(m_year, company),
-                        m_session.lastIsamStatus);
-        }
-        const auto name = [&](const char *code) {
-            return DataFileName(m_session.programFolder, m_year, company, QString::fromLatin1(code));
-        };
-
-        YearControlRecord control = YearControlRecord::fields().blank();
-        QString error = writeRecords(name("ct"), QStringLiteral("ct"),
-                                     Keyed<YearControlRecord>{{QString(YearControlKey), control}});
-        if (error.isEmpty()) {
-            error = writeRecords(name("si"), QStringLiteral("si"),
-                                 Keyed<VatBalancesRecord>{{QString(VatBalancesKey),
-                                                           VatBalancesRecord::fields().blank()}});
-        }
-        if (error.isEmpty()) {
-            Keyed<CounterRecord> counters;
-            for (const auto &[counterName, record] : FirstYearCounters())
-                counters.append({counterName, record});
-            error = writeRecords(name("pr"), QStringLiteral("pr"), counters);
-        }
-        if (error.isEmpty()) {
-            Keyed<AccountRecord> chart;
-            for (const PredefinedAccountEntry &entry : PredefinedAccounts())
-                chart.append({entry.code, PredefinedAccountRecord(entry)});
-            error = writeRecords(name("pc"), QStringLiteral("pc"), chart);
-        }
-        return error;
+        CompanyYearContents contents;
+        for (const auto &[counterName, record] : FirstYearCounters())
+            contents.counters.append({counterName, record, 0});
+        for (const PredefinedAccountEntry &entry : PredefinedAccounts())
+            contents.chart.append({entry.code, PredefinedAccountRecord(entry)});
+        if (CreateCompanyYear(m_session, m_year, company, contents))
+            return QString();
+        return fail(QStringLiteral("gli archivi dell'anno %1 dell'azienda %2").arg(m_year, company),
+                    m_session.lastIsamStatus);
     }
 
     Session m_session;
@@ -210,7 +191,131 @@ bool moveAll(const QDir &from, const QDir &to)
     return true;
 }
 
+constexpr qint16 OperationOpen = 2;
+constexpr qint16 OperationClose = 3;
+constexpr qint16 OperationWrite = 4;
+
+// Where the filling of one new year file reports its calls.
+struct FillPositions {
+    qint16 open;
+    qint16 write;
+    qint16 close;
+};
+
+// The files of a year being created, filled one after the other; the first
+// failure is reported and stops everything after it. Each write is committed
+// on its own: the year is whole or absent because its "ct" comes last and a
+// failure deletes every file of it, not because of one long transaction,
+// which would have to hold a whole chart.
+class YearFiller {
+public:
+    YearFiller(Session &session, const QString &year, const QString &company)
+        : m_session(session), m_year(year), m_company(company)
+    {
+    }
+
+    bool ok() const { return m_ok; }
+
+    // Opens the file, writes each record with `mode` (reported at the
+    // position the record carries, else at positions.write), flushes and closes.
+    template <class R>
+    void fill(const QString &code, const QList<std::pair<QString, R>> &records,
+              Isam::PutMode mode, FillPositions positions,
+              const QList<qint16> &recordPositions = {})
+    {
+        if (!m_ok)
+            return;
+        const qint16 fileNumber = FindDataFile(code)->reportNumber;
+        Isam::File file;
+        if (!check(file.open(DataFileName(m_session.programFolder, m_year, m_company, code)),
+                   OperationOpen, fileNumber, positions.open))
+            return;
+        for (qsizetype i = 0; m_ok && i < records.size(); ++i) {
+            const qint16 position = i < recordPositions.size() ? recordPositions.at(i)
+                                                               : positions.write;
+            check(WriteRecord(file, records.at(i).first, records.at(i).second, mode),
+                  OperationWrite, fileNumber, position);
+        }
+        if (m_ok)
+            check(file.flush(), OperationWrite, fileNumber, positions.write);
+        const Isam::Status closed = file.close();
+        if (m_ok)
+            check(closed, OperationClose, fileNumber, positions.close);
+    }
+
+private:
+    bool check(Isam::Status status, qint16 operation, qint16 fileNumber, qint16 position)
+    {
+        m_session.lastIsamStatus = status;
+        ReportFileError(m_session, operation, fileNumber, position);
+        m_ok = status == Isam::StatusOk;
+        return m_ok;
+    }
+
+    Session &m_session;
+    QString m_year;
+    QString m_company;
+    bool m_ok = true;
+};
+
+// The year control record alone in its new file, the year's last step.
+bool writeYearControl(Session &session, const QString &year, const QString &company)
+{
+    session.lastIsamStatus = CreateYearControlFile(session, year, company);
+    if (session.lastIsamStatus != Isam::StatusOk)
+        return false;
+    const auto step = [&session](Isam::Status status, qint16 operation, qint16 position) {
+        session.lastIsamStatus = status;
+        ReportFileError(session, operation, 2, position);
+        return status == Isam::StatusOk;
+    };
+    Isam::File control;
+    bool written =
+        step(control.open(DataFileName(session.programFolder, year, company, QStringLiteral("ct"))),
+             OperationOpen, 864)
+        && step(WriteRecord(control, QString(YearControlKey), YearControlRecord::fields().blank(),
+                            Isam::PutMode::Write),
+                OperationWrite, 865);
+    if (control.isOpen())
+        written = step(control.close(), OperationClose, 866) && written;
+    return written;
+}
+
 } // namespace
+
+bool CreateCompanyYear(Session &session, const QString &year, const QString &company,
+                       const CompanyYearContents &contents)
+{
+    bool created = CreateCompanyYearDataFiles(session, year, company);
+    if (created) {
+        YearFiller filler(session, year, company);
+        filler.fill(QStringLiteral("si"),
+                    QList<std::pair<QString, VatBalancesRecord>>{
+                        {QString(VatBalancesKey), VatBalancesRecord::fields().blank()}},
+                    Isam::PutMode::Write, {874, 875, 876});
+        QList<std::pair<QString, CounterRecord>> counters;
+        QList<qint16> counterPositions;
+        for (const CompanyYearContents::Counter &counter : contents.counters) {
+            counters.append({counter.name, counter.record});
+            counterPositions.append(counter.writePosition);
+        }
+        filler.fill(QStringLiteral("pr"), counters, Isam::PutMode::Write, {886, 0, 950},
+                    counterPositions);
+        filler.fill(QStringLiteral("pc"), contents.chart, Isam::PutMode::Insert, {951, 952, 954});
+        filler.fill(QStringLiteral("ff"), contents.quickSearch, Isam::PutMode::Insert,
+                    {955, 3167, 3166});
+        created = filler.ok();
+    }
+    // The year exists from here on, and only when everything above is in place.
+    if (created)
+        created = writeYearControl(session, year, company);
+    if (!created) {
+        const Isam::Status failure = session.lastIsamStatus;
+        DeleteCompanyYearFiles(session.programFolder, year, company);
+        session.lastIsamStatus = failure;
+    }
+    return created;
+}
 
 QList<InitialCompany> InitialCompanies()
 {

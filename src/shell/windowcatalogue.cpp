@@ -49,6 +49,9 @@
 #include "tables/rtiva.h"
 #include "tables/varsi.h"
 #include "tables/vistiva.h"
+#include "yearend/APANNO.h"
+#include "yearend/agg.h"
+#include "yearend/yearendentrywindow.h"
 
 namespace Shell {
 
@@ -105,6 +108,11 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("VARSCA"), windowFactory<DueDates::VARSCA>());
     registry.add(QStringLiteral("VISSCA"), windowFactory<DueDates::VISSCA>());
     registry.add(QStringLiteral("TRAPA"), windowFactory<DueDates::TRAPA>());
+    registry.add(QStringLiteral("APANNO"), windowFactory<YearEnd::APANNO>());
+    registry.add(QStringLiteral("agg"), windowFactory<YearEnd::agg>());
+    registry.add(QStringLiteral("CHE"), windowFactory<YearEnd::CHE>());
+    registry.add(QStringLiteral("CHP"), windowFactory<YearEnd::CHP>());
+    registry.add(QStringLiteral("BAP"), windowFactory<YearEnd::BAP>());
 }
 
 } // namespace Shell

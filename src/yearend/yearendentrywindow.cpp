@@ -1,0 +1,223 @@
+#include "yearend/yearendentrywindow.h"
+
+#include "core/dates.h"
+#include "core/session.h"
+#include "forms/datefield.h"
+#include "forms/fieldrules.h"
+#include "forms/formlayout.h"
+#include "forms/windowroutines.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/dialogs.h"
+#include "yearend/transitoryfield.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace YearEnd {
+namespace {
+
+constexpr int DocumentNumberLength = 6;
+
+// The day typed in a date text: its leading digits.
+int typedDay(const QString &date)
+{
+    return date.left(2).toInt();
+}
+
+} // namespace
+
+YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidget *parent)
+    : QDialog(parent), m_session(session), m_step(step)
+{
+    const YearEndStepTraits &traits = StepTraits(step);
+    setObjectName(traits.windowName);
+    setWindowTitle(traits.caption);
+
+    Label1 = Forms::Named(new QLabel(QStringLiteral("Data registrazione:"), this), "Label1");
+    Label2 = Forms::Named(new QLabel(QStringLiteral("Conto transitorio"), this), "Label2");
+    Label3 = Forms::Named(new QLabel(QStringLiteral("N. doc.:"), this), "Label3");
+    Text1 = Forms::Named(new QLineEdit(this), "Text1");
+    Forms::MakeDateField(Text1);
+    text3 = Forms::Named(new QLineEdit(this), "text3");
+    Forms::LimitText(text3, DocumentNumberLength);
+    text3->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,6}")), text3));
+    text2 = Forms::Named(new QLineEdit(this), "text2");
+    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Text1, 0, 1);
+    fields->addWidget(Label3, 1, 0);
+    fields->addWidget(text3, 1, 1);
+    fields->addWidget(Label2, 2, 0);
+    fields->addWidget(text2, 2, 1);
+    text2->setMinimumWidth(text2->fontMetrics().horizontalAdvance(QString(TransitoryAccountLength, u'M')) / 2);
+    Forms::ContentAboveButtons(*this, fields, Forms::ButtonRow({command1, Command2}));
+    setTabOrder(Text1, text3);
+    setTabOrder(text3, text2);
+    setTabOrder(text2, command1);
+    setTabOrder(command1, Command2);
+
+    InstallTransitoryAccountField(session, text2);
+    Forms::OnEnter(Text1, [this] { Text1_GotFocus(); });
+    Forms::OnLeave(Text1, [this] {
+        if (leavesForCheck())
+            Text1_LostFocus();
+    });
+    Forms::OnLeave(text2, [this] {
+        if (leavesForCheck())
+            text2_LostFocus();
+    });
+    text3->installEventFilter(this);
+    connect(command1, &QPushButton::clicked, this, &YearEndEntryWindow::command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &YearEndEntryWindow::Command2_Click);
+    Form_Load();
+}
+
+void YearEndEntryWindow::Form_Load()
+{
+    Forms::ApplyFormBackground(*this, m_session);
+    adjustSize();
+    Forms::CentreWindow(*this);
+    text2->setText(StepTraits(m_step).transitoryAccount);
+    if (m_step == YearEndStep::PatrimonialClosing) {
+        Ui::dialogs().message(PatrimonialClosingNotice(),
+                              QStringLiteral("CHIUSURA CONTI PATRIMONIALI"),
+                              Ui::Icon::Information);
+    }
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void YearEndEntryWindow::done(int result)
+{
+    Forms::ClearSearchHint();
+    QDialog::done(result);
+}
+
+bool YearEndEntryWindow::leavesForCheck() const
+{
+    return !Forms::IsWindowClosing(this) && QApplication::focusWidget() != Command2;
+}
+
+void YearEndEntryWindow::refocus(QWidget *field)
+{
+    // The focus is still moving: it is taken back once the move is over.
+    // A message box shown meanwhile may have left the window inactive.
+    QTimer::singleShot(0, field, [this, field] {
+        if (Forms::IsWindowClosing(this))
+            return;
+        activateWindow();
+        field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void YearEndEntryWindow::Text1_GotFocus()
+{
+    Forms::ShowDateTemplate(Text1, m_session);
+}
+
+bool YearEndEntryWindow::Text1_LostFocus()
+{
+    if (StepTraits(m_step).untouchedDateIsToday
+        && Forms::DateFieldText(Text1) == m_session.dateFieldTemplate)
+        Text1->setText(m_session.today);
+    QString date = Forms::DateFieldText(Text1);
+    if (ValidateDateInWorkingYear(date, m_session))
+        return true;
+    refocus(Text1);
+    return false;
+}
+
+bool YearEndEntryWindow::text3_KeyPress(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (event->key() == Qt::Key_Backspace || text.size() != 1 || !text.at(0).isPrint()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    if (text.at(0) >= u'0' && text.at(0) <= u'9')
+        return false;
+    Ui::dialogs().beep();
+    return true;
+}
+
+bool YearEndEntryWindow::text2_LostFocus()
+{
+    const std::optional<QString> accepted = AcceptedTransitoryText(m_session, text2->text());
+    if (accepted) {
+        text2->setText(*accepted);
+        return true;
+    }
+    Ui::dialogs().beep();
+    refocus(text2);
+    return false;
+}
+
+bool YearEndEntryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == text3 && event->type() == QEvent::KeyPress)
+        return text3_KeyPress(static_cast<const QKeyEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+void YearEndEntryWindow::command1_Click()
+{
+    // The date is checked again here: "OK" may come straight from the date field.
+    if (!Text1_LostFocus())
+        return;
+    YearEndEntry entry{Forms::DateFieldText(Text1), text3->text(), text2->text()};
+    YearEndPosting posting;
+    {
+        Ui::BusyCursor busy;
+        posting = PostYearEndEntries(m_session, m_step, entry);
+    }
+    Ui::Dialogs &dialogs = Ui::dialogs();
+    switch (posting.outcome) {
+    case YearEndOutcome::AlreadyDone:
+        dialogs.beep();
+        dialogs.message(QStringLiteral("Operazione già effettuata"), QStringLiteral("Errore"),
+                        Ui::Icon::Exclamation);
+        accept();
+        return;
+    case YearEndOutcome::TransitoryRefused:
+        dialogs.beep();
+        text2->setFocus(Qt::OtherFocusReason);
+        return;
+    case YearEndOutcome::DateRefused:
+        dialogs.beep();
+        (typedDay(entry.registrationDate) == 0 ? text2 : Text1)->setFocus(Qt::OtherFocusReason);
+        return;
+    case YearEndOutcome::BookPrinted:
+        dialogs.beep();
+        dialogs.message(posting.refusal.text, posting.refusal.title, Ui::Icon::Exclamation);
+        Text1->setFocus(Qt::OtherFocusReason);
+        return;
+    case YearEndOutcome::Failed:
+        dialogs.message(QStringLiteral("Registrazione non effettuata: nessun movimento è stato "
+                                       "scritto."),
+                        QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return;
+    case YearEndOutcome::NothingToPost:
+        accept();
+        return;
+    case YearEndOutcome::Posted:
+        if (m_step == YearEndStep::EconomicClosing)
+            dialogs.message(EconomicClosingFollowUp(), QString(), Ui::Icon::Information);
+        accept();
+        return;
+    }
+}
+
+void YearEndEntryWindow::Command2_Click()
+{
+    reject();
+}
+
+} // namespace YearEnd
