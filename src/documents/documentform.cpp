@@ -61,7 +61,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     InstallDigitsOnly(text2);
     text3 = newField(QStringLiteral("text3"), DateTextLength, this);
     text3->setFixedWidth(widthOf(11));
-    text4 = newField(QStringLiteral("text4"), DescriptionLength, this);
+    text4 = newField(QStringLiteral("text4"), options.descriptionLength, this);
     TEXT7 = newField(options.protocolShown ? QStringLiteral("TEXT7") : QString(), ProtocolLength,
                      this);
     TEXT7->setFixedWidth(widthOf(6));
@@ -75,10 +75,11 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     text6->setFocusPolicy(Qt::NoFocus);
     text6->setFixedWidth(widthOf(15));
     ShowLocked(text6, true);
-    referenceNumber = newField(QStringLiteral("TEXT7"), SalesDocumentNumberLength, this);
-    referenceNumber->setFixedWidth(widthOf(6));
+    referenceNumber =
+        newField(options.referenceNumberName, options.referenceNumberLength, this);
+    referenceNumber->setFixedWidth(widthOf(options.referenceNumberLength + 1));
     InstallDigitsOnly(referenceNumber);
-    referenceDate = newField(QStringLiteral("Text8"), DateTextLength, this);
+    referenceDate = newField(options.referenceDateName, DateTextLength, this);
     referenceDate->setFixedWidth(widthOf(11));
     grid = new DocumentGrid(session, options.grid, this);
 
@@ -105,7 +106,16 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     } else {
         TEXT7->hide();
     }
-    if (options.referenceShown) {
+    if (options.referenceShown && options.protocolShown) {
+        // Right of the protocol: the caption over the number and the date.
+        auto *reference = new QGridLayout;
+        reference->addWidget(label(QStringLiteral("Riferimento partita:")), 0, 0, 1, 4);
+        reference->addWidget(label(QStringLiteral("N.")), 1, 0);
+        reference->addWidget(referenceNumber, 1, 1);
+        reference->addWidget(label(QStringLiteral("Data")), 1, 2);
+        reference->addWidget(referenceDate, 1, 3);
+        header->addLayout(reference, 0, column, 2, 1, Qt::AlignBottom | Qt::AlignLeft);
+    } else if (options.referenceShown) {
         auto *reference = new QHBoxLayout;
         reference->addWidget(label(QStringLiteral("Riferimento partita")));
         reference->addWidget(label(QStringLiteral("N.")));
@@ -123,7 +133,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     header->addWidget(text5, 2, 1, 1, column - 3);
     header->addWidget(label(options.totalCaption), 2, column - 2, Qt::AlignRight);
     header->addWidget(text6, 2, column - 1);
-    header->setColumnStretch(column, 1);
+    header->setColumnStretch(column + (options.referenceShown && options.protocolShown ? 1 : 0), 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

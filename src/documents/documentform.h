@@ -42,6 +42,12 @@ struct FormOptions {
     // and "Data" Text8 (the names are free: such a form has no protocol and
     // names its register otherwise).
     bool referenceShown = false;
+    // Where the form also has a protocol (supplier credit notes) the
+    // reference fields take these names and stand right of the protocol.
+    QString referenceNumberName = QStringLiteral("TEXT7");
+    QString referenceDateName = QStringLiteral("Text8");
+    int referenceNumberLength = SalesDocumentNumberLength;
+    int descriptionLength = DescriptionLength;
     QString partyCaption = QStringLiteral("Fornitore:");
     SearchPopupKind partySearch = SearchPopupKind::Suppliers;
     QString partyTypeAhead = QStringLiteral("f");

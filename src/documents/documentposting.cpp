@@ -31,6 +31,18 @@ const VatDocumentKind DailyReceipts{
     {AccountKind::Subaccount},
     {AccountKind::Subaccount},
 };
+
+const VatDocumentKind SupplierCreditNote{
+    EntryKind::SupplierCreditNoteEntry,
+    PartySide::Debit,
+    VatRegister::Purchases,
+    DeductibleVatAccount,
+    NonDeductibleVatAccount,
+    EntryKind::CreditNoteNonDeductibleVatLine,
+    {AccountKind::Supplier, AccountKind::Agent},
+    {AccountKind::Subaccount, AccountKind::Supplier, AccountKind::Agent},
+    true,
+};
 } // namespace DocumentKinds
 
 namespace {
@@ -195,10 +207,10 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
             record.documentNumber = JournalDocumentNumber(header.documentNumber);
             record.documentDate = documentDate;
             record.supplierCode = resolved.party.code;
-            record.taxable = group.taxable;
+            record.taxable = sign * group.taxable;
             record.vatCode = group.code;
             record.rateText = Str(resolved.vatCodes.value(group.code).rate);
-            record.vat = group.vat;
+            record.vat = sign * group.vat;
             record.registerNumber = header.registerNumber;
             record.registerProtocolKey =
                 RegisterProtocolKey(header.registerNumber, header.protocolNumber);

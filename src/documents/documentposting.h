@@ -100,6 +100,9 @@ extern const VatDocumentKind PurchaseInvoice;
 // "co": a day's receipts; the cash or bank sub-account ("party") in debit for
 // the total, the receipts' VAT on "00013", sub-accounts only.
 extern const VatDocumentKind DailyReceipts;
+// "ca": the supplier debited with the total, counter-accounts and VAT
+// credited; VAT booked as cost on "nc" lines.
+extern const VatDocumentKind SupplierCreditNote;
 } // namespace DocumentKinds
 
 // A chart description found with its code.

@@ -55,7 +55,7 @@ struct DocumentHeader {
     QString party;               // the supplier's or customer's chart description
     double total = 0;            // the total field's value
     // Credit notes: the credited invoice, whose open item the party line joins.
-    QString referenceNumber;     // digits as typed, at most 5
+    QString referenceNumber;     // digits as typed, at most 5 (sales) or 6 (purchases)
     QString referenceDate;       // "dd/mm/yyyy"
 
     bool operator==(const DocumentHeader &) const = default;

@@ -1,5 +1,7 @@
 #include "journal/journalscan.h"
 
+#include "journal/journalbook.h"
+
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
@@ -89,7 +91,8 @@ QList<JournalLineRecord> ScanJournal(Session &session, const QString &fromYmd,
             haveLine = false;
             if (line.registrationDate > toYmd)
                 break;
-            if (kindFilter != AllKinds && kindFilter != line.entryKind)
+            // A credit note's "nc" lines list with the note, as in the prints.
+            if (!KindPassesFilter(line.entryKind, kindFilter))
                 continue;
             lines.append(line);
         }

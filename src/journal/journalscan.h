@@ -20,7 +20,7 @@ inline constexpr int JournalScanLimit = 10000;
 
 // Lines whose registration date lies from `fromYmd` to `toYmd` ("yyyymmdd"),
 // in the order of the journal order index, whose kind is `kindFilter` (any
-// kind for AllKinds); at most `limit` of them.
+// kind for AllKinds; "ca" takes its "nc" lines too); at most `limit` of them.
 QList<JournalLineRecord> ScanJournal(Session &session, const QString &fromYmd,
                                      const QString &toYmd, const QString &kindFilter,
                                      int limit = JournalScanLimit);

@@ -1,5 +1,7 @@
 #include "purchases/MCFA.h"
 
+#include "purchases/creditnote.h"
+
 #include "accounts/accountentryopener.h"
 #include "accounts/chart.h"
 #include "core/datafiles.h"
@@ -28,10 +30,12 @@ using namespace Documents;
 
 namespace {
 
-FormOptions purchaseInvoiceForm()
+FormOptions entryForm(MCFA::Document document)
 {
     FormOptions options;
     options.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
+    if (document == MCFA::Document::CreditNote)
+        ShowCreditNoteReference(options);
     return options;
 }
 
@@ -46,12 +50,17 @@ QPushButton *newButton(const QString &caption, const QString &name, QWidget *par
 
 } // namespace
 
-MCFA::MCFA(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
-{
-    setObjectName(QStringLiteral("MCFA"));
-    setWindowTitle(QStringLiteral("Registrazione fattura acquisto"));
+MCFA::MCFA(Session &session, QWidget *parent) : MCFA(session, Document::Invoice, parent) {}
 
-    form = new DocumentForm(session, purchaseInvoiceForm(), this);
+MCFA::MCFA(Session &session, Document document, QWidget *parent)
+    : QWidget(parent), m_session(session), m_document(document)
+{
+    const bool invoice = document == Document::Invoice;
+    setObjectName(invoice ? QStringLiteral("MCFA") : QStringLiteral("mcca"));
+    setWindowTitle(invoice ? QStringLiteral("Registrazione fattura acquisto")
+                           : QStringLiteral("Registrazione nota credito fornitore"));
+
+    form = new DocumentForm(session, entryForm(document), this);
     Text1 = form->Text1;
     Text8 = form->Text8;
     text2 = form->text2;
@@ -61,12 +70,16 @@ MCFA::MCFA(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
     text5 = form->text5;
     text6 = form->text6;
     grid = form->grid;
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->hide();
+    if (invoice) {
+        Combo1 = new QComboBox(this);
+        Combo1->setObjectName(QStringLiteral("Combo1"));
+        Combo1->hide();
+    }
 
     command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    Command2 = newButton(QStringLiteral("Nuovo &fornitore"), QStringLiteral("Command2"), this);
+    Command2 = newButton(invoice ? QStringLiteral("Nuovo &fornitore")
+                                 : QStringLiteral("&Nuovo fornitore"),
+                         QStringLiteral("Command2"), this);
     command3 = newButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
     command4 = newButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
     auto *buttons = new QHBoxLayout;
@@ -76,10 +89,17 @@ MCFA::MCFA(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(form);
     layout->addLayout(buttons);
-    QWidget::setTabOrder(grid->lastTabStop(), command1);
-    QWidget::setTabOrder(command1, Command2);
-    QWidget::setTabOrder(Command2, command3);
-    QWidget::setTabOrder(command3, command4);
+    if (invoice) {
+        QWidget::setTabOrder(grid->lastTabStop(), command1);
+        QWidget::setTabOrder(command1, Command2);
+        QWidget::setTabOrder(Command2, command3);
+        QWidget::setTabOrder(command3, command4);
+    } else {
+        QWidget::setTabOrder(grid->lastTabStop(), command4);
+        QWidget::setTabOrder(command4, command1);
+        QWidget::setTabOrder(command1, Command2);
+        QWidget::setTabOrder(Command2, command3);
+    }
     Forms::MapNumpadDecimalToComma(*this);
 
     auto onLeave = [this](QWidget *field, void (MCFA::*handler)()) {
@@ -101,8 +121,13 @@ MCFA::MCFA(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
     onLeave(TEXT7, &MCFA::TEXT7_LostFocus);
     onLeave(text5, &MCFA::text5_LostFocus);
     Journal::InstallDescriptionTypeAhead(session, text4);
-    for (QLineEdit *field : {text2, text4, text5})
-        Forms::OnEnter(field, [field] { field->selectAll(); });
+    if (invoice) {
+        for (QLineEdit *field : {text2, text4, text5})
+            Forms::OnEnter(field, [field] { field->selectAll(); });
+    } else {
+        onEnter(form->referenceDate, &MCFA::text9_GotFocus);
+        onLeave(form->referenceDate, &MCFA::text9_LostFocus);
+    }
 
     connect(command1, &QPushButton::clicked, this, &MCFA::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &MCFA::Command2_Click);
@@ -115,9 +140,13 @@ MCFA::MCFA(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
 void MCFA::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-    text4->setText(QStringLiteral("Fattura acquisto"));
     Text8->setText(QStringLiteral("1"));
     Text1->setText(m_session.dateFieldTemplate);
+    if (m_document == Document::CreditNote) {
+        text4->setText(QStringLiteral("Nota credito"));
+        return;
+    }
+    text4->setText(QStringLiteral("Fattura acquisto"));
 
     // Every payment condition in description order, none selected.
     Isam::File terms;
@@ -182,7 +211,10 @@ void MCFA::text3_LostFocus()
 
 void MCFA::TEXT7_GotFocus()
 {
-    m_proposal = ProposeProtocol(m_session, Text8->text());
+    m_proposal = ProposeProtocol(m_session, Text8->text(),
+                                 m_document == Document::Invoice
+                                     ? qint16(274)
+                                     : CreditNoteProtocolProposalPosition);
     TEXT7->setText(QString::number(m_proposal.inUse));
     TEXT7->selectAll();
 }
@@ -212,9 +244,11 @@ void MCFA::text5_LostFocus()
         form->refocus(text5);
         return;
     }
-    const int terms = Combo1->findText(supplier->record.paymentTerms, Qt::MatchExactly);
-    if (!supplier->record.paymentTerms.isEmpty() && terms >= 0)
-        Combo1->setCurrentIndex(terms);
+    if (Combo1) {
+        const int terms = Combo1->findText(supplier->record.paymentTerms, Qt::MatchExactly);
+        if (!supplier->record.paymentTerms.isEmpty() && terms >= 0)
+            Combo1->setCurrentIndex(terms);
+    }
 
     const std::optional<EntryDefaultsRecord> defaults =
         ReadEntryDefaults(m_session, EntryDefaultsKind::PurchaseInvoice, supplier->code);
@@ -227,7 +261,10 @@ void MCFA::text5_LostFocus()
 void MCFA::command1_Click()
 {
     VatDocument doc = form->document();
-    const SaveOutcome outcome = SavePurchaseInvoice(m_session, doc, Combo1->currentIndex() >= 0);
+    const SaveOutcome outcome = m_document == Document::Invoice
+                                    ? SavePurchaseInvoice(m_session, doc,
+                                                          Combo1->currentIndex() >= 0)
+                                    : SaveSupplierCreditNote(m_session, doc);
     Forms::MakeDateField(text3);
     text3->setText(doc.header.documentDate);
     TEXT7->setText(doc.header.protocolNumber);
@@ -248,10 +285,31 @@ void MCFA::clearForNextInvoice()
     text5->clear();
     text6->clear();
     TEXT7->clear();
-    Combo1->setCurrentIndex(-1);
+    if (Combo1)
+        Combo1->setCurrentIndex(-1);
+    if (form->referenceNumber) {
+        form->referenceNumber->clear();
+        form->referenceDate->setInputMask(QString());
+        form->referenceDate->clear();
+    }
     grid->clear();
     Text1->setFocus(Qt::OtherFocusReason);
     form->setHandlersEnabled(true);
+}
+
+// The reference date has no default: the template each time, and a whole
+// valid date to leave.
+void MCFA::text9_GotFocus()
+{
+    Forms::MakeDateField(form->referenceDate);
+    Forms::ShowDateTemplate(form->referenceDate, m_session);
+}
+
+void MCFA::text9_LostFocus()
+{
+    QString checked = Forms::DateFieldText(form->referenceDate);
+    if (!ValidateDate(checked))
+        form->refocus(form->referenceDate);
 }
 
 void MCFA::Command2_Click()
@@ -267,6 +325,13 @@ void MCFA::command3_Click()
 void MCFA::command4_Click()
 {
     close();
+}
+
+mcca::mcca(Session &session, QWidget *parent) : MCFA(session, Document::CreditNote, parent)
+{
+    Text8 = form->referenceNumber;
+    text9 = form->referenceDate;
+    Text10 = form->Text8;
 }
 
 } // namespace Purchases

@@ -26,6 +26,9 @@ class MCFA : public QWidget {
 public:
     MCFA(Session &session, QWidget *parent = nullptr);
 
+    // The purchase documents typed in this window's way.
+    enum class Document { Invoice, CreditNote };
+
     Documents::DocumentForm *form = nullptr;
     QLineEdit *Text1 = nullptr;  // registration date
     QLineEdit *Text8 = nullptr;  // register, hidden: "1"
@@ -36,7 +39,7 @@ public:
     QLineEdit *text5 = nullptr;  // supplier
     QLineEdit *text6 = nullptr;  // total
     Documents::DocumentGrid *grid = nullptr;
-    QComboBox *Combo1 = nullptr;  // payment terms, hidden
+    QComboBox *Combo1 = nullptr;  // payment terms, hidden; none for credit notes
     QPushButton *command1 = nullptr;  // "&Registra"
     QPushButton *Command2 = nullptr;  // "Nuovo &fornitore"
     QPushButton *command3 = nullptr;  // "Nuovo &sottoc."
@@ -46,6 +49,8 @@ public:
     const ProtocolProposal &protocolProposal() const { return m_proposal; }
 
 protected:
+    MCFA(Session &session, Document document, QWidget *parent);
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -57,6 +62,8 @@ private:
     void TEXT7_GotFocus();
     void TEXT7_LostFocus();
     void text5_LostFocus();
+    void text9_GotFocus();
+    void text9_LostFocus();
     void command1_Click();
     void Command2_Click();
     void command3_Click();
@@ -65,8 +72,24 @@ private:
     void clearForNextInvoice();
 
     Session &m_session;
+    const Document m_document;
     ProtocolProposal m_proposal;
     bool m_placed = false;
+};
+
+// "Registrazione nota credito fornitore": the purchase invoice window for a
+// supplier's credit note, with the number and date of the invoice credited
+// and no payment terms. While it is open the purchase invoice commands are
+// disabled. Its register field is Text10; Text8 is the reference number.
+class mcca : public MCFA {
+    Q_OBJECT
+
+public:
+    mcca(Session &session, QWidget *parent = nullptr);
+
+    QLineEdit *Text8 = nullptr;   // "N." of "Riferimento partita:"
+    QLineEdit *text9 = nullptr;   // "Data" of the invoice credited
+    QLineEdit *Text10 = nullptr;  // register, hidden: "1"
 };
 
 } // namespace Purchases

@@ -1,5 +1,7 @@
 #include "purchases/MCFA2.h"
 
+#include "purchases/creditnote.h"
+
 #include "accounts/chart.h"
 #include "core/dates.h"
 #include "core/records/journalrecords.h"
@@ -25,10 +27,19 @@ using namespace Documents;
 
 namespace {
 
-FormOptions revisionForm()
+// The description takes 30 characters here: a registered one may be longer
+// than the entry window's 25.
+constexpr int RevisedDescriptionLength = 30;
+
+FormOptions revisionForm(MCFA2::Document document)
 {
     FormOptions options;
-    options.registerShown = true;
+    // A credit note's register stays hidden, as in its entry window.
+    options.registerShown = document == MCFA2::Document::Invoice;
+    if (document == MCFA2::Document::CreditNote) {
+        ShowCreditNoteReference(options);
+        options.descriptionLength = RevisedDescriptionLength;
+    }
     options.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
     return options;
 }
@@ -44,12 +55,20 @@ QPushButton *newButton(const QString &caption, const QString &name, QWidget *par
 } // namespace
 
 MCFA2::MCFA2(Session &session, const QString &registrationNumber, QWidget *parent)
-    : QDialog(parent), m_session(session)
+    : MCFA2(session, Document::Invoice, registrationNumber, parent)
 {
-    setObjectName(QStringLiteral("MCFA2"));
-    setWindowTitle(QStringLiteral("Revisione fattura acquisto"));
+}
 
-    form = new DocumentForm(session, revisionForm(), this);
+MCFA2::MCFA2(Session &session, Document document, const QString &registrationNumber,
+             QWidget *parent)
+    : QDialog(parent), m_session(session), m_document(document)
+{
+    const bool invoice = document == Document::Invoice;
+    setObjectName(invoice ? QStringLiteral("MCFA2") : QStringLiteral("mcca2"));
+    setWindowTitle(invoice ? QStringLiteral("Revisione fattura acquisto")
+                           : QStringLiteral("Revisione nota credito fornitore"));
+
+    form = new DocumentForm(session, revisionForm(document), this);
     Text1 = form->Text1;
     Text8 = form->Text8;
     text2 = form->text2;
@@ -86,12 +105,19 @@ MCFA2::MCFA2(Session &session, const QString &registrationNumber, QWidget *paren
         });
     };
     onLeave(Text1, &MCFA2::Text1_LostFocus);
-    onLeave(Text8, &MCFA2::Text8_LostFocus);
+    if (invoice)
+        onLeave(Text8, &MCFA2::Text8_LostFocus);
     onLeave(text3, &MCFA2::text3_LostFocus);
     onLeave(TEXT7, &MCFA2::TEXT7_LostFocus);
     onLeave(text5, &MCFA2::text5_LostFocus);
     for (QLineEdit *field : {Text8, text2, text4, text5})
         Forms::OnEnter(field, [field] { field->selectAll(); });
+    if (!invoice) {
+        Forms::MakeDateField(form->referenceDate);
+        onLeave(form->referenceDate, &MCFA2::text9_LostFocus);
+        for (QLineEdit *field : {TEXT7, form->referenceNumber})
+            Forms::OnEnter(field, [field] { field->selectAll(); });
+    }
 
     connect(command1, &QPushButton::clicked, this, &MCFA2::command1_Click);
     connect(command4, &QPushButton::clicked, this, &MCFA2::command4_Click);
@@ -103,7 +129,9 @@ void MCFA2::Form_Load(const QString &registrationNumber)
 {
     Forms::ApplyFormBackground(*this, m_session);
     const std::optional<LoadedInvoice> loaded =
-        OpenPurchaseInvoiceRevision(m_session, registrationNumber);
+        m_document == Document::Invoice
+            ? OpenPurchaseInvoiceRevision(m_session, registrationNumber)
+            : OpenSupplierCreditNoteRevision(m_session, registrationNumber);
     if (!loaded)
         return;
     m_loaded = true;
@@ -124,12 +152,15 @@ void MCFA2::showEvent(QShowEvent *event)
 
 void MCFA2::closeEvent(QCloseEvent *event)
 {
-    // The invoice has already left the books: the close box would lose it
+    // The document has already left the books: the close box would lose it
     // without a word, so the user confirms it.
+    const QString document = m_document == Document::Invoice
+                                 ? QStringLiteral("La fattura è stata tolta")
+                                 : QStringLiteral("La nota di credito è stata tolta");
     if (!m_leaving
-        && Ui::dialogs().ask(QStringLiteral("La fattura è stata tolta dalla prima nota: chiudendo "
-                                            "senza registrare resterà cancellata. Chiudere "
-                                            "ugualmente?"),
+        && Ui::dialogs().ask(document
+                                 + QStringLiteral(" dalla prima nota: chiudendo senza registrare "
+                                                  "resterà cancellata. Chiudere ugualmente?"),
                              QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo, Ui::Answer::No,
                              Ui::Icon::Question)
             != Ui::Answer::Yes) {
@@ -207,7 +238,10 @@ void MCFA2::text5_LostFocus()
 void MCFA2::command1_Click()
 {
     VatDocument doc = form->document();
-    const SaveOutcome outcome = SaveRevisedPurchaseInvoice(m_session, doc, Check1->isChecked());
+    const SaveOutcome outcome =
+        m_document == Document::Invoice
+            ? SaveRevisedPurchaseInvoice(m_session, doc, Check1->isChecked())
+            : SaveRevisedSupplierCreditNote(m_session, doc, Check1->isChecked());
     text3->setText(doc.header.documentDate);
     TEXT7->setText(doc.header.protocolNumber);
     if (outcome.refused()) {
@@ -216,6 +250,13 @@ void MCFA2::command1_Click()
         return;
     }
     leave(QDialog::Accepted);
+}
+
+void MCFA2::text9_LostFocus()
+{
+    QString checked = Forms::DateFieldText(form->referenceDate);
+    if (!ValidateDate(checked))
+        form->refocus(form->referenceDate);
 }
 
 void MCFA2::command4_Click()
@@ -243,6 +284,28 @@ void RegisterPurchaseInvoiceRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::PurchaseInvoiceEntry),
                                      &ShowPurchaseInvoiceRevision);
+}
+
+mcca2::mcca2(Session &session, const QString &registrationNumber, QWidget *parent)
+    : MCFA2(session, Document::CreditNote, registrationNumber, parent)
+{
+    Text8 = form->referenceNumber;
+    text9 = form->referenceDate;
+    Text10 = form->Text8;
+}
+
+void ShowSupplierCreditNoteRevision(Session &session, const QString &registrationNumber,
+                                    QWidget *parent)
+{
+    mcca2 window(session, registrationNumber, parent);
+    if (window.isLoaded())
+        Ui::dialogs().execModal(window);
+}
+
+void RegisterSupplierCreditNoteRevision()
+{
+    RevisionRegistry::registerOpener(QString(EntryKind::SupplierCreditNoteEntry),
+                                     &ShowSupplierCreditNoteRevision);
 }
 
 } // namespace Purchases

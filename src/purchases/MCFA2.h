@@ -27,6 +27,9 @@ class MCFA2 : public QDialog {
 public:
     MCFA2(Session &session, const QString &registrationNumber, QWidget *parent = nullptr);
 
+    // The purchase documents revised in this window's way.
+    enum class Document { Invoice, CreditNote };
+
     // False when the registration could not be opened (the user was told and
     // nothing was deleted): the window is not shown.
     bool isLoaded() const { return m_loaded; }
@@ -46,6 +49,9 @@ public:
     QPushButton *command4 = nullptr;  // "&Elimina"
 
 protected:
+    MCFA2(Session &session, Document document, const QString &registrationNumber,
+          QWidget *parent);
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -57,11 +63,13 @@ private:
     void text3_LostFocus();
     void TEXT7_LostFocus();
     void text5_LostFocus();
+    void text9_LostFocus();
     void command1_Click();
     void command4_Click();
     void leave(int result);
 
     Session &m_session;
+    const Document m_document;
     bool m_loaded = false;
     bool m_placed = false;
     bool m_leaving = false;
@@ -73,5 +81,27 @@ void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNu
 
 // Registers it in the journal's RevisionRegistry.
 void RegisterPurchaseInvoiceRevision();
+
+// "Revisione nota credito fornitore": the revision window of a supplier credit
+// note, shown modally by the journal revision, with the reference of the
+// invoice credited. Its register field is Text10 (hidden); Text8 is the
+// reference number.
+class mcca2 : public MCFA2 {
+    Q_OBJECT
+
+public:
+    mcca2(Session &session, const QString &registrationNumber, QWidget *parent = nullptr);
+
+    QLineEdit *Text8 = nullptr;   // "N." of "Riferimento partita:"
+    QLineEdit *text9 = nullptr;   // "Data:"
+    QLineEdit *Text10 = nullptr;  // register, hidden
+};
+
+// What the journal revision runs for a registration of kind "ca".
+void ShowSupplierCreditNoteRevision(Session &session, const QString &registrationNumber,
+                                    QWidget *parent);
+
+// Registers it in the journal's RevisionRegistry.
+void RegisterSupplierCreditNoteRevision();
 
 } // namespace Purchases

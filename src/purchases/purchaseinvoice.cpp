@@ -1,4 +1,5 @@
 #include "purchases/purchaseinvoice.h"
+#include "purchases/purchaseposting.h"
 
 #include "accounts/chart.h"
 #include "core/counters.h"
@@ -25,7 +26,6 @@ using namespace Documents;
 
 namespace {
 
-constexpr qint16 ProtocolProposalPosition = 274;
 constexpr qint32 HighestProtocol = 99999;
 const QString ErrorTitle = QStringLiteral("Errore");
 
@@ -42,12 +42,13 @@ QString ProtocolCounterKey(const QString &registerNumber)
     return CounterName::PurchaseProtocol(registerNumber.size() == 1 && digit >= 1 && digit <= 9 ? digit : 1);
 }
 
-ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber)
+ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber,
+                                 qint16 position)
 {
     ProtocolProposal proposal;
     proposal.counterKey = ProtocolCounterKey(registerNumber);
     const std::optional<CounterRecord> counter =
-        ReadCounter(session, proposal.counterKey, ProtocolProposalPosition);
+        ReadCounter(session, proposal.counterKey, position);
     proposal.counterValue = counter ? counter->value : 0;
     proposal.inUse = proposal.counterValue + 1;
     return proposal;
@@ -158,30 +159,26 @@ CheckResult CheckRevisedPurchaseInvoice(Session &session, const VatDocument &doc
 
 } // namespace Purchases
 
-namespace Purchases {
+namespace Purchases::Posting {
 
-namespace {
-
-SaveOutcome refusedAt(FieldRef focus)
+SaveOutcome RefusedAt(FieldRef focus)
 {
     return {std::nullopt, focus};
 }
 
-SaveOutcome refused(const Refusal &refusal)
+SaveOutcome Refused(const Refusal &refusal)
 {
     ShowRefusal(refusal);
-    return refusedAt(refusal.focus);
+    return RefusedAt(refusal.focus);
 }
 
-void defaultDocumentDate(DocumentHeader &header)
+void DefaultDocumentDate(DocumentHeader &header)
 {
     if (IsBlankDocumentDate(header.documentDate))
         header.documentDate = header.registrationDate;
 }
 
-// Nothing enters or leaves the journal on or before the day the official
-// journal book is printed for good; the focus goes to the registration date.
-CheckResult journalPrinted(Session &session, const QString &registrationDate,
+CheckResult JournalPrinted(Session &session, const QString &registrationDate,
                            JournalChange change)
 {
     const std::optional<JournalChangeRefusal> refusal =
@@ -191,36 +188,39 @@ CheckResult journalPrinted(Session &session, const QString &registrationDate,
     return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
 }
 
-// The dates become keys and register fields: a text that is no date would
-// corrupt them, whatever the fields let through.
-std::optional<SaveOutcome> checkDatesValid(Session &session, const DocumentHeader &header)
+std::optional<SaveOutcome> CheckDatesValid(Session &session, const DocumentHeader &header)
 {
     QString registrationDate = header.registrationDate;
     if (!ValidateDateInWorkingYear(registrationDate, session))
-        return refusedAt({DocumentField::RegistrationDate});
+        return RefusedAt({DocumentField::RegistrationDate});
     QString documentDate = header.documentDate;
     if (!ValidateDate(documentDate))
-        return refusedAt({DocumentField::DocumentDate});
+        return RefusedAt({DocumentField::DocumentDate});
     return std::nullopt;
 }
 
-enum class RegistrationUse { NewInvoice, Revision };
+} // namespace Purchases::Posting
 
-SaveOutcome writeRegistration(Session &session, VatDocument &doc, RegistrationUse use,
-                              bool dueDates);
+namespace Purchases {
 
+using namespace Posting;
+
+namespace {
+Registration::Sites entrySites();
+Registration::Sites revisionSites();
+constexpr qint16 ProtocolCounterWritePosition = 273;
 } // namespace
 
 SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool paymentTermsSelected)
 {
-    defaultDocumentDate(doc.header);
-    if (std::optional<SaveOutcome> invalid = checkDatesValid(session, doc.header))
+    DefaultDocumentDate(doc.header);
+    if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
         return *invalid;
-    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+    if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
                                              JournalChange::Register))
-        return refused(*printed);
+        return Refused(*printed);
     if (CheckResult refusal = CheckPurchaseInvoice(session, doc))
-        return refused(*refusal);
+        return Refused(*refusal);
     const std::optional<ChartEntry> supplier = FindAccountByDescription(session, doc.header.party);
     if (InvoiceAlreadyRegistered(session, supplier->code,
                                  DateTextToYmd(doc.header.documentDate),
@@ -231,24 +231,35 @@ SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool payment
                                              "registrazione ?"),
                               QString(), Ui::Buttons::YesNo, Ui::Answer::No, Ui::Icon::Question)
             != Ui::Answer::Yes)
-            return refusedAt({});
+            return RefusedAt({});
     }
     if (CheckResult refusal = CheckRows(doc.rows))
-        return refused(*refusal);
-    return writeRegistration(session, doc, RegistrationUse::NewInvoice, paymentTermsSelected);
+        return Refused(*refusal);
+    Plan plan;
+    plan.kind = &DocumentKinds::PurchaseInvoice;
+    plan.sites = entrySites();
+    plan.protocolCounterWrite = ProtocolCounterWritePosition;
+    plan.dueDates = paymentTermsSelected;
+    plan.entryDefaults = true;
+    plan.rememberDescription = true;
+    return Write(session, doc, plan);
 }
 
 SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool writeDueDates)
 {
-    defaultDocumentDate(doc.header);
-    if (std::optional<SaveOutcome> invalid = checkDatesValid(session, doc.header))
+    DefaultDocumentDate(doc.header);
+    if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
         return *invalid;
-    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
+    if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
                                              JournalChange::Register))
-        return refused(*printed);
+        return Refused(*printed);
     if (CheckResult refusal = CheckRevisedPurchaseInvoice(session, doc))
-        return refused(*refusal);
-    return writeRegistration(session, doc, RegistrationUse::Revision, writeDueDates);
+        return Refused(*refusal);
+    Plan plan;
+    plan.kind = &DocumentKinds::PurchaseInvoice;
+    plan.sites = revisionSites();
+    plan.dueDates = writeDueDates;
+    return Write(session, doc, plan);
 }
 
 } // namespace Purchases
@@ -288,14 +299,17 @@ Registration::Sites revisionSites()
     return sites;
 }
 
-constexpr qint16 ProtocolCounterWritePosition = 273;
-
 // Starts the registration holding the protocol's counter lock, then the
 // journal's, with the protocol free in the register. When another
 // workstation took the typed protocol meanwhile, both locks are let go while
 // the user is asked, so nobody waits on an open question, and taken again
 // with the next free number, which is tested again. False when the user
 // declined or nothing could be locked (the user was told).
+} // namespace
+
+namespace Posting {
+namespace {
+
 bool startWithFreeProtocol(Session &session, DocumentHeader &header,
                            const Registration::Sites &sites,
                            std::unique_ptr<Registration> &registration)
@@ -330,7 +344,8 @@ bool startWithFreeProtocol(Session &session, DocumentHeader &header,
 
 // The protocol counter never goes down: it is read under its lock, held by
 // the registration, and raised only to a higher protocol.
-void raiseProtocolCounter(Registration &registration, const DocumentHeader &header)
+void raiseProtocolCounter(Registration &registration, const DocumentHeader &header,
+                          qint16 position)
 {
     Session &session = registration.session();
     const QString key = ProtocolCounterKey(header.registerNumber);
@@ -338,28 +353,26 @@ void raiseProtocolCounter(Registration &registration, const DocumentHeader &head
     CounterRecord counter;
     ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, key, counter);
     if (counter.value < used)
-        registration.setCounter(key, used, ProtocolCounterWritePosition);
+        registration.setCounter(key, used, position);
 }
 
-SaveOutcome writeRegistration(Session &session, VatDocument &doc, RegistrationUse use,
-                              bool dueDates)
+} // namespace
+
+SaveOutcome Write(Session &session, VatDocument &doc, const Plan &plan)
 {
     // Every name resolved before any lock: nothing is posted under a stale code.
-    const auto resolved = ResolveDocument(session, DocumentKinds::PurchaseInvoice, doc);
+    const auto resolved = ResolveDocument(session, *plan.kind, doc);
     if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
-        return refused(*refusal);
-    const bool entry = use == RegistrationUse::NewInvoice;
+        return Refused(*refusal);
 
     std::unique_ptr<Registration> registration;
-    if (!startWithFreeProtocol(session, doc.header, entry ? entrySites() : revisionSites(),
-                               registration))
-        return refusedAt({DocumentField::Protocol});
+    if (!startWithFreeProtocol(session, doc.header, plan.sites, registration))
+        return RefusedAt({DocumentField::Protocol});
 
     ResolvedDocument final = std::get<ResolvedDocument>(resolved);
     final.document.header.protocolNumber = doc.header.protocolNumber;
     DocumentRegistration records = BuildDocumentRegistration(
-        DocumentKinds::PurchaseInvoice, final,
-        session.parameters.nonDeductibleVatAsCost == QLatin1String("s"));
+        *plan.kind, final, session.parameters.nonDeductibleVatAsCost == QLatin1String("s"));
     SetRegistrationNumber(records, registration->number());
 
     Ui::BusyCursor busy;
@@ -369,40 +382,34 @@ SaveOutcome writeRegistration(Session &session, VatDocument &doc, RegistrationUs
         registration->addPurchaseVat(record);
     for (const EntryRowRecord &row : records.entryRows)
         registration->addEntryRow(row);
-    if (entry)
-        raiseProtocolCounter(*registration, doc.header);
-    if (dueDates) {
+    if (plan.protocolCounterWrite)
+        raiseProtocolCounter(*registration, doc.header, plan.protocolCounterWrite);
+    if (plan.dueDates
+        && (!plan.dueDatesNeedPaymentTerms || !final.party.account.paymentTerms.isEmpty())) {
         const DueDateRequest &due = records.dueDates;
         registration->addDueDates(due.partyName, due.amount, due.documentRef, due.documentDate);
     }
-    if (entry) {
+    if (plan.entryDefaults) {
         EntryDefaultsRecord defaults;
         defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
         defaults.vatCode = doc.rows[0].vatCode;
         registration->storeEntryDefaults(EntryDefaultsKind::PurchaseInvoice, final.party.code,
                                          defaults);
-        registration->rememberDescription(doc.header.description);
     }
+    if (plan.rememberDescription)
+        registration->rememberDescription(doc.header.description);
     if (!registration->commit())
-        return refusedAt({});
+        return RefusedAt({});
     return {registration->number(), {}};
 }
 
-} // namespace
-
 namespace {
 
-constexpr qint16 SupplierReadPosition = 567;
-constexpr qint16 FirstLineRemovePosition = 569;
-constexpr qint16 LineRemovePosition = 571;
-constexpr qint16 FirstVatRemovePosition = 572;
-constexpr qint16 VatRemovePosition = 573;
-constexpr qint16 DueRemovePosition = 574;
-
-void tellNotRevisable(const QString &why)
+void tellNotRevisable(const QString &why, const QString &documentWord)
 {
     Ui::dialogs().beep();
-    Ui::dialogs().message(why + QStringLiteral(" La fattura non può essere revisionata: non è "
+    Ui::dialogs().message(why + QLatin1Char(' ') + documentWord
+                              + QStringLiteral(" non può essere revisionata: non è "
                                                "stato cancellato nulla."),
                           QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
 }
@@ -414,14 +421,14 @@ QString storedDateAsText(const QString &ymd)
 
 } // namespace
 
-std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
-                                                         const QString &registrationNumber)
+std::optional<LoadedInvoice> OpenRevision(Session &session, const QString &registrationNumber,
+                                          const RevisionPlan &plan)
 {
     // One registration takes the invoice out: it holds the journal counter's
     // lock while the invoice is read again and removed, so no other
     // workstation removes it twice, and it commits the removal whole.
-    Registration::Sites sites = revisionSites();
-    sites.lineRemove = LineRemovePosition;
+    Registration::Sites sites = plan.sites;
+    sites.lineRemove = plan.lineRemove;
     Registration removal(session, {}, sites);
     if (!removal.isStarted())
         return std::nullopt;
@@ -434,24 +441,25 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
 
     const auto lines = RecordsWithKey(*journal, JournalLineRecord::RegistrationNumberIndex,
                                       &JournalLineRecord::registrationNumber, registrationNumber);
-    if (lines.isEmpty() || lines.first().second.entryKind != EntryKind::PurchaseInvoiceEntry) {
+    if (lines.isEmpty() || lines.first().second.entryKind != plan.kind->entryKind) {
         removal.fail();
         TellRegistrationGone(registrationNumber);
         return std::nullopt;
     }
     const JournalLineRecord &first = lines.first().second;
     const QString registrationDate = storedDateAsText(first.registrationDate);
-    if (CheckResult printed = journalPrinted(session, registrationDate, JournalChange::Revise)) {
+    if (CheckResult printed = JournalPrinted(session, registrationDate, JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;
     }
     const std::optional<ChartEntry> supplier = ReadAccount(session, first.accountCode);
     if (!supplier) {
-        ReportFileError(session, OperationRead, AccountFileNumber, SupplierReadPosition);
+        ReportFileError(session, OperationRead, AccountFileNumber, plan.supplierRead);
         removal.fail();
         tellNotRevisable(QStringLiteral("Il fornitore della registrazione non risulta più nel "
-                                        "piano dei conti."));
+                                        "piano dei conti."),
+                         plan.documentWord);
         return std::nullopt;
     }
 
@@ -465,7 +473,13 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
     h.description = first.description;
     h.protocolNumber = FormatNumber(Val(first.protocolNumber), QStringLiteral("#####"));
     h.party = supplier->record.description;
-    h.total = first.credit;
+    h.total = plan.kind->partySide == PartySide::Credit ? first.credit : first.debit;
+    // A credit note's supplier line keeps the invoice credited in its open
+    // item: code (5), date "yyyymmdd" (8), number (6).
+    if (plan.kind->entryKind == EntryKind::SupplierCreditNoteEntry) {
+        h.referenceNumber = FormatNumber(Val(first.openItemKey.right(6)), QStringLiteral("######"));
+        h.referenceDate = storedDateAsText(first.openItemKey.mid(first.openItemKey.size() - 14, 8));
+    }
     loaded.document.rows = RowsFromEntryRows(RecordsWithKey(*entryRowsFile,
                                                    EntryRowRecord::RegistrationNumberIndex,
                                                    &EntryRowRecord::registrationNumber,
@@ -473,18 +487,19 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
 
     // Whatever the save will need must still be there before anything goes.
     const auto resolved =
-        ResolveDocument(session, DocumentKinds::PurchaseInvoice, loaded.document);
+        ResolveDocument(session, *plan.kind, loaded.document);
     if (const Refusal *refusal = std::get_if<Refusal>(&resolved)) {
         removal.fail();
         tellNotRevisable(refusal->text.isEmpty()
                              ? QStringLiteral("Il fornitore non è più tra i fornitori.")
-                             : refusal->text.section(QLatin1Char(':'), 0, 0) + QLatin1Char('.'));
+                             : refusal->text.section(QLatin1Char(':'), 0, 0) + QLatin1Char('.'),
+                         plan.documentWord);
         return std::nullopt;
     }
 
     // The first line's removal is reported at a position of its own.
     const auto &[firstKey, firstRecord] = lines.first();
-    if (removal.remove(*journal, firstKey, FirstLineRemovePosition))
+    if (removal.remove(*journal, firstKey, plan.firstLineRemove))
         removal.postToTotals(firstRecord.accountCode, firstRecord.debit * -1,
                              firstRecord.credit * -1);
     for (qsizetype i = 1; i < lines.size(); ++i)
@@ -494,7 +509,7 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
          RecordsWithKey(*purchaseVat, PurchaseVatRecord::RegisterProtocolIndex,
                         &PurchaseVatRecord::registerProtocolKey,
                         first.registerNumber + first.protocolNumber)) {
-        removal.remove(*purchaseVat, key, firstVat ? FirstVatRemovePosition : VatRemovePosition);
+        removal.remove(*purchaseVat, key, firstVat ? plan.firstVatRemove : plan.vatRemove);
         firstVat = false;
     }
     // The supplier's due dates of this document, paid or not: same number and
@@ -505,11 +520,29 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
                         &SupplierDueRecord::supplierCode, first.accountCode)) {
         if (ZeroPadded(due.documentRef, 6) == first.documentNumber
             && due.documentDate == first.documentDate)
-            removal.remove(*supplierDues, key, DueRemovePosition);
+            removal.remove(*supplierDues, key, plan.dueRemove);
     }
     if (!removal.commit())
         return std::nullopt;
     return loaded;
+}
+
+} // namespace Posting
+
+std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
+                                                         const QString &registrationNumber)
+{
+    RevisionPlan plan;
+    plan.kind = &DocumentKinds::PurchaseInvoice;
+    plan.sites = revisionSites();
+    plan.supplierRead = 567;
+    plan.firstLineRemove = 569;
+    plan.lineRemove = 571;
+    plan.firstVatRemove = 572;
+    plan.vatRemove = 573;
+    plan.dueRemove = 574;
+    plan.documentWord = QStringLiteral("La fattura");
+    return OpenRevision(session, registrationNumber, plan);
 }
 
 } // namespace Purchases

@@ -22,13 +22,14 @@ QString ProtocolCounterKey(const QString &registerNumber);
 
 // The number the protocol field proposes when it gets the focus: the
 // register's protocol counter + 1, read without a lock (a failed read is
-// reported at position 274 and proposes 1). Reserves nothing.
+// reported at `position` and proposes 1). Reserves nothing.
 struct ProtocolProposal {
     QString counterKey;
     qint32 counterValue = 0;
     qint32 inUse = 0;
 };
-ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber);
+ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber,
+                                 qint16 position = 274);
 
 // True when the purchase VAT register holds a record of that register and
 // protocol (index 11; the protocol padded with "0" to 5).

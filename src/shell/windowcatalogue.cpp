@@ -75,6 +75,8 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("mcfv"), windowFactory<Sales::mcfv>());
     registry.add(QStringLiteral("mccv"), windowFactory<Sales::mccv>());
     Sales::RegisterSalesRevisions();
+    registry.add(QStringLiteral("mcca"), windowFactory<Purchases::mcca>());
+    Purchases::RegisterSupplierCreditNoteRevision();
     registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());

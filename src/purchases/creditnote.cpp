@@ -1,0 +1,155 @@
+#include "purchases/creditnote.h"
+
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "core/printedjournal.h"
+#include "core/records/journalrecords.h"
+#include "purchases/purchaseposting.h"
+
+namespace Purchases {
+
+using namespace Documents;
+using namespace Posting;
+
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+constexpr qint16 ProtocolCounterWritePosition = 342;
+
+Refusal missing(const QString &text, DocumentField field)
+{
+    return {text, ErrorTitle, {field}};
+}
+
+Registration::Sites entrySites()
+{
+    Registration::Sites sites;
+    sites.numberRead = 321;
+    sites.lineCounterRead = 325;
+    sites.lineCounterWrite = 326;
+    sites.lineInsert = 328;
+    sites.vatInsert = 337;
+    sites.rowCounterRead = 338;
+    sites.rowCounterWrite = 339;
+    sites.rowInsert = 340;
+    return sites;
+}
+
+Registration::Sites revisionSites()
+{
+    Registration::Sites sites;
+    sites.numberRead = 464;
+    sites.lineCounterRead = 468;
+    sites.lineCounterWrite = 469;
+    sites.lineInsert = 471;
+    sites.vatInsert = 480;
+    sites.rowCounterRead = 481;
+    sites.rowCounterWrite = 482;
+    sites.rowInsert = 483;
+    return sites;
+}
+
+Plan creditNotePlan(const Registration::Sites &sites, bool dueDates)
+{
+    Plan plan;
+    plan.kind = &DocumentKinds::SupplierCreditNote;
+    plan.sites = sites;
+    // A protocol above the counter (typed, or the next free one taken) raises
+    // it in both windows, so the next proposal never offers a used number.
+    plan.protocolCounterWrite = ProtocolCounterWritePosition;
+    plan.dueDates = dueDates;
+    plan.dueDatesNeedPaymentTerms = true;
+    return plan;
+}
+
+// The checks of both windows, then the registration.
+SaveOutcome save(Session &session, VatDocument &doc, bool revision, const Plan &plan)
+{
+    DefaultDocumentDate(doc.header);
+    if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
+        return *invalid;
+    if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
+                                             JournalChange::Register))
+        return Refused(*printed);
+    if (CheckResult refusal = CheckSupplierCreditNote(doc, revision))
+        return Refused(*refusal);
+    return Write(session, doc, plan);
+}
+
+} // namespace
+
+void ShowCreditNoteReference(FormOptions &options)
+{
+    options.registerName = QStringLiteral("Text10");
+    options.referenceShown = true;
+    options.referenceNumberName = QStringLiteral("Text8");
+    options.referenceDateName = QStringLiteral("text9");
+    options.referenceNumberLength = DocumentNumberLength;
+}
+
+CheckResult CheckSupplierCreditNote(const VatDocument &doc, bool revision)
+{
+    const DocumentHeader &h = doc.header;
+    if (!revision) {
+        if (CheckResult r = CheckDateOrder(h))
+            return r;
+    }
+    if (CheckResult r = CheckPartyPresent(h, QStringLiteral("NON E' STATO INSERITO IL FORNITORE")))
+        return r;
+    if (Val(h.documentNumber) == 0)
+        return missing(QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"),
+                       DocumentField::DocumentNumber);
+    // An emptied protocol would post "00000" into the register.
+    if (Val(h.protocolNumber) == 0)
+        return missing(QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"),
+                       DocumentField::Protocol);
+    if (CheckResult r = CheckTotalPresent(h))
+        return r;
+    if (Val(h.referenceNumber) == 0)
+        return missing(QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA "
+                                      "(NUMERO FATTURA)"),
+                       DocumentField::ReferenceNumber);
+    // The reference date goes into the open-item key: only a real date will do.
+    if (Val(h.referenceDate) == 0 || !DateFromText(h.referenceDate).isValid())
+        return missing(QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA "
+                                      "(DATA FATTURA)"),
+                       DocumentField::ReferenceDate);
+    if (CheckResult r = CheckBalance(h, doc.rows))
+        return r;
+    // Every non-zero amount, negative ones too: a negative taxable without
+    // its counter-account would leave the registration unbalanced.
+    return CheckRows(doc.rows);
+}
+
+SaveOutcome SaveSupplierCreditNote(Session &session, VatDocument &doc)
+{
+    Plan plan = creditNotePlan(entrySites(), true);
+    plan.rememberDescription = true;
+    return save(session, doc, false, plan);
+}
+
+SaveOutcome SaveRevisedSupplierCreditNote(Session &session, VatDocument &doc, bool writeDueDates)
+{
+    // The register field is hidden: a register that is no digit ends silently.
+    if (Val(doc.header.registerNumber) == 0)
+        return RefusedAt({});
+    return save(session, doc, true, creditNotePlan(revisionSites(), writeDueDates));
+}
+
+std::optional<LoadedInvoice> OpenSupplierCreditNoteRevision(Session &session,
+                                                            const QString &registrationNumber)
+{
+    RevisionPlan plan;
+    plan.kind = &DocumentKinds::SupplierCreditNote;
+    plan.sites = revisionSites();
+    plan.supplierRead = 485;
+    plan.firstLineRemove = 487;
+    plan.lineRemove = 489;
+    plan.firstVatRemove = 490;
+    plan.vatRemove = 491;
+    plan.dueRemove = 574;
+    plan.documentWord = QStringLiteral("La nota di credito");
+    return OpenRevision(session, registrationNumber, plan);
+}
+
+} // namespace Purchases
