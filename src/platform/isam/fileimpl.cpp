@@ -742,14 +742,15 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     // One statement is one read transaction: the run sees the file as it was
     // when it started, and costs no lock per record.
     const QString key = keyColumnName(keyNumber);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM records WHERE %2 >= ?1 ORDER BY %2, seq")
-                               .arg(columns.join(QStringLiteral(", ")), key)
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %3 WHERE %2 >= ?1 ORDER BY %2, seq")
+                               .arg(columns.join(QStringLiteral(", ")), key, m_channel->table)
                                .toUtf8();
+    sqlite3 *db = m_channel->db;
     sqlite3_stmt *prepared = nullptr;
-    int result = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared, nullptr);
+    int result = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr);
     Statement statement(prepared);
     if (result != SQLITE_OK)
-        return statusFromSqlite(m_db, result);
+        return statusFromSqlite(db, result);
     const QByteArray lookup = keyBytes(fromKey, keyLength(keyNumber));
     sqlite3_bind_text(prepared, 1, lookup.constData(), int(lookup.size()), SQLITE_TRANSIENT);
 
@@ -761,7 +762,7 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
         if (!visit(values))
             return StatusOk;
     }
-    return result == SQLITE_DONE ? StatusOk : statusFromSqlite(m_db, result);
+    return result == SQLITE_DONE ? StatusOk : statusFromSqlite(db, result);
 }
 
 } // namespace Isam
