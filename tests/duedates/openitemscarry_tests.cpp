@@ -349,10 +349,7 @@ TEST_F(CarryTest, AnswerNoWritesNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
-// Off while the record manager's write-gathering layer refuses a transaction
-// of this size as a full disk (the carry then says it is incomplete and writes
-// nothing, as CarryFailures shows).
-TEST_F(CarryTest, DISABLED_AGroupOfMoreThanTwoThousandLinesIsCarriedWhole)
+TEST_F(CarryTest, AGroupOfMoreThanTwoThousandLinesIsCarriedWhole)
 {
     Isam::File journal;
     ASSERT_EQ(journal.open(DataFileName(session, QStringLiteral("mc"), PreviousYearText)),
