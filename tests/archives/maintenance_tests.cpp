@@ -287,7 +287,7 @@ TEST_F(DiscBackupTest, MarkerOnlyOnceTheDiscIsWritten)
 
 TEST(DiscWriter, MachineWithoutDrivesListsNone)
 {
-    const std::unique_ptr<Disc::Writer> writer = Disc::createWriter();
+    const std::unique_ptr<Disc::Writer> writer = Disc::createSystemWriter();
     ASSERT_TRUE(writer);
     if (!writer->writers().isEmpty())
         GTEST_SKIP() << "this machine has a disc writer";

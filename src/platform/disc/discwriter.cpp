@@ -222,11 +222,16 @@ private:
 
 WriterFactory &factory()
 {
-    static WriterFactory f = [] { return std::unique_ptr<Writer>(new BurnWriter); };
+    static WriterFactory f = [] { return createSystemWriter(); };
     return f;
 }
 
 } // namespace
+
+std::unique_ptr<Writer> createSystemWriter()
+{
+    return std::make_unique<BurnWriter>();
+}
 
 std::unique_ptr<Writer> createWriter()
 {

@@ -48,9 +48,12 @@ signals:
     void writeError(int kind, int code);
 };
 
-// The writer of this machine's drives (libburn). Tests install their own.
+// The writer the backup window uses: by default the one of this machine's
+// drives. Tests install their own, so no test reaches for real hardware.
 using WriterFactory = std::function<std::unique_ptr<Writer>()>;
 std::unique_ptr<Writer> createWriter();
+// The writer of this machine's drives (libburn).
+std::unique_ptr<Writer> createSystemWriter();
 WriterFactory setWriterFactory(WriterFactory factory);
 
 } // namespace Disc
