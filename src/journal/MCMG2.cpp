@@ -14,10 +14,13 @@
 namespace Journal {
 
 MCMG2::MCMG2(Session &session, const QString &registrationNumber, QWidget *parent)
-    : QDialog(parent), GenericEntryWindow(session)
+    : RevisionDialog(parent), GenericEntryWindow(session)
 {
     setObjectName(QStringLiteral("MCMG2"));
     setWindowTitle(QStringLiteral("Revisione movimento generico"));
+    setCloseQuestion(QStringLiteral("La registrazione è stata tolta dalla prima nota: "
+                                    "chiudendo senza registrare resterà cancellata. "
+                                    "Chiudere ugualmente?"));
 
     auto *entryForm = new GenericEntryForm(session, GenericEntryForm::Mode::Revision, this);
     const QList<QPushButton *> buttons =
@@ -52,48 +55,16 @@ void MCMG2::showEvent(QShowEvent *event)
     }
 }
 
-void MCMG2::closeEvent(QCloseEvent *event)
-{
-    // The registration has already left the journal: closing by the close box
-    // would lose it without a word, so the user confirms it.
-    if (!m_leaving
-        && Ui::dialogs().ask(QStringLiteral("La registrazione è stata tolta dalla prima nota: "
-                                            "chiudendo senza registrare resterà cancellata. "
-                                            "Chiudere ugualmente?"),
-                             QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo, Ui::Answer::No,
-                             Ui::Icon::Question)
-            != Ui::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    Forms::ClearSearchHint();
-    QDialog::closeEvent(event);
-}
-
-// Esc does not close the window: the revised registration would be lost.
-void MCMG2::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void MCMG2::command1_Click()
 {
     if (!form->saveShownEntry(SaveRevisedGenericEntry))
         return;
-    m_leaving = true;
-    Forms::ClearSearchHint();
-    accept();
+    leave(QDialog::Accepted);
 }
 
 void MCMG2::Command2_Click()
 {
-    m_leaving = true;
-    Forms::ClearSearchHint();
-    reject();
+    leave(QDialog::Rejected);
 }
 
 void ShowGenericEntryRevision(Session &session, const QString &registrationNumber,

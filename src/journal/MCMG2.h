@@ -2,7 +2,7 @@
 
 #include "journal/genericentrywindow.h"
 
-#include <QDialog>
+#include "journal/revisiondialog.h"
 
 class QPushButton;
 
@@ -11,7 +11,7 @@ namespace Journal {
 // "Revisione movimento generico": while it opens, the registration leaves the
 // running totals and the journal; "&Registra" posts it again under a new
 // number, "&Elimina" leaves it deleted.
-class MCMG2 : public QDialog, public GenericEntryWindow {
+class MCMG2 : public RevisionDialog, public GenericEntryWindow {
     Q_OBJECT
 
 public:
@@ -26,8 +26,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Load(const QString &registrationNumber);
@@ -35,7 +33,6 @@ private:
     void Command2_Click();
 
     bool m_placed = false;
-    bool m_leaving = false;
     bool m_loaded = false;
 };
 

@@ -61,12 +61,16 @@ MCFA2::MCFA2(Session &session, const QString &registrationNumber, QWidget *paren
 
 MCFA2::MCFA2(Session &session, Document document, const QString &registrationNumber,
              QWidget *parent)
-    : QDialog(parent), m_session(session), m_document(document)
+    : RevisionDialog(parent), m_session(session), m_document(document)
 {
     const bool invoice = document == Document::Invoice;
     setObjectName(invoice ? QStringLiteral("MCFA2") : QStringLiteral("mcca2"));
     setWindowTitle(invoice ? QStringLiteral("Revisione fattura acquisto")
                            : QStringLiteral("Revisione nota credito fornitore"));
+    setCloseQuestion((invoice ? QStringLiteral("La fattura è stata tolta")
+                              : QStringLiteral("La nota di credito è stata tolta"))
+                     + QStringLiteral(" dalla prima nota: chiudendo senza registrare resterà "
+                                      "cancellata. Chiudere ugualmente?"));
 
     form = new DocumentForm(session, revisionForm(document), this);
     Text1 = form->Text1;
@@ -148,38 +152,6 @@ void MCFA2::showEvent(QShowEvent *event)
     m_placed = true;
     Forms::CentreWindow(*this);
     Text1->setFocus(Qt::OtherFocusReason);
-}
-
-void MCFA2::closeEvent(QCloseEvent *event)
-{
-    // The document has already left the books: the close box would lose it
-    // without a word, so the user confirms it.
-    const QString document = m_document == Document::Invoice
-                                 ? QStringLiteral("La fattura è stata tolta")
-                                 : QStringLiteral("La nota di credito è stata tolta");
-    if (!m_leaving
-        && Ui::dialogs().ask(document
-                                 + QStringLiteral(" dalla prima nota: chiudendo senza registrare "
-                                                  "resterà cancellata. Chiudere ugualmente?"),
-                             QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo, Ui::Answer::No,
-                             Ui::Icon::Question)
-            != Ui::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    form->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    QDialog::closeEvent(event);
-}
-
-// Esc would close the window and lose the invoice like the close box.
-void MCFA2::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void MCFA2::Text1_LostFocus()
@@ -264,14 +236,6 @@ void MCFA2::command4_Click()
     leave(QDialog::Rejected);
 }
 
-void MCFA2::leave(int result)
-{
-    m_leaving = true;
-    form->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    done(result);
-}
-
 void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNumber,
                                  QWidget *parent)
 {
@@ -306,6 +270,11 @@ void RegisterSupplierCreditNoteRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::SupplierCreditNoteEntry),
                                      &ShowSupplierCreditNoteRevision);
+}
+
+void MCFA2::stopFieldHandlers()
+{
+    form->setHandlersEnabled(false);
 }
 
 } // namespace Purchases

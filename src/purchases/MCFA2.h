@@ -2,7 +2,7 @@
 
 #include "purchases/purchaseinvoice.h"
 
-#include <QDialog>
+#include "journal/revisiondialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -21,7 +21,7 @@ namespace Purchases {
 // purchase VAT register and the due dates; "&Registra" posts it again under a
 // new number and closes, "&Elimina" closes leaving it deleted. The close box
 // asks first, since it too would leave the invoice deleted.
-class MCFA2 : public QDialog {
+class MCFA2 : public Journal::RevisionDialog {
     Q_OBJECT
 
 public:
@@ -53,8 +53,7 @@ protected:
           QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void stopFieldHandlers() override;
 
 private:
     void Form_Load(const QString &registrationNumber);
@@ -66,13 +65,11 @@ private:
     void text9_LostFocus();
     void command1_Click();
     void command4_Click();
-    void leave(int result);
 
     Session &m_session;
     const Document m_document;
     bool m_loaded = false;
     bool m_placed = false;
-    bool m_leaving = false;
 };
 
 // What the journal revision runs for a registration of kind "fa".

@@ -14,10 +14,12 @@
 namespace Receipts {
 
 mcco2::mcco2(Session &session, const QString &registrationNumber, QWidget *parent)
-    : QDialog(parent), m_session(session)
+    : RevisionDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("mcco2"));
     setWindowTitle(QStringLiteral("Revisione corrispettivo"));
+    setCloseQuestion(QStringLiteral("Il corrispettivo è stato tolto dalla prima nota: chiudendo "
+                                    "senza registrare resterà cancellato. Chiudere ugualmente?"));
     panel = new ReceiptsPanel(session, ReceiptsPanel::Mode::Revision, this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
@@ -50,43 +52,6 @@ void mcco2::showEvent(QShowEvent *event)
     panel->focusFirstField();
 }
 
-void mcco2::closeEvent(QCloseEvent *event)
-{
-    // The receipts have already left the books: the close box would lose them
-    // without a word, so the user confirms it.
-    if (!m_leaving
-        && Ui::dialogs().ask(QStringLiteral("Il corrispettivo è stato tolto dalla prima nota: "
-                                            "chiudendo senza registrare resterà cancellato. "
-                                            "Chiudere ugualmente?"),
-                             QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo, Ui::Answer::No,
-                             Ui::Icon::Question)
-            != Ui::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    panel->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    QDialog::closeEvent(event);
-}
-
-// Esc would close the window and lose the receipts like the close box.
-void mcco2::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void mcco2::leave(int result)
-{
-    m_leaving = true;
-    panel->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    done(result);
-}
-
 void ShowDailyReceiptsRevision(Session &session, const QString &registrationNumber,
                                QWidget *parent)
 {
@@ -99,6 +64,11 @@ void RegisterDailyReceiptsRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::DailyReceiptsEntry),
                                      &ShowDailyReceiptsRevision);
+}
+
+void mcco2::stopFieldHandlers()
+{
+    panel->setHandlersEnabled(false);
 }
 
 } // namespace Receipts

@@ -2,7 +2,7 @@
 
 #include "receipts/receiptspanel.h"
 
-#include <QDialog>
+#include "journal/revisiondialog.h"
 
 class Session;
 
@@ -13,7 +13,7 @@ namespace Receipts {
 // the books; "&Registra" posts them again and closes, "&Elimina" (or closing
 // in any other way, after confirming) leaves them deleted. When the receipts
 // cannot be taken out, nothing is deleted and the window is not shown.
-class mcco2 : public QDialog {
+class mcco2 : public Journal::RevisionDialog {
     Q_OBJECT
 
 public:
@@ -26,17 +26,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void stopFieldHandlers() override;
 
 private:
     void Form_Load(const QString &registrationNumber);
-    void leave(int result);
 
     Session &m_session;
     bool m_loaded = false;
     bool m_placed = false;
-    bool m_leaving = false;
 };
 
 // Opens the revision of registration `registrationNumber` modally.

@@ -21,12 +21,14 @@ using namespace Documents;
 
 SalesRevisionWindow::SalesRevisionWindow(Session &session, SalesKind kind,
                                          const QString &registrationNumber, QWidget *parent)
-    : QDialog(parent), m_session(session), m_kind(kind)
+    : RevisionDialog(parent), m_session(session), m_kind(kind)
 {
     const bool invoice = kind == SalesKind::Invoice;
     setObjectName(invoice ? QStringLiteral("mcfv2") : QStringLiteral("mccv2"));
     setWindowTitle(invoice ? QStringLiteral("Revisione fattura vendita")
                            : QStringLiteral("Revisione nota credito cliente"));
+    setCloseQuestion(QStringLiteral("Il documento è stato tolto dalla prima nota: chiudendo "
+                                    "senza registrare resterà cancellato. Chiudere ugualmente?"));
 
     form = NewSalesForm(session, kind, this);
     Text1 = form->Text1;
@@ -88,35 +90,6 @@ void SalesRevisionWindow::showEvent(QShowEvent *event)
     Text1->setFocus(Qt::OtherFocusReason);
 }
 
-void SalesRevisionWindow::closeEvent(QCloseEvent *event)
-{
-    // The document has already left the books: the close box would lose it
-    // without a word, so the user confirms it.
-    if (!m_leaving
-        && Ui::dialogs().ask(QStringLiteral("Il documento è stato tolto dalla prima nota: "
-                                            "chiudendo senza registrare resterà cancellato. "
-                                            "Chiudere ugualmente?"),
-                             QStringLiteral("ATTENZIONE"), Ui::Buttons::YesNo, Ui::Answer::No,
-                             Ui::Icon::Question)
-            != Ui::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    form->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    QDialog::closeEvent(event);
-}
-
-// Esc would close the window and lose the document like the close box.
-void SalesRevisionWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void SalesRevisionWindow::command1_Click()
 {
     VatDocument doc = form->document();
@@ -134,14 +107,6 @@ void SalesRevisionWindow::command1_Click()
 void SalesRevisionWindow::command4_Click()
 {
     leave(QDialog::Rejected);
-}
-
-void SalesRevisionWindow::leave(int result)
-{
-    m_leaving = true;
-    form->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    done(result);
 }
 
 mcfv2::mcfv2(Session &session, const QString &registrationNumber, QWidget *parent)
@@ -175,6 +140,11 @@ void RegisterSalesRevisions()
     RevisionRegistry::registerOpener(QString(EntryKind::SalesInvoiceEntry), &showRevision<mcfv2>);
     RevisionRegistry::registerOpener(QString(EntryKind::CustomerCreditNoteEntry),
                                      &showRevision<mccv2>);
+}
+
+void SalesRevisionWindow::stopFieldHandlers()
+{
+    form->setHandlersEnabled(false);
 }
 
 } // namespace Sales

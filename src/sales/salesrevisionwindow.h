@@ -3,7 +3,7 @@
 #include "sales/salesdocument.h"
 #include "sales/salesfields.h"
 
-#include <QDialog>
+#include "journal/revisiondialog.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ namespace Sales {
 // "&Registra" posts it again under a new number and closes, "&Elimina" closes
 // leaving it deleted. The close box asks first, since it too would leave the
 // document deleted.
-class SalesRevisionWindow : public QDialog {
+class SalesRevisionWindow : public Journal::RevisionDialog {
     Q_OBJECT
 
 public:
@@ -52,21 +52,18 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void stopFieldHandlers() override;
 
 private:
     void Form_Load(const QString &registrationNumber);
     void command1_Click();
     void command4_Click();
-    void leave(int result);
 
     Session &m_session;
     SalesKind m_kind;
     std::unique_ptr<SalesFields> m_fields;
     bool m_loaded = false;
     bool m_placed = false;
-    bool m_leaving = false;
 };
 
 // "Revisione fattura vendita".
