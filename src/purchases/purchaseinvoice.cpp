@@ -10,6 +10,7 @@
 #include "core/records/counterrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/records/vatrecords.h"
+#include "core/records/exactlookup.h"
 #include "core/session.h"
 #include "core/duedates.h"
 #include "core/memories.h"
@@ -60,10 +61,8 @@ bool ProtocolTaken(Session &session, const QString &registerNumber, const QStrin
     OpenPurchaseVatFile(session, purchaseVat);
     const QString key = RegisterProtocolKey(registerNumber, protocol);
     PurchaseVatRecord record;
-    const Isam::Status status = ReadRecord(purchaseVat, PurchaseVatRecord::RegisterProtocolIndex,
-                                           Isam::GetOperation::Equal, key, record);
-    // A get-equal also finds a longer key that begins with this one.
-    const bool taken = status == Isam::StatusOk && record.registerProtocolKey == key;
+    const bool taken = ReadExactByIndex(purchaseVat, PurchaseVatRecord::RegisterProtocolIndex, &PurchaseVatRecord::registerProtocolKey, key, record)
+        == Isam::StatusOk;
     ClosePurchaseVatFile(session, purchaseVat);
     return taken;
 }

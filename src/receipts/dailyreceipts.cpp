@@ -13,6 +13,7 @@
 #include "core/records/memoryrecords.h"
 #include "core/records/vatrecords.h"
 #include "core/registration.h"
+#include "core/records/exactlookup.h"
 #include "core/session.h"
 #include "documents/documentposting.h"
 #include "platform/ui/busycursor.h"
@@ -62,10 +63,8 @@ bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const 
     OpenReceiptsVatFile(session, receiptsVat);
     const QString key = RegisterDocumentKey(registerNumber, number);
     ReceiptsVatRecord record;
-    const Isam::Status status = ReadRecord(receiptsVat, ReceiptsVatRecord::RegisterDocumentIndex,
-                                           Isam::GetOperation::Equal, key, record);
-    // A get-equal also finds a longer key that begins with this one.
-    const bool taken = status == Isam::StatusOk && record.registerDocumentKey == key;
+    const bool taken = ReadExactByIndex(receiptsVat, ReceiptsVatRecord::RegisterDocumentIndex, &ReceiptsVatRecord::registerDocumentKey, key, record)
+        == Isam::StatusOk;
     CloseReceiptsVatFile(session, receiptsVat);
     return taken;
 }

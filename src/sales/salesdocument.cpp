@@ -13,6 +13,7 @@
 #include "core/records/journalrecords.h"
 #include "core/records/vatrecords.h"
 #include "core/registration.h"
+#include "core/records/exactlookup.h"
 #include "core/session.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
@@ -139,10 +140,8 @@ bool DocumentNumberTaken(Session &session, const QString &registerNumber,
     OpenSalesVatFile(session, salesVat);
     const QString key = RegisterDocumentKey(registerNumber, documentNumber);
     SalesVatRecord record;
-    const Isam::Status status = ReadRecord(salesVat, SalesVatRecord::RegisterDocumentIndex,
-                                           Isam::GetOperation::Equal, key, record);
-    // A get-equal also finds a longer key that begins with this one.
-    const bool taken = status == Isam::StatusOk && record.registerDocumentKey == key;
+    const bool taken = ReadExactByIndex(salesVat, SalesVatRecord::RegisterDocumentIndex, &SalesVatRecord::registerDocumentKey, key, record)
+        == Isam::StatusOk;
     CloseSalesVatFile(session, salesVat);
     return taken;
 }
