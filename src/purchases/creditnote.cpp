@@ -21,33 +21,14 @@ Refusal missing(const QString &text, DocumentField field)
     return {text, ErrorTitle, {field}};
 }
 
-Registration::Sites entrySites()
-{
-    Registration::Sites sites;
-    sites.numberRead = 321;
-    sites.lineCounterRead = 325;
-    sites.lineCounterWrite = 326;
-    sites.lineInsert = 328;
-    sites.vatInsert = 337;
-    sites.rowCounterRead = 338;
-    sites.rowCounterWrite = 339;
-    sites.rowInsert = 340;
-    return sites;
-}
-
-Registration::Sites revisionSites()
-{
-    Registration::Sites sites;
-    sites.numberRead = 464;
-    sites.lineCounterRead = 468;
-    sites.lineCounterWrite = 469;
-    sites.lineInsert = 471;
-    sites.vatInsert = 480;
-    sites.rowCounterRead = 481;
-    sites.rowCounterWrite = 482;
-    sites.rowInsert = 483;
-    return sites;
-}
+constexpr Registration::Sites EntrySites{.numberRead = 321, .lineCounterRead = 325,
+                                         .lineCounterWrite = 326, .lineInsert = 328,
+                                         .rowCounterRead = 338, .rowCounterWrite = 339,
+                                         .rowInsert = 340, .vatInsert = 337};
+constexpr Registration::Sites RevisionSites{.numberRead = 464, .lineCounterRead = 468,
+                                            .lineCounterWrite = 469, .lineInsert = 471,
+                                            .rowCounterRead = 481, .rowCounterWrite = 482,
+                                            .rowInsert = 483, .vatInsert = 480};
 
 Plan creditNotePlan(const Registration::Sites &sites, bool dueDates)
 {
@@ -123,7 +104,7 @@ CheckResult CheckSupplierCreditNote(const VatDocument &doc, bool revision)
 
 SaveOutcome SaveSupplierCreditNote(Session &session, VatDocument &doc)
 {
-    Plan plan = creditNotePlan(entrySites(), true);
+    Plan plan = creditNotePlan(EntrySites, true);
     plan.rememberDescription = true;
     return save(session, doc, false, plan);
 }
@@ -133,7 +114,7 @@ SaveOutcome SaveRevisedSupplierCreditNote(Session &session, VatDocument &doc, bo
     // The register field is hidden: a register that is no digit ends silently.
     if (Val(doc.header.registerNumber) == 0)
         return RefusedAt({});
-    return save(session, doc, true, creditNotePlan(revisionSites(), writeDueDates));
+    return save(session, doc, true, creditNotePlan(RevisionSites, writeDueDates));
 }
 
 std::optional<LoadedInvoice> OpenSupplierCreditNoteRevision(Session &session,
@@ -141,7 +122,7 @@ std::optional<LoadedInvoice> OpenSupplierCreditNoteRevision(Session &session,
 {
     RevisionPlan plan;
     plan.kind = &DocumentKinds::SupplierCreditNote;
-    plan.sites = revisionSites();
+    plan.sites = RevisionSites;
     plan.supplierRead = 485;
     plan.firstLineRemove = 487;
     plan.lineRemove = 489;

@@ -11,6 +11,7 @@
 #include "core/records/journalrecords.h"
 #include "core/records/vatrecords.h"
 #include "core/records/exactlookup.h"
+#include "documents/registernumbering.h"
 #include "core/session.h"
 #include "core/duedates.h"
 #include "core/memories.h"
@@ -46,13 +47,7 @@ QString ProtocolCounterKey(const QString &registerNumber)
 ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber,
                                  qint16 position)
 {
-    ProtocolProposal proposal;
-    proposal.counterKey = ProtocolCounterKey(registerNumber);
-    const std::optional<CounterRecord> counter =
-        ReadCounter(session, proposal.counterKey, position);
-    proposal.counterValue = counter ? counter->value : 0;
-    proposal.inUse = proposal.counterValue + 1;
-    return proposal;
+    return ProposeNumber(session, ProtocolCounterKey(registerNumber), position);
 }
 
 bool ProtocolTaken(Session &session, const QString &registerNumber, const QString &protocol)
@@ -67,6 +62,24 @@ bool ProtocolTaken(Session &session, const QString &registerNumber, const QStrin
     return taken;
 }
 
+const RegisterNumbering &ProtocolNumbering()
+{
+    static const RegisterNumbering numbering{
+        &ProtocolCounterKey, &ProtocolTaken, HighestProtocol,
+        QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
+                       "protocollo inserito. Si vuole effettuare la registrazione con il primo "
+                       "numero successivo disponibile ?"),
+        QStringLiteral("Non ci sono numeri di protocollo liberi dopo quello inserito."),
+        DocumentField::Protocol};
+    return numbering;
+}
+
+std::optional<qint32> NextFreeProtocol(Session &session, const QString &registerNumber,
+                                       qint32 typed)
+{
+    return NextFreeNumber(session, ProtocolNumbering(), registerNumber, typed);
+}
+
 CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
                               const QString &protocol)
 {
@@ -74,16 +87,6 @@ CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
         return std::nullopt;
     return Refusal{QStringLiteral("Protocollo già registrato"), ErrorTitle,
                    {DocumentField::Protocol}};
-}
-
-std::optional<qint32> NextFreeProtocol(Session &session, const QString &registerNumber,
-                                       qint32 typed)
-{
-    for (qint32 candidate = typed + 1; candidate <= HighestProtocol; ++candidate) {
-        if (!ProtocolTaken(session, registerNumber, QString::number(candidate)))
-            return candidate;
-    }
-    return std::nullopt;
 }
 
 bool InvoiceAlreadyRegistered(Session &session, const QString &supplierCode,
@@ -205,9 +208,18 @@ namespace Purchases {
 using namespace Posting;
 
 namespace {
-Registration::Sites entrySites();
-Registration::Sites revisionSites();
+
+// Where the entry window's and the revision's registrations report their calls.
+constexpr Registration::Sites EntrySites{.numberRead = 252, .lineCounterRead = 257,
+                                         .lineCounterWrite = 258, .lineInsert = 260,
+                                         .rowCounterRead = 269, .rowCounterWrite = 270,
+                                         .rowInsert = 271, .vatInsert = 268};
+constexpr Registration::Sites RevisionSites{.numberRead = 545, .lineCounterRead = 549,
+                                            .lineCounterWrite = 550, .lineInsert = 552,
+                                            .rowCounterRead = 562, .rowCounterWrite = 563,
+                                            .rowInsert = 564, .vatInsert = 561};
 constexpr qint16 ProtocolCounterWritePosition = 273;
+
 } // namespace
 
 SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool paymentTermsSelected)
@@ -236,7 +248,7 @@ SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool payment
         return Refused(*refusal);
     Plan plan;
     plan.kind = &DocumentKinds::PurchaseInvoice;
-    plan.sites = entrySites();
+    plan.sites = EntrySites;
     plan.protocolCounterWrite = ProtocolCounterWritePosition;
     plan.dueDates = paymentTermsSelected;
     plan.entryDefaults = true;
@@ -256,7 +268,7 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool 
         return Refused(*refusal);
     Plan plan;
     plan.kind = &DocumentKinds::PurchaseInvoice;
-    plan.sites = revisionSites();
+    plan.sites = RevisionSites;
     plan.dueDates = writeDueDates;
     return Write(session, doc, plan);
 }
@@ -264,96 +276,11 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool 
 } // namespace Purchases
 
 namespace Purchases {
+namespace Posting {
 namespace {
 
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
-
-// Where the entry window's and the revision's registrations report their calls.
-Registration::Sites entrySites()
-{
-    Registration::Sites sites;
-    sites.numberRead = 252;
-    sites.lineCounterRead = 257;
-    sites.lineCounterWrite = 258;
-    sites.lineInsert = 260;
-    sites.rowCounterRead = 269;
-    sites.rowCounterWrite = 270;
-    sites.rowInsert = 271;
-    sites.vatInsert = 268;
-    return sites;
-}
-
-Registration::Sites revisionSites()
-{
-    Registration::Sites sites;
-    sites.numberRead = 545;
-    sites.lineCounterRead = 549;
-    sites.lineCounterWrite = 550;
-    sites.lineInsert = 552;
-    sites.rowCounterRead = 562;
-    sites.rowCounterWrite = 563;
-    sites.rowInsert = 564;
-    sites.vatInsert = 561;
-    return sites;
-}
-
-// Starts the registration holding the protocol's counter lock, then the
-// journal's, with the protocol free in the register. When another
-// workstation took the typed protocol meanwhile, both locks are let go while
-// the user is asked, so nobody waits on an open question, and taken again
-// with the next free number, which is tested again. False when the user
-// declined or nothing could be locked (the user was told).
-} // namespace
-
-namespace Posting {
-namespace {
-
-bool startWithFreeProtocol(Session &session, DocumentHeader &header,
-                           const Registration::Sites &sites,
-                           std::unique_ptr<Registration> &registration)
-{
-    const QString counterKey = ProtocolCounterKey(header.registerNumber);
-    for (;;) {
-        registration = std::make_unique<Registration>(session, QStringList{counterKey}, sites);
-        if (!registration->isStarted())
-            return false;
-        if (!ProtocolTaken(session, header.registerNumber, header.protocolNumber))
-            return true;
-        registration.reset();
-        Ui::dialogs().beep();
-        if (Ui::dialogs().ask(QStringLiteral("Un'altra registrazione è stata nel frattempo "
-                                             "effettuata con il numero di protocollo inserito. "
-                                             "Si vuole effettuare la registrazione con il primo "
-                                             "numero successivo disponibile ?"),
-                              QString(), Ui::Buttons::YesNo, Ui::Answer::Yes, Ui::Icon::Question)
-            != Ui::Answer::Yes)
-            return false;
-        const std::optional<qint32> next =
-            NextFreeProtocol(session, header.registerNumber, qint32(Val(header.protocolNumber)));
-        if (!next) {
-            ShowRefusal({QStringLiteral("Non ci sono numeri di protocollo liberi dopo quello "
-                                        "inserito."),
-                         QStringLiteral("Errore"), {DocumentField::Protocol}});
-            return false;
-        }
-        header.protocolNumber = QString::number(*next);
-    }
-}
-
-// The protocol counter never goes down: it is read under its lock, held by
-// the registration, and raised only to a higher protocol.
-void raiseProtocolCounter(Registration &registration, const DocumentHeader &header,
-                          qint16 position)
-{
-    Session &session = registration.session();
-    const QString key = ProtocolCounterKey(header.registerNumber);
-    const qint32 used = qint32(Val(header.protocolNumber));
-    CounterRecord counter;
-    ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, key, counter);
-    if (counter.value < used)
-        registration.setCounter(key, used, position);
-}
 
 } // namespace
 
@@ -365,7 +292,8 @@ SaveOutcome Write(Session &session, VatDocument &doc, const Plan &plan)
         return Refused(*refusal);
 
     std::unique_ptr<Registration> registration;
-    if (!startWithFreeProtocol(session, doc.header, plan.sites, registration))
+    if (!StartWithFreeNumber(session, ProtocolNumbering(), doc.header.registerNumber,
+                             doc.header.protocolNumber, plan.sites, registration))
         return RefusedAt({DocumentField::Protocol});
 
     ResolvedDocument final = std::get<ResolvedDocument>(resolved);
@@ -382,7 +310,8 @@ SaveOutcome Write(Session &session, VatDocument &doc, const Plan &plan)
     for (const EntryRowRecord &row : records.entryRows)
         registration->addEntryRow(row);
     if (plan.protocolCounterWrite)
-        raiseProtocolCounter(*registration, doc.header, plan.protocolCounterWrite);
+        RaiseCounter(*registration, ProtocolCounterKey(doc.header.registerNumber),
+                     qint32(Val(doc.header.protocolNumber)), plan.protocolCounterWrite);
     if (plan.dueDates
         && (!plan.dueDatesNeedPaymentTerms || !final.party.account.paymentTerms.isEmpty())) {
         const DueDateRequest &due = records.dueDates;
@@ -533,7 +462,7 @@ std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
 {
     RevisionPlan plan;
     plan.kind = &DocumentKinds::PurchaseInvoice;
-    plan.sites = revisionSites();
+    plan.sites = RevisionSites;
     plan.supplierRead = 567;
     plan.firstLineRemove = 569;
     plan.lineRemove = 571;

@@ -2,6 +2,7 @@
 
 #include "documents/documentchecks.h"
 #include "documents/documentposting.h"
+#include "documents/registernumbering.h"
 #include "documents/vatdocument.h"
 
 #include <QString>
@@ -23,11 +24,7 @@ QString ProtocolCounterKey(const QString &registerNumber);
 // The number the protocol field proposes when it gets the focus: the
 // register's protocol counter + 1, read without a lock (a failed read is
 // reported at `position` and proposes 1). Reserves nothing.
-struct ProtocolProposal {
-    QString counterKey;
-    qint32 counterValue = 0;
-    qint32 inUse = 0;
-};
+using ProtocolProposal = Documents::CounterProposal;
 ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber,
                                  qint16 position = 274);
 
@@ -43,6 +40,9 @@ Documents::CheckResult CheckProtocolFree(Session &session, const QString &regist
 // when none fits the 5 digits of the protocol fields.
 std::optional<qint32> NextFreeProtocol(Session &session, const QString &registerNumber,
                                        qint32 typed);
+
+// The purchase protocols as numbers of their register.
+const Documents::RegisterNumbering &ProtocolNumbering();
 
 // --- Checks of "&Registra" ---
 

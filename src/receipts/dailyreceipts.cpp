@@ -48,13 +48,7 @@ QString ReceiptsCounterKey(const QString &registerNumber)
 
 NumberProposal ProposeReceiptsNumber(Session &session, const QString &registerNumber)
 {
-    NumberProposal proposal;
-    proposal.counterKey = ReceiptsCounterKey(registerNumber);
-    const std::optional<CounterRecord> counter =
-        ReadCounter(session, proposal.counterKey, NumberProposalPosition);
-    proposal.counterValue = counter ? counter->value : 0;
-    proposal.inUse = proposal.counterValue + 1;
-    return proposal;
+    return ProposeNumber(session, ReceiptsCounterKey(registerNumber), NumberProposalPosition);
 }
 
 bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const QString &number)
@@ -69,22 +63,30 @@ bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const 
     return taken;
 }
 
+const RegisterNumbering &ReceiptsNumbering()
+{
+    static const RegisterNumbering numbering{
+        &ReceiptsCounterKey, &ReceiptsNumberTaken, HighestNumber,
+        QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
+                       "documento inserito. Si vuole effettuare la registrazione con il primo "
+                       "numero successivo disponibile ?"),
+        QStringLiteral("Non ci sono numeri di documento liberi dopo quello inserito."),
+        DocumentField::DocumentNumber};
+    return numbering;
+}
+
+std::optional<qint32> NextFreeReceiptsNumber(Session &session, const QString &registerNumber,
+                                             qint32 typed)
+{
+    return NextFreeNumber(session, ReceiptsNumbering(), registerNumber, typed);
+}
+
 CheckResult CheckReceiptsNumberFree(Session &session, const QString &registerNumber,
                                     const QString &number)
 {
     if (!ReceiptsNumberTaken(session, registerNumber, number))
         return std::nullopt;
     return errorAt(QStringLiteral("Documento già registrato"), DocumentField::DocumentNumber);
-}
-
-std::optional<qint32> NextFreeReceiptsNumber(Session &session, const QString &registerNumber,
-                                             qint32 typed)
-{
-    for (qint32 candidate = typed + 1; candidate <= HighestNumber; ++candidate) {
-        if (!ReceiptsNumberTaken(session, registerNumber, QString::number(candidate)))
-            return candidate;
-    }
-    return std::nullopt;
 }
 
 CheckResult CheckDailyReceipts(Session &session, const VatDocument &doc, SaveUse use)
@@ -190,58 +192,6 @@ Registration::Sites revisionSites()
 
 constexpr qint16 ReceiptsCounterWritePosition = 291;
 
-// Starts the registration holding the register's counter lock, then the
-// journal's, with the number free in the register. When another workstation
-// took the typed number meanwhile, both locks are let go while the user is
-// asked, so nobody waits on an open question, and taken again with the next
-// free number, which is tested again. False when the user declined or
-// nothing could be locked (the user was told).
-bool startWithFreeNumber(Session &session, DocumentHeader &header,
-                         const Registration::Sites &sites,
-                         std::unique_ptr<Registration> &registration)
-{
-    const QString counterKey = ReceiptsCounterKey(header.registerNumber);
-    for (;;) {
-        registration = std::make_unique<Registration>(session, QStringList{counterKey}, sites);
-        if (!registration->isStarted())
-            return false;
-        if (!ReceiptsNumberTaken(session, header.registerNumber, header.documentNumber))
-            return true;
-        registration.reset();
-        Ui::dialogs().beep();
-        if (Ui::dialogs().ask(QStringLiteral("Un'altra registrazione è stata nel frattempo "
-                                             "effettuata con il numero di documento inserito. "
-                                             "Si vuole effettuare la registrazione con il primo "
-                                             "numero successivo disponibile ?"),
-                              QString(), Ui::Buttons::YesNo, Ui::Answer::Yes, Ui::Icon::Question)
-            != Ui::Answer::Yes)
-            return false;
-        const std::optional<qint32> next = NextFreeReceiptsNumber(
-            session, header.registerNumber, qint32(Val(header.documentNumber)));
-        if (!next) {
-            ShowRefusal(errorAt(QStringLiteral("Non ci sono numeri di documento liberi dopo "
-                                               "quello inserito."),
-                                DocumentField::DocumentNumber));
-            return false;
-        }
-        header.documentNumber = QString::number(*next);
-    }
-}
-
-// The receipts counter never goes down: it is read again under its lock, held
-// by the registration, and raised only to a higher number. The value the
-// number field read when it was entered may be stale by now.
-void raiseReceiptsCounter(Registration &registration, const DocumentHeader &header)
-{
-    Session &session = registration.session();
-    const QString key = ReceiptsCounterKey(header.registerNumber);
-    const qint32 used = qint32(Val(header.documentNumber));
-    CounterRecord counter;
-    ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, key, counter);
-    if (counter.value < used)
-        registration.setCounter(key, used, ReceiptsCounterWritePosition);
-}
-
 // Writes the journal lines. The registration number is the journal key the
 // first line actually got: when that key was taken and the line went further
 // on, every record of the registration carries the key it went to.
@@ -282,7 +232,8 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
         return refused(*refusal);
 
     std::unique_ptr<Registration> registration;
-    if (!startWithFreeNumber(session, doc.header, entry ? entrySites() : revisionSites(),
+    if (!StartWithFreeNumber(session, ReceiptsNumbering(), doc.header.registerNumber,
+                             doc.header.documentNumber, entry ? entrySites() : revisionSites(),
                              registration))
         return refusedAt({DocumentField::DocumentNumber});
 
@@ -299,7 +250,8 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
     for (const EntryRowRecord &row : std::as_const(records.entryRows))
         registration->addEntryRow(row);
     if (entry) {
-        raiseReceiptsCounter(*registration, doc.header);
+        RaiseCounter(*registration, ReceiptsCounterKey(doc.header.registerNumber),
+                     qint32(Val(doc.header.documentNumber)), ReceiptsCounterWritePosition);
         EntryDefaultsRecord defaults;
         defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
         defaults.vatCode = doc.rows[0].vatCode;

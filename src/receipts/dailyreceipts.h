@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/documentchecks.h"
+#include "documents/registernumbering.h"
 #include "documents/vatdocument.h"
 
 #include <QString>
@@ -26,11 +27,7 @@ QString ReceiptsCounterKey(const QString &registerNumber);
 // The number the number field proposes when it gets the focus: the
 // register's counter + 1, read without a lock (a failed read is reported at
 // position 274 and proposes 1). Reserves nothing.
-struct NumberProposal {
-    QString counterKey;
-    qint32 counterValue = 0;
-    qint32 inUse = 0;
-};
+using NumberProposal = Documents::CounterProposal;
 NumberProposal ProposeReceiptsNumber(Session &session, const QString &registerNumber);
 
 // True when the receipts VAT register holds a record of that register and
@@ -45,6 +42,9 @@ Documents::CheckResult CheckReceiptsNumberFree(Session &session, const QString &
 // when none fits 5 digits.
 std::optional<qint32> NextFreeReceiptsNumber(Session &session, const QString &registerNumber,
                                              qint32 typed);
+
+// The receipts numbers as numbers of their register.
+const Documents::RegisterNumbering &ReceiptsNumbering();
 
 // --- Checks and saving ---
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/registration.h"
+#include "documents/documentchecks.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Session;
+
+// Numbers that a document takes in its register (a purchase protocol, a
+// receipts number): the counter that proposes the next one, the test of a
+// number the register already holds, and the registration that must start
+// with a number still free.
+namespace Documents {
+
+struct RegisterNumbering {
+    // The counter of a register ("prot1", "co1", ...).
+    QString (*counterKey)(const QString &registerNumber);
+    // Whether the register holds the number already.
+    bool (*taken)(Session &session, const QString &registerNumber, const QString &number);
+    qint32 highest;                 // the largest number the field takes
+    QString takenMeanwhileQuestion; // asked when another workstation took the number
+    QString noneFreeText;           // said when no number after it is free
+    DocumentField field;            // where that refusal puts the focus
+};
+
+// The number proposed from a counter: its value read (0 when missing), and
+// the next one, proposed for use.
+struct CounterProposal {
+    QString counterKey;
+    qint32 counterValue = 0;
+    qint32 inUse = 0;
+};
+CounterProposal ProposeNumber(Session &session, const QString &counterKey, qint16 readPosition);
+
+// The first number after `typed` the register does not hold; nullopt when
+// none is left up to the highest.
+std::optional<qint32> NextFreeNumber(Session &session, const RegisterNumbering &numbering,
+                                     const QString &registerNumber, qint32 typed);
+
+// Starts the registration holding the register's counter lock, then the
+// journal's, with `number` free in the register. When another workstation
+// took it meanwhile, both locks are let go while the user is asked, so nobody
+// waits on an open question, and taken again with the next free number
+// (written into `number`), which is tested again. False when the user
+// declined or nothing could be locked (the user was told).
+bool StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
+                         const QString &registerNumber, QString &number,
+                         const Registration::Sites &sites,
+                         std::unique_ptr<Registration> &registration);
+
+// A register's counter never goes down: it is read again under its lock,
+// held by the registration, and raised only to a higher number used.
+void RaiseCounter(Registration &registration, const QString &counterKey, qint32 used,
+                  qint16 writePosition);
+
+} // namespace Documents
