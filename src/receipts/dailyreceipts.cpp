@@ -166,29 +166,14 @@ std::variant<ResolvedDocument, Refusal> resolve(Session &session, const VatDocum
     return resolved;
 }
 
-Registration::Sites entrySites()
-{
-    Registration::Sites sites;
-    sites.numberRead = 280;
-    sites.lineCounterRead = 281;
-    sites.lineCounterWrite = 282;
-    sites.lineInsert = 283;
-    sites.rowCounterRead = 228;
-    sites.rowCounterWrite = 229;
-    sites.rowInsert = 290;
-    sites.vatInsert = 297;
-    return sites;
-}
-
-Registration::Sites revisionSites()
-{
-    Registration::Sites sites = entrySites();
-    sites.numberRead = 520;
-    sites.lineInsert = 521;
-    sites.rowInsert = 522;
-    sites.vatInsert = 523;
-    return sites;
-}
+constexpr Registration::Sites EntrySites{.numberRead = 280, .lineCounterRead = 281,
+                                         .lineCounterWrite = 282, .lineInsert = 283,
+                                         .rowCounterRead = 228, .rowCounterWrite = 229,
+                                         .rowInsert = 290, .vatInsert = 297};
+constexpr Registration::Sites RevisionSites{.numberRead = 520, .lineCounterRead = 281,
+                                            .lineCounterWrite = 282, .lineInsert = 521,
+                                            .rowCounterRead = 228, .rowCounterWrite = 229,
+                                            .rowInsert = 522, .vatInsert = 523};
 
 constexpr qint16 ReceiptsCounterWritePosition = 291;
 
@@ -206,7 +191,7 @@ void addJournalLines(Registration &registration, DocumentRegistration &records)
         SetRegistrationNumber(records, first);
         if (Isam::File *journal = registration.journal())
             registration.rewrite(*journal, JournalLineKey(first), records.lines.first(),
-                                 entrySites().lineInsert);
+                                 EntrySites.lineInsert);
     }
     for (qsizetype i = 1; i < records.lines.size(); ++i)
         registration.addJournalLine(records.lines[i]);
@@ -233,7 +218,7 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
 
     std::unique_ptr<Registration> registration;
     if (!StartWithFreeNumber(session, ReceiptsNumbering(), doc.header.registerNumber,
-                             doc.header.documentNumber, entry ? entrySites() : revisionSites(),
+                             doc.header.documentNumber, entry ? EntrySites : RevisionSites,
                              registration))
         return refusedAt({DocumentField::DocumentNumber});
 
@@ -312,7 +297,7 @@ std::optional<VatDocument> OpenDailyReceiptsRevision(Session &session,
     // One registration takes the receipts out: it holds the journal counter's
     // lock while they are read again and removed, so no other workstation
     // removes them twice or posts in between, and it commits the removal whole.
-    Registration::Sites sites = revisionSites();
+    Registration::Sites sites = RevisionSites;
     sites.lineRemove = LineRemovePosition;
     Registration removal(session, {}, sites);
     if (!removal.isStarted())

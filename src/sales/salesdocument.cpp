@@ -58,29 +58,23 @@ constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
 
 // Where each of the four saves and the two loads report their calls.
-Registration::Sites saveSites(SalesKind kind, bool revision)
+const Registration::Sites &saveSites(SalesKind kind, bool revision)
 {
-    struct Positions {
-        qint16 numberRead, lineCounterRead, lineCounterWrite, lineInsert, vatInsert,
-            rowCounterRead, rowCounterWrite, rowInsert;
-    };
-    static constexpr Positions InvoiceEntry{233, 238, 239, 241, 246, 247, 248, 249};
-    static constexpr Positions CreditNoteEntry{303, 307, 308, 310, 316, 317, 318, 319};
-    static constexpr Positions InvoiceRevision{575, 579, 580, 582, 588, 589, 590, 591};
-    static constexpr Positions CreditNoteRevision{519, 523, 524, 526, 532, 533, 534, 535};
-    const Positions &p = kind == SalesKind::Invoice
-        ? (revision ? InvoiceRevision : InvoiceEntry)
-        : (revision ? CreditNoteRevision : CreditNoteEntry);
-    Registration::Sites sites;
-    sites.numberRead = p.numberRead;
-    sites.lineCounterRead = p.lineCounterRead;
-    sites.lineCounterWrite = p.lineCounterWrite;
-    sites.lineInsert = p.lineInsert;
-    sites.vatInsert = p.vatInsert;
-    sites.rowCounterRead = p.rowCounterRead;
-    sites.rowCounterWrite = p.rowCounterWrite;
-    sites.rowInsert = p.rowInsert;
-    return sites;
+    static constexpr Registration::Sites InvoiceEntry{
+        .numberRead = 233, .lineCounterRead = 238, .lineCounterWrite = 239, .lineInsert = 241,
+        .rowCounterRead = 247, .rowCounterWrite = 248, .rowInsert = 249, .vatInsert = 246};
+    static constexpr Registration::Sites CreditNoteEntry{
+        .numberRead = 303, .lineCounterRead = 307, .lineCounterWrite = 308, .lineInsert = 310,
+        .rowCounterRead = 317, .rowCounterWrite = 318, .rowInsert = 319, .vatInsert = 316};
+    static constexpr Registration::Sites InvoiceRevision{
+        .numberRead = 575, .lineCounterRead = 579, .lineCounterWrite = 580, .lineInsert = 582,
+        .rowCounterRead = 589, .rowCounterWrite = 590, .rowInsert = 591, .vatInsert = 588};
+    static constexpr Registration::Sites CreditNoteRevision{
+        .numberRead = 519, .lineCounterRead = 523, .lineCounterWrite = 524, .lineInsert = 526,
+        .rowCounterRead = 533, .rowCounterWrite = 534, .rowInsert = 535, .vatInsert = 532};
+    if (kind == SalesKind::Invoice)
+        return revision ? InvoiceRevision : InvoiceEntry;
+    return revision ? CreditNoteRevision : CreditNoteEntry;
 }
 
 struct LoadSites {

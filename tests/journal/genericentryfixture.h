@@ -69,6 +69,24 @@ protected:
                   Isam::StatusOk);
     }
 
+    // A customer, supplier or agent under its group and account level, with its
+    // search key and payment terms.
+    void addParty(const QString &code, const QString &name, QLatin1StringView kind,
+                  const QString &terms)
+    {
+        AccountRecord account = AccountRecord::fields().blank();
+        account.description = name;
+        account.kind = kind;
+        account.groupNumber = kind == AccountKind::Customer ? QString(ReceivablesAccount)
+                                                            : QString(PayablesAccount);
+        account.accountNumber = kind == AccountKind::Customer ? QString(CustomersAccount)
+                                                              : QString(SuppliersAccount);
+        account.kindSearchKey = QString(kind) + name;
+        account.paymentTerms = terms;
+        ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Insert),
+                  Isam::StatusOk);
+    }
+
     Totals totals(const QString &code)
     {
         AccountRecord account;

@@ -38,22 +38,6 @@ protected:
         session.today = QStringLiteral("20/03/2024");
     }
 
-    void addParty(const QString &code, const QString &name, QLatin1StringView kind,
-                  const QString &terms)
-    {
-        AccountRecord account = AccountRecord::fields().blank();
-        account.description = name;
-        account.kind = kind;
-        account.groupNumber = kind == AccountKind::Customer ? QString(ReceivablesAccount)
-                                                            : QString(PayablesAccount);
-        account.accountNumber = kind == AccountKind::Customer ? QString(CustomersAccount)
-                                                              : QString(SuppliersAccount);
-        account.kindSearchKey = QString(kind) + name;
-        account.paymentTerms = terms;
-        ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Insert),
-                  Isam::StatusOk);
-    }
-
     static Documents::VatDocument invoice(std::initializer_list<Documents::DocumentRow> rows,
                                           double total,
                                           const QString &party = QStringLiteral("Rossi Srl"),
