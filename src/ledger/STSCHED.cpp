@@ -125,7 +125,6 @@ void STSCHED::showEvent(QShowEvent *event)
 
 void STSCHED::closeEvent(QCloseEvent *event)
 {
-    m_closing = true;
     Forms::ClearSearchHint();
     QWidget::closeEvent(event);
 }
@@ -151,8 +150,6 @@ void STSCHED::OtherOption_Click()
 
 void STSCHED::Text1_LostFocus()
 {
-    if (m_closing)
-        return;
     Forms::ClearSearchHint();
     if (Text1->text().isEmpty())
         return;
@@ -164,14 +161,11 @@ void STSCHED::Text1_LostFocus()
 
 void STSCHED::text2_GotFocus()
 {
-    if (!m_closing)
-        Forms::ShowDateTemplate(text2, m_session);
+    Forms::ShowDateTemplate(text2, m_session);
 }
 
 void STSCHED::text2_LostFocus()
 {
-    if (m_closing)
-        return;
     QString date = Forms::DateFieldText(text2);
     if (date == m_session.dateFieldTemplate)
         date = m_session.today;
@@ -183,14 +177,11 @@ void STSCHED::text2_LostFocus()
 
 void STSCHED::text3_GotFocus()
 {
-    if (!m_closing)
-        Forms::ShowDateTemplate(text3, m_session);
+    Forms::ShowDateTemplate(text3, m_session);
 }
 
 void STSCHED::text3_LostFocus()
 {
-    if (m_closing)
-        return;
     const QString date = Forms::DateFieldText(text3);
     if (date == m_session.dateFieldTemplate || date == QLatin1String(EmptyDateMask))
         text3->setText(Forms::DateFieldText(text2));

@@ -60,7 +60,6 @@ private:
 
     Session &m_session;
     bool m_placed = false;
-    bool m_closing = false;
 };
 
 } // namespace Ledger

@@ -221,7 +221,6 @@ void visched::showEvent(QShowEvent *event)
 
 void visched::closeEvent(QCloseEvent *event)
 {
-    m_closing = true;
     Forms::ClearSearchHint();
     QWidget::closeEvent(event);
 }
@@ -248,8 +247,6 @@ void visched::clearLists()
 
 void visched::text2_LostFocus()
 {
-    if (m_closing)
-        return;
     Forms::ClearSearchHint();
     clearTotals();
     clearLists();
@@ -268,8 +265,6 @@ void visched::text2_LostFocus()
 
 void visched::Text1_GotFocus()
 {
-    if (m_closing)
-        return;
     if (m_role == Role::First)
         Forms::ShowDateTemplate(Text1, m_session);
     XPLV1->clear();
@@ -278,8 +273,6 @@ void visched::Text1_GotFocus()
 
 void visched::Text1_LostFocus()
 {
-    if (m_closing)
-        return;
     QString date = Forms::DateFieldText(Text1);
     if (Forms::IsUntouchedDate(date, m_session))
         date = m_session.yearFirstDay;
@@ -323,7 +316,7 @@ void visched::Text1_LostFocus()
 
 void visched::XPLV1_ItemSelected()
 {
-    if (m_closing)
+    if (Forms::IsWindowClosing(this))
         return;
     List1->clear();
     const QTreeWidgetItem *item = XPLV1->currentItem();
@@ -334,7 +327,7 @@ void visched::XPLV1_ItemSelected()
 
 void visched::List1_DblClick()
 {
-    if (m_closing)
+    if (Forms::IsWindowClosing(this))
         return;
     const QListWidgetItem *item = List1->currentItem();
     if (!item)

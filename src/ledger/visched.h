@@ -67,7 +67,6 @@ private:
     QString m_cardAccountCode;
     QPointer<QWidget> m_second;
     bool m_placed = false;
-    bool m_closing = false;
 };
 
 class visched1 : public visched {
