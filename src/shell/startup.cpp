@@ -17,7 +17,6 @@
 #include "shell/exitroutine.h"
 #include "forms/windowroutines.h"
 #include "ledger/visched.h"
-#include "parties/partyentryopener.h"
 #include "tables/settingsapplied.h"
 
 #include <QApplication>
@@ -165,12 +164,6 @@ void ConnectShellCommands(MDIForm1 &mainWindow, Session &session, std::function<
     });
     Ledger::SecondCardOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)]() -> QWidget * {
         return window ? window->ShowWindow(QStringLiteral("visched1"), WindowKind::Child) : nullptr;
-    });
-    PartyEntryOpener::setOpener([window = QPointer<MDIForm1>(&mainWindow)](Parties::PartyKind kind) {
-        if (window)
-            window->ShowWindow(kind == Parties::PartyKind::Customer ? QStringLiteral("RCLIENTE")
-                                                                    : QStringLiteral("regforn"),
-                               WindowKind::Child);
     });
     // Saving the settings or the company data shows them at once; the save has
     // already brought the session's copy of the settings up to date.

@@ -1,7 +1,7 @@
 #include "shellfixture.h"
 
 #include "accounts/accountentryopener.h"
-#include "parties/partyentryopener.h"
+#include "documents/windowopener.h"
 #include "platform/print/ANTEP.h"
 #include "shell/startup.h"
 #include "tables/settingsapplied.h"
@@ -269,9 +269,9 @@ TEST_F(DispatchTest, TheYearIsRedWhenItIsNotTheCalendarYear)
 TEST_F(DispatchTest, TheNewPartyButtonsOpenTheRegistrationWindows)
 {
     ConnectShellCommands(*window, session(), [] {});
-    PartyEntryOpener::open(Parties::PartyKind::Customer);
-    PartyEntryOpener::open(Parties::PartyKind::Supplier);
-    PartyEntryOpener::open(Parties::PartyKind::Customer);
+    DocumentWindows::open(QStringLiteral("RCLIENTE"));
+    DocumentWindows::open(QStringLiteral("regforn"));
+    DocumentWindows::open(QStringLiteral("RCLIENTE"));
     EXPECT_NE(window->childWindow("RCLIENTE"), nullptr);
     EXPECT_NE(window->childWindow("regforn"), nullptr);
     EXPECT_EQ(window->mdiArea()->subWindowList().size(), 2);
@@ -279,7 +279,7 @@ TEST_F(DispatchTest, TheNewPartyButtonsOpenTheRegistrationWindows)
     window->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The hooks outlive this main window and session: no later test may reach them.
-    PartyEntryOpener::setOpener({});
+    DocumentWindows::setOpener({});
     AccountEntryOpener::setOpener({});
     Print::setFormDecorator({});
     SettingsApplied::setHandler({});
