@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -39,16 +38,6 @@ constexpr int CompanyNameLength = 40;
 constexpr int YearLength = 4;
 constexpr int WriterNameLength = 80;
 constexpr int SpeedLength = 8;
-
-QComboBox *completingCombo(QAnyStringView name, int length, QWidget *parent)
-{
-    auto *combo = Forms::Named(new QComboBox(parent), name);
-    combo->setEditable(true);
-    Forms::LimitText(combo->lineEdit(), length);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    return combo;
-}
 
 void repaintNow()
 {
@@ -79,8 +68,8 @@ BACK1::BACK1(Session &session, QWidget *parent) : BusyDialog(parent), m_session(
     setObjectName(QStringLiteral("BACK1"));
     setWindowTitle(QStringLiteral("Backup archivi"));
 
-    Combo1 = completingCombo("Combo1", CompanyNameLength, this);
-    Combo2 = completingCombo("Combo2", YearLength, this);
+    Combo1 = Forms::NamedCompletingCombo("Combo1", CompanyNameLength, this);
+    Combo2 = Forms::NamedCompletingCombo("Combo2", YearLength, this);
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Forms::LimitText(Text1, ArchiveNameLength);
     Drive1 = Forms::Named(new QComboBox(this), "Drive1");
@@ -90,8 +79,8 @@ BACK1::BACK1(Session &session, QWidget *parent) : BusyDialog(parent), m_session(
     Check1 = Forms::NamedControl<QCheckBox>(QStringLiteral("Multivolume"), "Check1", this);
     Check3 = Forms::NamedControl<QCheckBox>(QStringLiteral("Backup di tutti gli archivi "), "Check3", this);
     Check4 = Forms::NamedControl<QCheckBox>(QStringLiteral("Backup su masterizzatore "), "Check4", this);
-    cboDevices = completingCombo("cboDevices", WriterNameLength, this);
-    cboWriteSpeed = completingCombo("cboWriteSpeed", SpeedLength, this);
+    cboDevices = Forms::NamedCompletingCombo("cboDevices", WriterNameLength, this);
+    cboWriteSpeed = Forms::NamedCompletingCombo("cboWriteSpeed", SpeedLength, this);
     text90 = Forms::Named(new QLineEdit(this), "text90");
     Forms::LimitText(text90, VolumeLabelLength);
     Label4 = Forms::NamedControl<QLabel>(QStringLiteral("Unità"), "Label4", this);

@@ -9,7 +9,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,13 +18,10 @@ namespace Archives {
 
 namespace {
 
+// The lists show their entries in a fixed-pitch font.
 QComboBox *listCombo(QAnyStringView name, int length, QWidget *parent)
 {
-    auto *combo = Forms::Named(new QComboBox(parent), name);
-    combo->setEditable(true);
-    Forms::LimitText(combo->lineEdit(), length);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    QComboBox *combo = Forms::NamedCompletingCombo(name, length, parent);
     combo->setFont(QFont(QStringLiteral("Courier New")));
     return combo;
 }

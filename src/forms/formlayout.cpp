@@ -1,6 +1,10 @@
 #include "forms/formlayout.h"
 
+#include "forms/fieldrules.h"
+
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -8,6 +12,16 @@
 #include <QVBoxLayout>
 
 namespace Forms {
+
+QComboBox *NamedCompletingCombo(QAnyStringView objectName, int length, QWidget *parent)
+{
+    auto *combo = Named(new QComboBox(parent), objectName);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    LimitText(combo->lineEdit(), length);
+    return combo;
+}
 
 QPushButton *NamedButton(const QString &text, QAnyStringView objectName, QWidget *parent)
 {

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -30,6 +31,10 @@ W *NamedControl(const QString &caption, QAnyStringView objectName, QWidget *pare
 {
     return Named(new W(caption, parent), objectName);
 }
+
+// An auto-completing combo box, named: typed text completes to an entry of
+// its list and is held to `length` characters under the field rules.
+QComboBox *NamedCompletingCombo(QAnyStringView objectName, int length, QWidget *parent);
 
 QPushButton *NamedButton(const QString &text, QAnyStringView objectName, QWidget *parent);
 
