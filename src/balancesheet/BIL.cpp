@@ -29,16 +29,6 @@ Forms::DateField *dateField(const char *name, QWidget *parent)
     return Forms::Named(new Forms::DateField(parent), name);
 }
 
-// The light grey of a number field that cannot be used, or the window colour.
-void setUsable(QLineEdit *field, bool usable)
-{
-    field->setEnabled(usable);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, usable ? field->style()->standardPalette().color(QPalette::Base)
-                                            : QColor(224, 224, 224));
-    field->setPalette(palette);
-}
-
 } // namespace
 
 BIL::BIL(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
@@ -109,22 +99,12 @@ void BIL::Form_Load()
 
 void BIL::Check3_Click()
 {
-    if (Check3->isChecked()) {
-        Check4->setEnabled(true);
-        return;
-    }
-    Check4->setChecked(false);
-    Check4->setEnabled(false);
-    Check4_Click();
+    Forms::UpdatePageNumbering(Check3, Check4, Check5, text10);
 }
 
 void BIL::Check4_Click()
 {
-    const bool numbered = Check4->isChecked();
-    setUsable(text10, numbered);
-    Check5->setEnabled(numbered);
-    if (!numbered)
-        Check5->setChecked(false);
+    Forms::UpdatePageNumbering(Check3, Check4, Check5, text10);
 }
 
 PrintOptions BIL::options() const

@@ -6,15 +6,18 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 
 namespace Forms {
 
@@ -191,6 +194,27 @@ void MapNumpadDecimalToComma(QWidget &window)
 void EnsureTempFolder(const Session &session)
 {
     QDir().mkpath(session.programFolder + QStringLiteral("Temp"));
+}
+
+void SetFieldUsable(QWidget *field, bool usable)
+{
+    field->setEnabled(usable);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, usable ? field->style()->standardPalette().color(QPalette::Base)
+                                            : QColor(224, 224, 224));
+    field->setPalette(palette);
+}
+
+void UpdatePageNumbering(QCheckBox *heading, QCheckBox *numbered, QCheckBox *yearForm,
+                         QLineEdit *firstNumber)
+{
+    if (!heading->isChecked())
+        numbered->setChecked(false);
+    numbered->setEnabled(heading->isChecked());
+    SetFieldUsable(firstNumber, numbered->isChecked());
+    yearForm->setEnabled(numbered->isChecked());
+    if (!numbered->isChecked())
+        yearForm->setChecked(false);
 }
 
 } // namespace Forms

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPixmap;
 class QWidget;
 class Session;
@@ -45,6 +47,16 @@ void MapNumpadDecimalToComma(QWidget &window);
 
 // Creates the folder "Temp" in the program folder; any failure is ignored.
 void EnsureTempFolder(const Session &session);
+
+// A field that can be used shows the window's field colour; one that cannot
+// is disabled and light grey.
+void SetFieldUsable(QWidget *field, bool usable);
+
+// The sheet-numbering choices of the book prints: without the company
+// heading there is no numbering; the first number and the "year/number" form
+// are usable only with numbering.
+void UpdatePageNumbering(QCheckBox *heading, QCheckBox *numbered, QCheckBox *yearForm,
+                         QLineEdit *firstNumber);
 
 
 } // namespace Forms

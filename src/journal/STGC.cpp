@@ -34,16 +34,6 @@ QLineEdit *numberField(const QString &name, QWidget *parent)
     return field;
 }
 
-// The light grey of a number field that cannot be used, or the window colour.
-void setUsable(QLineEdit *field, bool usable)
-{
-    field->setEnabled(usable);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, usable ? field->style()->standardPalette().color(QPalette::Base)
-                                            : QColor(224, 224, 224));
-    field->setPalette(palette);
-}
-
 } // namespace
 
 STGC::STGC(Session &session, QWidget *parent)
@@ -72,7 +62,7 @@ STGC::STGC(Session &session, QWidget *parent)
     Check3->setChecked(true);
     Check4 = check(QStringLiteral("Check4"), QStringLiteral("Numerazione fogli dal n.:"));
     text10 = numberField(QStringLiteral("text10"), this);
-    setUsable(text10, false);
+    Forms::SetFieldUsable(text10, false);
     Check5 = check(QStringLiteral("Check5"), QStringLiteral("Stampa: 2000/numero"));
     Check2 = check(QStringLiteral("Check2"), QStringLiteral("Anteprima di stampa"));
     Check1 = check(QStringLiteral("Check1"), QStringLiteral("Stampa definitiva"));
@@ -134,22 +124,12 @@ void STGC::showEvent(QShowEvent *event)
 
 void STGC::Check3_Click()
 {
-    if (Check3->isChecked()) {
-        Check4->setEnabled(true);
-        return;
-    }
-    Check4->setChecked(false);
-    Check4->setEnabled(false);
-    Check4_Click();
+    Forms::UpdatePageNumbering(Check3, Check4, Check5, text10);
 }
 
 void STGC::Check4_Click()
 {
-    const bool numbered = Check4->isChecked();
-    setUsable(text10, numbered);
-    Check5->setEnabled(numbered);
-    if (!numbered)
-        Check5->setChecked(false);
+    Forms::UpdatePageNumbering(Check3, Check4, Check5, text10);
 }
 
 void STGC::command1_Click()

@@ -131,11 +131,7 @@ void STSCHED::closeEvent(QCloseEvent *event)
 
 void STSCHED::setAccountFieldUsable(bool usable)
 {
-    Text1->setEnabled(usable);
-    QPalette palette = Text1->palette();
-    palette.setColor(QPalette::Base, usable ? Text1->style()->standardPalette().color(QPalette::Base)
-                                            : QColor(0xE0, 0xE0, 0xE0));
-    Text1->setPalette(palette);
+    Forms::SetFieldUsable(Text1, usable);
 }
 
 void STSCHED::Option1_Click()
