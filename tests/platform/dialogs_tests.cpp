@@ -1,6 +1,9 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -62,6 +65,35 @@ TEST_F(QtDialogsTest, ABeepFlashesTheActiveWindowBriefly)
     EXPECT_TRUE(flash->isVisible());
     EXPECT_EQ(flash->geometry(), window.rect());
     EXPECT_TRUE(processUntil([&] { return flash.isNull(); }));
+}
+
+// Without a window manager nobody gives the activation back when a box or a
+// modal window goes; the field below would then take keys without its leave
+// checks ever running.
+TEST_F(QtDialogsTest, TheWindowBelowIsActiveAgainWhenABoxOrModalWindowGoes)
+{
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(processUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    const auto closeTheModal = [] {
+        QTimer::singleShot(50, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+    };
+    closeTheModal();
+    Ui::dialogs().message(QStringLiteral("La data inserita non è valida"));
+    EXPECT_TRUE(processUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    QDialog popup(&window, Qt::Popup);
+    closeTheModal();
+    Ui::dialogs().execModal(popup);
+    EXPECT_TRUE(processUntil([&] { return QApplication::activeWindow() == &window; }));
+    EXPECT_TRUE(field->hasFocus());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
@@ -128,6 +129,26 @@ void writeToConsole(const QString &text, const QString &title)
     err << displayTitle(title) << ": " << displayText(text) << Qt::endl;
 }
 
+// While a box or modal window is up, the window it came from is inactive; when
+// it goes, that window is made active again. A window manager usually does so,
+// but not every desktop has one, and without it the fields of the window below
+// would take keys without seeing their focus move (so no field check runs).
+class ActiveWindowKeeper {
+public:
+    ActiveWindowKeeper() : m_window(QApplication::activeWindow()) {}
+    ~ActiveWindowKeeper()
+    {
+        const QWidget *active = QApplication::activeWindow();
+        if (m_window && m_window->isVisible() && (!active || !active->isVisible()))
+            m_window->activateWindow();
+    }
+    ActiveWindowKeeper(const ActiveWindowKeeper &) = delete;
+    ActiveWindowKeeper &operator=(const ActiveWindowKeeper &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 // How long a beep's flash stays on the window.
 constexpr int FlashMilliseconds = 150;
 
@@ -142,6 +163,7 @@ public:
         QMessageBox box(toQt(icon), displayTitle(title), displayText(text), QMessageBox::Ok,
                         boxParent());
         FitBoxToTitle(box);
+        const ActiveWindowKeeper keeper;
         box.exec();
     }
 
@@ -156,6 +178,7 @@ public:
                         boxParent());
         FitBoxToTitle(box);
         box.setDefaultButton(toQt(defaultAnswer));
+        const ActiveWindowKeeper keeper;
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;
         case QMessageBox::Cancel: return Answer::Cancel;
@@ -210,6 +233,7 @@ public:
 
     int execModal(QDialog &dialog) override
     {
+        const ActiveWindowKeeper keeper;
         return dialog.exec();
     }
 };
