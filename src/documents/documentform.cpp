@@ -5,13 +5,16 @@
 #include "documents/documentposting.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
+#include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -245,6 +248,29 @@ bool DocumentForm::focusStaysInWindow() const
     const QWidget *to = QApplication::focusWidget();
     const QWidget *owner = window();
     return !to || to == owner || owner->isAncestorOf(to);
+}
+
+RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
+{
+    RevisionControls controls;
+    controls.Check1 = Forms::NamedControl<QCheckBox>(
+        QStringLiteral("Registra anche nello scadenzario"), "Check1", &window);
+    controls.Check1->setChecked(true);
+    controls.command1 = Forms::EntryButton(QStringLiteral("&Registra"), "command1", &window);
+    controls.command4 = Forms::EntryButton(QStringLiteral("&Elimina"), "command4", &window);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(controls.Check1);
+    bottom->addStretch();
+    bottom->addWidget(controls.command1);
+    bottom->addWidget(controls.command4);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(form);
+    layout->addLayout(bottom);
+    QWidget::setTabOrder(form->grid->lastTabStop(), controls.command1);
+    QWidget::setTabOrder(controls.command1, controls.command4);
+    QWidget::setTabOrder(controls.command4, controls.Check1);
+    return controls;
 }
 
 } // namespace Documents

@@ -7,7 +7,9 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class Session;
 
@@ -94,5 +96,15 @@ private:
     Session &m_session;
     bool m_handlersEnabled = true;
 };
+
+// The controls under the rows of a document's revision window: whether the due
+// dates are written again, then "&Registra" and "&Elimina". Laid out below
+// `form` in `window`, after the rows in tab order.
+struct RevisionControls {
+    QCheckBox *Check1;
+    QPushButton *command1;
+    QPushButton *command4;
+};
+RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form);
 
 } // namespace Documents

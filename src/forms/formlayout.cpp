@@ -28,6 +28,13 @@ QPushButton *NamedButton(const QString &text, QAnyStringView objectName, QWidget
     return NamedControl<QPushButton>(text, objectName, parent);
 }
 
+QPushButton *EntryButton(const QString &text, QAnyStringView objectName, QWidget *parent)
+{
+    QPushButton *button = NamedButton(text, objectName, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
 QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons)
 {
     auto *row = new QHBoxLayout;

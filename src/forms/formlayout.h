@@ -38,6 +38,10 @@ QComboBox *NamedCompletingCombo(QAnyStringView objectName, int length, QWidget *
 
 QPushButton *NamedButton(const QString &text, QAnyStringView objectName, QWidget *parent);
 
+// A button of an entry window: Enter belongs to the fields, so the button never
+// becomes the default one.
+QPushButton *EntryButton(const QString &text, QAnyStringView objectName, QWidget *parent);
+
 // The buttons at the right end of a row, in the given order.
 QHBoxLayout *ButtonRow(std::initializer_list<QWidget *> buttons);
 

@@ -1,6 +1,7 @@
 #include "journal/genericentrywindow.h"
 
 #include "forms/windowroutines.h"
+#include "forms/formlayout.h"
 #include "journal/genericentryform.h"
 
 #include <QHBoxLayout>
@@ -23,10 +24,7 @@ QList<QPushButton *> GenericEntryWindow::buildEntryWindow(
     auto *row = new QHBoxLayout;
     row->addStretch();
     for (const auto &[name, caption] : buttons) {
-        auto *button = new QPushButton(caption, window);
-        button->setObjectName(name);
-        // Enter belongs to the fields, never to a button.
-        button->setAutoDefault(false);
+        QPushButton *button = Forms::EntryButton(caption, name, window);
         row->addWidget(button);
         made.append(button);
     }

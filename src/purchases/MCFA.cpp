@@ -14,6 +14,7 @@
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
+#include "forms/formlayout.h"
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
 
@@ -37,15 +38,6 @@ FormOptions entryForm(MCFA::Document document)
     if (document == MCFA::Document::CreditNote)
         ShowCreditNoteReference(options);
     return options;
-}
-
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Enter belongs to the fields, never to a button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -76,12 +68,12 @@ MCFA::MCFA(Session &session, Document document, QWidget *parent)
         Combo1->hide();
     }
 
-    command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    Command2 = newButton(invoice ? QStringLiteral("Nuovo &fornitore")
+    command1 = Forms::EntryButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
+    Command2 = Forms::EntryButton(invoice ? QStringLiteral("Nuovo &fornitore")
                                  : QStringLiteral("&Nuovo fornitore"),
                          QStringLiteral("Command2"), this);
-    command3 = newButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
-    command4 = newButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
+    command3 = Forms::EntryButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
+    command4 = Forms::EntryButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *button : {command1, Command2, command3, command4})

@@ -10,6 +10,7 @@
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
+#include "forms/formlayout.h"
 #include "journal/revisionregistry.h"
 #include "platform/ui/dialogs.h"
 
@@ -44,14 +45,6 @@ FormOptions revisionForm(MCFA2::Document document)
     return options;
 }
 
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 MCFA2::MCFA2(Session &session, const QString &registrationNumber, QWidget *parent)
@@ -83,23 +76,10 @@ MCFA2::MCFA2(Session &session, Document document, const QString &registrationNum
     text5 = form->text5;
     text6 = form->text6;
     grid = form->grid;
-    Check1 = new QCheckBox(QStringLiteral("Registra anche nello scadenzario"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setChecked(true);
-    command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    command4 = newButton(QStringLiteral("&Elimina"), QStringLiteral("command4"), this);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Check1);
-    bottom->addStretch();
-    bottom->addWidget(command1);
-    bottom->addWidget(command4);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(form);
-    layout->addLayout(bottom);
-    QWidget::setTabOrder(grid->lastTabStop(), command1);
-    QWidget::setTabOrder(command1, command4);
-    QWidget::setTabOrder(command4, Check1);
+    const RevisionControls controls = AddRevisionControls(*this, form);
+    Check1 = controls.Check1;
+    command1 = controls.command1;
+    command4 = controls.command4;
     Forms::MapNumpadDecimalToComma(*this);
 
     auto onLeave = [this](QWidget *field, void (MCFA2::*handler)()) {

@@ -8,6 +8,7 @@
 #include "forms/fieldrules.h"
 #include "forms/datefield.h"
 #include "forms/windowroutines.h"
+#include "forms/formlayout.h"
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
 #include "receipts/dailyreceipts.h"
@@ -39,15 +40,6 @@ FormOptions receiptsForm()
     return options;
 }
 
-QPushButton *newButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Enter belongs to the fields, never to a button.
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 ReceiptsPanel::ReceiptsPanel(Session &session, Mode mode, QWidget *parent)
@@ -74,8 +66,8 @@ ReceiptsPanel::ReceiptsPanel(Session &session, Mode mode, QWidget *parent)
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setChecked(true);
     grid->setVatExtraction(true);
-    command1 = newButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    command4 = newButton(entry ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"),
+    command1 = Forms::EntryButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
+    command4 = Forms::EntryButton(entry ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"),
                          QStringLiteral("command4"), this);
 
     auto *bottom = new QHBoxLayout;

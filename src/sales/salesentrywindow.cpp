@@ -6,6 +6,7 @@
 #include "documents/windowopener.h"
 #include "forms/datefield.h"
 #include "forms/windowroutines.h"
+#include "forms/formlayout.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,10 +35,10 @@ SalesEntryWindow::SalesEntryWindow(Session &session, SalesKind kind, QWidget *pa
     text5 = form->text5;
     text6 = form->text6;
     grid = form->grid;
-    command1 = NewSalesButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    Command2 = NewSalesButton(QStringLiteral("&Nuovo cliente"), QStringLiteral("Command2"), this);
-    command3 = NewSalesButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
-    command4 = NewSalesButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
+    command1 = Forms::EntryButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
+    Command2 = Forms::EntryButton(QStringLiteral("&Nuovo cliente"), QStringLiteral("Command2"), this);
+    command3 = Forms::EntryButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
+    command4 = Forms::EntryButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *button : {command1, Command2, command3, command4})

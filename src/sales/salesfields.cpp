@@ -39,14 +39,6 @@ DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent)
     return new DocumentForm(session, options, parent);
 }
 
-QPushButton *NewSalesButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 SalesFields::SalesFields(Session &session, SalesKind kind, bool revision, DocumentForm *form)
     : m_session(session), m_kind(kind), m_revision(revision), m_form(form)
 {

@@ -22,9 +22,6 @@ namespace Sales {
 // numbers, the customer search, the credited invoice on credit notes.
 Documents::DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent);
 
-// A button of the sales windows; Enter belongs to the fields, never to a button.
-QPushButton *NewSalesButton(const QString &caption, const QString &name, QWidget *parent);
-
 class SalesFields {
 public:
     // Connects the handlers to the fields of `form`.

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "documents/documentform.h"
 #include "forms/windowroutines.h"
+#include "forms/formlayout.h"
 #include "journal/revisionregistry.h"
 #include "platform/ui/dialogs.h"
 
@@ -39,23 +40,10 @@ SalesRevisionWindow::SalesRevisionWindow(Session &session, SalesKind kind,
     text5 = form->text5;
     text6 = form->text6;
     grid = form->grid;
-    Check1 = new QCheckBox(QStringLiteral("Registra anche nello scadenzario"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setChecked(true);
-    command1 = NewSalesButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
-    command4 = NewSalesButton(QStringLiteral("&Elimina"), QStringLiteral("command4"), this);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Check1);
-    bottom->addStretch();
-    bottom->addWidget(command1);
-    bottom->addWidget(command4);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(form);
-    layout->addLayout(bottom);
-    QWidget::setTabOrder(grid->lastTabStop(), command1);
-    QWidget::setTabOrder(command1, command4);
-    QWidget::setTabOrder(command4, Check1);
+    const RevisionControls controls = AddRevisionControls(*this, form);
+    Check1 = controls.Check1;
+    command1 = controls.command1;
+    command4 = controls.command4;
     Forms::MapNumpadDecimalToComma(*this);
 
     m_fields = std::make_unique<SalesFields>(session, kind, true, form);
