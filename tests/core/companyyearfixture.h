@@ -4,6 +4,7 @@
 #include "core/datafiles.h"
 #include "core/records/counterrecord.h"
 #include "support/programfolder.h"
+#include "support/workstation.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,46 +60,10 @@ protected:
 };
 
 // The second workstation: tests/core/child/core_child.cpp on this company-year.
-class OtherWorkstation {
+class OtherWorkstation : public ChildWorkstation {
 public:
     OtherWorkstation(const Session &session, const QStringList &command)
+        : ChildWorkstation(QStringLiteral(CORE_CHILD_PATH), session, command)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(CORE_CHILD_PATH),
-                        QStringList{command.first(), session.programFolder, session.companyCode,
-                                    session.workingYear}
-                            + command.mid(1));
     }
-    ~OtherWorkstation()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // The next line the child prints; empty when none comes in time.
-    QByteArray readLine(int timeoutMs = 20000)
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(timeoutMs))
-                return QByteArray();
-        }
-        return m_process.readLine().trimmed();
-    }
-
-    // Every line up to its end; its exit code in *exitCode.
-    QList<QByteArray> finish(int *exitCode)
-    {
-        m_process.waitForFinished(60000);
-        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-        QList<QByteArray> lines;
-        for (const QByteArray &line : m_process.readAllStandardOutput().split('\n'))
-            if (!line.trimmed().isEmpty())
-                lines.append(line.trimmed());
-        return lines;
-    }
-
-private:
-    QProcess m_process;
 };

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "parties/parties.h"
 #include "support/programfolder.h"
+#include "support/workstation.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -104,44 +105,10 @@ inline void pressKey(QWidget *widget, int key, const QString &text = QString())
 }
 
 // The second workstation: tests/parties/child/parties_child.cpp on this company-year.
-class OtherWorkstation {
+class OtherWorkstation : public ChildWorkstation {
 public:
     OtherWorkstation(const Session &session, const QStringList &command)
+        : ChildWorkstation(QStringLiteral(PARTIES_CHILD_PATH), session, command)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(PARTIES_CHILD_PATH),
-                        QStringList{command.first(), session.programFolder, session.companyCode,
-                                    session.workingYear}
-                            + command.mid(1));
     }
-    ~OtherWorkstation()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    QByteArray readLine(int timeoutMs = 20000)
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(timeoutMs))
-                return QByteArray();
-        }
-        return m_process.readLine().trimmed();
-    }
-
-    QList<QByteArray> finish(int *exitCode)
-    {
-        m_process.waitForFinished(60000);
-        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-        QList<QByteArray> lines;
-        for (const QByteArray &line : m_process.readAllStandardOutput().split('\n'))
-            if (!line.trimmed().isEmpty())
-                lines.append(line.trimmed());
-        return lines;
-    }
-
-private:
-    QProcess m_process;
 };

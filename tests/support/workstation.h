@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/session.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+
+// A second workstation: a child program working on the same company-year,
+// started as `program command[0] folder company year command[1..]`. It is
+// killed if the test ends before it does.
+class ChildWorkstation {
+public:
+    ChildWorkstation(const QString &program, const Session &session, const QStringList &command)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, QStringList{command.first(), session.programFolder,
+                                             session.companyCode, session.workingYear}
+                                     + command.mid(1));
+    }
+    ~ChildWorkstation()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    ChildWorkstation(const ChildWorkstation &) = delete;
+    ChildWorkstation &operator=(const ChildWorkstation &) = delete;
+
+    // The next line the child prints; empty when none comes in time.
+    QByteArray readLine(int timeoutMs = 20000)
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(timeoutMs))
+                return QByteArray();
+        }
+        return m_process.readLine().trimmed();
+    }
+
+    // Every line up to its end; its exit code in *exitCode.
+    QList<QByteArray> finish(int *exitCode)
+    {
+        m_process.waitForFinished(60000);
+        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        QList<QByteArray> lines;
+        for (const QByteArray &line : m_process.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines.append(line.trimmed());
+        return lines;
+    }
+
+private:
+    QProcess m_process;
+};
