@@ -38,25 +38,6 @@ constexpr int LastNamedPredefinedCode = 22;
 
 const QString NoLevelCode = QStringLiteral("00000");
 
-// A key as the index holds it: cut to the index length, trailing blanks dropped.
-QString indexKey(const QString &key, int length)
-{
-    QString k = length > 0 ? key.left(length) : key;
-    while (k.endsWith(QLatin1Char(' ')))
-        k.chop(1);
-    return k;
-}
-
-int keyLength(const Isam::File &file, int keyNumber)
-{
-    const Isam::Layout *layout = file.layout();
-    if (keyNumber == Isam::PrimaryKey)
-        return AccountKeyLength;
-    if (!layout || keyNumber > layout->fieldCount())
-        return 0;
-    return layout->fields().at(keyNumber - 1).indexLength;
-}
-
 void report(Session &session, Isam::Status status, qint16 operation, qint16 position)
 {
     session.lastIsamStatus = status;
@@ -101,8 +82,8 @@ std::optional<ChartEntry> ChartIndexCursor::seek(const QString &key)
     if (status != Isam::StatusOk)
         return std::nullopt;
     ChartEntry entry{primaryKey, AccountRecord::fields().fromIsam(record)};
-    const int length = keyLength(file, m_keyNumber);
-    if (indexKey(foundKey, length) == indexKey(key, length))
+    // As the index compares: on the description indexes letter case aside.
+    if (file.keyText(m_keyNumber, foundKey) == file.keyText(m_keyNumber, key))
         return entry;
     // Only a longer key begins with the one asked for: it is the first entry
     // after where the key would stand.

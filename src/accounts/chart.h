@@ -37,8 +37,9 @@ class ChartIndexCursor {
 public:
     ChartIndexCursor(Session &session, int keyNumber);
 
-    // Looks `key` up; the entry whose key is exactly `key` (trailing blanks
-    // aside), or nullopt. session.lastIsamStatus holds the lookup's status.
+    // Looks `key` up; the entry whose key is `key` as the index compares it
+    // (trailing blanks aside, and letter case on a description index), or
+    // nullopt. session.lastIsamStatus holds the lookup's status.
     std::optional<ChartEntry> seek(const QString &key);
     // The next entry in the index, or nullopt with the status in session.lastIsamStatus.
     std::optional<ChartEntry> next();
@@ -49,7 +50,8 @@ private:
     std::optional<ChartEntry> m_pending;
 };
 
-// The entry whose description is exactly `description` (trailing blanks aside).
+// The entry whose description is `description`, trailing blanks and letter case
+// aside; an entry written exactly so is preferred to one in another case.
 std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description);
 // The entry under `code`; a failed read is reported at `position` (operation 5,
 // file 1) when position is not 0.

@@ -91,7 +91,8 @@ QStringList RewriteChartFile(Session &session)
     session.lastIsamStatus = Isam::kill(temp);
 
     QStringList failures;
-    if (report(session, Isam::create(temp, chartInfo->keyLength, TempChartOption, chartInfo->layout),
+    if (report(session, Isam::create(temp, chartInfo->keyLength, TempChartOption, chartInfo->layout,
+                                         chartInfo->caselessKeys),
                OperationCreate, 867)
         != Isam::StatusOk)
         failures.append(QStringLiteral("Creazione del file temppc non riuscita"));

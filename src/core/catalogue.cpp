@@ -19,7 +19,7 @@ const QString AccountLayout = QStringLiteral(
     "x30$,$,$,X16$,$,$,x2$,$,#,#,#,#,$,$,X10$,X5$,$,X15$,$,x2$,$,$,$,$,$,$,$,$,#,%,%,%,%,%,%,%,"
     "$,#,$,$,#,%,$,#,#,%,$,#,%,$,$,%,$,$,$,#,#,x31$,x32$,A31$,A31$,A31$");
 
-QList<DataFileInfo> buildCatalogue()
+QList<DataFileInfo> catalogueEntries()
 {
     using S = FileScope;
     return {
@@ -59,6 +59,24 @@ QList<DataFileInfo> buildCatalogue()
         {"ax", S::CompanyYear, QString(), 10, 0, QString(), {}},
         {"ce", S::CompanyYear, QString(), 27, 0, QString(), {}},
     };
+}
+
+// The indexes that type-ahead, search pop-ups and look-ups by name read: the
+// chart by description and by kind or party and description, the company
+// names, the payment terms, the remembered descriptions, the assets.
+QList<DataFileInfo> buildCatalogue()
+{
+    QList<DataFileInfo> catalogue = catalogueEntries();
+    const QList<int> chartKeys{1, 58, 59};
+    const QList<int> firstField{1};
+    for (DataFileInfo &info : catalogue) {
+        if (info.code == QLatin1String("pc") || info.code == QLatin1String("temppc"))
+            info.caselessKeys = chartKeys;
+        else if (info.code == QLatin1String("dataz") || info.code == QLatin1String("cpag")
+                 || info.code == QLatin1String("dx") || info.code == QLatin1String("ba"))
+            info.caselessKeys = firstField;
+    }
+    return catalogue;
 }
 
 QString scopePart(const DataFileInfo *info, const QString &year, const QString &company)

@@ -18,6 +18,9 @@ struct DataFileInfo {
     QString layout;          // the record layout exactly as passed at creation; empty likewise
     QList<int> keysRead;     // key numbers the program reads the file through (0 = primary)
     int createOption = 0;
+    // The indexes of names and descriptions, which compare without regard to
+    // letter case; codes, numbers and dates compare exactly.
+    QList<int> caselessKeys;
 };
 
 // Every data file the program knows, program-wide, per company and per company-year.

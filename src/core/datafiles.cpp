@@ -27,7 +27,24 @@ Isam::Status storeAndReport(Session &session, Isam::Status status, qint16 operat
 
 Isam::Status createDataFile(const QString &baseName, const DataFileInfo &info)
 {
-    return Isam::create(baseName, info.keyLength, info.createOption, info.layout);
+    return Isam::create(baseName, info.keyLength, info.createOption, info.layout,
+                        info.caselessKeys);
+}
+
+// A file written before its names and descriptions were compared without
+// regard to letter case is re-declared the first time it is opened: its keys
+// are rebuilt, its records stay. Should that fail the file still works, with
+// the comparison it was written with, and the next opening tries again.
+Isam::Status openDeclared(Isam::File &file, const QString &name, const QString &code)
+{
+    Isam::Status status = file.open(name);
+    const DataFileInfo *info = FindDataFile(code);
+    if (status != Isam::StatusOk || !info || info->layout.isEmpty()
+        || file.layout()->caselessKeys() == info->caselessKeys)
+        return status;
+    file.close();
+    Isam::declareCaselessKeys(name, info->caselessKeys);
+    return file.open(name);
 }
 
 // The company-year files in the order the year opening creates them, with the
@@ -59,7 +76,7 @@ Isam::Status createCompanyYearFile(Session &session, const QString &year, const 
 
 Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &code, qint16 position)
 {
-    const Isam::Status status = file.open(DataFileName(session, code));
+    const Isam::Status status = openDeclared(file, DataFileName(session, code), code);
     return storeAndReport(session, status, OperationOpen, code, position);
 }
 
@@ -72,7 +89,7 @@ Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QStr
                                   qint16 openPosition, qint16 createPosition)
 {
     const QString name = DataFileName(session, code);
-    Isam::Status status = file.open(name);
+    Isam::Status status = openDeclared(file, name, code);
     session.lastIsamStatus = status;
     if (status != Isam::StatusDosError) {
         ReportFileError(session, OperationOpen, reportNumber(code), openPosition);

@@ -126,7 +126,8 @@ private:
     {
         const DataFileInfo *info = FindDataFile(code);
         const QString name = DataFileName(m_session.programFolder, QString(), QString(), code);
-        const Isam::Status status = Isam::create(name, info->keyLength, info->createOption, info->layout);
+        const Isam::Status status = Isam::create(name, info->keyLength, info->createOption, info->layout,
+                                                  info->caselessKeys);
         if (status != Isam::StatusOk)
             return fail(QStringLiteral("l'archivio ") + code, status);
         return writeRecords(name, code, records);

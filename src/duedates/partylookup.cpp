@@ -29,24 +29,8 @@ QString kindLetter(bool customers)
 PartyLookup FindParty(Session &session, const QString &name, bool customers)
 {
     PartyLookup lookup;
-    std::optional<ChartEntry> entry = FindAccountByDescription(session, name);
-    if (!entry) {
-        // The index orders capitals apart: a name typed in other letter case
-        // is looked for among the parties of that side.
-        const QString letter = kindLetter(customers);
-        const QString wanted = name.trimmed().toCaseFolded();
-        ChartIndexCursor cursor(session, ChartKey::KindSearch);
-        std::optional<ChartEntry> next = cursor.seek(letter);
-        if (!next)
-            next = cursor.next();
-        while (next && next->record.kindSearchKey.startsWith(letter)) {
-            if (next->record.description.trimmed().toCaseFolded() == wanted) {
-                entry = next;
-                break;
-            }
-            next = cursor.next();
-        }
-    }
+    // The description index compares names without regard to letter case.
+    const std::optional<ChartEntry> entry = FindAccountByDescription(session, name);
     if (!entry)
         return lookup;
     lookup.found = true;

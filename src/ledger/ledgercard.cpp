@@ -28,19 +28,6 @@ QString registrationAmount(double value)
     return RightAligned(rowAmount(value), RegistrationAmountWidth);
 }
 
-// The whole chart in description order, for the one entry whose description
-// differs from the typed one only in letter case.
-std::optional<ChartEntry> findIgnoringCase(Session &session, const QString &wanted)
-{
-    ChartIndexCursor cursor(session, ChartKey::Description);
-    session.lastIsamStatus = session.accountFile.beforeFirst(ChartKey::Description);
-    while (std::optional<ChartEntry> entry = cursor.next()) {
-        if (entry->record.description.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<ChartEntry> FindCardAccount(Session &session, const QString &description)
@@ -48,9 +35,8 @@ std::optional<ChartEntry> FindCardAccount(Session &session, const QString &descr
     const QString wanted = description.trimmed();
     if (wanted.isEmpty())
         return std::nullopt;
+    // The description index compares without regard to letter case.
     std::optional<ChartEntry> entry = FindAccountByDescription(session, description);
-    if (!entry)
-        entry = findIgnoringCase(session, wanted);
     if (!entry || !Journal::IsPostableKind(entry->record.kind))
         return std::nullopt;
     return entry;

@@ -91,6 +91,9 @@ TEST_F(ChartTest, RefusalsComeInTheirOrderAndTakeNoNumber)
         {ChartLevel::Account, "Crediti", "", "", "Descrizione già registrata"},
         // Stored trimmed, so checked trimmed: blanks around it hide no duplicate.
         {ChartLevel::Group, "  Crediti ", "", "", "Descrizione già registrata"},
+        // Descriptions are the same whatever their letter case, accents included.
+        {ChartLevel::Group, "CREDITI", "", "", "Descrizione già registrata"},
+        {ChartLevel::Group, "IVA AD ESIGIBILITÀ DIFFERITA", "", "", "Descrizione già registrata"},
         {ChartLevel::Account, "Nuovo", "", "", "Non è stato associato nessun mastro"},
         {ChartLevel::Subaccount, "Nuovo", "", "", "Non è stato associato nessun conto"},
         {ChartLevel::Subaccount, "  ", "", "", "Non è stato associato nessun conto"},
@@ -248,4 +251,25 @@ TEST_F(ChartTest, ViewShowsWhereAnEntryStands)
     }
     // A description is found whole, never by its first letters.
     EXPECT_FALSE(LookUpAccountView(session(), "Credit"));
+}
+
+TEST_F(ChartTest, ADescriptionInAnotherLetterCaseIsNoNewEntry)
+{
+    const QString group = registered(ChartLevel::Group, QStringLiteral("Liquidità"));
+    const QString account = registered(ChartLevel::Account, QStringLiteral("Valori"),
+                                       QStringLiteral("liquidità"));
+    const QString cash = registered(ChartLevel::Subaccount, QStringLiteral("Cassa"),
+                                    QStringLiteral("VALORI"));
+    EXPECT_EQ(stored(account).groupNumber, group);
+    EXPECT_EQ(stored(cash).accountNumber, account);
+    const ChartRegistration refused = RegisterChartEntry(
+        session(), {ChartLevel::Subaccount, QStringLiteral("CASSA"), QString(), false,
+                    QStringLiteral("Valori")});
+    EXPECT_FALSE(refused.registered);
+    EXPECT_EQ(refused.message, QStringLiteral("Descrizione già registrata"));
+    // Found whatever the case typed; codes are never looked up so.
+    const std::optional<ChartEntry> found = FindAccountByDescription(session(), "cASSA");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->code, cash);
+    EXPECT_TRUE(ReadAccount(session(), cash));
 }

@@ -286,3 +286,21 @@ TEST_F(MoreSearchTest, AssetsAreListedFromTheTypedDescription)
 }
 
 } // namespace
+
+TEST_F(MoreSearchTest, PopupsFindTheTextTypedInAnotherLetterCase)
+{
+    put("00401", "s", "CITTÀ DI TRENTO", "p", "00001", "00005");
+    const QString chosen = show(SearchPopupKind::AllEntries, "cassa 03", [](QListWidget *list) {
+        EXPECT_EQ(shownRows(list), cassa(30, 35));
+        list->setCurrentRow(2);
+        pressKey(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, "Cassa 032");
+    EXPECT_EQ(show(SearchPopupKind::Customers, "CASSA R", [](QListWidget *list) {
+                  EXPECT_EQ(shownRows(list).first(), party("Cassa Rurale", "Trento"));
+                  pressKey(list, Qt::Key_Return);
+              }),
+              LeftAligned("Cassa Rurale", 30));
+    EXPECT_EQ(FillSearchList(session(), SearchPopupKind::Subaccounts, "città").rows.first(),
+              "CITTÀ DI TRENTO");
+}

@@ -33,6 +33,9 @@ TEST_F(ChartTest, TypeAheadProposesTheFirstDescriptionBeginningWithTheText)
     const Case cases[] = {
         {"C", 1, 'r', true, "Cr", 2, 0},                 // two letters: no lookup
         {"Cr", 2, 'e', true, "Crediti", 3, 4},            // the rest proposed, selected
+        {"cr", 2, 'e', true, "Crediti", 3, 4},            // whatever the letter case
+        {"iva ad esigibilit", 17, QChar(0xE0), true, "Iva ad esigibilità differita", 18, 10},
+        {"CREDIT", 6, 'I', true, "CREDITI", 7, 0},        // an exact description: as typed
         {"Credit", 6, 'i', true, "Crediti", 7, 0},        // an exact description: as typed
         {"Cred", 4, '\b', true, "Cre", 3, 0},             // Backspace: no lookup
         {"Crediti", 3, 'x', false, "Crediti", 7, 0},      // caret inside: the field's own
@@ -66,6 +69,13 @@ TEST_F(ChartTest, TypeAheadInAFieldFollowsTheSetting)
     type(field, "Cre");
     EXPECT_EQ(field.text(), "Crediti");
     EXPECT_EQ(field.selectedText(), "diti");
+    // Typed in small letters, the description is proposed as it is written.
+    field.clear();
+    type(field, "cre");
+    EXPECT_EQ(field.text(), "Crediti");
+    EXPECT_EQ(field.selectedText(), "diti");
+    field.clear();
+    type(field, "Cre");
     // The next key replaces the proposal; the one after is looked up again.
     type(field, "d");
     EXPECT_EQ(field.text(), "Cred");

@@ -1,5 +1,7 @@
 #include "core/catalogue.h"
 #include "core/datafiles.h"
+#include "core/records/accountrecord.h"
+#include "core/records/exactlookup.h"
 
 #include "support/programfolder.h"
 
@@ -100,6 +102,7 @@ TEST(DataFiles, CreatesTheCompanyYearFiles)
         Isam::File file;
         ASSERT_EQ(file.open(name), Isam::StatusOk);
         EXPECT_EQ(file.layout()->text(), FindDataFile(code)->layout);
+        EXPECT_EQ(file.layout()->caselessKeys(), FindDataFile(code)->caselessKeys);
     }
     EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
     EXPECT_EQ(folder.session.lastIsamStatus, Isam::StatusOk);
@@ -161,6 +164,53 @@ TEST(DataFiles, OpenAndCloseProceduresReportTheirPositions)
         EXPECT_EQ(row.open(folder.session, file), Isam::StatusOk) << row.file;
         EXPECT_EQ(row.close(folder.session, file), Isam::StatusOk) << row.file;
     }
+    EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
+}
+
+// The chart's descriptions and search keys, the company names, the payment
+// terms, the remembered descriptions and the assets are compared without
+// regard to letter case; codes and numbers exactly.
+TEST(DataFiles, AFileWrittenWithExactNamesIsRedeclaredWhenOpened)
+{
+    EXPECT_EQ(FindDataFile(QStringLiteral("pc"))->caselessKeys, (QList<int>{1, 58, 59}));
+    EXPECT_EQ(FindDataFile(QStringLiteral("mc"))->caselessKeys, QList<int>());
+    TestProgramFolder folder;
+    ASSERT_TRUE(folder.setUpData());
+    folder.chooseCompany();
+    Session &session = folder.session;
+    const QString chart = DataFileName(session, QStringLiteral("pc"));
+
+    // As the chart was written before: every key compared exactly.
+    ASSERT_EQ(Isam::declareCaselessKeys(chart, {}), Isam::StatusOk);
+    Isam::File old;
+    ASSERT_EQ(old.open(chart), Isam::StatusOk);
+    AccountRecord found;
+    EXPECT_EQ(ReadExactByIndex(old, 1, &AccountRecord::description, "crediti", found),
+              Isam::StatusNotFound);
+    AccountRecord added = AccountRecord::fields().blank();
+    added.description = QStringLiteral("CITTÀ NUOVA");
+    added.kind = QStringLiteral("s");
+    ASSERT_EQ(WriteRecord(old, QStringLiteral("00500"), added, Isam::PutMode::Insert),
+              Isam::StatusOk);
+    ASSERT_EQ(old.close(), Isam::StatusOk);
+
+    ASSERT_EQ(OpenDataFile(session, session.accountFile, QStringLiteral("pc"), 1305),
+              Isam::StatusOk);
+    Isam::File &file = session.accountFile;
+    EXPECT_EQ(file.layout()->caselessKeys(), (QList<int>{1, 58, 59}));
+    QString code;
+    ASSERT_EQ(ReadExactByIndex(file, 1, &AccountRecord::description, "crediti", found, &code),
+              Isam::StatusOk);
+    EXPECT_EQ(found.description, QStringLiteral("Crediti"));
+    EXPECT_EQ(code, QString(ReceivablesAccount));
+    ASSERT_EQ(ReadExactByIndex(file, 1, &AccountRecord::description, "città nuova", found, &code),
+              Isam::StatusOk);
+    EXPECT_EQ(code, QStringLiteral("00500"));
+    // The kind letters are codes: still exact.
+    Isam::Record record;
+    EXPECT_EQ(file.get(7, Isam::GetOperation::Equal, QStringLiteral("S"), record),
+              Isam::StatusNotFound);
+    EXPECT_EQ(file.get(7, Isam::GetOperation::Equal, QStringLiteral("s"), record), Isam::StatusOk);
     EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
 }
 

@@ -141,6 +141,41 @@ TEST_F(GenericEntryWindowTest, DescriptionTypedIsCompletedFromMemoryWhenTheSetti
     }
 }
 
+TEST_F(GenericEntryWindowTest, AccountCellsFindDescriptionsWhateverTheirLetterCase)
+{
+    addAccount(QStringLiteral("00063"), QStringLiteral("PUBBLICITÀ"), AccountKind::Subaccount,
+               QString(CostsAccount), QString(SundryCostsAccount));
+    session.parameters.autoCompleteDescriptions = 1;
+    MCMG window(session);
+    fill(window, QStringLiteral("Text1"), QStringLiteral("15/03/2024"));
+
+    // Typed in small letters, the row's account is proposed as it is written.
+    QLineEdit *first = control(window, QStringLiteral("conto(0)"));
+    for (const char *key : {"c", "a", "s"})
+        type(first, Qt::Key_unknown, QString::fromLatin1(key));
+    EXPECT_EQ(first->text(), QStringLiteral("Cassa"));
+    EXPECT_EQ(first->selectedText(), QStringLiteral("sa"));
+    leave(first);
+    fill(window, QStringLiteral("dare(0)"), QStringLiteral("10"));
+    QLineEdit *second = control(window, QStringLiteral("conto(1)"));
+    for (const char *key : {"p", "u", "b"})
+        type(second, Qt::Key_unknown, QString::fromLatin1(key));
+    EXPECT_EQ(second->text(), QStringLiteral("PUBBLICITÀ"));
+    EXPECT_EQ(second->selectedText(), QStringLiteral("BLICITÀ"));
+    // A name typed whole in another case is the account.
+    second->setText(QStringLiteral("banca & c."));
+    leave(second);
+    EXPECT_EQ(dialogs().beeps(), 0);
+    fill(window, QStringLiteral("avere(1)"), QStringLiteral("10"));
+
+    control<QPushButton>(window, QStringLiteral("command1"))->click();
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].second.accountCode, Cash);
+    EXPECT_EQ(lines[1].second.accountCode, Bank);
+    EXPECT_EQ(totals(Bank), (Totals{0, 10, -10}));
+}
+
 TEST_F(GenericEntryWindowTest, RevisionChosenInTheListIsEditedAndPostedAgain)
 {
     RegisterGenericEntryRevision();

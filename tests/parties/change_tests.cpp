@@ -56,7 +56,9 @@ TEST_F(PartiesTest, ANewNameIsCheckedAgainstTheWholeChartAndRebuildsTheSearchKey
     const QString code = registered(PartyKind::Customer, QStringLiteral("Cliente Uno"));
     PartyChange change = changeOf(session(), PartyKind::Customer, QStringLiteral("Cliente Uno"));
 
-    for (const QString taken : {QStringLiteral("Fornitore Uno"), QStringLiteral("Debiti")}) {
+    // Names are the same whatever their letter case.
+    for (const QString taken : {QStringLiteral("Fornitore Uno"), QStringLiteral("Debiti"),
+                                QStringLiteral("FORNITORE UNO"), QStringLiteral("debiti")}) {
         change.data.description = taken;
         EXPECT_TRUE(ChangesName(change));
         const PartyOutcome refused = SavePartyChange(session(), PartyKind::Customer, change);
@@ -163,7 +165,8 @@ TEST_F(PartiesTest, ChangeWindowLoadsRewritesAndForgetsTheParty)
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes().at(0).text, QStringLiteral("Non è stato selezionato nessun fornitore"));
 
-    window->text17->setText(QStringLiteral("Fornitore Due                 "));
+    // The party is found by its name typed in another letter case.
+    window->text17->setText(QStringLiteral("FORNITORE due                 "));
     window->text17_LostFocus();
     EXPECT_EQ(window->loadedPartyCode(), code);
     EXPECT_EQ(window->Text1->text(), QStringLiteral("Fornitore Due"));

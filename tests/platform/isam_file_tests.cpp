@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace Isam;
 
@@ -616,3 +617,132 @@ TEST_F(IsamFileTest, LargeTextFieldsAreStoredWhole)
     ASSERT_EQ(other.get(PrimaryKey, Equal, QStringLiteral("BIG"), record), StatusOk);
     EXPECT_EQ(record.at(0).toString(), text);
 }
+
+namespace {
+
+// Field 1 is a name index that ignores letter case, field 2 a code index that
+// does not.
+const QString NamesLayout = QStringLiteral("x12$,x6$");
+
+class IsamCaselessTest : public IsamDiskFileTest {
+protected:
+    void putNames(File &names)
+    {
+        for (const auto &[key, name, code] :
+             {std::tuple{"A", "Crediti", "Ab1"}, {"B", "CITTÀ DI TRENTO", "ab1"},
+              {"C", "cassa", "AB2"}, {"D", "Cassa", "ab2"}, {"E", "Banca & C.", "B"}})
+            ASSERT_EQ(names.put(QString::fromLatin1(key),
+                                {QString::fromUtf8(name), QString::fromLatin1(code)},
+                                PutMode::Insert),
+                      StatusOk);
+    }
+};
+
+TEST_F(IsamCaselessTest, NameIndexesIgnoreLetterCaseAndCodesCompareExactly)
+{
+    const QString base = path(QStringLiteral("2007ABpc"));
+    ASSERT_EQ(create(base, 5, 0, NamesLayout, {1}), StatusOk);
+    File names;
+    ASSERT_EQ(names.open(base), StatusOk);
+    EXPECT_EQ(names.layout()->caselessKeys(), QList<int>{1});
+    putNames(names);
+
+    struct Case {
+        int keyNumber;
+        const char *key;
+        const char *found;
+    };
+    const Case cases[] = {
+        {1, "cre", "A"},             // a prefix, in another case
+        {1, "CREDITI   ", "A"},      // trailing blanks aside
+        {1, "città", "B"},           // accented letters too
+        {1, "Città di", "B"},
+        {1, "CASSA", "C"},           // equal names in the order written
+        {1, "banca", "E"},
+        {1, "cz", "#1"},
+        {2, "Ab1", "A"},             // codes compare exactly
+        {2, "ab1", "B"},
+        {2, "AB1", "#1"},
+        {PrimaryKey, "a", "#1"},
+        {PrimaryKey, "A", "A"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(read(names, c.keyNumber, Equal, QString::fromUtf8(c.key)),
+                  QString::fromLatin1(c.found))
+            << c.keyNumber << " " << c.key;
+
+    // A scan from a key runs in the same order as the look-ups compare.
+    EXPECT_EQ(scan(names, 1), QStringList({"E", "C", "D", "B", "A"}));
+    EXPECT_EQ(scan(names, 1, Previous), QStringList({"A", "B", "D", "C", "E"}));
+    QStringList from;
+    EXPECT_EQ(names.scan(1, QStringLiteral("CIT"), {1}, [&](const Record &values) {
+        from.append(values.at(0).toString());
+        return true;
+    }), StatusOk);
+    EXPECT_EQ(from, QStringList({"CITTÀ DI TRENTO", "Crediti"}));
+    // Stepping on from a record read through another index finds its place.
+    EXPECT_EQ(read(names, 2, Equal, QStringLiteral("ab2")), QStringLiteral("D"));
+    EXPECT_EQ(read(names, 1, Next), QStringLiteral("B"));
+
+    EXPECT_EQ(names.keyText(1, QStringLiteral("CITTÀ  ")), QStringLiteral("città"));
+    EXPECT_EQ(names.keyText(2, QStringLiteral("Ab1 ")), QStringLiteral("Ab1"));
+    // Records come back as they were written.
+    Record record;
+    ASSERT_EQ(names.get(1, Equal, QStringLiteral("città"), record), StatusOk);
+    EXPECT_EQ(record.at(0).toString(), QStringLiteral("CITTÀ DI TRENTO"));
+
+    // The declaration belongs to the file.
+    ASSERT_EQ(names.close(), StatusOk);
+    ASSERT_EQ(names.open(base), StatusOk);
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("CRE")), QStringLiteral("A"));
+
+    EXPECT_EQ(create(path(QStringLiteral("bad")), 5, 0, NamesLayout, {3}), StatusBadArgument);
+    EXPECT_EQ(create(path(QStringLiteral("bad")), 5, 0, QStringLiteral("$,x6$"), {1}),
+              StatusBadArgument);
+}
+
+TEST_F(IsamCaselessTest, AFileWrittenWithExactKeysIsRedeclaredWithItsRecords)
+{
+    // As every file was written before names ignored letter case.
+    const QString base = path(QStringLiteral("2007ABpc"));
+    ASSERT_EQ(create(base, 5, 0, NamesLayout), StatusOk);
+    QFile description(base + QStringLiteral(".ISM"));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(description.readAll().contains("caseless"));
+    description.close();
+    File names;
+    ASSERT_EQ(names.open(base), StatusOk);
+    putNames(names);
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("cre")), QStringLiteral("#1"));
+    ASSERT_EQ(names.close(), StatusOk);
+
+    ASSERT_EQ(declareCaselessKeys(base, {1}), StatusOk);
+    ASSERT_EQ(names.open(base), StatusOk);
+    EXPECT_EQ(names.layout()->caselessKeys(), QList<int>{1});
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("cre")), QStringLiteral("A"));
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("CITTÀ")), QStringLiteral("B"));
+    EXPECT_EQ(scan(names, 1), QStringList({"E", "C", "D", "B", "A"}));
+    EXPECT_EQ(read(names, 2, Equal, QStringLiteral("AB1")), QStringLiteral("#1"));
+    Record record;
+    ASSERT_EQ(names.get(PrimaryKey, Equal, QStringLiteral("D"), record), StatusOk);
+    EXPECT_EQ(record, (Record{QStringLiteral("Cassa"), QStringLiteral("ab2")}));
+    // Records written from now on take the same keys.
+    ASSERT_EQ(names.put(QStringLiteral("F"), {QStringLiteral("DEBITI"), QString()},
+                        PutMode::Insert),
+              StatusOk);
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("debiti")), QStringLiteral("F"));
+    ASSERT_EQ(names.close(), StatusOk);
+
+    // Declared again as it is: nothing changes; and back to exact keys.
+    EXPECT_EQ(declareCaselessKeys(base, {1}), StatusOk);
+    ASSERT_EQ(declareCaselessKeys(base, {}), StatusOk);
+    ASSERT_EQ(names.open(base), StatusOk);
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("cre")), QStringLiteral("#1"));
+    EXPECT_EQ(read(names, 1, Equal, QStringLiteral("Cre")), QStringLiteral("A"));
+    ASSERT_EQ(names.close(), StatusOk);
+
+    EXPECT_EQ(declareCaselessKeys(base, {2, 3}), StatusBadArgument);
+    EXPECT_EQ(declareCaselessKeys(path(QStringLiteral("missing")), {1}), StatusDosError);
+}
+
+} // namespace

@@ -170,7 +170,7 @@ bool bindableValues(const Layout &layout, const Record &record, std::vector<Boun
         }
         if (field.indexLength > 0) {
             BoundValue key;
-            key.bytes = keyBytes(value.toString(), field.indexLength);
+            key.bytes = keyBytes(value.toString(), field.indexLength, field.caseless);
             keys.push_back(std::move(key));
         }
         values.push_back(std::move(bound));
@@ -362,6 +362,16 @@ int FileImpl::keyLength(int keyNumber) const
                                    : m_layout.fields().at(keyNumber - 1).indexLength;
 }
 
+QByteArray FileImpl::indexKey(int keyNumber, QStringView text) const
+{
+    return keyBytes(text, keyLength(keyNumber), m_layout.isCaseless(keyNumber));
+}
+
+QString FileImpl::keyText(int keyNumber, const QString &text) const
+{
+    return isKey(keyNumber) ? textFromUtf8(indexKey(keyNumber, text)) : text;
+}
+
 sqlite3_stmt *FileImpl::prepare(Statement &slot, const QString &sql)
 {
     if (!slot) {
@@ -506,7 +516,7 @@ void FileImpl::carryPositionTo(int keyNumber)
         moved.keyNumber = keyNumber;
         moved.key = keyNumber == PrimaryKey
             ? m_position.primaryKey
-            : keyBytes(m_position.record.at(keyNumber - 1).toString(), keyLength(keyNumber));
+            : indexKey(keyNumber, m_position.record.at(keyNumber - 1).toString());
     }
     m_position = std::move(moved);
 }
@@ -544,7 +554,7 @@ Status FileImpl::seek(int keyNumber, const QString &key)
     sqlite3_stmt *statement = readStatement(keyNumber, GetOperation::Equal);
     if (!statement)
         return m_prepareStatus;
-    const QByteArray lookup = keyBytes(key, keyLength(keyNumber));
+    const QByteArray lookup = indexKey(keyNumber, key);
     bindText(statement, 1, lookup);
     const int result = sqlite3_step(statement);
     if (result == SQLITE_ROW && matchesLookup(columnBytes(statement, 2), lookup)) {
@@ -751,7 +761,7 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     Statement statement(prepared);
     if (result != SQLITE_OK)
         return statusFromSqlite(db, result);
-    const QByteArray lookup = keyBytes(fromKey, keyLength(keyNumber));
+    const QByteArray lookup = indexKey(keyNumber, fromKey);
     sqlite3_bind_text(prepared, 1, lookup.constData(), int(lookup.size()), SQLITE_TRANSIENT);
 
     Record values;

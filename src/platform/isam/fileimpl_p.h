@@ -27,6 +27,7 @@ public:
     bool isOpen() const { return m_own.db != nullptr; }
     const Layout &layout() const { return m_layout; }
     const QString &baseName() const { return m_baseName; }
+    QString keyText(int keyNumber, const QString &text) const;
 
     Status get(int keyNumber, GetOperation operation, const QString &key, Record &record,
                QString *foundKey, QString *foundPrimaryKey);
@@ -106,6 +107,8 @@ private:
 
     bool isKey(int keyNumber) const;
     int keyLength(int keyNumber) const;
+    // A key of that index as its column holds it.
+    QByteArray indexKey(int keyNumber, QStringView text) const;
     sqlite3_stmt *prepare(Statement &slot, const QString &sql);
     sqlite3_stmt *readStatement(int keyNumber, GetOperation operation);
     sqlite3_stmt *writeStatement(PutMode mode);

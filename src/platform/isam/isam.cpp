@@ -67,6 +67,32 @@ bool Layout::isIndex(int keyNumber) const
         && m_fields.at(keyNumber - 1).indexLength > 0;
 }
 
+bool Layout::isCaseless(int keyNumber) const
+{
+    return isIndex(keyNumber) && m_fields.at(keyNumber - 1).caseless;
+}
+
+QList<int> Layout::caselessKeys() const
+{
+    QList<int> keys;
+    for (int n = 1; n <= fieldCount(); ++n) {
+        if (isCaseless(n))
+            keys.append(n);
+    }
+    return keys;
+}
+
+bool Layout::setCaselessKeys(const QList<int> &keyNumbers)
+{
+    for (int keyNumber : keyNumbers) {
+        if (!isIndex(keyNumber))
+            return false;
+    }
+    for (int n = 1; n <= fieldCount(); ++n)
+        m_fields[n - 1].caseless = keyNumbers.contains(n);
+    return true;
+}
+
 namespace {
 
 QVariant emptyValue(FieldType type)
@@ -136,10 +162,11 @@ Record emptyRecord(const Layout &layout)
 
 // An existing file of the same name is replaced: the new one is built first,
 // and the old disk files (in any letter case) go only once it is complete.
-Status create(const QString &baseName, int primaryKeyLength, int option, const QString &layoutText)
+Status create(const QString &baseName, int primaryKeyLength, int option, const QString &layoutText,
+              const QList<int> &caselessKeys)
 {
-    const auto layout = Layout::parse(layoutText);
-    if (!layout || primaryKeyLength < 1)
+    auto layout = Layout::parse(layoutText);
+    if (!layout || primaryKeyLength < 1 || !layout->setCaselessKeys(caselessKeys))
         return StatusBadArgument;
     const QFileInfo base(baseName);
     if (base.fileName().isEmpty() || !base.dir().exists())
@@ -171,6 +198,81 @@ Status create(const QString &baseName, int primaryKeyLength, int option, const Q
         return StatusDiskError;
     syncFolder(folder);
     return StatusOk;
+}
+
+namespace {
+
+constexpr int RebuildBusyTimeoutMs = 10000;
+
+// isam_key(text, length, caseless): a key column's value, as the record manager
+// computes it when a record is written.
+void keyFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    const QString value = textFromUtf8(text, sqlite3_value_bytes(arguments[0]));
+    const QByteArray key = keyBytes(value, sqlite3_value_int(arguments[1]),
+                                    sqlite3_value_int(arguments[2]) != 0);
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+Status rebuildKeys(const QString &dataFile, const Layout &layout, const QList<int> &keyNumbers)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE;
+    int result = sqlite3_open_v2(QFile::encodeName(dataFile).constData(), &db, flags, nullptr);
+    if (result == SQLITE_OK) {
+        // Others' commits hold the file for their length, as for any writer.
+        sqlite3_busy_timeout(db, RebuildBusyTimeoutMs);
+        result = sqlite3_create_function(db, "isam_key", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                         nullptr, keyFunction, nullptr, nullptr);
+    }
+    QStringList assignments;
+    for (int n : keyNumbers) {
+        assignments.append(QStringLiteral("%1 = isam_key(%2, %3, %4)")
+                               .arg(keyColumnName(n), columnName(n))
+                               .arg(layout.fields().at(n - 1).indexLength)
+                               .arg(layout.isCaseless(n) ? 1 : 0));
+    }
+    // One transaction: the keys are rebuilt all together or not at all.
+    const QByteArray sql = "BEGIN IMMEDIATE;UPDATE records SET "
+        + assignments.join(QStringLiteral(", ")).toUtf8() + ";COMMIT;";
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    const Status status = statusFromSqlite(db, result);
+    if (result != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_close(db) != SQLITE_OK && status == StatusOk)
+        return StatusDiskError;
+    return status;
+}
+
+} // namespace
+
+// The keys are rebuilt before the description changes: should the description
+// not be written, the next declaration finds the keys already right (folding
+// is idempotent) and writes it again.
+Status declareCaselessKeys(const QString &baseName, const QList<int> &caselessKeys)
+{
+    const DiskFiles files = findDiskFiles(baseName);
+    if (files.description.isEmpty() || files.data.isEmpty())
+        return StatusDosError;
+    auto description = readDescription(files.description);
+    if (!description)
+        return StatusDiskError;
+    Layout declared = description->layout;
+    if (!declared.setCaselessKeys(caselessKeys))
+        return StatusBadArgument;
+    QList<int> changed;
+    for (int n = 1; n <= declared.fieldCount(); ++n) {
+        if (declared.isIndex(n) && declared.isCaseless(n) != description->layout.isCaseless(n))
+            changed.append(n);
+    }
+    if (changed.isEmpty())
+        return StatusOk;
+    if (const Status status = rebuildKeys(files.data, declared, changed); status != StatusOk)
+        return status;
+    description->layout = declared;
+    return writeDescription(files.description, *description) ? StatusOk : StatusDiskError;
 }
 
 // Deleting a file that is not there is no failure: the caller wants it gone.
@@ -231,6 +333,11 @@ const Layout *File::layout() const
 QString File::baseName() const
 {
     return isOpen() ? d->baseName() : QString();
+}
+
+QString File::keyText(int keyNumber, const QString &text) const
+{
+    return isOpen() ? d->keyText(keyNumber, text) : QString();
 }
 
 Status File::get(int keyNumber, GetOperation operation, const QString &key, Record &record,

@@ -38,6 +38,9 @@ struct FieldSpec {
     FieldType type = FieldType::Text;
     int arrayLength = 0;   // 0: a single value; n: an array of n elements
     int indexLength = 0;   // 0: no index; n: an index on the first n characters
+    // An index of names and descriptions: its keys compare without regard to
+    // letter case ("città" finds "CITTÀ"). Declared apart from the layout string.
+    bool caseless = false;
     bool operator==(const FieldSpec &) const = default;
 };
 
@@ -53,6 +56,11 @@ public:
     int fieldCount() const { return int(m_fields.size()); }
     // Key number n is the index on field n (1-based); 0 is the primary key.
     bool isIndex(int keyNumber) const;
+    bool isCaseless(int keyNumber) const;
+    // The indexes whose keys compare without regard to letter case, ascending.
+    QList<int> caselessKeys() const;
+    // False, changing nothing, when one of keyNumbers is no index.
+    bool setCaselessKeys(const QList<int> &keyNumbers);
 
 private:
     QString m_text;
@@ -66,7 +74,14 @@ using Record = QVariantList;
 // An empty record of the layout's shape (empty texts, zeros, full arrays).
 Record emptyRecord(const Layout &layout);
 
-Status create(const QString &baseName, int primaryKeyLength, int option, const QString &layout);
+// caselessKeys: the indexes of the layout whose keys compare without regard to
+// letter case; every other key, the primary one included, compares exactly.
+Status create(const QString &baseName, int primaryKeyLength, int option, const QString &layout,
+              const QList<int> &caselessKeys = {});
+// Makes exactly caselessKeys the indexes of an existing file that compare
+// without regard to letter case, rebuilding the keys of those that change; the
+// records stay as they are. A file declared so already is left alone.
+Status declareCaselessKeys(const QString &baseName, const QList<int> &caselessKeys);
 Status kill(const QString &baseName);
 // True when the three disk files of baseName exist (letter case ignored).
 bool exists(const QString &baseName);
@@ -93,6 +108,10 @@ public:
     bool isOpen() const;
     const Layout *layout() const;
     QString baseName() const;
+    // `text` as key number keyNumber holds and compares it: cut to the key's
+    // length, trailing blanks dropped, case-folded on a caseless index. Two
+    // texts are the same key when these are equal.
+    QString keyText(int keyNumber, const QString &text) const;
 
     // Reads through key number keyNumber. Equal reads the first record whose key
     // starts with key (trailing blanks ignored); when none does, the position is

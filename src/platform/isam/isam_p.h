@@ -41,6 +41,10 @@ QStringList allDiskFiles(const QString &baseName);
 // Keys are kept right-trimmed and cut to their declared length, as UTF-8: byte
 // order of UTF-8 is code point order, so keys compare ordinally.
 QByteArray keyBytes(QStringView key, int length);
+// The same for a key that compares without regard to letter case: the cut key
+// case-folded, so the index still compares bytes (fast, and the same order for
+// every reader) while "Crediti" and "crediti" become one key.
+QByteArray keyBytes(QStringView key, int length, bool caseless);
 
 // NFS, SMB and friends cannot share SQLite's WAL index between machines.
 bool isNetworkFolder(const QString &path);

@@ -67,6 +67,18 @@ std::optional<Description> readDescription(const QString &path)
         || !optionOk || !layout)
         return std::nullopt;
     description.layout = *layout;
+    // Files written before indexes could ignore letter case have no such line.
+    QList<int> caseless;
+    for (const QByteArray &number : values.value("caseless").split(',')) {
+        bool ok = false;
+        if (number.trimmed().isEmpty())
+            continue;
+        caseless.append(number.toInt(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!description.layout.setCaselessKeys(caseless))
+        return std::nullopt;
     return description;
 }
 
@@ -80,6 +92,13 @@ bool writeDescription(const QString &path, const Description &description)
     text += "layout=" + description.layout.text().toUtf8() + '\n';
     text += "keylength=" + QByteArray::number(description.primaryKeyLength) + '\n';
     text += "option=" + QByteArray::number(description.option) + '\n';
+    const QList<int> caseless = description.layout.caselessKeys();
+    if (!caseless.isEmpty()) {
+        QByteArrayList numbers;
+        for (int keyNumber : caseless)
+            numbers.append(QByteArray::number(keyNumber));
+        text += "caseless=" + numbers.join(',') + '\n';
+    }
     file.write(text);
     return file.commit();
 }
@@ -132,7 +151,9 @@ QStringList allDiskFiles(const QString &baseName)
     return files;
 }
 
-QByteArray keyBytes(QStringView key, int length)
+namespace {
+
+QStringView cutKey(QStringView key, int length)
 {
     if (key.size() > length) {
         key = key.first(length);
@@ -141,7 +162,21 @@ QByteArray keyBytes(QStringView key, int length)
     }
     while (!key.isEmpty() && key.back() == u' ')
         key.chop(1);
-    return key.toUtf8();
+    return key;
+}
+
+} // namespace
+
+QByteArray keyBytes(QStringView key, int length)
+{
+    return cutKey(key, length).toUtf8();
+}
+
+QByteArray keyBytes(QStringView key, int length, bool caseless)
+{
+    // Cut first, fold after: the length counts the characters as written.
+    const QStringView cut = cutKey(key, length);
+    return caseless ? cut.toString().toCaseFolded().toUtf8() : cut.toUtf8();
 }
 
 bool isNetworkFolder(const QString &path)
