@@ -152,6 +152,8 @@ TEST_F(MemoriesTest, DescriptionCompletion)
         {"Boll", "Bolletta telefono"},
         {"Xyz", "Xyz"},
         {"BOLLETTA", "Bolletta telefono"},            // letter case aside
+        {"bol", "Bolletta telefono"},
+        {"affitto locali", "Affitto locali"},          // completed to the form remembered
         {"Zz", "Zz"},
     };
     for (const auto &[typed, shown] : cases)

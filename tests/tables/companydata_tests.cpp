@@ -45,6 +45,8 @@ TEST_F(CompanyDataTest, RefusalsLeaveTheRegistryAndTheCompanyInUseAsTheyWere)
          "La ragione sociale non è stata inserita"},
         {"another company's name", stored("YY").name, CompanySaveResult::NameTaken,
          "Ragione sociale già registrata"},
+        {"the same in other letters", stored("YY").name.toLower(), CompanySaveResult::NameTaken,
+         "Ragione sociale già registrata"},
     };
     for (const Case &c : cases) {
         const CompanySaveResult result =

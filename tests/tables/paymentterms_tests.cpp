@@ -263,6 +263,12 @@ TEST_F(RegpagWindowTest, PickingDescriptionOnlyTermsDisablesTheTermControls)
     ASSERT_FALSE(dialogs().boxes().isEmpty());
     EXPECT_EQ(dialogs().boxes().last().text, "Descrizione già registrata");
     EXPECT_EQ(dialogs().boxes().last().title, "Errore");
+    // So is the same description in other letters.
+    const qsizetype shown = dialogs().boxes().size();
+    window.Text1->setText("SOLO TESTO");
+    window.command1->click();
+    ASSERT_EQ(dialogs().boxes().size(), shown + 1);
+    EXPECT_EQ(dialogs().boxes().last().text, "Descrizione già registrata");
 }
 
 TEST_F(RegpagWindowTest, WithTheTableFullTheListStaysAsItWas)
