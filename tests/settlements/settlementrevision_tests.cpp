@@ -2,6 +2,9 @@
 
 #include "core/records/counterrecord.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 using namespace Settlements;
 using Kind = SettlementKind;
 namespace Fault = Isam::FaultInjection;
@@ -164,6 +167,27 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The opening waits for the journal counter's lock that every posting takes,
+// so no other workstation posts or removes the same lines meanwhile.
+TEST_F(SettlementRevision, TheOpeningWaitsForTheJournalCounterLock)
+{
+    const qint32 number = postCollection();
+    QProcess other;
+    other.start(QStringLiteral(CORE_CHILD_PATH),
+                {QStringLiteral("hold"), session.programFolder, session.companyCode,
+                 session.workingYear, QStringLiteral("pr"), QStringLiteral("mc"),
+                 QStringLiteral("400")});
+    ASSERT_TRUE(other.waitForReadyRead(20000));
+    ASSERT_EQ(other.readLine().trimmed(), QByteArray("locked"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(std::holds_alternative<Settlement>(
+        OpenSettlementRevision(session, Kind::Collection, QString::number(number))));
+    EXPECT_GE(timer.elapsed(), 250);
+    other.waitForFinished(20000);
+    EXPECT_TRUE(journalLines().isEmpty());
+}
 
 TEST_F(SettlementRevision, OnlyItsOwnKindIsRevised)
 {
