@@ -53,11 +53,11 @@ bool IsPartyKind(SettlementKind kind, const QString &accountKind);
 // text the number field shows (Italian form, "" when empty); date cells
 // "dd/mm/yyyy", where "", the bare mask and the date template all mean no date.
 struct InvoiceRow {
-    QString invoiceNumber;  // "N. fattura", digits only
-    QString invoiceDate;    // "Data fattura"
-    QString amountText;     // "Importo"
-    QString discountText;   // "Abbuono", may be negative
-    QString dueDate;        // "Scadenza"; the revision windows have none
+    QString invoiceNumber{};  // "N. fattura", digits only
+    QString invoiceDate{};    // "Data fattura"
+    QString amountText{};     // "Importo"
+    QString discountText{};   // "Abbuono", may be negative
+    QString dueDate{};        // "Scadenza"; the revision windows have none
 
     double amount() const;
     double discount() const;
