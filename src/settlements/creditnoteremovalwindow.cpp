@@ -4,6 +4,7 @@
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -54,6 +55,8 @@ CreditNoteRemovalWindow::CreditNoteRemovalWindow(Session &session, SettlementKin
     setTabOrder(List1, command1);
     setTabOrder(command1, Command2);
 
+    List1->installEventFilter(this);
+    List1->viewport()->installEventFilter(this);
     connect(command1, &QPushButton::clicked, this, &CreditNoteRemovalWindow::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &CreditNoteRemovalWindow::Command2_Click);
     Form_Load();
@@ -75,10 +78,18 @@ void CreditNoteRemovalWindow::showEvent(QShowEvent *event)
     List1->setFocus(Qt::OtherFocusReason);
 }
 
+bool CreditNoteRemovalWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == List1 && event->type() == QEvent::KeyPress)
+        || (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress))
+        m_lineChosen = true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void CreditNoteRemovalWindow::command1_Click()
 {
-    // Nothing chosen yet: the window waits.
-    if (List1->currentRow() < 0)
+    // No line chosen yet: the window waits.
+    if (!m_lineChosen || List1->currentRow() < 0)
         return;
     QStringList keys;
     const int count = List1->count();

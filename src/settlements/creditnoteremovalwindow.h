@@ -29,6 +29,7 @@ protected:
                             QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -39,6 +40,9 @@ private:
     const SettlementKind m_kind;
     const QString m_partyCode;
     bool m_placed = false;
+    // The user has clicked a line or moved in the list: "OK" acts only then
+    // (the list taking the focus makes a line current by itself).
+    bool m_lineChosen = false;
 };
 
 // The suppliers' credit notes, after a payment.
