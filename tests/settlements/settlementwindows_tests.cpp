@@ -4,6 +4,7 @@
 #include "core/memories.h"
 #include "documents/windowopener.h"
 #include "forms/datefield.h"
+#include "journal/revisionregistry.h"
 #include "settlements/creditnoteremovalwindow.h"
 #include "settlements/settlementrevisionwindow.h"
 #include "settlements/settlementwindow.h"
@@ -319,6 +320,34 @@ TEST_F(SettlementWindowsTest, ARevisionReloadsSaysTheDueDatesStayAndPostsAgain)
         auto again = revisionWindow(session, side.kind, lines[0].second.registrationNumber);
         ASSERT_TRUE(again->isLoaded());
         again->form->command4->click();
+        EXPECT_TRUE(journalLines().isEmpty());
+    }
+}
+
+// The journal browser opens the revision of each kind through its registry;
+// "&Elimina" leaves the registration deleted.
+TEST_F(SettlementWindowsTest, TheJournalBrowserOpensTheRevisionOfItsKind)
+{
+    RegisterSettlementRevisions();
+    for (const Side &side : sides()) {
+        SCOPED_TRACE(side.party.toStdString());
+        Settlement posted;
+        posted.kind = side.kind;
+        posted.header = {"20/03/2024", "7", "20/03/2024", "Saldo", side.party, 100, "Cassa"};
+        posted.rows[0] = {"12", "15/02/2024", "100,00", "", ""};
+        const SaveOutcome outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
+        ASSERT_TRUE(outcome.registrationNumber);
+        const RevisionRegistry::Opener open =
+            RevisionRegistry::opener(QString(EntryKindOf(side.kind)));
+        ASSERT_TRUE(bool(open));
+        QString shown;
+        dialogs().scriptModal([&](QDialog &d) {
+            shown = d.objectName();
+            d.findChild<QPushButton *>("command4")->click();
+            return d.result();
+        });
+        open(session, QString::number(*outcome.registrationNumber), nullptr);
+        EXPECT_EQ(shown, isCollection(side.kind) ? "MCIF2" : "MCPF2");
         EXPECT_TRUE(journalLines().isEmpty());
     }
 }
