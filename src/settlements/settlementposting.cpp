@@ -368,6 +368,7 @@ bool RemoveCreditNotes(Session &session, SettlementKind kind, const QString &par
                 && record.*A::party == partyCode && (record.*A::paidDate).isEmpty()
                 && record.amount < 0;
         });
+        // Reported where the settlement's own writes to the file are.
         if (stillOpenCreditNote)
             removal.remove(*file, key, traits.entrySites.dueRewrite);
     }
