@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 #include <memory>
 
@@ -38,6 +39,9 @@ CreditNoteRemovalWindow::CreditNoteRemovalWindow(Session &session, SettlementKin
     List1->setFont(listFont());
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
     List1->setMinimumWidth(QFontMetrics(listFont()).horizontalAdvance(QString(44, u'0')));
+    // The heading stands over the columns: it starts where the lines' text does.
+    Label2->setIndent(List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
+                      + 1);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
     command1->setAutoDefault(false);
