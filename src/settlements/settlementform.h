@@ -110,16 +110,17 @@ private:
     void impfatt_LostFocus(int i);
     void abbuono_LostFocus(int i);
     void List1_DblClick();
-    InvoiceRows rows() const;
-    void showRows(const InvoiceRows &rows);
-    void showRowDate(QLineEdit *field, const QString &date);
     void Command5_Click();
     void command2_Click();
     void command3_Click();
 
+    // Keeps the party's code, lists its open due dates and recalls the
+    // counter-account remembered for it.
     void AcceptParty(const NamedAccount &party);
     void LoadOpenItems();
-    void recallCounterAccount();
+    InvoiceRows rows() const;
+    // A row date with its mask; an empty date leaves the field empty, unmasked.
+    void showRowDate(QLineEdit *field, const QString &date);
     // CommitNumberText: the amount as the field shows it becomes its value.
     static void commitNumberText(QLineEdit *field);
     bool focusStaysInWindow() const;
