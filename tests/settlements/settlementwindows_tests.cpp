@@ -185,6 +185,7 @@ TEST_F(SettlementWindowsTest, NamesOfTheWrongKindBeepWithoutABox)
         {SettlementKind::Payment, false, "Verdi agente", true},
         {SettlementKind::Payment, false, "Neri cliente", false},
         {SettlementKind::Payment, false, "Nessuno", false},
+        {SettlementKind::Payment, false, "", true},
         {SettlementKind::Collection, true, "Banca & C.", true},
         {SettlementKind::Collection, true, "Neri cliente", false},
     };
@@ -295,6 +296,9 @@ TEST_F(SettlementWindowsTest, ARevisionReloadsSaysTheDueDatesStayAndPostsAgain)
         ASSERT_EQ(dialogs().boxes().size(), 2);
         EXPECT_EQ(dialogs().boxes()[1].defaultAnswer, Ui::Answer::No);
 
+        // Emptied, the registration date becomes today's.
+        fill(f.Text1, QString());
+        EXPECT_EQ(Forms::DateFieldText(f.Text1), "20/03/2024");
         enter(f.dfatt[0]);
         EXPECT_EQ(Forms::DateFieldText(f.dfatt[0]), "15/02/2024");
         leave(f.dfatt[0]);
