@@ -515,4 +515,45 @@ TEST_F(SettlementWindowsTest, TheNewPartyAndSubaccountButtonsOpenTheirWindows)
     EXPECT_EQ(opened, QStringList({"RCLIENTE", "regforn", "RPC"}));
 }
 
+// The party field completes and searches among the side's parties, the
+// counter-account among the sub-accounts.
+TEST_F(SettlementWindowsTest, PartyAndCounterAccountCompleteAndSearchTheirOwnKind)
+{
+    session.parameters.autoCompleteDescriptions = 1;
+    // The bank as the chart window registers a sub-account: found by kind and name.
+    AccountRecord bank;
+    ASSERT_EQ(ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal, Bank,
+                         bank),
+              Isam::StatusOk);
+    bank.kindSearchKey = QStringLiteral("sBanca & C.");
+    ASSERT_EQ(WriteRecord(session.accountFile, Bank, bank, Isam::PutMode::Write), Isam::StatusOk);
+    struct Case {
+        SettlementKind kind;
+        bool counterAccount;
+        QString typed;
+        QString completed;
+        QString popup;
+    };
+    const QList<Case> cases = {
+        {SettlementKind::Collection, false, "Ner", "Neri cliente", "ricerca2"},
+        {SettlementKind::Collection, false, "Ros", "Ros", "ricerca2"},
+        {SettlementKind::Payment, false, "Ros", "Rossi Srl", "ricerca3"},
+        {SettlementKind::Payment, true, "Ban", "Banca & C.", "ricerca5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto window = entryWindow(session, c.kind);
+        QLineEdit *field = c.counterAccount ? window->form->TEXT7 : window->form->text5;
+        typeKeys(field, c.typed);
+        EXPECT_EQ(field->text(), c.completed);
+        QString shown;
+        dialogs().scriptModal([&](QDialog &d) {
+            shown = d.objectName();
+            return int(QDialog::Rejected);
+        });
+        pressKey(field, Qt::Key_F5);
+        EXPECT_EQ(shown, c.popup);
+    }
+}
+
 } // namespace
