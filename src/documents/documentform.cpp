@@ -243,11 +243,7 @@ void DocumentForm::setHandlersEnabled(bool enabled)
 
 bool DocumentForm::focusStaysInWindow() const
 {
-    if (!m_handlersEnabled)
-        return false;
-    const QWidget *to = QApplication::focusWidget();
-    const QWidget *owner = window();
-    return !to || to == owner || owner->isAncestorOf(to);
+    return m_handlersEnabled && Forms::FocusStaysInForm(this);
 }
 
 RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
@@ -258,6 +254,7 @@ RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
     controls.Check1->setChecked(true);
     controls.command1 = Forms::EntryButton(QStringLiteral("&Registra"), "command1", &window);
     controls.command4 = Forms::EntryButton(QStringLiteral("&Elimina"), "command4", &window);
+    Forms::SetClosingButton(controls.command4);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(controls.Check1);
