@@ -1,5 +1,6 @@
 #include "settlements/creditnoteremovalwindow.h"
 
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -44,6 +45,7 @@ CreditNoteRemovalWindow::CreditNoteRemovalWindow(Session &session, SettlementKin
                       + 1);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
 

@@ -16,7 +16,6 @@
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -222,6 +221,9 @@ void SettlementForm::buildRows()
     command1 = Forms::EntryButton(QStringLiteral("&Registra"), "command1", this);
     command4 = Forms::EntryButton(entry ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"),
                                   "command4", this);
+    // Leaving by it keeps nothing typed (the revision stays deleted): no field
+    // is checked on the way.
+    Forms::SetClosingButton(command4);
     if (entry) {
         // The open due dates lie over the lower rows while they are shown.
         List1 = Forms::Named(new QListWidget(this), "List1");
@@ -669,11 +671,7 @@ void SettlementForm::setHandlersEnabled(bool enabled)
 
 bool SettlementForm::focusStaysInWindow() const
 {
-    if (!m_handlersEnabled)
-        return false;
-    const QWidget *to = QApplication::focusWidget();
-    const QWidget *owner = window();
-    return !to || to == owner || owner->isAncestorOf(to);
+    return m_handlersEnabled && Forms::FocusStaysInForm(this);
 }
 
 void SettlementForm::focusFirstField()

@@ -435,12 +435,25 @@ TEST_F(SettlementWindowsTest, WindowsCloseWithARefusedValueInTheFocusedField)
     {
         auto *window = new MCIF(session);
         window->show();
-        window->form->text5->setFocus();
-        window->form->text5->setText("Conto inesistente");
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        QLineEdit *party = window->form->text5;
+        party->setFocus();
+        party->setText("Conto inesistente");
+        // Moving on to another field checks it...
+        window->form->text2->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs().beeps(), 1);
+        EXPECT_TRUE(party->hasFocus());
+        // ... moving onto "&Annulla" does not, nor does the close.
+        window->form->command4->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
         window->form->command4->click();
         delete window;
         QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs().beeps(), 1);
     }
+    dialogs().clear();
     Settlement posted;
     posted.kind = SettlementKind::Payment;
     posted.header = {"20/03/2024", "7", "20/03/2024", "Saldo", "Rossi Srl", 100, "Cassa"};
