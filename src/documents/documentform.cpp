@@ -102,7 +102,10 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     header->addWidget(label(QStringLiteral("Data doc.:")), 0, column++, Qt::AlignRight);
     header->addWidget(text3, 0, column++);
     header->addWidget(label(QStringLiteral("Descrizione:")), 1, 0);
-    header->addWidget(text4, 1, 1, 1, column - 3);
+    // Beside a reference on its own the description ends a column earlier,
+    // where the reference's caption begins.
+    const bool referenceBeside = options.referenceShown && !options.protocolShown;
+    header->addWidget(text4, 1, 1, 1, referenceBeside ? column - 4 : column - 3);
     if (options.protocolShown) {
         header->addWidget(label(QStringLiteral("Protocollo:")), 1, column - 2, Qt::AlignRight);
         header->addWidget(TEXT7, 1, column - 1);
