@@ -127,9 +127,9 @@ TEST_F(PartiesTest, ANameAnyChartEntryHasIsRefusedAtSaveAndNothingIsWritten)
     registered(PartyKind::Customer, QStringLiteral("Bianchi"));
 }
 
-// Runs once the name look-up of the chart ignores letter case: the checks
-// above go through that one shared look-up and follow it unchanged.
-TEST_F(PartiesTest, DISABLED_ANameDifferingOnlyInLetterCaseIsTheSameName)
+// The checks above go through the chart's one shared name look-up, which
+// ignores letter case.
+TEST_F(PartiesTest, ANameDifferingOnlyInLetterCaseIsTheSameName)
 {
     registered(PartyKind::Customer, QStringLiteral("Verdi Spa"));
     const PartyOutcome outcome =
