@@ -72,6 +72,7 @@ RPC::RPC(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     Image2->setPixmap(picture);
     Command1 = Forms::NamedButton(QStringLiteral("&Registra"), "Command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *levelRow = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(Option1),

@@ -2,6 +2,7 @@
 
 #include "accounts/chartprint.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -24,6 +25,7 @@ STPC::STPC(Session &session, QWidget *parent) : QWidget(parent), m_session(sessi
     Check3 = Forms::Named(new QCheckBox(QStringLiteral("Anteprima di stampa"), this), "Check3");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *order = new QVBoxLayout;
     order->addWidget(Option1);

@@ -40,6 +40,7 @@ VARPC::VARPC(Session &session, QWidget *parent) : QWidget(parent), m_session(ses
     Text2 = Forms::Named(new QLineEdit(this), "Text2");
     Command1 = Forms::NamedButton(QStringLiteral("&Registra"), "Command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     Forms::LimitText(TEXT7, ChartDescriptionLength);
     Forms::LimitText(Text1, ChartDescriptionLength);
 

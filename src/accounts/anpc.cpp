@@ -32,6 +32,7 @@ anpc::anpc(Session &session, QWidget *parent) : QDialog(parent), m_session(sessi
     Forms::LimitText(Text1, ChartDescriptionLength);
     Command1 = Forms::NamedButton(QStringLiteral("&Elimina"), "Command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
     Forms::ContentAboveButtons(*this, Text1, Forms::ButtonRow({Command1, Command2}));

@@ -94,6 +94,7 @@ BACK1::BACK1(Session &session, QWidget *parent) : BusyDialog(parent), m_session(
     ProgressBar1->setValue(0);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     Check2->setChecked(true);
     for (QWidget *grey : {static_cast<QWidget *>(cboDevices), static_cast<QWidget *>(cboWriteSpeed),

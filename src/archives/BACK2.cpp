@@ -60,6 +60,7 @@ BACK2::BACK2(Session &session, QWidget *parent) : BusyDialog(parent), m_session(
     ProgressBar1->setValue(0);
     Command2 = Forms::NamedButton(QStringLiteral("OK"), "Command2", this);
     command3 = Forms::NamedButton(QStringLiteral("&Annulla"), "command3", this);
+    Forms::SetClosingButton(command3);
 
     Option1->setChecked(true);
     text2->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "archives/keptfiles.h"
 #include "core/errorreport.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -32,6 +33,7 @@ VALL2::VALL2(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     List1->setFont(QFont(QStringLiteral("Courier New")));
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *content = new QVBoxLayout;
     content->addWidget(Label2);

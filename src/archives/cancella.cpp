@@ -50,6 +50,7 @@ cancella::cancella(Session &session, QWidget *parent) : QDialog(parent), m_sessi
     Combo2 = listCombo("Combo2", 4, this);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Forms::NamedControl<QLabel>(QStringLiteral("Azienda"), "Label1", this), 0, 0);

@@ -55,6 +55,7 @@ BIL::BIL(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     Check2 = NamedControl<QCheckBox>(QStringLiteral("Anteprima di stampa"), "Check2", this);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Option1, 0, 0, 1, 2);

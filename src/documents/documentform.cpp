@@ -102,7 +102,10 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     header->addWidget(label(QStringLiteral("Data doc.:")), 0, column++, Qt::AlignRight);
     header->addWidget(text3, 0, column++);
     header->addWidget(label(QStringLiteral("Descrizione:")), 1, 0);
-    header->addWidget(text4, 1, 1, 1, column - 3);
+    // Beside a reference on its own the description ends a column earlier,
+    // where the reference's caption begins.
+    const bool referenceBeside = options.referenceShown && !options.protocolShown;
+    header->addWidget(text4, 1, 1, 1, referenceBeside ? column - 4 : column - 3);
     if (options.protocolShown) {
         header->addWidget(label(QStringLiteral("Protocollo:")), 1, column - 2, Qt::AlignRight);
         header->addWidget(TEXT7, 1, column - 1);
@@ -243,11 +246,7 @@ void DocumentForm::setHandlersEnabled(bool enabled)
 
 bool DocumentForm::focusStaysInWindow() const
 {
-    if (!m_handlersEnabled)
-        return false;
-    const QWidget *to = QApplication::focusWidget();
-    const QWidget *owner = window();
-    return !to || to == owner || owner->isAncestorOf(to);
+    return m_handlersEnabled && Forms::FocusStaysInForm(this);
 }
 
 RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
@@ -258,6 +257,7 @@ RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
     controls.Check1->setChecked(true);
     controls.command1 = Forms::EntryButton(QStringLiteral("&Registra"), "command1", &window);
     controls.command4 = Forms::EntryButton(QStringLiteral("&Elimina"), "command4", &window);
+    Forms::SetClosingButton(controls.command4);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(controls.Check1);

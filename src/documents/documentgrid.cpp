@@ -147,12 +147,7 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
 
 bool DocumentGrid::handling() const
 {
-    if (!m_handlersEnabled)
-        return false;
-    // A click into another window is no move inside this one.
-    const QWidget *to = QApplication::focusWidget();
-    const QWidget *owner = window();
-    return !to || to == owner || owner->isAncestorOf(to);
+    return m_handlersEnabled && Forms::FocusStaysInForm(this);
 }
 
 void DocumentGrid::refocus(QWidget *cell)

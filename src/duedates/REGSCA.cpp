@@ -53,6 +53,7 @@ REGSCA::REGSCA(Session &session, QWidget *parent) : DueWindow(session, parent)
     text5 = Forms::Named(new Forms::DateField(this), "text5");
     command1 = Forms::NamedButton(QStringLiteral("&Registra"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     Forms::LimitText(Text1, ChartDescriptionLength);
     Forms::LimitText(text10, 1);
@@ -100,7 +101,6 @@ REGSCA::REGSCA(Session &session, QWidget *parent) : DueWindow(session, parent)
     onLeave(text4, [this] { text4_LostFocus(); });
     connect(command1, &QPushButton::clicked, this, &REGSCA::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &REGSCA::Command2_Click);
-    setCloseButton(Command2);
     Forms::MapNumpadDecimalToComma(*this);
 
     Forms::PlaceWindowOnShow(*this);

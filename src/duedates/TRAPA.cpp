@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "duedates/openitemscarry.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -46,6 +47,7 @@ TRAPA::TRAPA(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
     Label6 = Forms::NamedControl<QLabel>(QString(), "Label6", this);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *years = new QHBoxLayout;
     for (QLabel *label : {Label3, Label4, Label5, Label6})

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -40,6 +41,7 @@ VARSCA::VARSCA(Session &session, QWidget *parent)
     command1 = Forms::NamedButton(QStringLiteral("&Varia"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Elimina"), "Command2", this);
     command3 = Forms::NamedButton(QStringLiteral("&Annulla"), "command3", this);
+    Forms::SetClosingButton(command3);
 
     auto *edits = new QHBoxLayout;
     edits->addWidget(Label3);
@@ -61,7 +63,6 @@ VARSCA::VARSCA(Session &session, QWidget *parent)
     connect(command1, &QPushButton::clicked, this, &VARSCA::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &VARSCA::Command2_Click);
     connect(command3, &QPushButton::clicked, this, &QWidget::close);
-    setCloseButton(command3);
     Forms::MapNumpadDecimalToComma(*this);
 
     Forms::PlaceWindowOnShow(*this);

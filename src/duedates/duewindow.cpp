@@ -19,10 +19,7 @@ DueWindow::DueWindow(Session &session, QWidget *parent) : QWidget(parent), m_ses
 
 bool DueWindow::focusStaysInWindow() const
 {
-    const QWidget *to = QApplication::focusWidget();
-    if (to && to == m_closeButton)
-        return false;
-    return !to || to == this || isAncestorOf(to);
+    return Forms::FocusStaysInForm(this);
 }
 
 void DueWindow::onLeave(QWidget *field, std::function<void()> handler)

@@ -30,10 +30,6 @@ protected:
     // the user did not leave it.
     void moveFocus(QWidget *field);
     bool isClosing() const { return m_closing; }
-    // The button that closes the window: moving onto it checks no field, as
-    // nothing typed will be kept.
-    void setCloseButton(QWidget *button) { m_closeButton = button; }
-
     // An amount field: at most eight digits before the decimal comma, two
     // after, a minus sign allowed; leaving it shows the value it holds.
     static void makeAmountField(QLineEdit *field);
@@ -49,7 +45,6 @@ private:
 
     bool m_closing = false;
     bool m_movingFocus = false;
-    QWidget *m_closeButton = nullptr;
 };
 
 } // namespace DueDates

@@ -1,4 +1,5 @@
 #include "forms/SCANN2.h"
+#include "forms/fieldrules.h"
 
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
@@ -29,6 +30,7 @@ SCANN2::SCANN2(Session &session, QWidget *parent) : QDialog(parent)
     command1->setObjectName(QStringLiteral("command1"));
     command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Forms::SetClosingButton(Command2);
     Command2->setObjectName(QStringLiteral("Command2"));
 
     auto *layout = new QGridLayout(this);

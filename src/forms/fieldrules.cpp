@@ -1,8 +1,10 @@
 #include "forms/fieldrules.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QVariant>
 
@@ -13,6 +15,7 @@ namespace {
 constexpr char ClosingProperty[] = "ledranoClosing";
 constexpr char WatchedProperty[] = "ledranoCloseWatched";
 constexpr char LimitedProperty[] = "ledranoLimitedText";
+constexpr char ClosingButtonProperty[] = "ledranoClosingButton";
 // QLineEdit's own length when none was given.
 constexpr int UnlimitedLength = 32767;
 
@@ -87,7 +90,8 @@ protected:
         if (event->type() == QEvent::FocusIn)
             watchWindowsOf(m_field);
         if (event->type() == m_type && isMoveWithinWindow(static_cast<QFocusEvent *>(event))
-            && !IsWindowClosing(m_field))
+            && !IsWindowClosing(m_field)
+            && (m_type != QEvent::FocusOut || FocusStaysInForm(m_field)))
             m_handler();
         return false;
     }
@@ -129,6 +133,33 @@ bool IsWindowClosing(const QWidget *widget)
             return true;
     }
     return false;
+}
+
+QWidget *FormOf(const QWidget *widget)
+{
+    QWidget *w = const_cast<QWidget *>(widget);
+    while (w && !w->isWindow()) {
+        if (qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            return w;
+        w = w->parentWidget();
+    }
+    return w;
+}
+
+void SetClosingButton(QWidget *button)
+{
+    button->setProperty(ClosingButtonProperty, true);
+}
+
+bool FocusStaysInForm(const QWidget *field)
+{
+    const QWidget *to = QApplication::focusWidget();
+    if (!to)
+        return true;
+    if (to->property(ClosingButtonProperty).toBool())
+        return false;
+    const QWidget *form = FormOf(field);
+    return to == form || (form && form->isAncestorOf(to));
 }
 
 void OnLeave(QWidget *field, std::function<void()> handler)

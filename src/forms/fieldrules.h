@@ -20,10 +20,24 @@ bool IsWindowClosing(const QWidget *widget);
 // (ApplyFormBackground), and the focus handlers below for their fields' windows.
 void WatchWindowClosing(QWidget *window);
 
+// The window `widget` belongs to: its own top-level window or, inside the main
+// window's workspace, the child window the workspace frames.
+QWidget *FormOf(const QWidget *widget);
+
+// Marks `button` as one that closes its window without keeping what was typed
+// ("&Annulla"): moving onto it checks no field.
+void SetClosingButton(QWidget *button);
+
+// Whether the focus, just taken from `field`, stays on a control of its window
+// that checks what it leaves: false when it went to another window, to the
+// frame of the field's own (its close box, its title bar) or to a closing
+// button. Nowhere at all counts as staying.
+bool FocusStaysInForm(const QWidget *field);
+
 // Runs `handler` when the focus moves from `field` to another control of its
-// window (leave) or comes to it from one (enter). A message box, a pop-up or
-// another window coming in front is no such move, and a window that is
-// closing runs no handler at all.
+// window (leave: see FocusStaysInForm) or comes to it from one (enter). A
+// message box, a pop-up or another window coming in front is no such move,
+// and a window that is closing runs no handler at all.
 void OnLeave(QWidget *field, std::function<void()> handler);
 void OnEnter(QWidget *field, std::function<void()> handler);
 

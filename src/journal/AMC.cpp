@@ -1,5 +1,6 @@
 #include "journal/AMC.h"
 
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/journalscan.h"
 #include "journal/revisiondispatch.h"
@@ -35,6 +36,7 @@ AMC::AMC(Session &session, QWidget *parent)
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setAutoDefault(false);
     command1 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Forms::SetClosingButton(command1);
     command1->setObjectName(QStringLiteral("command1"));
     command1->setAutoDefault(false);
 

@@ -2,6 +2,7 @@
 
 #include "accounts/accountentryopener.h"
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/genericentryform.h"
 #include "journal/posting.h"
@@ -29,6 +30,7 @@ MCMG::MCMG(Session &session, QWidget *parent) : QWidget(parent), GenericEntryWin
     command1 = buttons[0];
     command3 = buttons[1];
     command4 = buttons[2];
+    Forms::SetClosingButton(command4);
 
     connect(command1, &QPushButton::clicked, this, &MCMG::command1_Click);
     connect(command3, &QPushButton::clicked, this, &MCMG::command3_Click);

@@ -1,6 +1,7 @@
 #include "journal/MCMG2.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/genericentryform.h"
 #include "journal/genericrevision.h"
@@ -29,6 +30,7 @@ MCMG2::MCMG2(Session &session, const QString &registrationNumber, QWidget *paren
                           {QStringLiteral("Command2"), QStringLiteral("&Elimina")}});
     command1 = buttons[0];
     Command2 = buttons[1];
+    Forms::SetClosingButton(Command2);
 
     connect(command1, &QPushButton::clicked, this, &MCMG2::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &MCMG2::Command2_Click);

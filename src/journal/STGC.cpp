@@ -1,8 +1,8 @@
 #include "journal/STGC.h"
 
 #include "core/session.h"
-#include "forms/fieldrules.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/journalbook.h"
 #include "journal/printdates.h"
@@ -69,6 +69,7 @@ STGC::STGC(Session &session, QWidget *parent)
     command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("command1"));
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Forms::SetClosingButton(Command2);
     Command2->setObjectName(QStringLiteral("Command2"));
 
     auto *grid = new QGridLayout(this);

@@ -3,6 +3,7 @@
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/journalbook.h"
 #include "journal/listdates.h"
@@ -38,6 +39,7 @@ STMC::STMC(Session &session, QWidget *parent)
     command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("command1"));
     Command2 = new QPushButton(QStringLiteral("&Annulla"), this);
+    Forms::SetClosingButton(Command2);
     Command2->setObjectName(QStringLiteral("Command2"));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

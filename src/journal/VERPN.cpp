@@ -1,6 +1,7 @@
 #include "journal/VERPN.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -29,6 +30,7 @@ VERPN::VERPN(Session &session, QWidget *parent)
     Label1 = Forms::Named(new QLabel(this), "Label1");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label2, 0, 0);

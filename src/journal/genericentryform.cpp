@@ -5,8 +5,8 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/session.h"
-#include "forms/fieldrules.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
@@ -195,9 +195,7 @@ void GenericEntryForm::connectHandlers()
 
 bool GenericEntryForm::focusMovedToAnotherWindow() const
 {
-    const QWidget *to = QApplication::focusWidget();
-    const QWidget *owner = parentWidget() ? parentWidget() : this;
-    return to && to != owner && !owner->isAncestorOf(to);
+    return !Forms::FocusStaysInForm(this);
 }
 
 QString GenericEntryForm::emptyDateText() const

@@ -1,5 +1,6 @@
 #include "ledger/RICO.h"
 
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "ledger/runningtotals.h"
@@ -33,6 +34,7 @@ RICO::RICO(Session &session, QWidget *parent) : QDialog(parent), m_session(sessi
     ProgressBar1->setValue(0);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
 

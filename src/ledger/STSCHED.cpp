@@ -77,6 +77,7 @@ STSCHED::STSCHED(Session &session, QWidget *parent) : QWidget(parent), m_session
     Check2 = Forms::NamedControl<QCheckBox>(QStringLiteral("Anteprima di stampa"), "Check2", this);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Forms::OptionGroup(QString(), {Option1, Option2, Option3, Option4}, this), 0, 0,

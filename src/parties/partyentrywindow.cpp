@@ -1,11 +1,11 @@
 #include "parties/partyentrywindow.h"
 
-#include "forms/fieldrules.h"
 #include "core/dates.h"
 #include "core/session.h"
 #include "core/vatnumber.h"
 #include "forms/amountfield.h"
 #include "forms/datefield.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -99,6 +99,7 @@ PartyEntryWindow::PartyEntryWindow(Session &session, PartyKind kind, const QStri
     text203 = textField(this, "text203", FieldLength::Province);
     command1 = Forms::NamedButton(QStringLiteral("&Registra"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     TabPro1->addTab(anagraficaTab(), QStringLiteral("Anagrafica"));
     TabPro1->addTab(notesTab(), QStringLiteral("Note"));

@@ -1,5 +1,6 @@
 #include "parties/partylistwindow.h"
 
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -42,6 +43,7 @@ PartyListWindow::PartyListWindow(Session &session, PartyKind kind, QWidget *pare
     Label13 = Forms::Named(new QLabel(this), "Label13");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     auto *previewRow = new QHBoxLayout;
     previewRow->addWidget(Check1);
     previewRow->addSpacing(24);

@@ -13,8 +13,8 @@
 #include "documents/windowopener.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
-#include "forms/windowroutines.h"
 #include "forms/formlayout.h"
+#include "forms/windowroutines.h"
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
 
@@ -74,6 +74,7 @@ MCFA::MCFA(Session &session, Document document, QWidget *parent)
                          QStringLiteral("Command2"), this);
     command3 = Forms::EntryButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
     command4 = Forms::EntryButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
+    Forms::SetClosingButton(command4);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *button : {command1, Command2, command3, command4})

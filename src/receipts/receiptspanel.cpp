@@ -5,10 +5,10 @@
 #include "core/session.h"
 #include "documents/documentform.h"
 #include "documents/documentposting.h"
-#include "forms/fieldrules.h"
 #include "forms/datefield.h"
-#include "forms/windowroutines.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
+#include "forms/windowroutines.h"
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
 #include "receipts/dailyreceipts.h"
@@ -69,6 +69,7 @@ ReceiptsPanel::ReceiptsPanel(Session &session, Mode mode, QWidget *parent)
     command1 = Forms::EntryButton(QStringLiteral("&Registra"), QStringLiteral("command1"), this);
     command4 = Forms::EntryButton(entry ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"),
                          QStringLiteral("command4"), this);
+    Forms::SetClosingButton(command4);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(Check1);

@@ -5,8 +5,9 @@
 #include "documents/documentform.h"
 #include "documents/windowopener.h"
 #include "forms/datefield.h"
-#include "forms/windowroutines.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
+#include "forms/windowroutines.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ SalesEntryWindow::SalesEntryWindow(Session &session, SalesKind kind, QWidget *pa
     Command2 = Forms::EntryButton(QStringLiteral("&Nuovo cliente"), QStringLiteral("Command2"), this);
     command3 = Forms::EntryButton(QStringLiteral("Nuovo &sottoc."), QStringLiteral("command3"), this);
     command4 = Forms::EntryButton(QStringLiteral("&Annulla"), QStringLiteral("command4"), this);
+    Forms::SetClosingButton(command4);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *button : {command1, Command2, command3, command4})

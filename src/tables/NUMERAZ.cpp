@@ -47,6 +47,7 @@ NUMERAZ::NUMERAZ(Session &session, QWidget *parent) : QWidget(parent), m_session
     Check1 = Forms::Named(new QCheckBox(this), "Check1");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("1° riga"), Text1);

@@ -2,8 +2,8 @@
 
 #include "core/parameters.h"
 #include "core/session.h"
-#include "forms/fieldrules.h"
 #include "forms/SCANN2.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -83,6 +83,7 @@ Parges::Parges(Session &session, QWidget *parent) : QWidget(parent), m_session(s
 
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     Forms::ContentAboveButtons(*this, TabPro1, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &Parges::command1_Click);

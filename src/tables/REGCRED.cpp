@@ -1,6 +1,7 @@
 #include "tables/REGCRED.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -23,6 +24,7 @@ REGCRED::REGCRED(Session &session, QWidget *parent) : QWidget(parent), m_session
     Text1 = Forms::Named(new NumberField(this), "Text1");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Importo:"), this), 0, 0);

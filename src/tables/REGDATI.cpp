@@ -42,6 +42,7 @@ REGDATI::REGDATI(Session &session, QWidget *parent) : QWidget(parent), m_session
     text4 = field("text4", VatNumberLength);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Ragione sociale:"), Text1);

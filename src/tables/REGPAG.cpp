@@ -70,6 +70,7 @@ REGPAG::REGPAG(Session &session, QWidget *parent) : QWidget(parent), m_session(s
     command1 = Forms::NamedButton(QStringLiteral("&Inserisci"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Elimina"), "Command2", this);
     command3 = Forms::NamedButton(QStringLiteral("&Annulla"), "command3", this);
+    Forms::SetClosingButton(command3);
 
     auto *options = new QHBoxLayout;
     options->addWidget(Forms::OptionGroup(QStringLiteral("Tipo"), {tipord, tiporb}, this), 0,

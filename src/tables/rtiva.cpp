@@ -68,6 +68,7 @@ rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
 
     command1 = Forms::NamedButton(QStringLiteral("&Registra"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &rtiva::command1_Click);

@@ -1,6 +1,7 @@
 #include "tables/varsi.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -52,6 +53,7 @@ varsi::varsi(Session &session, QWidget *parent, const QDate &today)
 
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Nuovo saldo:"), this), 0, 0);

@@ -1,6 +1,7 @@
 #include "yearend/APANNO.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -19,6 +20,7 @@ APANNO::APANNO(Session &session, QWidget *parent) : QDialog(parent), m_session(s
     Label1 = Forms::Named(new QLabel(this), "Label1");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
     Forms::ContentAboveButtons(*this, Label1, Forms::ButtonRow({command1, Command2}));
 
     connect(command1, &QPushButton::clicked, this, &APANNO::command1_Click);

@@ -1,6 +1,7 @@
 #include "yearend/agg.h"
 
 #include "core/session.h"
+#include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/busycursor.h"
@@ -24,6 +25,7 @@ agg::agg(Session &session, QWidget *parent) : QDialog(parent), m_session(session
     Label4 = Forms::Named(new QLabel(this), "Label4");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *labels = new QHBoxLayout;
     for (QLabel *label : {Label1, Label2, Label3, Label4})

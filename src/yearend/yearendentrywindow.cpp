@@ -51,6 +51,7 @@ YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidg
     text2 = Forms::Named(new QLineEdit(this), "text2");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    Forms::SetClosingButton(Command2);
 
     auto *fields = new QGridLayout;
     fields->addWidget(Label1, 0, 0);
@@ -104,7 +105,7 @@ void YearEndEntryWindow::done(int result)
 
 bool YearEndEntryWindow::leavesForCheck() const
 {
-    return !Forms::IsWindowClosing(this) && QApplication::focusWidget() != Command2;
+    return !Forms::IsWindowClosing(this) && Forms::FocusStaysInForm(this);
 }
 
 void YearEndEntryWindow::refocus(QWidget *field)

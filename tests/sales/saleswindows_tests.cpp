@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -160,6 +161,36 @@ TEST_F(SalesWindowTest, CreditNoteRevisionShowsTheCreditedInvoice)
     window.command1->click();
     EXPECT_EQ(journalLines().size(), 3);
     EXPECT_EQ(customerDues().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// No caption or field of a window lies over another one.
+TEST_F(SalesWindowTest, FieldsAndCaptionsDoNotOverlap)
+{
+    mccv note(session);
+    mcfv invoice(session);
+    for (QWidget *window : {static_cast<QWidget *>(&note), static_cast<QWidget *>(&invoice)}) {
+        window->show();
+        QCoreApplication::processEvents();
+        QList<QWidget *> controls;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->isVisible() && (qobject_cast<QLineEdit *>(w) || qobject_cast<QLabel *>(w)))
+                controls.append(w);
+        }
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                const QRect a(controls[i]->mapTo(window, QPoint()), controls[i]->size());
+                const QRect b(controls[j]->mapTo(window, QPoint()), controls[j]->size());
+                EXPECT_FALSE(a.intersects(b))
+                    << window->objectName().toStdString() << ": "
+                    << controls[i]->objectName().toStdString() << " over "
+                    << controls[j]->objectName().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -198,6 +198,9 @@ TEST_F(WindowCatalogueTest, EveryWindowClosesByEachWayWhileAFieldIsRefused)
                     pressKey(field, Qt::Key_Tab);  // refused: it says so and keeps the focus
                     settle();
                 }
+                // From here on nothing may check a field: neither the click
+                // that takes the focus to the way of closing nor the close.
+                boxesWhenClosing = int(dialogs().boxes().size());
                 QWidget *sub = window->parentWidget();
                 switch (way) {
                 case Way::CancelButton:
@@ -205,29 +208,28 @@ TEST_F(WindowCatalogueTest, EveryWindowClosesByEachWayWhileAFieldIsRefused)
                         // A click takes the focus to the button first.
                         cancel->setFocus(Qt::MouseFocusReason);
                         settle();
-                        boxesWhenClosing = int(dialogs().boxes().size());
                         cancel->click();
                     } else {
                         // A window without one closes by the close box only.
-                        boxesWhenClosing = int(dialogs().boxes().size());
                         window->close();
                     }
                     break;
                 case Way::CloseBox:
-                    boxesWhenClosing = int(dialogs().boxes().size());
-                    if (auto *frame = qobject_cast<QMdiSubWindow *>(sub))
+                    if (auto *frame = qobject_cast<QMdiSubWindow *>(sub)) {
+                        // A click on the frame's close box takes the focus to the frame.
+                        frame->setFocus(Qt::MouseFocusReason);
+                        settle();
                         frame->close();
+                    }
                     else
                         window->close();
                     break;
                 case Way::Escape: {
                     QWidget *focused = QApplication::focusWidget();
-                    boxesWhenClosing = int(dialogs().boxes().size());
                     pressKey(focused ? focused : window, Qt::Key_Escape);
                     settle();
                     // Where Esc does not close, the close box does.
                     if (alive && alive->isVisible()) {
-                        boxesWhenClosing = int(dialogs().boxes().size());
                         if (auto *frame = qobject_cast<QMdiSubWindow *>(sub))
                             frame->close();
                         else
