@@ -29,6 +29,8 @@
 #include "receipts/mcco.h"
 #include "receipts/mcco2.h"
 #include "sales/salesentrywindow.h"
+#include "settlements/settlementrevisionwindow.h"
+#include "settlements/settlementwindow.h"
 #include "sales/salesrevisionwindow.h"
 #include "ledger/RICO.h"
 #include "ledger/STSCHED.h"
@@ -77,6 +79,9 @@ void RegisterProgramWindows(WindowRegistry &registry)
     Sales::RegisterSalesRevisions();
     registry.add(QStringLiteral("mcca"), windowFactory<Purchases::mcca>());
     Purchases::RegisterSupplierCreditNoteRevision();
+    registry.add(QStringLiteral("MCIF"), windowFactory<Settlements::MCIF>());
+    registry.add(QStringLiteral("MCPF"), windowFactory<Settlements::MCPF>());
+    Settlements::RegisterSettlementRevisions();
     registry.add(QStringLiteral("STMC"), windowFactory<Journal::STMC>());
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
