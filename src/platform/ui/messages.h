@@ -5,8 +5,9 @@
 #include <memory>
 
 // What the bookkeeping core tells the user or asks: a message box, a question
-// and a beep, with no window types, so the core links no widgets. The program's dialogs (platform/ui/dialogs.h) implement it, and so
-// do the scripted dialogs of the tests and the command-line tool's console.
+// and a beep, with no window types, so the core links no widgets. The
+// program's dialogs (platform/ui/dialogs.h) implement it, and so do the
+// scripted dialogs of the tests and the command-line tool's console.
 namespace Ui {
 
 enum class Icon { None, Information, Exclamation, Critical, Question };
