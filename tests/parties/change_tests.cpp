@@ -56,7 +56,7 @@ TEST_F(PartiesTest, ANewNameIsCheckedAgainstTheWholeChartAndRebuildsTheSearchKey
     const QString code = registered(PartyKind::Customer, QStringLiteral("Cliente Uno"));
     PartyChange change = changeOf(session(), PartyKind::Customer, QStringLiteral("Cliente Uno"));
 
-    for (const QString taken : {QStringLiteral("Fornitore Uno"), QStringLiteral("Debiti")}) {
+    for (const QString &taken : {QStringLiteral("Fornitore Uno"), QStringLiteral("Debiti")}) {
         change.data.description = taken;
         EXPECT_TRUE(ChangesName(change));
         const PartyOutcome refused = SavePartyChange(session(), PartyKind::Customer, change);

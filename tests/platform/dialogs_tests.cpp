@@ -38,7 +38,7 @@ private:
 
 TEST(MessageBoxWidth, TheWholeTitleFitsAboveAShortText)
 {
-    for (const QString title : {QStringLiteral("SBILANCIO"), QStringLiteral("Errore"),
+    for (const QString &title : {QStringLiteral("SBILANCIO"), QStringLiteral("Errore"),
                                 QStringLiteral("Attenzione: archivio non disponibile")}) {
         SCOPED_TRACE(title.toStdString());
         QMessageBox box(QMessageBox::Warning, title, QStringLiteral("0,01"));
