@@ -3,7 +3,7 @@
 #include "core/errorreport.h"
 #include "core/session.h"
 #include "platform/ui/busycursor.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 #include <QThread>
 
@@ -24,7 +24,7 @@ constexpr unsigned long LockRetryMs = 3;
 
 void TellCounterFull(const QString &name)
 {
-    Ui::dialogs().message(
+    Ui::messages().message(
         QStringLiteral("Il contatore \"%1\" ha raggiunto il valore massimo (%2): non è possibile "
                        "assegnare altri numeri.")
             .arg(name)
@@ -34,7 +34,7 @@ void TellCounterFull(const QString &name)
 
 void TellNoFreeNumber(const QString &name)
 {
-    Ui::dialogs().message(
+    Ui::messages().message(
         QStringLiteral("Non è stato trovato un numero libero dal contatore \"%1\" dopo %2 "
                        "tentativi: il dato non è stato registrato.")
             .arg(name)

@@ -3,7 +3,7 @@
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 #include <QRegularExpression>
 
@@ -35,9 +35,9 @@ bool checkAndReport(QString &dateText, YearRange years)
         dateText.clear();
     if (IsValidDateText(dateText, years))
         return true;
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("La data inserita non è valida"),
-                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+    Ui::messages().beep();
+    Ui::messages().message(QStringLiteral("La data inserita non è valida"),
+                           QStringLiteral("Errore"), Ui::Icon::Exclamation);
     return false;
 }
 
@@ -56,8 +56,8 @@ QString counterText(Session &session, const QString &counterName)
 
 void warn(const QString &text)
 {
-    Ui::dialogs().beep();
-    Ui::dialogs().message(text, QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
+    Ui::messages().beep();
+    Ui::messages().message(text, QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/documentimage.h"
 
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool OfferDocumentImage(const Session &session, DocumentImageKind kind)
         return true;
     if (!modeCovers(mode - AskFirst, kind))
         return false;
-    return Ui::dialogs().ask(QStringLiteral("Registrare l'immagine del documento?"), QString(),
-                             Ui::Buttons::YesNo, Ui::Answer::Yes, Ui::Icon::Question)
+    return Ui::messages().ask(QStringLiteral("Registrare l'immagine del documento?"), QString(),
+                              Ui::Buttons::YesNo, Ui::Answer::Yes, Ui::Icon::Question)
         == Ui::Answer::Yes;
 }

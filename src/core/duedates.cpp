@@ -10,7 +10,7 @@
 #include "core/records/keys.h"
 #include "core/registration.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -120,10 +120,10 @@ Isam::Record dueRecord(const QString &code, const QString &documentRef, const QS
 
 void showTermsNoLongerRegistered(const QString &description)
 {
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("La condizione di pagamento ") + description
-                              + QStringLiteral(" non risulta più registrata"),
-                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+    Ui::messages().beep();
+    Ui::messages().message(QStringLiteral("La condizione di pagamento ") + description
+                               + QStringLiteral(" non risulta più registrata"),
+                           QStringLiteral("Errore"), Ui::Icon::Exclamation);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "core/errorreport.h"
 
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 #include <QFile>
 #include <QTime>
@@ -75,18 +75,18 @@ void ReportFileError(const Session &session, qint16 operation, qint16 fileNumber
     if (status == 0)
         return;
 
-    Ui::Dialogs &dialogs = Ui::dialogs();
-    dialogs.beep();
+    Ui::Messages &messages = Ui::messages();
+    messages.beep();
 
     const QString special = specialBoxText(status);
     if (!special.isEmpty()) {
         const QString title = status == 12 ? QString() : QStringLiteral("Errore");
-        dialogs.message(special, title, Ui::Icon::Critical);
+        messages.message(special, title, Ui::Icon::Critical);
     }
     if (status != 4) {
-        dialogs.message(reportText(status, operation, fileNumber, position, QStringLiteral("\r")),
-                        QStringLiteral("Errore durante operazione sugli archivi"),
-                        Ui::Icon::Exclamation);
+        messages.message(reportText(status, operation, fileNumber, position, QStringLiteral("\r")),
+                         QStringLiteral("Errore durante operazione sugli archivi"),
+                         Ui::Icon::Exclamation);
     }
     WriteActivityLog(session,
                      reportText(status, operation, fileNumber, position, QStringLiteral(" ")));

@@ -4,7 +4,7 @@
 #include "core/errorreport.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ bool CheckJournalNotPrinted(Session &session, const QDate &registrationDate, Jou
         JournalPrintedRefusal(session, registrationDate, change);
     if (!refusal)
         return true;
-    Ui::dialogs().beep();
-    Ui::dialogs().message(refusal->text, refusal->title, Ui::Icon::Exclamation);
+    Ui::messages().beep();
+    Ui::messages().message(refusal->text, refusal->title, Ui::Icon::Exclamation);
     return false;
 }

@@ -9,7 +9,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 #include <limits>
 
@@ -81,11 +81,11 @@ void tellLockRefused(const QString &counter)
     const QString what = counter == QLatin1String(CounterName::JournalLines)
         ? QStringLiteral("il contatore della prima nota")
         : QStringLiteral("il contatore \"%1\"").arg(counter);
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("Non è stato possibile riservare %1: la registrazione "
-                                         "non è stata effettuata.")
-                              .arg(what),
-                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+    Ui::messages().beep();
+    Ui::messages().message(QStringLiteral("Non è stato possibile riservare %1: la registrazione "
+                                          "non è stata effettuata.")
+                               .arg(what),
+                           QStringLiteral("Errore"), Ui::Icon::Exclamation);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/vatnumber.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ void WarnIfInvalidVatNumber(const QString &vatNumber)
 {
     if (IsAcceptableVatNumber(vatNumber))
         return;
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("La partita iva inserita non è corretta"), QString(),
-                          Ui::Icon::Information);
+    Ui::messages().beep();
+    Ui::messages().message(QStringLiteral("La partita iva inserita non è corretta"), QString(),
+                           Ui::Icon::Information);
 }

@@ -567,6 +567,21 @@ InvoiceRows SettlementForm::rows() const
     return out;
 }
 
+SaveOutcome SettlementForm::save(SaveUse use)
+{
+    Settlement s = settlement();
+    const SaveOutcome outcome = SaveSettlement(m_session, s, use);
+    if (!s.header.documentDate.isEmpty()) {
+        Forms::MakeDateField(text3);
+        text3->setText(s.header.documentDate);
+    }
+    if (outcome.refused()) {
+        if (QLineEdit *refused = field(outcome.focus))
+            refused->setFocus(Qt::OtherFocusReason);
+    }
+    return outcome;
+}
+
 Settlement SettlementForm::settlement() const
 {
     Settlement s;

@@ -1,12 +1,10 @@
 #include "settlements/settlementrevisionwindow.h"
 
 #include "core/records/journalrecords.h"
-#include "forms/datefield.h"
 #include "forms/windowroutines.h"
 #include "journal/revisionregistry.h"
 #include "platform/ui/dialogs.h"
 
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace Settlements {
@@ -61,18 +59,8 @@ void SettlementRevisionWindow::showEvent(QShowEvent *event)
 
 void SettlementRevisionWindow::command1_Click()
 {
-    Settlement settlement = form->settlement();
-    const SaveOutcome outcome = SaveSettlement(m_session, settlement, SaveUse::Revision);
-    if (!settlement.header.documentDate.isEmpty()) {
-        Forms::MakeDateField(form->text3);
-        form->text3->setText(settlement.header.documentDate);
-    }
-    if (outcome.refused()) {
-        if (QLineEdit *field = form->field(outcome.focus))
-            field->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    leave(QDialog::Accepted);
+    if (!form->save(SaveUse::Revision).refused())
+        leave(QDialog::Accepted);
 }
 
 void SettlementRevisionWindow::command4_Click()

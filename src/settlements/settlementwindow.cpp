@@ -2,11 +2,9 @@
 
 #include "settlements/creditnoteremovalwindow.h"
 
-#include "forms/datefield.h"
 #include "forms/windowroutines.h"
 
 #include <QCloseEvent>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace Settlements {
@@ -51,18 +49,9 @@ void SettlementWindow::closeEvent(QCloseEvent *event)
 
 void SettlementWindow::command1_Click()
 {
-    Settlement settlement = form->settlement();
-    const SaveOutcome outcome = SaveSettlement(m_session, settlement, SaveUse::NewSettlement);
-    // The document date the save took from the registration date shows.
-    if (!settlement.header.documentDate.isEmpty()) {
-        Forms::MakeDateField(form->text3);
-        form->text3->setText(settlement.header.documentDate);
-    }
-    if (outcome.refused()) {
-        if (QLineEdit *field = form->field(outcome.focus))
-            field->setFocus(Qt::OtherFocusReason);
+    const SaveOutcome outcome = form->save(SaveUse::NewSettlement);
+    if (outcome.refused())
         return;
-    }
     if (!outcome.creditNotePartyCode.isEmpty())
         ShowCreditNoteRemoval(m_session, m_kind, outcome.creditNotePartyCode, this);
     form->clearForNextRegistration();

@@ -163,8 +163,9 @@ TEST_F(JournalRevisionTest, NothingChangesOnOrBeforeTheDatePrintedForGood)
             EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("ATTENZIONE"));
         }
         GenericEntry revised = e;
-        if (!c.registered)
+        if (!c.registered) {
             EXPECT_FALSE(SaveRevisedGenericEntry(session, revised));
+        }
     }
     EXPECT_EQ(lineKeys().mid(0, before.size()), before);
     EXPECT_EQ(lineKeys().size(), before.size() + 2);

@@ -57,8 +57,8 @@ TEST_F(PartiesTest, ANewNameIsCheckedAgainstTheWholeChartAndRebuildsTheSearchKey
     PartyChange change = changeOf(session(), PartyKind::Customer, QStringLiteral("Cliente Uno"));
 
     // Names are the same whatever their letter case.
-    for (const QString taken : {QStringLiteral("Fornitore Uno"), QStringLiteral("Debiti"),
-                                QStringLiteral("FORNITORE UNO"), QStringLiteral("debiti")}) {
+    for (const QString &taken : {QStringLiteral("Fornitore Uno"), QStringLiteral("Debiti"),
+                                 QStringLiteral("FORNITORE UNO"), QStringLiteral("debiti")}) {
         change.data.description = taken;
         EXPECT_TRUE(ChangesName(change));
         const PartyOutcome refused = SavePartyChange(session(), PartyKind::Customer, change);

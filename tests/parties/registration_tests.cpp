@@ -114,7 +114,7 @@ TEST_F(PartiesTest, ANameAnyChartEntryHasIsRefusedAtSaveAndNothingIsWritten)
 {
     registered(PartyKind::Supplier, QStringLiteral("Bianchi srl"));
     const qint32 before = chartCounter();
-    for (const QString name : {QStringLiteral("Bianchi srl"), QStringLiteral("Crediti"),
+    for (const QString &name : {QStringLiteral("Bianchi srl"), QStringLiteral("Crediti"),
                                QStringLiteral("Iva acquisti"), QStringLiteral("Bianchi srl   ")}) {
         const PartyOutcome outcome = RegisterParty(session(), PartyKind::Customer, named(name));
         EXPECT_FALSE(outcome.saved) << name.toStdString();
@@ -196,8 +196,9 @@ TEST_F(PartiesTest, AFailedInsertIsReportedAndLeavesTheCounterAsItWas)
         EXPECT_FALSE(outcome.saved);
         EXPECT_TRUE(outcome.message.isEmpty());
         ASSERT_EQ(reportedPositions().size(), 1);
-        if (c.position > 0)
+        if (c.position > 0) {
             EXPECT_EQ(reportedPositions().first(), c.position);
+        }
         EXPECT_EQ(chartCounter(), before);
         EXPECT_FALSE(FindAccountByDescription(session(), QStringLiteral("Perso")));
     }

@@ -1,4 +1,6 @@
+#include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
+#include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,7 +38,7 @@ private:
 
 TEST(MessageBoxWidth, TheWholeTitleFitsAboveAShortText)
 {
-    for (const QString title : {QStringLiteral("SBILANCIO"), QStringLiteral("Errore"),
+    for (const QString &title : {QStringLiteral("SBILANCIO"), QStringLiteral("Errore"),
                                 QStringLiteral("Attenzione: archivio non disponibile")}) {
         SCOPED_TRACE(title.toStdString());
         QMessageBox box(QMessageBox::Warning, title, QStringLiteral("0,01"));
@@ -94,6 +96,33 @@ TEST_F(QtDialogsTest, TheWindowBelowIsActiveAgainWhenABoxOrModalWindowGoes)
     Ui::dialogs().execModal(popup);
     EXPECT_TRUE(processUntil([&] { return QApplication::activeWindow() == &window; }));
     EXPECT_TRUE(field->hasFocus());
+}
+
+// The core reaches the user through Ui::messages() alone; whatever dialogs are
+// installed, the program's or a test's, answer for it, and the hourglass is
+// the program's either way.
+TEST_F(QtDialogsTest, TheInstalledDialogsAnswerTheCoresMessages)
+{
+    EXPECT_EQ(&Ui::messages(), static_cast<Ui::Messages *>(&Ui::dialogs()));
+    {
+        ScopedDialogs scripted;
+        EXPECT_EQ(&Ui::messages(), static_cast<Ui::Messages *>(&scripted.get()));
+        scripted->scriptAnswer(Ui::Answer::Yes);
+        EXPECT_EQ(Ui::messages().ask(QStringLiteral("Registrare l'immagine del documento?")),
+                  Ui::Answer::Yes);
+        Ui::messages().beep();
+        Ui::messages().message(QStringLiteral("La data inserita non è valida"),
+                               QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        ASSERT_EQ(scripted->boxes().size(), 2);
+        EXPECT_EQ(scripted->boxes().at(1).title, QStringLiteral("Errore"));
+        EXPECT_EQ(scripted->boxes().at(1).beepsBefore, 1);
+
+        Ui::BusyCursor busy;
+        EXPECT_TRUE(busy.isShown());
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(&Ui::messages(), static_cast<Ui::Messages *>(&Ui::dialogs()));
 }
 
 } // namespace

@@ -380,8 +380,9 @@ TEST_F(SettlementWindowsTest, ARevisionThatCannotBeLoadedSaysSoAndDeletesNothing
     for (const QString &number : {gone, withoutBank}) {
         SCOPED_TRACE(number.toStdString());
         dialogs().clear();
-        if (number == withoutBank)
+        if (number == withoutBank) {
             ASSERT_EQ(session.accountFile.remove(Bank), Isam::StatusOk);
+        }
         ShowCollectionRevision(session, number, nullptr);
         EXPECT_TRUE(dialogs().requests().isEmpty());
         ASSERT_EQ(dialogs().boxes().size(), 1);

@@ -6,7 +6,7 @@
 // 2 wrong usage, 3 the set-up failed.
 
 #include "core/setup.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/messages.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,7 +20,7 @@ enum ExitCode { Ok = 0, AlreadySetUp = 1, Usage = 2, Failure = 3 };
 
 // A command-line tool has no windows: whatever the shared procedures would show
 // in a box goes to the error stream, and every question takes its default.
-class ConsoleDialogs final : public Ui::Dialogs {
+class ConsoleMessages final : public Ui::Messages {
 public:
     void message(const QString &text, const QString &title, Ui::Icon) override
     {
@@ -34,11 +34,6 @@ public:
         return defaultAnswer;
     }
     void beep() override {}
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QColor chooseColor(const QColor &) override { return {}; }
-    int execModal(QDialog &) override { return 0; }
 };
 
 int usage()
@@ -58,7 +53,7 @@ int main(int argc, char *argv[])
     if (args.size() != 2 || args.at(0) != QLatin1String("init") || args.at(1).isEmpty())
         return usage();
 
-    Ui::installDialogs(std::make_unique<ConsoleDialogs>());
+    Ui::installMessages(std::make_unique<ConsoleMessages>());
     const SetupResult result = SetUpProgramFolder(args.at(1));
     switch (result.outcome) {
     case SetupOutcome::Created:

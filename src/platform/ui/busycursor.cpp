@@ -1,9 +1,26 @@
 #include "platform/ui/busycursor.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace Ui {
+
+namespace {
+
+struct BusyCursorFunctions {
+    ShowBusyCursor show = nullptr;
+    RestoreBusyCursor restore = nullptr;
+};
+
+BusyCursorFunctions &functions()
+{
+    static BusyCursorFunctions installed;
+    return installed;
+}
+
+} // namespace
+
+void setBusyCursorFunctions(ShowBusyCursor show, RestoreBusyCursor restore)
+{
+    functions() = {show, restore};
+}
 
 BusyCursor::BusyCursor(Start start)
 {
@@ -18,17 +35,16 @@ BusyCursor::~BusyCursor()
 
 void BusyCursor::show()
 {
-    if (m_shown || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (m_shown || !functions().show)
         return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    m_shown = true;
+    m_shown = functions().show();
 }
 
 void BusyCursor::release()
 {
     if (!m_shown)
         return;
-    QGuiApplication::restoreOverrideCursor();
+    functions().restore();
     m_shown = false;
 }
 

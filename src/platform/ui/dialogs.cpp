@@ -1,7 +1,10 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/busycursor.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,7 +16,6 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
-#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -121,12 +123,6 @@ QMessageBox::StandardButton toQt(Answer answer)
     case Answer::No: return QMessageBox::No;
     }
     return QMessageBox::Ok;
-}
-
-void writeToConsole(const QString &text, const QString &title)
-{
-    QTextStream err(stderr);
-    err << displayTitle(title) << ": " << displayText(text) << Qt::endl;
 }
 
 // While a box or modal window is up, the window it came from is inactive; when
@@ -238,18 +234,34 @@ public:
     }
 };
 
-std::unique_ptr<Dialogs> &installed()
+std::unique_ptr<Messages> makeQtDialogs()
 {
-    static std::unique_ptr<Dialogs> instance;
-    return instance;
+    return std::make_unique<QtDialogs>();
 }
+
+// Nothing without a graphical application, as in the command-line tool.
+bool showWaitCursor()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    return true;
+}
+
+void restoreWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// Where the dialogs are part of the program, the core's boxes and questions are
+// theirs, and its busy cursor the program's hourglass, from the first one on.
+[[maybe_unused]] const bool dialogsServeTheCore = [] {
+    setDefaultMessages(&makeQtDialogs);
+    setBusyCursorFunctions(&showWaitCursor, &restoreWaitCursor);
+    return true;
+}();
 
 } // namespace
-
-QString applicationTitle()
-{
-    return QStringLiteral("Ledrano");
-}
 
 void FitBoxToTitle(QMessageBox &box)
 {
@@ -291,17 +303,19 @@ QWidget *FlashWindow(QWidget *window)
 
 Dialogs &dialogs()
 {
-    std::unique_ptr<Dialogs> &current = installed();
-    if (!current)
-        current = std::make_unique<QtDialogs>();
-    return *current;
+    if (auto *installed = dynamic_cast<Dialogs *>(&messages()))
+        return *installed;
+    // Messages without dialogs make way for the program's own.
+    installMessages(makeQtDialogs());
+    return static_cast<Dialogs &>(messages());
 }
 
 std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> d)
 {
-    std::unique_ptr<Dialogs> previous = std::move(installed());
-    installed() = std::move(d);
-    return previous;
+    std::unique_ptr<Messages> previous = installMessages(std::move(d));
+    if (!dynamic_cast<Dialogs *>(previous.get()))
+        return nullptr;
+    return std::unique_ptr<Dialogs>(static_cast<Dialogs *>(previous.release()));
 }
 
 } // namespace Ui

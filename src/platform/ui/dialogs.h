@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/messages.h"
+
 #include <QString>
 #include <QStringList>
 #include <QColor>
@@ -15,14 +17,9 @@ class QMessageBox;
 
 // Every message box, question, beep, file or colour dialog and modal window of
 // the program goes through the installed Dialogs, so tests can answer them from
-// a script and read what was shown.
+// a script and read what was shown. The boxes, questions and beeps are the
+// Messages the core uses; the installed Dialogs answer for both.
 namespace Ui {
-
-enum class Icon { None, Information, Exclamation, Critical, Question };
-
-enum class Answer { Ok, Cancel, Yes, No };
-
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
 // What the font dialog chooses: the font with its effects (underline,
 // strike-through) and the colour of the text.
@@ -31,18 +28,8 @@ struct FontChoice {
     QColor colour;
 };
 
-class Dialogs {
+class Dialogs : public Messages {
 public:
-    virtual ~Dialogs() = default;
-
-    // Title "" shows the application title.
-    virtual void message(const QString &text, const QString &title = QString(),
-                         Icon icon = Icon::None) = 0;
-    virtual Answer ask(const QString &text, const QString &title = QString(),
-                       Buttons buttons = Buttons::YesNo, Answer defaultAnswer = Answer::No,
-                       Icon icon = Icon::Question) = 0;
-    virtual void beep() = 0;
-
     // "" when the user cancels.
     virtual QString openFile(const QString &caption, const QString &folder,
                              const QString &filter) = 0;
@@ -62,9 +49,6 @@ public:
     virtual int execModal(QDialog &dialog) = 0;
 };
 
-// The application title shown where a box passes no title of its own.
-QString applicationTitle();
-
 // Makes `box` at least as wide as its whole title in the title bar, with room
 // for the frame's buttons, so a short text never hides a title ("SBILANCIO").
 void FitBoxToTitle(QMessageBox &box);
@@ -76,8 +60,10 @@ QWidget *FlashWindow(QWidget *window);
 
 
 // The installed implementation; a Qt one unless a test installed its own.
+// It is the installed Messages as well.
 Dialogs &dialogs();
-// Installs d, returning the previous one (tests restore it when done).
+// Installs d as the dialogs and the messages, returning the previous dialogs
+// (tests restore them when done).
 std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> d);
 
 } // namespace Ui
