@@ -170,4 +170,18 @@ bool IsUntouchedDate(const QString &text, const Session &session)
         || text == QLatin1String(EmptyDateMask);
 }
 
+bool CommitRegistrationDate(QLineEdit *field, Session &session)
+{
+    QString date = DateFieldText(field);
+    if (IsUntouchedDate(date, session)) {
+        date = session.today;
+        field->setText(date);
+    }
+    QString checked = date;
+    if (!ValidateDateInWorkingYear(checked, session))
+        return false;
+    WarnIfJournalPrinted(session, date);
+    return true;
+}
+
 } // namespace Forms

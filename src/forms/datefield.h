@@ -46,4 +46,10 @@ void ShowDateTemplate(QLineEdit *field, const Session &session);
 // Nothing typed: empty, the working year's template or the empty mask.
 bool IsUntouchedDate(const QString &text, const Session &session);
 
+// Leaving a registration date: an untouched field takes today's date, a date
+// outside the working year is refused (said, and false is answered: the
+// caller gives the field the focus back), and a date within the journal book
+// printed for good is warned about.
+bool CommitRegistrationDate(QLineEdit *field, Session &session);
+
 } // namespace Forms

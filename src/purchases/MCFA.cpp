@@ -174,17 +174,8 @@ void MCFA::closeEvent(QCloseEvent *event)
 
 void MCFA::Text1_LostFocus()
 {
-    QString date = Forms::DateFieldText(Text1);
-    if (date == m_session.dateFieldTemplate) {
-        date = m_session.today;
-        Text1->setText(date);
-    }
-    QString checked = date;
-    if (!ValidateDateInWorkingYear(checked, m_session)) {
+    if (!Forms::CommitRegistrationDate(Text1, m_session))
         form->refocus(Text1);
-        return;
-    }
-    WarnIfJournalPrinted(m_session, date);
 }
 
 void MCFA::text3_GotFocus()

@@ -136,17 +136,8 @@ void MCFA2::showEvent(QShowEvent *event)
 
 void MCFA2::Text1_LostFocus()
 {
-    QString date = Forms::DateFieldText(Text1);
-    if (date == QLatin1String(EmptyDateMask)) {
-        date = m_session.today;
-        Text1->setText(date);
-    }
-    QString checked = date;
-    if (!ValidateDateInWorkingYear(checked, m_session)) {
+    if (!Forms::CommitRegistrationDate(Text1, m_session))
         form->refocus(Text1);
-        return;
-    }
-    WarnIfJournalPrinted(m_session, date);
 }
 
 void MCFA2::Text8_LostFocus()

@@ -132,17 +132,10 @@ void ReceiptsPanel::focusFirstField()
 
 void ReceiptsPanel::Text1_LostFocus()
 {
-    QString date = Forms::DateFieldText(Text1);
-    if (Forms::IsUntouchedDate(date, m_session)) {
-        date = m_session.today;
-        Text1->setText(date);
-    }
-    QString checked = date;
-    if (!ValidateDateInWorkingYear(checked, m_session)) {
+    if (!Forms::CommitRegistrationDate(Text1, m_session)) {
         form->refocus(Text1);
         return;
     }
-    WarnIfJournalPrinted(m_session, date);
     if (m_mode == Mode::Entry)
         loadDefaults();
 }

@@ -83,18 +83,8 @@ QString SalesFields::untypedDate() const
 
 void SalesFields::Text1_LostFocus()
 {
-    QLineEdit *field = m_form->Text1;
-    QString date = Forms::DateFieldText(field);
-    if (date == untypedDate()) {
-        date = m_session.today;
-        field->setText(date);
-    }
-    QString checked = date;
-    if (!ValidateDateInWorkingYear(checked, m_session)) {
-        m_form->refocus(field);
-        return;
-    }
-    WarnIfJournalPrinted(m_session, date);
+    if (!Forms::CommitRegistrationDate(m_form->Text1, m_session))
+        m_form->refocus(m_form->Text1);
 }
 
 void SalesFields::register_LostFocus()

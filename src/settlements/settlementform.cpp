@@ -368,17 +368,8 @@ void SettlementForm::connectHandlers()
 
 void SettlementForm::Text1_LostFocus()
 {
-    QString date = Forms::DateFieldText(Text1);
-    if (Forms::IsUntouchedDate(date, m_session)) {
-        date = m_session.today;
-        Text1->setText(date);
-    }
-    QString checked = date;
-    if (!ValidateDateInWorkingYear(checked, m_session)) {
+    if (!Forms::CommitRegistrationDate(Text1, m_session))
         refocus(Text1);
-        return;
-    }
-    WarnIfJournalPrinted(m_session, date);
 }
 
 void SettlementForm::text3_GotFocus()
