@@ -118,7 +118,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
         reference->addWidget(label(QStringLiteral("Riferimento partita:")), 0, 0, 1, 4);
         reference->addWidget(label(QStringLiteral("N.")), 1, 0);
         reference->addWidget(referenceNumber, 1, 1);
-        reference->addWidget(label(QStringLiteral("Data")), 1, 2);
+        reference->addWidget(label(options.referenceDateCaption), 1, 2);
         reference->addWidget(referenceDate, 1, 3);
         header->addLayout(reference, 0, column, 2, 1, Qt::AlignBottom | Qt::AlignLeft);
     } else if (options.referenceShown) {
@@ -126,7 +126,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
         reference->addWidget(label(QStringLiteral("Riferimento partita")));
         reference->addWidget(label(QStringLiteral("N.")));
         reference->addWidget(referenceNumber);
-        reference->addWidget(label(QStringLiteral("Data")));
+        reference->addWidget(label(options.referenceDateCaption));
         reference->addWidget(referenceDate);
         header->addLayout(reference, 1, column - 3, 1, 3, Qt::AlignRight);
     } else {

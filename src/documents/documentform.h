@@ -49,6 +49,7 @@ struct FormOptions {
     QString referenceNumberName = QStringLiteral("TEXT7");
     QString referenceDateName = QStringLiteral("Text8");
     int referenceNumberLength = SalesDocumentNumberLength;
+    QString referenceDateCaption = QStringLiteral("Data");
     int descriptionLength = DescriptionLength;
     QString partyCaption = QStringLiteral("Fornitore:");
     SearchPopupKind partySearch = SearchPopupKind::Suppliers;

@@ -35,8 +35,10 @@ FormOptions entryForm(MCFA::Document document)
 {
     FormOptions options;
     options.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
-    if (document == MCFA::Document::CreditNote)
+    if (document == MCFA::Document::CreditNote) {
         ShowCreditNoteReference(options);
+        options.totalCaption = QStringLiteral("Totale");
+    }
     return options;
 }
 

@@ -40,6 +40,7 @@ FormOptions revisionForm(MCFA2::Document document)
     if (document == MCFA2::Document::CreditNote) {
         ShowCreditNoteReference(options);
         options.descriptionLength = RevisedDescriptionLength;
+        options.referenceDateCaption = QStringLiteral("Data:");
     }
     options.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
     return options;

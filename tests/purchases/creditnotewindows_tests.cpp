@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -40,6 +41,14 @@ void fill(QLineEdit *field, const QString &text)
 
 using CreditNoteWindowTest = PurchaseTest;
 
+QStringList captionsOf(const QWidget &window)
+{
+    QStringList captions;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        captions.append(label->text());
+    return captions;
+}
+
 TEST_F(CreditNoteWindowTest, NoteTypedThroughTheControlsIsPostedAndTheWindowCleared)
 {
     setCounter(QStringLiteral("prot1"), 8);
@@ -58,6 +67,10 @@ TEST_F(CreditNoteWindowTest, NoteTypedThroughTheControlsIsPostedAndTheWindowClea
     EXPECT_EQ(window.Text8->objectName(), QStringLiteral("Text8"));
     EXPECT_EQ(window.text9->objectName(), QStringLiteral("text9"));
     EXPECT_EQ(window.Combo1, nullptr);
+    // The entry window's captions of the reference date and the total have no colon.
+    EXPECT_TRUE(captionsOf(window).contains(QStringLiteral("Data")));
+    EXPECT_TRUE(captionsOf(window).contains(QStringLiteral("Totale")));
+    EXPECT_FALSE(captionsOf(window).contains(QStringLiteral("Totale:")));
     EXPECT_EQ(window.Command2->text(), QStringLiteral("&Nuovo fornitore"));
 
     leave(window.Text1);
@@ -136,6 +149,8 @@ TEST_F(CreditNoteWindowTest, RevisionWindowShowsTheNoteWithItsReferenceAndPostsI
     ASSERT_TRUE(window.isLoaded());
     EXPECT_EQ(window.objectName(), QStringLiteral("mcca2"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Revisione nota credito fornitore"));
+    EXPECT_TRUE(captionsOf(window).contains(QStringLiteral("Data:")));
+    EXPECT_TRUE(captionsOf(window).contains(QStringLiteral("Totale:")));
     EXPECT_FALSE(window.Text10->isVisibleTo(&window));
     EXPECT_EQ(window.Text8->text(), QStringLiteral("77"));
     EXPECT_EQ(Forms::DateFieldText(window.text9), QStringLiteral("10/02/2024"));
