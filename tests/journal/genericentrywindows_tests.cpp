@@ -7,6 +7,7 @@
 #include "journal/entryfields.h"
 #include "journal/genericentryform.h"
 #include "journal/revisiondispatch.h"
+#include "support/fieldevents.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -24,24 +25,6 @@ using namespace Journal;
 namespace {
 
 // The focus moving on from a field, as Tab does it.
-void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void type(QWidget *field, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &press);
-}
-
 template <class W = QLineEdit>
 W *control(QWidget &window, const QString &name)
 {
@@ -65,9 +48,9 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("__/__/2024"));
     fill(window, QStringLiteral("Text1"), QStringLiteral("15/03/2024"));
 
-    type(window.text2, Qt::Key_4, QStringLiteral("4"));
-    type(window.text2, Qt::Key_A, QStringLiteral("a"));
-    type(window.text2, Qt::Key_2, QStringLiteral("2"));
+    pressKey(window.text2, Qt::Key_4, QStringLiteral("4"));
+    pressKey(window.text2, Qt::Key_A, QStringLiteral("a"));
+    pressKey(window.text2, Qt::Key_2, QStringLiteral("2"));
     EXPECT_EQ(window.text2->text(), QStringLiteral("42"));
     EXPECT_EQ(dialogs().beeps(), 1);
 
@@ -90,7 +73,7 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     fill(window, QStringLiteral("conto(1)"), QStringLiteral("Banca & C."));
     // F6 copies the debit of the row above.
     QLineEdit *credit = control(window, QStringLiteral("avere(1)"));
-    type(credit, Qt::Key_F6);
+    pressKey(credit, Qt::Key_F6);
     EXPECT_EQ(credit->text(), QStringLiteral("1200,50"));
     leave(credit);
 
@@ -131,9 +114,9 @@ TEST_F(GenericEntryWindowTest, DescriptionTypedIsCompletedFromMemoryWhenTheSetti
     for (const auto &c : cases) {
         session.parameters.autoCompleteDescriptions = c.autoComplete;
         MCMG window(session);
-        type(window.text4, Qt::Key_A, QStringLiteral("A"));
-        type(window.text4, Qt::Key_F, QStringLiteral("f"));
-        type(window.text4, Qt::Key_F, QStringLiteral("f"));
+        pressKey(window.text4, Qt::Key_A, QStringLiteral("A"));
+        pressKey(window.text4, Qt::Key_F, QStringLiteral("f"));
+        pressKey(window.text4, Qt::Key_F, QStringLiteral("f"));
         EXPECT_EQ(window.text4->text(), QString::fromUtf8(c.text)) << c.autoComplete;
         EXPECT_EQ(window.text4->selectedText(), QString::fromUtf8(c.selected)) << c.autoComplete;
         // The caret stays after what was typed.
@@ -152,14 +135,14 @@ TEST_F(GenericEntryWindowTest, AccountCellsFindDescriptionsWhateverTheirLetterCa
     // Typed in small letters, the row's account is proposed as it is written.
     QLineEdit *first = control(window, QStringLiteral("conto(0)"));
     for (const char *key : {"c", "a", "s"})
-        type(first, Qt::Key_unknown, QString::fromLatin1(key));
+        pressKey(first, Qt::Key_unknown, QString::fromLatin1(key));
     EXPECT_EQ(first->text(), QStringLiteral("Cassa"));
     EXPECT_EQ(first->selectedText(), QStringLiteral("sa"));
     leave(first);
     fill(window, QStringLiteral("dare(0)"), QStringLiteral("10"));
     QLineEdit *second = control(window, QStringLiteral("conto(1)"));
     for (const char *key : {"p", "u", "b"})
-        type(second, Qt::Key_unknown, QString::fromLatin1(key));
+        pressKey(second, Qt::Key_unknown, QString::fromLatin1(key));
     EXPECT_EQ(second->text(), QStringLiteral("PUBBLICITÀ"));
     EXPECT_EQ(second->selectedText(), QStringLiteral("BLICITÀ"));
     // A name typed whole in another case is the account.

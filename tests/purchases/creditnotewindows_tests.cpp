@@ -6,6 +6,7 @@
 #include "purchases/MCFA.h"
 #include "purchases/MCFA2.h"
 #include "purchases/creditnote.h"
+#include "support/fieldevents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,25 +20,6 @@ using namespace Documents;
 using namespace Purchases;
 
 namespace {
-
-void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void fill(QLineEdit *field, const QString &text)
-{
-    enter(field);
-    field->setText(text);
-    leave(field);
-}
 
 using CreditNoteWindowTest = PurchaseTest;
 

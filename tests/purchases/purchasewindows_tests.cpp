@@ -6,6 +6,7 @@
 #include "purchases/MCFA.h"
 #include "purchases/MCFA2.h"
 #include "purchases/purchaseinvoice.h"
+#include "support/fieldevents.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,31 +21,6 @@ using namespace Documents;
 using namespace Purchases;
 
 namespace {
-
-void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void type(QWidget *field, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &press);
-}
-
-void fill(QLineEdit *field, const QString &text)
-{
-    enter(field);
-    field->setText(text);
-    leave(field);
-}
 
 using PurchaseWindowTest = PurchaseTest;
 
@@ -66,8 +42,8 @@ TEST_F(PurchaseWindowTest, InvoiceTypedThroughTheControlsIsPostedAndTheWindowCle
     // Left untouched, the registration date takes today's.
     leave(window.Text1);
     EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("20/03/2024"));
-    type(window.text2, QStringLiteral("7"));
-    type(window.text2, QStringLiteral("x"));
+    pressKey(window.text2, 0, QStringLiteral("7"));
+    pressKey(window.text2, 0, QStringLiteral("x"));
     EXPECT_EQ(window.text2->text(), QStringLiteral("7"));
     EXPECT_EQ(dialogs().beeps(), 1);
     enter(window.text3);

@@ -6,6 +6,7 @@
 #include "forms/datefield.h"
 #include "receipts/dailyreceipts.h"
 #include "receipts/mcco.h"
+#include "support/fieldevents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,18 +19,6 @@ using namespace Receipts;
 
 namespace {
 
-void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
 // What a user types into an amount cell.
 void typeAmount(QLineEdit *cell, const QString &text)
 {
@@ -37,13 +26,6 @@ void typeAmount(QLineEdit *cell, const QString &text)
     cell->setText(text);
     emit cell->textEdited(text);
     leave(cell);
-}
-
-void fill(QLineEdit *field, const QString &text)
-{
-    enter(field);
-    field->setText(text);
-    leave(field);
 }
 
 using ReceiptsWindowTest = ReceiptsTest;

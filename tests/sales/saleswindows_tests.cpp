@@ -5,6 +5,7 @@
 #include "forms/datefield.h"
 #include "sales/salesentrywindow.h"
 #include "sales/salesrevisionwindow.h"
+#include "support/fieldevents.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,31 +19,6 @@ using namespace Documents;
 using namespace Sales;
 
 namespace {
-
-void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void type(QWidget *field, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(field, &press);
-}
-
-void fill(QLineEdit *field, const QString &text)
-{
-    enter(field);
-    field->setText(text);
-    leave(field);
-}
 
 using SalesWindowTest = SalesTest;
 
@@ -65,8 +41,8 @@ TEST_F(SalesWindowTest, InvoiceTypedThroughTheControlsIsPostedAndTheWindowCleare
     // One register digit, 1 to 9; an emptied register becomes "1".
     EXPECT_EQ(window.TEXT7->maxLength(), 1);
     window.TEXT7->clear();
-    type(window.TEXT7, QStringLiteral("0"));
-    type(window.TEXT7, QStringLiteral("a"));
+    pressKey(window.TEXT7, 0, QStringLiteral("0"));
+    pressKey(window.TEXT7, 0, QStringLiteral("a"));
     EXPECT_EQ(window.TEXT7->text(), QString());
     EXPECT_EQ(dialogs().beeps(), 2);
     leave(window.TEXT7);
@@ -113,7 +89,7 @@ TEST_F(SalesWindowTest, CreditNoteNeedsItsReferenceAndIsClearedWithIt)
 
     fill(window.Text1, QStringLiteral("15/03/2024"));
     fill(window.text2, QStringLiteral("20"));
-    type(window.TEXT7, QStringLiteral("-"));
+    pressKey(window.TEXT7, 0, QStringLiteral("-"));
     EXPECT_EQ(dialogs().beeps(), 1);
     fill(window.TEXT7, QStringLiteral("5"));
     // Untouched, the reference date is refused and keeps the focus.

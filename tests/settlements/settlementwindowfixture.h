@@ -4,6 +4,7 @@
 #include "core/records/duerecords.h"
 #include "journal/genericentryfixture.h"
 #include "settlements/settlement.h"
+#include "support/fieldevents.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -117,38 +118,6 @@ protected:
 };
 
 // --- Driving the controls as a user does ---
-
-inline void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-inline void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-inline void fill(QLineEdit *field, const QString &text)
-{
-    enter(field);
-    field->setText(text);
-    leave(field);
-}
-
-inline void pressKey(QWidget *target, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-}
-
-// Types `text` key by key where the caret is.
-inline void typeKeys(QWidget *field, const QString &text)
-{
-    for (QChar c : text)
-        pressKey(field, 0, QString(c));
-}
 
 // A mouse click, or a double-click, on line `row` of a list that is shown.
 inline void clickLine(QListWidget *list, int row, bool twice = false)

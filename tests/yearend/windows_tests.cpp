@@ -2,6 +2,7 @@
 
 #include "accounts/typeahead.h"
 #include "forms/datefield.h"
+#include "support/fieldevents.h"
 #include "yearend/APANNO.h"
 #include "yearend/agg.h"
 #include "yearend/nextyear.h"
@@ -17,18 +18,6 @@
 using namespace YearEnd;
 
 namespace {
-
-void leave(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
-
-void enter(QWidget *field)
-{
-    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(field, &event);
-}
 
 void type(QLineEdit *field, const QString &text)
 {
