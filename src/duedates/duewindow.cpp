@@ -5,7 +5,6 @@
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,15 +16,10 @@ DueWindow::DueWindow(Session &session, QWidget *parent) : QWidget(parent), m_ses
 {
 }
 
-bool DueWindow::focusStaysInWindow() const
-{
-    return Forms::FocusStaysInForm(this);
-}
-
 void DueWindow::onLeave(QWidget *field, std::function<void()> handler)
 {
     Forms::OnLeave(field, [this, handler = std::move(handler)] {
-        if (!m_closing && !m_movingFocus && isVisible() && focusStaysInWindow())
+        if (!m_closing && !m_movingFocus && isVisible())
             handler();
     });
 }

@@ -41,8 +41,6 @@ protected:
     Session &m_session;
 
 private:
-    bool focusStaysInWindow() const;
-
     bool m_closing = false;
     bool m_movingFocus = false;
 };

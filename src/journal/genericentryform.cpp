@@ -11,7 +11,6 @@
 #include "journal/entryfields.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,40 +161,27 @@ void GenericEntryForm::buildGrid()
 
 void GenericEntryForm::connectHandlers()
 {
-    // A field is left when the focus moves on inside the window; a click in
-    // another child window is no such move.
-    auto onLeave = [this](QWidget *field, std::function<void()> handler) {
-        Forms::OnLeave(field, [this, handler] {
-            if (!focusMovedToAnotherWindow())
-                handler();
-        });
-    };
-    onLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
     if (m_mode == Mode::Entry) {
         Forms::OnEnter(text3, [this] { text3_GotFocus(); });
         InstallDescriptionTypeAhead(m_session, text4);
     }
-    onLeave(text3, [this] { text3_LostFocus(); });
+    Forms::OnLeave(text3, [this] { text3_LostFocus(); });
     text2->installEventFilter(this);
 
     for (int r = 0; r < EntryGridPageRows; ++r) {
         InstallAccountTypeAhead(m_session, conto[r]);
         InstallSearchField(m_session, conto[r], SearchPopupKind::PostableEntries);
-        onLeave(conto[r], [this, r] { conto_LostFocus(r); });
-        onLeave(agg[r], [this, r] { agg_LostFocus(r); });
+        Forms::OnLeave(conto[r], [this, r] { conto_LostFocus(r); });
+        Forms::OnLeave(agg[r], [this, r] { agg_LostFocus(r); });
         Forms::OnEnter(dare[r], [this, r] { dare_GotFocus(r); });
-        onLeave(dare[r], [this, r] { dare_LostFocus(r); });
+        Forms::OnLeave(dare[r], [this, r] { dare_LostFocus(r); });
         Forms::OnEnter(avere[r], [this, r] { avere_GotFocus(r); });
-        onLeave(avere[r], [this, r] { avere_LostFocus(r); });
+        Forms::OnLeave(avere[r], [this, r] { avere_LostFocus(r); });
         dare[r]->installEventFilter(this);
         avere[r]->installEventFilter(this);
     }
     connect(Spin1, &QSpinBox::valueChanged, this, &GenericEntryForm::Spin1_Change);
-}
-
-bool GenericEntryForm::focusMovedToAnotherWindow() const
-{
-    return !Forms::FocusStaysInForm(this);
 }
 
 QString GenericEntryForm::emptyDateText() const

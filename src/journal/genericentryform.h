@@ -82,7 +82,6 @@ private:
     bool amount_KeyDown(int r, bool debit, const QKeyEvent *event);
     bool commitAmount(int r, bool debit);
     void refocus(QWidget *field);
-    bool focusMovedToAnotherWindow() const;
     void showPage();
     QString emptyDateText() const;
     EntryGridRow &row(int r) { return m_grid[m_page * EntryGridPageRows + r]; }

@@ -10,7 +10,6 @@
 #include "platform/ui/dialogs.h"
 #include "yearend/transitoryfield.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,14 +68,9 @@ YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidg
 
     InstallTransitoryAccountField(session, text2);
     Forms::OnEnter(Text1, [this] { Text1_GotFocus(); });
-    Forms::OnLeave(Text1, [this] {
-        if (leavesForCheck())
-            Text1_LostFocus();
-    });
-    Forms::OnLeave(text2, [this] {
-        if (leavesForCheck())
-            text2_LostFocus();
-    });
+    // Leaving for "&Annulla" checks nothing: the field rules know it as the closing button.
+    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    Forms::OnLeave(text2, [this] { text2_LostFocus(); });
     text3->installEventFilter(this);
     connect(command1, &QPushButton::clicked, this, &YearEndEntryWindow::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &YearEndEntryWindow::Command2_Click);
@@ -101,11 +95,6 @@ void YearEndEntryWindow::done(int result)
 {
     Forms::ClearSearchHint();
     QDialog::done(result);
-}
-
-bool YearEndEntryWindow::leavesForCheck() const
-{
-    return !Forms::IsWindowClosing(this) && Forms::FocusStaysInForm(this);
 }
 
 void YearEndEntryWindow::refocus(QWidget *field)

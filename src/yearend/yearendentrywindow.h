@@ -45,9 +45,6 @@ private:
     bool text3_KeyPress(const QKeyEvent *event);
     bool text2_LostFocus();
 
-    // A field is checked when the focus moves on inside the window, never when
-    // "&Annulla" takes the focus.
-    bool leavesForCheck() const;
     void refocus(QWidget *field);
 
     Session &m_session;
