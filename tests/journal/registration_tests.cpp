@@ -1,10 +1,11 @@
 #include "genericentryfixture.h"
 
 #include "core/memories.h"
-
-#include <QRegularExpression>
 #include "core/registration.h"
 #include "journal/genericrevision.h"
+#include "support/faultcase.h"
+
+#include <QRegularExpression>
 
 using namespace Journal;
 using Isam::FaultInjection::Operation;
@@ -27,18 +28,6 @@ FileContents contentsOf(const QString &baseName)
            == Isam::StatusOk)
         contents.append({key, record});
     return contents;
-}
-
-struct FaultCase {
-    const char *name;
-    const char *file;
-    Operation operation;
-    int skip;
-};
-
-void PrintTo(const FaultCase &c, std::ostream *os)
-{
-    *os << c.name;
 }
 
 // A three-line generic entry with a remembered description writes, in order:

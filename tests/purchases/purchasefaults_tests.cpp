@@ -3,24 +3,13 @@
 #include "core/memories.h"
 #include "platform/isam/isam.h"
 #include "purchases/purchaseinvoice.h"
+#include "support/faultcase.h"
 
 using namespace Documents;
 using namespace Purchases;
 namespace Fault = Isam::FaultInjection;
 
 namespace {
-
-struct FaultCase {
-    const char *name;
-    const char *file;
-    Fault::Operation operation;
-    int skip;
-};
-
-void PrintTo(const FaultCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class PurchaseFault : public PurchaseTest, public ::testing::WithParamInterface<FaultCase> {
 protected:

@@ -1,24 +1,13 @@
 #include "settlementfixture.h"
 
 #include "core/memories.h"
+#include "support/faultcase.h"
 
 using namespace Settlements;
 using Kind = SettlementKind;
 namespace Fault = Isam::FaultInjection;
 
 namespace {
-
-struct FaultCase {
-    const char *name;
-    const char *file;
-    Fault::Operation operation;
-    int skip;
-};
-
-void PrintTo(const FaultCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class SettlementFault : public SettlementTest, public ::testing::WithParamInterface<FaultCase> {
 protected:
