@@ -43,11 +43,9 @@ CreditNoteRemovalWindow::CreditNoteRemovalWindow(Session &session, SettlementKin
     // The heading stands over the columns: it starts where the lines' text does.
     Label2->setIndent(List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
                       + 1);
-    command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
-    Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);
+    command1 = Forms::EntryButton(QStringLiteral("OK"), "command1", this);
+    Command2 = Forms::EntryButton(QStringLiteral("&Annulla"), "Command2", this);
     Forms::SetClosingButton(Command2);
-    command1->setAutoDefault(false);
-    Command2->setAutoDefault(false);
 
     auto *content = new QVBoxLayout;
     content->addWidget(Label1);
