@@ -117,8 +117,6 @@ void BACK2::Option_Click()
     text2->setEnabled(Option2->isChecked());
 }
 
-
-
 void BACK2::Command2_Click()
 {
     if (Text1->text().isEmpty()) {
@@ -164,36 +162,20 @@ void BACK2::Command2_Click()
 
     setBusy(true);
     RestoreResult result;
+    QString refusedFile;
     {
         Ui::BusyCursor busy;
         KeptFilesClosed closed(m_session, ArchiveRunPositions);
-        result = RunRestore(m_session, choice, events);
+        result = RunRestore(m_session, choice, events, Archive::VolumeDrive(), &refusedFile);
     }
     setBusy(false);
 
     Ui::dialogs().beep();
-    switch (result) {
-    case RestoreResult::Restored:
-        Ui::dialogs().message(QStringLiteral("Ripristino effettuato"), QString(),
-                              Ui::Icon::Information);
+    const bool restored = result == RestoreResult::Restored;
+    Ui::dialogs().message(RestoreResultText(result, refusedFile), QString(),
+                          restored ? Ui::Icon::Information : Ui::Icon::Exclamation);
+    if (restored)
         WriteActivityLog(m_session, RestoreLogMessage(choice));
-        break;
-    case RestoreResult::NothingMatched:
-        Ui::dialogs().message(QStringLiteral("Il file di backup non contiene archivi di questa "
-                                             "cartella del programma. Il ripristino non è stato "
-                                             "effettuato"),
-                              QString(), Ui::Icon::Exclamation);
-        break;
-    case RestoreResult::RegistryNotSaved:
-        Ui::dialogs().message(QStringLiteral("Non è stato possibile salvare una copia dell'elenco "
-                                             "aziende. Il ripristino non è stato effettuato"),
-                              QString(), Ui::Icon::Exclamation);
-        break;
-    case RestoreResult::Failed:
-        Ui::dialogs().message(QStringLiteral("Il ripristino non è stato effettuato"), QString(),
-                              Ui::Icon::Exclamation);
-        break;
-    }
     accept();
 }
 

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace Archives {
 
@@ -21,11 +23,24 @@ const QStringList ProgramWideFiles{
     QStringLiteral("parnot"),
 };
 
+// SQLite's own files beside a records file: its journal, write-ahead log and
+// shared memory, and the super-journal of a commit over several files
+// ("-mj" and hexadecimal digits) that a kill may leave behind.
 bool isDatabaseCompanion(const QString &fileName)
 {
-    return fileName.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive)
-        || fileName.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive)
-        || fileName.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive);
+    static const QRegularExpression companion(
+        QStringLiteral("-(journal|wal|shm|mj[0-9a-f]+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return companion.match(fileName).hasMatch();
+}
+
+// Whether a new file can be made in the archive's folder at all: a drive that
+// is not ready, a write-protected or invalid disk says so before any work.
+bool canCreateIn(const QString &archivePath)
+{
+    QTemporaryFile probe(QFileInfo(archivePath).absolutePath()
+                         + QStringLiteral("/.backup-prova-XXXXXX"));
+    return probe.open();
 }
 
 bool isRecordsFile(const QString &path)
@@ -135,6 +150,11 @@ QString ArchivePath(const QString &folder, const QString &name)
 int RunBackup(Session &session, const BackupChoice &choice, const QString &archivePath,
               bool multiVolume, const Archive::Events &events, const Archive::VolumeDrive &drive)
 {
+    if (!canCreateIn(archivePath)) {
+        if (events.message)
+            events.message(Archive::CannotCreate, 0, 0);
+        return Archive::CannotCreate;
+    }
     QTemporaryDir snapshots;
     if (!snapshots.isValid()) {
         if (events.message)
@@ -181,6 +201,9 @@ QString BackupMessageText(int code, int disk)
         return QStringLiteral("Il backup è stato annullato");
     case Archive::Unidentified:
         return QStringLiteral("Errore non identificato");
+    case Archive::CannotCreate:
+        return QStringLiteral("Non è possibile creare il file di backup (unità non pronta, disco "
+                              "protetto, disco non valido)");
     default:
         return QString();
     }

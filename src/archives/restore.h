@@ -3,6 +3,7 @@
 #include "platform/archive/ziparchive.h"
 
 #include <QString>
+#include <QStringList>
 
 class Session;
 
@@ -16,19 +17,42 @@ struct RestoreChoice {
     bool restoreRegistry = true;      // "Ripristina dati elenco aziende..."
 };
 
+// Every result but Restored leaves the destination's files as they were.
 enum class RestoreResult {
     Restored,
-    Failed,             // extraction failed or was cancelled: nothing was replaced
+    Failed,             // cancelled, or a file could not be written
     NothingMatched,     // the archive holds no file of this program folder
-    RegistryNotSaved,   // the registry could not be put aside: nothing was touched
+    RegistryNotSaved,   // the registry could not be put aside
+    NotAnArchive,       // the file is not a backup archive
+    Damaged,            // truncated, wrong checksums or sizes, unreadable
+    UnsafeNames,        // names that would land outside their place
+    NoRoom,             // not enough free space for the files
+    BadDataFile,        // a data file of the archive is not one the program can use
 };
 
 // Extracts the entries stored under the program folder's path into the program
-// folder (or, flattened, into the other folder). The registry "dataz" is put
-// aside as "tmpdataz" first and, when the choice keeps the registry in use,
-// put back afterwards. The caller has closed the files kept open.
+// folder (or, flattened, into the other folder), all or nothing. The registry
+// "dataz" is copied as "tmpdataz" first; when the choice keeps the registry in
+// use, the archive's registry is left out. Every data file of the archive is
+// checked before any file is replaced. The caller has closed the files kept
+// open. `refusedFile` receives the name of a data file refused.
 RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
-                         const Archive::Events &events);
+                         const Archive::Events &events,
+                         const Archive::VolumeDrive &drive = Archive::VolumeDrive(),
+                         QString *refusedFile = nullptr);
+
+// Whether the staged data files in `folder` are ones the program can use: each
+// records file passes the database's integrity check, opens as a data file with
+// its description, and a file the program knows has the layout it expects.
+// Answers the first name refused; empty when all are good.
+QString RefusedDataFile(const QString &folder, const QStringList &names);
+
+// What the restore window tells the user after a run that did not restore.
+QString RestoreResultText(RestoreResult result, const QString &refusedFile);
+
+// Finishes or undoes a restore of the program folder interrupted by a kill; the
+// program calls it at start, before it opens any data file.
+void FinishInterruptedRestore(const QString &programFolder);
 
 // The text of a message request of the restore; empty for those it has none for.
 QString RestoreMessageText(int code, int subCode);

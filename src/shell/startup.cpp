@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "accounts/accountentryopener.h"
+#include "archives/restore.h"
 #include "documents/windowopener.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
@@ -77,6 +78,9 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
 
     session.programFolder = environment.programFolder;
     Ui::BusyCursor busy;
+    // A restore cut short by a crash or a power cut is finished or undone
+    // before any data file is opened.
+    Archives::FinishInterruptedRestore(session.programFolder);
     session.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
     if (OpenDataFile(session, session.companyFile, QStringLiteral("dataz"), 113)

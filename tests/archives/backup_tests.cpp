@@ -192,15 +192,19 @@ TEST_F(BackupTest, DamagedArchivesAreRefusedAndTheDataStays)
 
     QByteArray flipped = whole;
     flipped[flipped.size() / 3] = char(flipped.at(flipped.size() / 3) ^ 0x5a);
-    const QList<QByteArray> damaged{whole.left(whole.size() / 2), flipped, QByteArray("PK")};
+    // Half an archive is taken for a first disk: without a second it is cancelled.
+    const QList<std::pair<QByteArray, RestoreResult>> damaged{
+        {whole.left(whole.size() / 2), RestoreResult::Failed},
+        {flipped, RestoreResult::Damaged},
+        {QByteArray("PK"), RestoreResult::NotAnArchive}};
     spoilJournalAndChart();
     const QMap<QString, QByteArray> spoiled = folderContents();
-    for (const QByteArray &bytes : damaged) {
+    for (const auto &[bytes, expected] : damaged) {
         QFile archive(archiveIn(target));
         ASSERT_TRUE(archive.open(QIODevice::WriteOnly | QIODevice::Truncate));
         archive.write(bytes);
         archive.close();
-        EXPECT_EQ(restore(archiveIn(target)), RestoreResult::Failed);
+        EXPECT_EQ(restore(archiveIn(target)), expected);
         EXPECT_EQ(differences(folderContents(), spoiled), QStringList());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,7 @@ enum Code : int {
     Cancelled = 11,
     Unidentified = 13,
     RestoreRequest = 13,       // restore: a disk request or a disk problem, by sub-code
+    CannotCreate = 14,         // backup: the archive file cannot be created in its folder
 };
 
 // Sub-codes of a restore's RestoreRequest.
@@ -31,6 +33,7 @@ enum SubCode : int {
     InsertFirstDisk = 2,
     InsertDiskN = 3,
     UnreadableDisk = 5,
+    SameDiskAgain = 64,        // the disk offered is one already read
     RestoreCancelled = 63,
 };
 
@@ -69,27 +72,67 @@ struct Events {
 int WriteArchive(const QString &archivePath, const QList<Entry> &entries, bool multiVolume,
                  const Events &events, const VolumeDrive &drive = VolumeDrive());
 
-// The entries of an archive that `selectPrefix` starts (all when empty), and
-// where each lands: under destination with its stored folders, or directly in
-// destination when `flatten`.
+// Why an extraction ended without restoring: every refusal and every failure
+// leaves the destination's files as they were.
+enum class ExtractProblem {
+    None,
+    NotAnArchive,   // the file is not a zip archive at all
+    Damaged,        // truncated, a wrong checksum, an entry not of its declared size
+    UnsafeNames,    // an entry leaving the selection, a folder, a link, a repeated
+                    // name, a name under another file
+    NoRoom,         // the declared sizes do not fit in the destination's free space
+    BadDataFile,    // a staged file the caller's check refused
+    Cancelled,
+    CannotWrite,    // staging or swapping failed (every old file was put back)
+};
+
+// The entries of an archive whose stored path starts with `selectPrefix` (all
+// when empty), and where each lands: under destination with the rest of its
+// stored path, or directly in destination when `flatten`. Everything the
+// extraction writes (joined volumes, staged files, files moved aside) stays
+// inside destination, so that only the user's own folder need be writable.
 struct ExtractRequest {
     QString archivePath;
     QString selectPrefix;
     QString destination;
     bool flatten = false;
+    // Names (relative to destination, letter case ignored) left as they are.
+    QStringList leaveOut;
+    // Checks the staged files before any is moved; answers the name of the first
+    // one refused, empty when all are good. `names` are relative to stagingFolder.
+    std::function<QString(const QString &stagingFolder, const QStringList &names)> checkStaged;
 };
 
 struct ExtractOutcome {
     int code = Unidentified;
     int filesRestored = 0;   // 0 with code Ok means no entry matched
+    ExtractProblem problem = ExtractProblem::None;
+    QString refusedFile;     // for BadDataFile
 };
 
-// Extracts the selected entries: the archive (its volumes joined first, asking
-// for each further disk) is read and checked whole into a staging folder, and
-// only then are the files moved into place, each replacing the file there. A
-// corrupt or truncated archive, a cancelled run or a failed write leaves every
-// file of the destination as it was.
-ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &events);
+// Extracts the selected entries. The archive (its volumes joined first, asking
+// for each further disk) is checked whole: names, declared sizes against the
+// free space (drive.capacity of the destination), every entry inflated to
+// exactly its declared size with its checksum, then the caller's check of the
+// staged files. Only then are the files swapped in, all or nothing: a record of
+// the moves kept in destination lets RecoverInterruptedRestore finish or undo a
+// swap that a kill interrupted.
+ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &events,
+                              const VolumeDrive &drive = VolumeDrive());
+
+// Finishes (when every new file was in place) or undoes a restore into `folder`
+// that was interrupted, and removes what an interrupted restore left there.
+// Run at start-up and before every restore. False when a file could not be put
+// back; the record stays for the next attempt.
+bool RecoverInterruptedRestore(const QString &folder);
+
+// For tests: called with the number of each move of a swap before it is made,
+// and once more after the swap is recorded as done; answering false makes that
+// move fail (the last call's answer is ignored). An empty hook removes it.
+void SetSwapStepHook(std::function<bool(int step)> hook);
+
+// True when `path` is an SQLite database whose integrity check passes.
+bool DatabaseIntact(const QString &path);
 
 // Copies the records file of a data file (".ISD", an SQLite database) through
 // SQLite's own backup, so that the copy is consistent even while another
