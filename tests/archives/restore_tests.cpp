@@ -1,0 +1,560 @@
+#include "archivefixture.h"
+
+#include "archives/BACK2.h"
+#include "archives/backup.h"
+#include "archives/restore.h"
+#include "platform/archive/ziparchive.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <csignal>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Archives;
+
+namespace {
+
+// ------------------------------------------------------------ crafted zips
+
+struct CraftedEntry {
+    QByteArray name;
+    QByteArray data;
+    quint32 unixMode = 0100644;
+    qint64 declaredSize = -1;   // the size the headers state; -1: the data's own
+    bool wrongCrc = false;
+};
+
+quint32 crc32(const QByteArray &data)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void put(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A zip of stored entries written byte by byte, so that a test can give it
+// every fault a hand-made archive may have.
+QByteArray BuildZip(const QList<CraftedEntry> &entries, bool zip64 = false,
+                    const QByteArray &comment = QByteArray())
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const CraftedEntry &entry : entries) {
+        const quint64 offset = quint64(out.size());
+        const quint64 size = entry.declaredSize < 0 ? quint64(entry.data.size())
+                                                    : quint64(entry.declaredSize);
+        const quint32 crc = crc32(entry.data) ^ (entry.wrongCrc ? 1u : 0u);
+        QByteArray localExtra;
+        QByteArray centralExtra;
+        if (zip64) {
+            put(localExtra, 1, 2);
+            put(localExtra, 16, 2);
+            put(localExtra, size, 8);
+            put(localExtra, quint64(entry.data.size()), 8);
+            put(centralExtra, 1, 2);
+            put(centralExtra, 24, 2);
+            put(centralExtra, size, 8);
+            put(centralExtra, quint64(entry.data.size()), 8);
+            put(centralExtra, offset, 8);
+        }
+        const auto common = [&](QByteArray &header) {
+            put(header, zip64 ? 45 : 20, 2);    // version needed
+            put(header, 0x0800, 2);             // names in UTF-8
+            put(header, 0, 2);                  // stored
+            put(header, 0, 2);                  // time
+            put(header, 0x21, 2);               // 1 January 1980
+            put(header, crc, 4);
+            put(header, zip64 ? 0xFFFFFFFFu : quint64(entry.data.size()), 4);
+            put(header, zip64 ? 0xFFFFFFFFu : size, 4);
+            put(header, quint64(entry.name.size()), 2);
+        };
+        put(out, 0x04034b50, 4);
+        common(out);
+        put(out, quint64(localExtra.size()), 2);
+        out += entry.name + localExtra + entry.data;
+
+        put(directory, 0x02014b50, 4);
+        put(directory, (3 << 8) | 45, 2);       // made on Unix
+        common(directory);
+        put(directory, quint64(centralExtra.size()), 2);
+        put(directory, 0, 2);                   // comment
+        put(directory, 0, 2);                   // disk
+        put(directory, 0, 2);                   // internal attributes
+        put(directory, quint64(entry.unixMode) << 16, 4);
+        put(directory, zip64 ? 0xFFFFFFFFu : offset, 4);
+        directory += entry.name + centralExtra;
+    }
+    const quint64 directoryOffset = quint64(out.size());
+    out += directory;
+    const quint64 count = quint64(entries.size());
+    if (zip64) {
+        const quint64 zip64End = quint64(out.size());
+        put(out, 0x06064b50, 4);
+        put(out, 44, 8);
+        put(out, 45, 2);
+        put(out, 45, 2);
+        put(out, 0, 4);
+        put(out, 0, 4);
+        put(out, count, 8);
+        put(out, count, 8);
+        put(out, quint64(directory.size()), 8);
+        put(out, directoryOffset, 8);
+        put(out, 0x07064b50, 4);
+        put(out, 0, 4);
+        put(out, zip64End, 8);
+        put(out, 1, 4);
+    }
+    put(out, 0x06054b50, 4);
+    put(out, 0, 2);
+    put(out, 0, 2);
+    put(out, zip64 ? 0xFFFF : count, 2);
+    put(out, zip64 ? 0xFFFF : count, 2);
+    put(out, zip64 ? 0xFFFFFFFFu : quint64(directory.size()), 4);
+    put(out, zip64 ? 0xFFFFFFFFu : directoryOffset, 4);
+    put(out, quint64(comment.size()), 2);
+    return out + comment;
+}
+
+// The free space a test gives the destination.
+class FreeSpaceDrive final : public Archive::VolumeDrive {
+public:
+    explicit FreeSpaceDrive(qint64 bytes) : m_bytes(bytes) {}
+    bool isRemovable(const QString &) const override { return true; }
+    qint64 capacity(const QString &) const override { return m_bytes; }
+
+private:
+    qint64 m_bytes;
+};
+
+using Picture = QMap<QString, QByteArray>;
+
+// ------------------------------------------------------------ fixture
+
+class RestoreTest : public ArchiveTest {
+public:
+    // The rows of the crafted-archive table build their archives from these.
+    using ArchiveTest::session;
+
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        closeKeptFiles();
+        prefix = StoredEntryName(folder.path()).toUtf8();
+        BackupChoice choice;
+        choice.companyCode = QStringLiteral("AB");
+        choice.year = session().workingYear;
+        for (const QString &file : MatchBackupFiles(folder.path(), BackupPatterns(choice))) {
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            backupEntries.append({StoredEntryName(file).toUtf8(), in.readAll()});
+        }
+        ASSERT_GT(backupEntries.size(), 10);
+        original = picture();
+    }
+
+    void TearDown() override
+    {
+        Archive::SetSwapStepHook({});
+        ArchiveTest::TearDown();
+    }
+
+    void closeKeptFiles()
+    {
+        for (Isam::File *file : {&session().companyFile, &session().vatCodeFile,
+                                 &session().yearControlFile, &session().accountFile,
+                                 &session().counterFile})
+            file->close();
+    }
+
+    // Every file of the program folder, hidden ones and those in sub-folders
+    // included, byte for byte; "tmpdataz" is the restore's own copy of the
+    // registry, made again at every restore.
+    Picture picture() const
+    {
+        Picture files;
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = path.mid(folder.path().size());
+            if (name.startsWith(QLatin1String("tmpdataz")))
+                continue;
+            QFile file(path);
+            files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable");
+        }
+        return files;
+    }
+
+    void spoil()
+    {
+        Isam::File chart;
+        ASSERT_EQ(chart.open(yearFile("pc")), Isam::StatusOk);
+        ASSERT_EQ(chart.remove(QStringLiteral("00011")), Isam::StatusOk);
+        chart.close();
+        ASSERT_EQ(Isam::kill(yearFile("mc")), Isam::StatusOk);
+        ASSERT_NE(picture(), original);
+    }
+
+    QString writeArchive(const QByteArray &bytes)
+    {
+        const QString path = archives.filePath(QStringLiteral("Backup archivi AB.zip"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    RestoreResult restore(const QString &archive, QString *refused = nullptr)
+    {
+        RestoreChoice choice;
+        choice.archivePath = archive;
+        return RunRestore(session(), choice, events, FreeSpaceDrive(qint64(256) << 20), refused);
+    }
+
+public:
+    CraftedEntry &entryNamed(QList<CraftedEntry> &entries, const QString &fileName)
+    {
+        for (CraftedEntry &entry : entries) {
+            if (entry.name.endsWith('/' + fileName.toUtf8()))
+                return entry;
+        }
+        ADD_FAILURE() << "no entry " << fileName.toStdString();
+        return entries.first();
+    }
+
+    QTemporaryDir archives;
+    QByteArray prefix;
+    QList<CraftedEntry> backupEntries;
+    Picture original;
+    Archive::Events events;
+};
+
+struct CraftedCase {
+    const char *label;
+    std::function<QByteArray(RestoreTest &)> build;
+    RestoreResult expected;
+};
+
+TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
+{
+    QList<std::tuple<int, int, int>> requests;
+    events.message = [&](int code, int subCode, int disk) {
+        requests.append({code, subCode, disk});
+        return false;
+    };
+    const auto plus = [](CraftedEntry extra) {
+        return [extra](RestoreTest &t) {
+            QList<CraftedEntry> entries = t.backupEntries;
+            CraftedEntry added = extra;
+            added.name = t.prefix + added.name;
+            entries.append(added);
+            return BuildZip(entries);
+        };
+    };
+    const QString evil = QFileInfo(folder.path() + "../ledrano-evil.ISD").absoluteFilePath();
+    const QList<CraftedCase> cases{
+        {"path leaving the folder", plus({"../ledrano-evil.ISD", "x"}), RestoreResult::UnsafeNames},
+        {"name ending in ..", plus({"x/..", "x"}), RestoreResult::UnsafeNames},
+        {"name .", plus({".", "x"}), RestoreResult::UnsafeNames},
+        {"folder entry", plus({"sub/", ""}), RestoreResult::UnsafeNames},
+        {"file used as a folder", plus({"dataz.ISD/x", "x"}), RestoreResult::UnsafeNames},
+        {"symbolic link", plus({"collegamento", "/etc/passwd", 0120777}),
+         RestoreResult::UnsafeNames},
+        {"repeated name",
+         [](RestoreTest &t) { return BuildZip(t.backupEntries + t.backupEntries.mid(0, 1)); },
+         RestoreResult::UnsafeNames},
+        {"sizes beyond the free space", plus({"bomba.DAT", QByteArray(1024, 'x'), 0100644, 1LL << 30}),
+         RestoreResult::NoRoom},
+        {"entry larger than declared", plus({"gonfio.DAT", QByteArray(4096, 'x'), 0100644, 100}),
+         RestoreResult::Damaged},
+        {"wrong checksum",
+         [](RestoreTest &t) {
+             QList<CraftedEntry> entries = t.backupEntries;
+             entries.last().wrongCrc = true;
+             return BuildZip(entries);
+         },
+         RestoreResult::Damaged},
+        {"truncated central directory",
+         [](RestoreTest &t) {
+             QByteArray zip = BuildZip(t.backupEntries);
+             return zip.remove(zip.size() - 22 - 30, 30);
+         },
+         RestoreResult::Damaged},
+        {"not a zip", [](RestoreTest &) { return QByteArray("Questo non è un archivio\n"); },
+         RestoreResult::NotAnArchive},
+        {"another installation's folder",
+         [](RestoreTest &t) {
+             QList<CraftedEntry> entries = t.backupEntries;
+             for (CraftedEntry &entry : entries)
+                 entry.name = "altra/installazione/" + entry.name.mid(entry.name.lastIndexOf('/') + 1);
+             return BuildZip(entries);
+         },
+         RestoreResult::NothingMatched},
+        {"data file that is not a database",
+         [](RestoreTest &t) {
+             QList<CraftedEntry> entries = t.backupEntries;
+             t.entryNamed(entries, t.session().workingYear + "ABmc.ISD").data = "non sono record";
+             return BuildZip(entries);
+         },
+         RestoreResult::BadDataFile},
+        {"registry of another program",
+         [](RestoreTest &t) {
+             // Sound data files, but not of the registry's layout.
+             QTemporaryDir other;
+             const QString base = other.filePath("dataz");
+             EXPECT_EQ(Isam::create(base, 4, 0, QStringLiteral("$,#")), Isam::StatusOk);
+             QList<CraftedEntry> entries = t.backupEntries;
+             for (const char *extension : {".ISM", ".ISD", ".ISF"}) {
+                 QFile file(base + extension);
+                 EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                 t.entryNamed(entries, QStringLiteral("dataz") + extension).data = file.readAll();
+             }
+             return BuildZip(entries);
+         },
+         RestoreResult::BadDataFile},
+        {"records without their description",
+         [](RestoreTest &t) {
+             QList<CraftedEntry> entries;
+             for (const CraftedEntry &entry : t.backupEntries) {
+                 if (!entry.name.endsWith("dataz.ISM"))
+                     entries.append(entry);
+             }
+             return BuildZip(entries);
+         },
+         RestoreResult::BadDataFile},
+        {"archive with a comment",
+         [](RestoreTest &t) { return BuildZip(t.backupEntries, false, "Backup di prova"); },
+         RestoreResult::Restored},
+        {"zip64 archive", [](RestoreTest &t) { return BuildZip(t.backupEntries, true); },
+         RestoreResult::Restored},
+    };
+
+    for (const CraftedCase &row : cases) {
+        SCOPED_TRACE(row.label);
+        spoil();
+        const Picture before = picture();
+        requests.clear();
+        QString refused;
+        EXPECT_EQ(restore(writeArchive(row.build(*this)), &refused), row.expected);
+        EXPECT_TRUE(requests.isEmpty()) << "no disk is asked for";
+        if (row.expected == RestoreResult::Restored) {
+            EXPECT_EQ(picture(), original);
+            continue;
+        }
+        EXPECT_EQ(picture(), before);
+        EXPECT_FALSE(QFile::exists(evil));
+        if (row.expected == RestoreResult::BadDataFile)
+            EXPECT_TRUE(refused.endsWith(".ISD") || refused.endsWith(".ISM")) << refused.toStdString();
+        // Put the folder back for the next row.
+        ASSERT_EQ(restore(writeArchive(BuildZip(backupEntries))), RestoreResult::Restored);
+        ASSERT_EQ(picture(), original);
+    }
+}
+
+TEST_F(RestoreTest, EachRefusalHasItsOwnText)
+{
+    const QList<std::pair<RestoreResult, QString>> texts{
+        {RestoreResult::NotAnArchive,
+         "Il file indicato non è un archivio di backup. Il ripristino non è stato effettuato"},
+        {RestoreResult::Damaged, "Il file di backup è danneggiato, incompleto o non leggibile. Il "
+                                 "ripristino non è stato effettuato"},
+        {RestoreResult::UnsafeNames, "Il file di backup contiene nomi di file non validi. Il "
+                                     "ripristino non è stato effettuato"},
+        {RestoreResult::NoRoom, "Lo spazio libero sul disco non è sufficiente per il ripristino. "
+                                "Il ripristino non è stato effettuato"},
+        {RestoreResult::BadDataFile, "Il file di backup contiene un archivio non utilizzabile dal "
+                                     "programma: 2026ABmc.ISD. Il ripristino non è stato "
+                                     "effettuato"},
+        {RestoreResult::Failed, "Il ripristino non è stato effettuato"},
+    };
+    for (const auto &[result, text] : texts)
+        EXPECT_EQ(RestoreResultText(result, "sub/2026ABmc.ISD"), text);
+}
+
+TEST_F(RestoreTest, EveryMoveThatFailsPutsTheOldFilesBack)
+{
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    spoil();
+    const Picture spoiled = picture();
+    int failing = 0;
+    Archive::SetSwapStepHook([&failing](int step) { return step != failing; });
+    for (;; ++failing) {
+        SCOPED_TRACE(failing);
+        const RestoreResult result = restore(archive);
+        if (result == RestoreResult::Restored)
+            break;
+        ASSERT_EQ(result, RestoreResult::Failed);
+        ASSERT_EQ(picture(), spoiled);
+    }
+    // Every file moved aside and every one moved in: at least two moves a file.
+    EXPECT_GT(failing, backupEntries.size());
+    EXPECT_EQ(picture(), original);
+}
+
+TEST_F(RestoreTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
+{
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    int steps = 0;
+    Archive::SetSwapStepHook([&steps](int) {
+        ++steps;
+        return true;
+    });
+    spoil();
+    ASSERT_EQ(restore(archive), RestoreResult::Restored);
+    Archive::SetSwapStepHook({});
+    const int done = steps - 1;   // the last step comes once the swap is recorded as done
+
+    for (int kill : {0, 1, done / 2, done - 1, done}) {
+        SCOPED_TRACE(kill);
+        spoil();
+        const Picture spoiled = picture();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Archive::SetSwapStepHook([kill](int step) {
+                if (step == kill)
+                    ::raise(SIGKILL);
+                return true;
+            });
+            restore(archive);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        if (kill > 0 && kill < done)
+            EXPECT_NE(picture(), spoiled);   // a mix, as the kill left it
+
+        FinishInterruptedRestore(folder.path());
+        EXPECT_EQ(picture(), kill < done ? spoiled : original);
+        if (kill < done)
+            ASSERT_EQ(restore(archive), RestoreResult::Restored);
+        ASSERT_EQ(picture(), original);
+    }
+}
+
+TEST_F(RestoreTest, SameDiskOfferedTwiceIsRefusedAndAskedForAgain)
+{
+    const QByteArray whole = BuildZip(backupEntries);
+    const QList<QByteArray> volumes{whole.left(whole.size() / 2), whole.mid(whole.size() / 2)};
+    const QString archive = writeArchive(volumes.first());
+    QList<std::pair<int, int>> requests;   // sub-code, disk
+    events.message = [&](int code, int subCode, int disk) {
+        EXPECT_EQ(code, Archive::RestoreRequest);
+        requests.append({subCode, disk});
+        // The first disk again, then the second.
+        if (subCode == Archive::InsertDiskN && requests.size() == 3)
+            writeArchive(volumes.last());
+        return subCode == Archive::InsertDiskN;
+    };
+    spoil();
+    EXPECT_EQ(restore(archive), RestoreResult::Restored);
+    const QList<std::pair<int, int>> expected{{Archive::InsertDiskN, 2},
+                                              {Archive::SameDiskAgain, 2},
+                                              {Archive::InsertDiskN, 2}};
+    EXPECT_EQ(requests, expected);
+    EXPECT_EQ(picture(), original);
+    EXPECT_EQ(RestoreMessageText(Archive::RestoreRequest, Archive::SameDiskAgain),
+              "Il disco inserito è già stato letto: inserire il disco %d. ");
+}
+
+TEST_F(RestoreTest, WindowSaysTheFileIsNotABackup)
+{
+    spoil();
+    const Picture before = picture();
+    ASSERT_EQ(session().companyFile.open(folder.filePath("dataz")), Isam::StatusOk);
+    ASSERT_EQ(session().vatCodeFile.open(folder.filePath("civa")), Isam::StatusOk);
+    ASSERT_TRUE(folder.openCompanyFiles());
+    Archives::BACK2 window(session());
+    window.Text1->setText(writeArchive("Questo non è un archivio\n"));
+    window.Command2->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().text,
+              "Il file indicato non è un archivio di backup. Il ripristino non è stato effettuato");
+    EXPECT_TRUE(session().accountFile.isOpen());
+    closeKeptFiles();
+    EXPECT_EQ(picture(), before);
+}
+
+TEST_F(RestoreTest, BackupLeavesOutEveryCompanionAndSaysWhenItCannotCreateTheFile)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm", "-mj0A1B2C39F4"}) {
+        QFile companion(yearFile("mc") + ".ISD" + suffix);
+        ASSERT_TRUE(companion.open(QIODevice::WriteOnly));
+    }
+    BackupChoice choice;
+    choice.companyCode = QStringLiteral("AB");
+    choice.year = session().workingYear;
+    const QStringList files = MatchBackupFiles(folder.path(), BackupPatterns(choice));
+    EXPECT_TRUE(files.contains(yearFile("mc") + ".ISD"));
+    for (const QString &file : files)
+        EXPECT_FALSE(QFileInfo(file).fileName().contains("-")) << file.toStdString();
+
+    QList<int> codes;
+    events.message = [&](int code, int, int) {
+        codes.append(code);
+        return false;
+    };
+    EXPECT_EQ(RunBackup(session(), choice, archives.filePath("manca/Backup.zip"), false, events),
+              Archive::CannotCreate);
+    EXPECT_EQ(codes, QList<int>{Archive::CannotCreate});
+    EXPECT_EQ(BackupMessageText(Archive::CannotCreate, 0),
+              "Non è possibile creare il file di backup (unità non pronta, disco protetto, "
+              "disco non valido)");
+}
+
+// Real users never run as root, and a restore that needs root rights fails for
+// all of them: when the suite runs as root, the restore tests run again in a
+// child process with the rights of user "nobody".
+TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "already an ordinary user";
+    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0
+            || geteuid() == 0)
+            _exit(90);
+        setenv("HOME", "/tmp", 1);
+        setenv("TMPDIR", "/tmp", 1);
+        unsetenv("XDG_RUNTIME_DIR");
+        execl(self.constData(), self.constData(),
+              "--gtest_filter=RestoreTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
+              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*"
+              // The same swap as the kill test, at every move: no rights of its own.
+              "-RestoreTest.EveryMoveThatFails*",
+              static_cast<char *>(nullptr));
+        _exit(91);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
