@@ -533,7 +533,16 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "already an ordinary user";
-    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    // A copy of this program that "nobody" may run wherever the build lies.
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const QString copy = place.filePath(QStringLiteral("archives_tests"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), copy));
+    const auto everyone = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(place.path(), everyone | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(copy, everyone));
+    const QByteArray self = QFile::encodeName(copy);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
