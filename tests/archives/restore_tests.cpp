@@ -366,8 +366,10 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
         }
         EXPECT_EQ(picture(), before);
         EXPECT_FALSE(QFile::exists(evil));
-        if (row.expected == RestoreResult::BadDataFile)
-            EXPECT_TRUE(refused.endsWith(".ISD") || refused.endsWith(".ISM")) << refused.toStdString();
+        if (row.expected == RestoreResult::BadDataFile) {
+            EXPECT_TRUE(refused.endsWith(".ISD") || refused.endsWith(".ISM"))
+                << refused.toStdString();
+        }
         // Put the folder back for the next row.
         ASSERT_EQ(restore(writeArchive(BuildZip(backupEntries))), RestoreResult::Restored);
         ASSERT_EQ(picture(), original);
@@ -445,13 +447,15 @@ TEST_F(RestoreTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        if (kill > 0 && kill < done)
+        if (kill > 0 && kill < done) {
             EXPECT_NE(picture(), spoiled);   // a mix, as the kill left it
+        }
 
         FinishInterruptedRestore(folder.path());
         EXPECT_EQ(picture(), kill < done ? spoiled : original);
-        if (kill < done)
+        if (kill < done) {
             ASSERT_EQ(restore(archive), RestoreResult::Restored);
+        }
         ASSERT_EQ(picture(), original);
     }
 }

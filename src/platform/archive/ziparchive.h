@@ -33,8 +33,8 @@ enum SubCode : int {
     InsertFirstDisk = 2,
     InsertDiskN = 3,
     UnreadableDisk = 5,
-    SameDiskAgain = 64,        // the disk offered is one already read
     RestoreCancelled = 63,
+    SameDiskAgain = 64,        // the disk offered is one already read
 };
 
 // One file to store: where it is read from and the name it is stored under.
