@@ -13,6 +13,7 @@
 #include "core/setup.h"
 #include "platform/ui/dialogs.h"
 #include "vatsettlement/settlementrun.h"
+#include "vatsettlement/vatrecordreading.h"
 
 #include <QApplication>
 #include <QDate>
@@ -33,6 +34,25 @@ constexpr int ReceiptDays = 366;  // 2024 is a leap year: every day of it
 const char *const Codes[] = {"22", "10", "4", "ES"};
 const double Rates[] = {22, 10, 4, 0};
 
+// Keeps every box quiet: a bench must never wait on a modal box.
+class BenchDialogs final : public Ui::Dialogs {
+public:
+    void message(const QString &text, const QString &, Ui::Icon) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+    }
+    Ui::Answer ask(const QString &, const QString &, Ui::Buttons, Ui::Answer answer, Ui::Icon) override
+    {
+        return answer;
+    }
+    void beep() override {}
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+    QColor chooseColor(const QColor &) override { return {}; }
+    int execModal(QDialog &) override { return 0; }
+};
+
 struct Fixture {
     QTemporaryDir dir;
     Session session;
@@ -45,6 +65,8 @@ struct Fixture {
         session.workingYear = QStringLiteral("2024");
         session.vatCodeFile.open(session.programFolder + QStringLiteral("civa"));
         session.parameters.minimumVatPayable = 25.82;
+        session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
+        session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
 
         Isam::File ia, iv, ic, is;
         OpenPurchaseVatFile(session, ia);
@@ -168,8 +190,27 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    auto previous = Ui::installDialogs(std::make_unique<BenchDialogs>());
+    QElapsedTimer setUp;
+    setUp.start();
     Fixture fixture;
+    std::fprintf(stderr, "fixture written in %.1f s\n", setUp.elapsed() / 1000.0);
     std::vector<double> settlement, limit;
+    if (qEnvironmentVariableIsSet("VATBENCH_PARTS")) {
+        for (int k = 0; k < 3; ++k) {
+            QElapsedTimer t;
+            t.start();
+            VatSettlement::ReadPurchaseVatRegister(fixture.session);
+            const double a = t.nsecsElapsed() / 1e6;
+            VatSettlement::ReadSalesVatRegister(fixture.session);
+            const double b = t.nsecsElapsed() / 1e6;
+            VatSettlement::ReadDeferredVat(fixture.session);
+            const double c = t.nsecsElapsed() / 1e6;
+            VatSettlement::ReadReceiptsVatRegister(fixture.session);
+            const double d = t.nsecsElapsed() / 1e6;
+            std::fprintf(stderr, "ia %.1f iv %.1f is %.1f ic %.1f ms\n", a, b - a, c - b, d - c);
+        }
+    }
     settle(fixture.session);  // warm both once
     groupBy(fixture.session);
     for (int r = 0; r < rounds; ++r) {
@@ -182,5 +223,6 @@ int main(int argc, char **argv)
     std::printf("  settlement      median %8.2f ms\n", s);
     std::printf("  SQL GROUP BY    median %8.2f ms\n", l);
     std::printf("  ratio           %8.2f\n", s / l);
+    Ui::installDialogs(std::move(previous));
     return 0;
 }

@@ -94,11 +94,11 @@ int CarriedElement(const SettlementPeriod &period)
 void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &code,
                 double taxable, double vat)
 {
-    const QString wanted = code.toUpper();
+    if (code.isEmpty())
+        return;  // an empty slot matches no record, not even one without a code
     for (int n = 0; n < SlotCount; ++n) {
         const VatCodeSlot &slot = table[size_t(n)];
-        // An empty slot matches no record, not even one without a code.
-        if (slot.isEmpty() || slot.code.toUpper() != wanted)
+        if (slot.code.compare(code, Qt::CaseInsensitive) != 0)
             continue;
         totals[size_t(n)].taxable += Currency::fromDouble(taxable);
         totals[size_t(n)].vat += Currency::fromDouble(vat);

@@ -6,6 +6,8 @@
 #include "core/records/exactlookup.h"
 #include "core/session.h"
 
+#include <functional>
+
 namespace VatSettlement {
 
 namespace {
@@ -16,19 +18,20 @@ constexpr qint16 VatBalancesFileNumber = 11;
 constexpr int VatCodeIndex = 1;
 
 // Every record of an open file in primary-key order, in one run of the
-// record manager.
+// record manager; only the fields a settlement reads are fetched, into a
+// blank record.
 template <class R>
-RegisterRead<R> readWhole(Isam::File &file)
+RegisterRead<R> readWhole(Isam::File &file, const QList<int> &fieldNumbers,
+                          const std::function<void(R &, const Isam::Record &)> &fill)
 {
     RegisterRead<R> read;
     if (!file.isOpen())
         return read;
-    const RecordFields<R> &fields = R::fields();
-    QList<int> all;
-    for (int n = 1; n <= fields.layout().fieldCount(); ++n)
-        all.append(n);
-    read.status = file.scan(Isam::PrimaryKey, QString(), all, [&](const Isam::Record &values) {
-        read.records.append(fields.fromIsam(values));
+    const R blank = R::fields().blank();
+    read.status = file.scan(Isam::PrimaryKey, QString(), fieldNumbers, [&](const Isam::Record &values) {
+        R record = blank;
+        fill(record, values);
+        read.records.append(std::move(record));
         return true;
     });
     return read;
@@ -40,7 +43,13 @@ RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session)
 {
     Isam::File file;
     OpenPurchaseVatFile(session, file);
-    RegisterRead<PurchaseVatRecord> read = readWhole<PurchaseVatRecord>(file);
+    RegisterRead<PurchaseVatRecord> read = readWhole<PurchaseVatRecord>(
+        file, {1, 6, 7, 9}, [](PurchaseVatRecord &r, const Isam::Record &v) {
+            r.month = v[0].toString();
+            r.taxable = v[1].toDouble();
+            r.vatCode = v[2].toString();
+            r.vat = v[3].toDouble();
+        });
     ClosePurchaseVatFile(session, file);
     return read;
 }
@@ -49,7 +58,16 @@ RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session)
 {
     Isam::File file;
     OpenSalesVatFile(session, file);
-    RegisterRead<SalesVatRecord> read = readWhole<SalesVatRecord>(file);
+    RegisterRead<SalesVatRecord> read = readWhole<SalesVatRecord>(
+        file, {1, 2, 3, 5, 6, 8, 10}, [](SalesVatRecord &r, const Isam::Record &v) {
+            r.month = v[0].toString();
+            r.documentNumber = v[1].toString();
+            r.documentDate = v[2].toString();
+            r.taxable = v[3].toDouble();
+            r.vatCode = v[4].toString();
+            r.vat = v[5].toDouble();
+            r.registerDocumentKey = v[6].toString();
+        });
     CloseSalesVatFile(session, file);
     return read;
 }
@@ -58,7 +76,13 @@ RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session)
 {
     Isam::File file;
     OpenReceiptsVatFile(session, file);
-    RegisterRead<ReceiptsVatRecord> read = readWhole<ReceiptsVatRecord>(file);
+    RegisterRead<ReceiptsVatRecord> read = readWhole<ReceiptsVatRecord>(
+        file, {1, 4, 5, 7}, [](ReceiptsVatRecord &r, const Isam::Record &v) {
+            r.month = v[0].toString();
+            r.taxable = v[1].toDouble();
+            r.vatCode = v[2].toString();
+            r.vat = v[3].toDouble();
+        });
     CloseReceiptsVatFile(session, file);
     return read;
 }
@@ -67,7 +91,13 @@ RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session)
 {
     Isam::File file;
     OpenDeferredVatFile(session, file);
-    RegisterRead<DeferredVatRecord> read = readWhole<DeferredVatRecord>(file);
+    RegisterRead<DeferredVatRecord> read = readWhole<DeferredVatRecord>(
+        file, {1, 6, 7, 8}, [](DeferredVatRecord &r, const Isam::Record &v) {
+            r.documentKey = v[0].toString();
+            r.collectionDate = v[1].toString();
+            r.taxable = v[2].toDouble();
+            r.vat = v[3].toDouble();
+        });
     CloseDeferredVatFile(session, file);
     return read;
 }

@@ -28,8 +28,12 @@ struct RegisterRead {
     bool complete() const { return status == Isam::StatusOk; }
 };
 
-// "ia", "iv", "ic" of the working year and the company's "is" (created empty
-// when the company has none, as its open procedure does). A file that does not
+// "ia", "iv", "ic" of the working year and the company's "is", each record
+// with the fields a settlement reads (the others blank):
+//   "ia" month, taxable, vatCode, vat;  "ic" the same;
+//   "iv" month, documentNumber, documentDate, taxable, vatCode, vat, registerDocumentKey;
+//   "is" documentKey, collectionDate, taxable, vat.
+// "is" is created empty when the company has none, as its open procedure does. A file that does not
 // open is reported by its open procedure and gives no records, complete.
 RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session);
 RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session);
