@@ -118,16 +118,18 @@ LIQIVA::LIQIVA(Session &session, QWidget *parent, const QDate &today)
     grid->addWidget(Check2, 2, 0);
     grid->addWidget(Label2, 2, 1);
     grid->addWidget(text3, 2, 2);
-    grid->addWidget(Label3, 3, 0, 1, 2);
-    grid->addLayout(codes, 3, 2);
-    grid->addWidget(Check5, 4, 0, 1, 2);
-    grid->addWidget(text600, 4, 2);
-    grid->addWidget(Check6, 5, 0, 1, 2);
-    grid->addWidget(Label4, 6, 0);
-    grid->addWidget(text40, 6, 1);
-    grid->addWidget(Label1, 7, 0);
-    grid->addWidget(Text1, 7, 1, 1, 2);
-    grid->addWidget(text2, 8, 1, 1, 2);
+    grid->addWidget(Label3, 3, 0, 1, 3);
+    grid->addLayout(codes, 4, 0, 1, 3);
+    grid->addWidget(Check5, 5, 0, 1, 2);
+    grid->addWidget(text600, 5, 2);
+    grid->addWidget(Check6, 6, 0, 1, 2);
+    grid->addWidget(Label4, 7, 0);
+    grid->addWidget(text40, 7, 1);
+    grid->addWidget(Label1, 8, 0);
+    grid->addWidget(Text1, 8, 1, 1, 2);
+    grid->addWidget(text2, 9, 1, 1, 2);
+    // The months keep their whole names when the ventilation rows show.
+    monthBox->setMinimumSize(monthBox->sizeHint());
     Forms::ContentAboveButtons(*this, grid, Forms::ButtonRow({command1, Command2}));
 
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
@@ -180,6 +182,9 @@ void LIQIVA::Check2_Click()
     for (QWidget *w : std::initializer_list<QWidget *>{Label2, text3, Label3, text4, text5, text6,
                                                        TEXT7, Text8})
         w->setVisible(on);
+    // The frame that holds the window grows to show the rows.
+    if (QWidget *frame = parentWidget(); frame && isVisible())
+        frame->adjustSize();
 }
 
 SettlementOptions LIQIVA::options() const

@@ -89,6 +89,8 @@ void LIQIVA1::Check2_Click()
     for (QWidget *w : std::initializer_list<QWidget *>{Label3, text3, Label4, text4, text5, text6,
                                                        TEXT7, Text8})
         w->setVisible(on);
+    if (isVisible())
+        adjustSize();
 }
 
 AnnualOptions LIQIVA1::options() const
