@@ -51,6 +51,8 @@
 #include "tables/rtiva.h"
 #include "tables/varsi.h"
 #include "tables/vistiva.h"
+#include "vatsettlement/LIQIVA.h"
+#include "vatsettlement/LIQIVA1.h"
 #include "yearend/APANNO.h"
 #include "yearend/agg.h"
 #include "yearend/yearendentrywindow.h"
@@ -86,6 +88,8 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
     registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
+    registry.add(QStringLiteral("LIQIVA"), windowFactory<VatSettlement::LIQIVA>());
+    registry.add(QStringLiteral("LIQIVA1"), windowFactory<VatSettlement::LIQIVA1>());
     registry.add(QStringLiteral("BIL"), windowFactory<BalanceSheet::BIL>());
     registry.add(QStringLiteral("visched"), windowFactory<Ledger::visched>());
     registry.add(QStringLiteral("visched1"), windowFactory<Ledger::visched1>());

@@ -1,0 +1,293 @@
+#include "vatsettlement/settlementcomputation.h"
+
+#include "core/dates.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace VatSettlement {
+
+namespace {
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+SettlementPeriod periodOfMonths(PeriodKind kind, int number, int first, int last,
+                                const QString &year)
+{
+    SettlementPeriod period;
+    period.kind = kind;
+    period.number = number;
+    for (int m = first; m <= last; ++m)
+        period.months.append(twoDigits(m));
+    period.start = year + twoDigits(first) + QStringLiteral("01");
+    // Day 31 whatever the month: the dates are only compared as texts.
+    period.end = year + twoDigits(last) + QStringLiteral("31");
+    return period;
+}
+
+Currency sum(Currency a, Currency b)
+{
+    return a + b;
+}
+
+} // namespace
+
+VatCodeTable MakeVatCodeTable(const std::array<std::optional<VatCodeRecord>, SlotCount> &rows)
+{
+    VatCodeTable table;
+    for (int n = 0; n < SlotCount; ++n) {
+        const std::optional<VatCodeRecord> &row = rows[size_t(n)];
+        if (!row || row->code.isEmpty())
+            continue;
+        table[size_t(n)] = {row->code, row->rate, row->nonDeductiblePercent, row->description};
+    }
+    return table;
+}
+
+bool SettlementPeriod::ventilationHoldsMonth(const QString &month) const
+{
+    switch (kind) {
+    case PeriodKind::Monthly:
+        return month <= twoDigits(number);
+    case PeriodKind::Quarterly:
+        return Val(month) < 3 * number + 1;
+    case PeriodKind::Year:
+        return true;
+    }
+    return false;
+}
+
+SettlementPeriod MakeSettlementPeriod(PeriodKind kind, int number, const QString &workingYear)
+{
+    switch (kind) {
+    case PeriodKind::Monthly:
+        return periodOfMonths(kind, number, number, number, workingYear);
+    case PeriodKind::Quarterly:
+        return periodOfMonths(kind, number, 3 * number - 2, 3 * number, workingYear);
+    case PeriodKind::Year:
+        break;
+    }
+    return YearPeriod(workingYear);
+}
+
+SettlementPeriod YearPeriod(const QString &workingYear)
+{
+    return periodOfMonths(PeriodKind::Year, 0, 1, 12, workingYear);
+}
+
+double PreviousBalance(const SettlementPeriod &period, const VatBalancesRecord &balances)
+{
+    if (period.kind == PeriodKind::Year || period.number <= 1)
+        return balances.previousYearCredit;
+    return balances.periodBalance(period.number - 1);
+}
+
+int CarriedElement(const SettlementPeriod &period)
+{
+    return period.kind == PeriodKind::Year ? 0 : period.number;
+}
+
+void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &code,
+                double taxable, double vat)
+{
+    if (code.isEmpty())
+        return;  // an empty slot matches no record, not even one without a code
+    for (int n = 0; n < SlotCount; ++n) {
+        const VatCodeSlot &slot = table[size_t(n)];
+        if (slot.code.compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        totals[size_t(n)].taxable += Currency::fromDouble(taxable);
+        totals[size_t(n)].vat += Currency::fromDouble(vat);
+    }
+}
+
+CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
+                          const QList<PurchaseVatRecord> &purchases)
+{
+    CodeTotals totals;
+    for (const PurchaseVatRecord &record : purchases) {
+        if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+            AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
+    }
+    return totals;
+}
+
+double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
+{
+    Currency vat;
+    for (int n = 0; n < SlotCount; ++n) {
+        if (table[size_t(n)].isNormal())
+            vat += totals[size_t(n)].vat;
+    }
+    return vat.toDouble();
+}
+
+SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
+                       const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred)
+{
+    QHash<QString, const DeferredVatRecord *> byKey;
+    for (const DeferredVatRecord &record : deferred) {
+        const QString key = record.documentKey.trimmed();
+        if (!byKey.contains(key))
+            byKey.insert(key, &record);
+    }
+
+    SalesTotals totals;
+    // The rows of one invoice follow each other: its deferred totals count
+    // once. The invoice is told by its register and number together, so two
+    // registers' invoices of the same number both count.
+    QString lastInvoice = QStringLiteral("0");
+    for (const SalesVatRecord &record : sales) {
+        const bool inPeriod = period.kind == PeriodKind::Year || period.holdsMonth(record.month);
+        if (inPeriod) {
+            const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
+            const auto found = byKey.constFind(key.trimmed());
+            if (found != byKey.constEnd()) {
+                const DeferredVatRecord &invoice = **found;
+                if (!period.holdsDate(invoice.collectionDate)
+                    && record.registerDocumentKey != lastInvoice) {
+                    totals.deferred.dueLaterTaxable += Currency::fromDouble(invoice.taxable);
+                    totals.deferred.dueLaterVat += Currency::fromDouble(invoice.vat);
+                }
+            } else {
+                AddToSlots(totals.codes, table, record.vatCode, record.taxable, record.vat);
+            }
+        }
+        lastInvoice = record.registerDocumentKey;
+    }
+    AddDeferredDueNow(period, deferred, totals.deferred);
+    return totals;
+}
+
+void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
+                       DeferredVatTotals &totals)
+{
+    for (const DeferredVatRecord &record : deferred) {
+        if (period.holdsDate(record.collectionDate)) {
+            totals.dueNowTaxable += Currency::fromDouble(record.taxable);
+            totals.dueNowVat += Currency::fromDouble(record.vat);
+        }
+    }
+}
+
+double SalesVat(const SalesTotals &sales, const VatCodeTable &table)
+{
+    Currency vat;
+    for (int n = 0; n < SlotCount; ++n) {
+        if (table[size_t(n)].isNormal())
+            vat += sales.codes[size_t(n)].vat;
+    }
+    return sum(vat, sales.deferred.dueNowVat).toDouble();
+}
+
+CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &table,
+                         const QList<ReceiptsVatRecord> &receipts)
+{
+    CodeTotals totals;
+    for (const ReceiptsVatRecord &record : receipts) {
+        if (record.vatCode.isEmpty())
+            continue;
+        if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+            AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
+    }
+    return totals;
+}
+
+Currency TotalVat(const CodeTotals &totals)
+{
+    Currency vat;
+    for (const SlotTotal &slot : totals)
+        vat += slot.vat;
+    return vat;
+}
+
+Ventilation VentilateReceipts(const SettlementPeriod &period, const VatCodeTable &table,
+                              const QList<PurchaseVatRecord> &purchases,
+                              const VatCodeLookUp &lookUp, double takings,
+                              const QStringList &excludedCodes)
+{
+    Ventilation result;
+    for (const PurchaseVatRecord &record : purchases) {
+        if (!period.ventilationHoldsMonth(record.month))
+            continue;
+        const std::optional<VatCodeRecord> code = lookUp(record.vatCode);
+        if (!code || code->nonDeductiblePercent != 0 || !(code->rate > 0))
+            continue;
+        if (excludedCodes.contains(record.vatCode))
+            continue;
+        AddToSlots(result.purchases, table, record.vatCode, record.taxable, record.vat);
+    }
+
+    Currency gross;
+    bool anyTaxable = false;
+    for (const SlotTotal &slot : result.purchases) {
+        gross += slot.taxable + slot.vat;
+        anyTaxable = anyTaxable || slot.taxable > Currency();
+    }
+    result.gross = gross.toDouble();
+    if (!(result.gross > 0)) {
+        // A share of a gross of 0 or below means nothing: no rows.
+        result.grossNotPositive = anyTaxable;
+        return result;
+    }
+
+    Currency base;
+    for (int n = 0; n < SlotCount; ++n) {
+        const SlotTotal &slot = result.purchases[size_t(n)];
+        if (!(slot.taxable > Currency()))
+            continue;
+        const double rate = table[size_t(n)].rate;
+        const double share = (slot.taxable + slot.vat).toDouble() * takings / result.gross;
+        const double rowBase = share / ((rate + 100) / 100);
+        // The VAT from the unrounded base, Int(100 × (p + 0.005)) / 100.
+        const double rowVat = std::floor(100 * (rowBase * rate / 100 + 0.005)) / 100;
+        VentilationRow row{Currency::fromDouble(rowBase), rate, Currency::fromDouble(rowVat)};
+        result.rows.append(row);
+        result.vat += row.vat;
+        base += row.base;
+    }
+    result.base = base.toDouble();
+    return result;
+}
+
+SettlementResult SettleBalance(double purchaseVat, double salesVat, double receiptsVat,
+                               double previousBalance, const SettlementPeriod &period,
+                               const BalanceOptions &options)
+{
+    SettlementResult result;
+    result.previousBalance = previousBalance;
+    result.purchaseVat = options.roundToEuro ? RoundHalfUpToWhole(purchaseVat) : purchaseVat;
+    result.salesVat = options.roundToEuro ? RoundHalfUpToWhole(salesVat) : salesVat;
+    result.receiptsVat = options.roundToEuro ? RoundHalfUpToWhole(receiptsVat) : receiptsVat;
+    result.deductibleVat = Currency::fromDouble(result.purchaseVat);
+
+    Currency balance = Currency::fromDouble(previousBalance);
+    balance += result.deductibleVat;
+    balance -= Currency::fromDouble(result.salesVat);
+    balance -= Currency::fromDouble(result.receiptsVat);
+    result.balance = balance.toDouble();
+
+    const bool quarterly = period.kind == PeriodKind::Quarterly;
+    if (quarterly && options.interest && options.interestRate > 0 && result.balance < 0) {
+        const double debt = std::fabs(result.balance);
+        if (debt > options.minimumPayable) {
+            result.hasInterest = true;
+            result.interest = options.interestRate * debt / 100;
+            result.totalDue = result.interest + debt;
+        }
+    }
+    return result;
+}
+
+double CarriedBalance(double balance, double minimumPayable)
+{
+    if (balance > 0 || std::fabs(balance) < minimumPayable)
+        return balance;
+    return 0;
+}
+
+} // namespace VatSettlement

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/numbers.h"
+#include "core/records/companyrecords.h"
+#include "core/records/vatrecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The VAT settlement's arithmetic, as pure functions over the records read:
+// the period, the VAT code slots, the totals of each register by code, the
+// deferred VAT, the ventilation of the takings, the balance with its interest,
+// and the amount carried to the next period. Amounts are summed in the
+// 4-decimal Currency; the figures the balance is made of are 8-byte floats.
+namespace VatSettlement {
+
+inline constexpr int SlotCount = VatCodeRowCount;
+
+// One row of the VAT code table; an empty slot has an empty code, rate 0.
+struct VatCodeSlot {
+    QString code;
+    double rate = 0;
+    qint16 nonDeductiblePercent = 0;
+    QString description;
+
+    bool isEmpty() const { return code.isEmpty(); }
+    bool isNormal() const { return rate != 0 && nonDeductiblePercent == 0; }
+    bool isNonDeductible() const { return rate != 0 && nonDeductiblePercent > 0; }
+    bool isExempt() const { return rate == 0; }
+};
+using VatCodeTable = std::array<VatCodeSlot, SlotCount>;
+
+// The rows as read: a row missing, or stored with an empty code, is an empty slot.
+VatCodeTable MakeVatCodeTable(const std::array<std::optional<VatCodeRecord>, SlotCount> &rows);
+
+enum class PeriodKind { Monthly, Quarterly, Year };
+
+// Month m (1..12), quarter q (1..4), or the whole working year.
+struct SettlementPeriod {
+    PeriodKind kind = PeriodKind::Monthly;
+    int number = 1;          // m or q; 0 for the year
+    QStringList months;      // "01".."12" of the period
+    QString start;           // "yyyymmdd"
+    QString end;             // "yyyymmdd", always day 31 of the last month
+
+    bool holdsMonth(const QString &month) const { return months.contains(month); }
+    bool holdsDate(const QString &ymd) const { return !ymd.isEmpty() && ymd >= start && ymd <= end; }
+    // A purchase of this month counts in the ventilation: the year up to the
+    // period's end (the whole year for the annual settlement).
+    bool ventilationHoldsMonth(const QString &month) const;
+};
+
+SettlementPeriod MakeSettlementPeriod(PeriodKind kind, int number, const QString &workingYear);
+SettlementPeriod YearPeriod(const QString &workingYear);
+
+// The balance carried into the period: the previous month's or quarter's
+// element, or the previous year's credit for January and the first quarter.
+double PreviousBalance(const SettlementPeriod &period, const VatBalancesRecord &balances);
+
+// The element of "si" a definitive settlement of the period stores into: m or q.
+int CarriedElement(const SettlementPeriod &period);
+
+struct SlotTotal {
+    Currency taxable;
+    Currency vat;
+    bool isZero() const { return taxable.isZero() && vat.isZero(); }
+};
+using CodeTotals = std::array<SlotTotal, SlotCount>;
+
+// Adds the amounts to every slot whose code equals `code` once both are in
+// capitals; a code no slot holds is left out.
+void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &code,
+                double taxable, double vat);
+
+// Purchases of the period by code. purchaseVat: the VAT of the normal slots.
+CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
+                          const QList<PurchaseVatRecord> &purchases);
+double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table);
+
+struct DeferredVatTotals {
+    Currency dueNowTaxable;
+    Currency dueNowVat;
+    Currency dueLaterTaxable;
+    Currency dueLaterVat;
+};
+
+// Sales of the period by code, leaving out invoices with deferred VAT, whose
+// totals go once each to the due-later sums when not collected in the period.
+// Deferred records are looked up by their document key; the first record of
+// a key is the one taken.
+struct SalesTotals {
+    CodeTotals codes;
+    DeferredVatTotals deferred;
+};
+SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
+                       const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred);
+// Adds every deferred VAT collected within the period, whatever its invoice's year.
+void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
+                       DeferredVatTotals &totals);
+// The VAT of the normal sales slots plus the deferred VAT collected now.
+double SalesVat(const SalesTotals &sales, const VatCodeTable &table);
+
+// Daily receipts of the period with a VAT code, by code; receiptsVat: all slots.
+CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &table,
+                         const QList<ReceiptsVatRecord> &receipts);
+Currency TotalVat(const CodeTotals &totals);
+
+// The ventilation of the takings over the rates of the purchases.
+struct VentilationRow {
+    Currency base;
+    double rate = 0;
+    Currency vat;
+};
+struct Ventilation {
+    CodeTotals purchases;          // the purchases taken, by code
+    double gross = 0;
+    QList<VentilationRow> rows;
+    Currency vat;
+    double base = 0;
+    // Some slot has purchases but their gross is 0 or below: no share can be
+    // worked out, so no row is made (the run tells the user why).
+    bool grossNotPositive = false;
+};
+// The code row of a purchase's code, as looked up in the VAT code file.
+using VatCodeLookUp = std::function<std::optional<VatCodeRecord>(const QString &code)>;
+// Purchases of the year up to the period's end whose code is deductible and
+// taxed and is none of the five excluded codes (compared as typed).
+Ventilation VentilateReceipts(const SettlementPeriod &period, const VatCodeTable &table,
+                              const QList<PurchaseVatRecord> &purchases,
+                              const VatCodeLookUp &lookUp, double takings,
+                              const QStringList &excludedCodes);
+
+struct BalanceOptions {
+    bool roundToEuro = false;
+    bool interest = false;        // quarterly only
+    double interestRate = 0;      // percent
+    double minimumPayable = 0;
+};
+
+struct SettlementResult {
+    double purchaseVat = 0;
+    double salesVat = 0;
+    double receiptsVat = 0;
+    Currency deductibleVat;
+    double previousBalance = 0;
+    double balance = 0;
+    bool hasInterest = false;
+    double interest = 0;
+    double totalDue = 0;
+};
+
+// Rounding to the euro, deductible VAT, balance and interest on a quarterly debt.
+SettlementResult SettleBalance(double purchaseVat, double salesVat, double receiptsVat,
+                               double previousBalance, const SettlementPeriod &period,
+                               const BalanceOptions &options);
+
+// What a definitive settlement stores as the period's carried balance: the
+// balance when it is a credit or a debt below the minimum payment; 0 when the
+// debt is to be paid (a stale credit must never be carried on).
+double CarriedBalance(double balance, double minimumPayable);
+
+} // namespace VatSettlement

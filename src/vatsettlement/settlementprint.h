@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/records/companyrecords.h"
+#include "vatsettlement/settlementcomputation.h"
+
+#include <QString>
+#include <QStringList>
+
+// The printed VAT settlement, periodic or annual: one stream of fixed-pitch
+// lines, section by section, made from a computed settlement. The page breaks
+// are the print engine's.
+namespace VatSettlement {
+
+// Everything a settlement printed: the figures of each register and the result.
+struct Settlement {
+    SettlementPeriod period;
+    VatCodeTable table;
+    CodeTotals purchases;
+    SalesTotals sales;
+    bool ventilated = false;
+    CodeTotals receipts;           // without ventilation
+    Ventilation ventilation;       // with it
+    SettlementResult result;
+    // The carried balances could not be read: the previous balance is 0.
+    bool previousBalanceUnread = false;
+};
+
+struct PrintOptions {
+    QString workingYear;
+    bool companyHeading = true;
+    CompanyRecord company;
+    int emptyLinesBefore = 0;      // periodic only
+    QString note1;                 // periodic only
+    QString note2;
+};
+
+QString HeadingRule();
+QString SectionRule();
+QString SubtotalRule();
+// "###,###,##0.00" right-aligned in `width`.
+QString AmountColumn(double amount, int width = 14);
+QString AmountColumn(Currency amount, int width = 14);
+// The rate as a plain number ("20", "7.5").
+QString RateText(double rate);
+
+// The sections, in print order; the annual settlement's wording when the
+// period is the year.
+QStringList HeadingLines(const Settlement &s, const PrintOptions &options);
+QStringList PurchaseLines(const Settlement &s);
+QStringList SalesLines(const Settlement &s);
+QStringList ReceiptsLines(const Settlement &s);
+QStringList VentilationLines(const Settlement &s);
+QStringList ResultLines(const Settlement &s);
+QStringList DueLaterLines(const Settlement &s);
+QStringList NoteLines(const Settlement &s, const PrintOptions &options);
+
+// The whole settlement.
+QStringList SettlementLines(const Settlement &s, const PrintOptions &options);
+
+} // namespace VatSettlement

@@ -1,0 +1,297 @@
+#include "vatsettlement/settlementrun.h"
+
+#include "core/errorreport.h"
+#include "core/parameters.h"
+#include "core/registration.h"
+#include "core/session.h"
+#include "platform/print/pagedreport.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/dialogs.h"
+#include "vatsettlement/vatrecordreading.h"
+
+#include <QHash>
+
+namespace VatSettlement {
+
+namespace {
+
+constexpr qint16 OperationWrite = 4;
+constexpr qint16 OperationRead = 5;
+constexpr qint16 VatBalancesFileNumber = 11;
+
+// Where the periodic and the annual settlement report their reads.
+constexpr std::array<qint16, SlotCount> PeriodicVatCodePositions{
+    971, 972, 973, 974, 975, 976, 977, 978, 978, 979, 979, 980, 981,
+    982, 983, 984, 985, 986, 987, 988, 989, 990, 991, 992, 993};
+constexpr qint16 PeriodicBalancesReadPosition = 994;
+constexpr qint16 MonthlyVentilationLookUpPosition = 995;
+constexpr qint16 QuarterVentilationLookUpPosition = 995;  // + quarter: 996..999
+constexpr qint16 StoreBalancePosition = 1000;
+constexpr qint16 AnnualVatCodeFirstPosition = 1001;
+constexpr qint16 AnnualVentilationLookUpPosition = 1026;
+constexpr qint16 AnnualBalancesReadPosition = 1027;
+
+// A register read that stopped on a failure, where its scan ended.
+struct RegisterFile {
+    qint16 fileNumber;
+    qint16 position;
+    const char *name;
+};
+constexpr RegisterFile PurchaseRegister{6, 9301, "iva acquisti"};
+constexpr RegisterFile SalesRegister{5, 9302, "iva vendite"};
+constexpr RegisterFile ReceiptsRegister{7, 9303, "iva corrispettivi"};
+constexpr RegisterFile DeferredFile{49, 9304, "iva ad esigibilità differita"};
+
+template <class R>
+bool readWhole(Session &session, const RegisterRead<R> &read, const RegisterFile &file,
+               QString &failure)
+{
+    if (read.complete())
+        return true;
+    session.lastIsamStatus = read.status;
+    ReportFileError(session, OperationRead, file.fileNumber, file.position);
+    failure = QStringLiteral("Non è stato possibile leggere per intero l'archivio ")
+              + QString::fromUtf8(file.name)
+              + QStringLiteral(": la liquidazione non è stata stampata e nulla è stato memorizzato.");
+    return false;
+}
+
+// Each code of the purchases looked up once: the table does not change during a run.
+VatCodeLookUp cachedLookUp(Session &session, qint16 position)
+{
+    auto cache = std::make_shared<QHash<QString, std::optional<VatCodeRecord>>>();
+    return [&session, position, cache](const QString &code) {
+        auto found = cache->constFind(code);
+        if (found != cache->constEnd())
+            return *found;
+        const std::optional<VatCodeRecord> record = LookUpVatCode(session, code, position);
+        cache->insert(code, record);
+        return record;
+    };
+}
+
+// The registers and their totals, the same for both settlements.
+bool totalRegisters(Session &session, Settlement &s, bool ventilate, double takings,
+                    const QStringList &excluded, qint16 lookUpPosition, QString &failure)
+{
+    const RegisterRead<PurchaseVatRecord> purchases = ReadPurchaseVatRegister(session);
+    if (!readWhole(session, purchases, PurchaseRegister, failure))
+        return false;
+    s.purchases = TotalPurchases(s.period, s.table, purchases.records);
+
+    const RegisterRead<SalesVatRecord> sales = ReadSalesVatRegister(session);
+    if (!readWhole(session, sales, SalesRegister, failure))
+        return false;
+    const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session);
+    if (!readWhole(session, deferred, DeferredFile, failure))
+        return false;
+    s.sales = TotalSales(s.period, s.table, sales.records, deferred.records);
+
+    s.ventilated = ventilate;
+    if (ventilate) {
+        s.ventilation = VentilateReceipts(s.period, s.table, purchases.records,
+                                          cachedLookUp(session, lookUpPosition), takings, excluded);
+    } else {
+        const RegisterRead<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session);
+        if (!readWhole(session, receipts, ReceiptsRegister, failure))
+            return false;
+        s.receipts = TotalReceipts(s.period, s.table, receipts.records);
+    }
+    return true;
+}
+
+double receiptsVatOf(const Settlement &s)
+{
+    return s.ventilated ? s.ventilation.vat.toDouble() : TotalVat(s.receipts).toDouble();
+}
+
+PrintOptions printOptionsOf(const Session &session, bool companyHeading)
+{
+    PrintOptions print;
+    print.workingYear = session.workingYear;
+    print.companyHeading = companyHeading;
+    print.company = session.company;
+    return print;
+}
+
+void tellGrossNotPositive(const Settlement &s)
+{
+    if (!s.ventilated || !s.ventilation.grossNotPositive)
+        return;
+    Ui::dialogs().message(
+        QStringLiteral("Ventilazione non eseguita: l'ammontare degli acquisti da ripartire "
+                       "non è maggiore di zero."),
+        QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
+}
+
+// Prints the lines; the definitive storage comes once the document is whole,
+// before the preview when there is one.
+RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlement &s,
+                         const PrintOptions &print, bool preview, bool definitive)
+{
+    RunOutcome outcome;
+    outcome.ran = true;
+    outcome.settlement = s;
+    Print::Settings settings = PrintEngineSettings(session);
+    settings.documentName = QStringLiteral("Liquidazione Iva");
+    Print::PagedReport report(settings, preview);
+    report.startPage();
+    report.uncountedLines(SettlementLines(s, print));
+
+    const auto store = [&] {
+        if (definitive) {
+            const double carried =
+                CarriedBalance(s.result.balance, session.parameters.minimumVatPayable);
+            outcome.stored = StoreCarriedBalance(session, s.period, carried);
+        }
+    };
+    if (preview) {
+        store();
+        busy.release();
+        report.finish();
+    } else {
+        report.finish();
+        store();
+    }
+    return outcome;
+}
+
+} // namespace
+
+QString CheckTakings(bool ventilate, double takings)
+{
+    if (ventilate && !(takings > 0))
+        return QStringLiteral("Non è stato inserito l'importo");
+    return {};
+}
+
+Computation ComputeSettlement(Session &session, const SettlementOptions &options)
+{
+    Computation computation;
+    Settlement s;
+    s.table = MakeVatCodeTable(ReadVatCodeRows(session, PeriodicVatCodePositions));
+
+    const std::optional<VatBalancesRecord> balances =
+        ReadVatBalances(session, PeriodicBalancesReadPosition);
+    // An unread record counts as zeros, and the print says so.
+    s.previousBalanceUnread = !balances;
+    const bool monthly = options.kind != PeriodKind::Quarterly;
+    s.period = monthly ? MakeSettlementPeriod(PeriodKind::Monthly, options.month, session.workingYear)
+                       : MakeSettlementPeriod(PeriodKind::Quarterly, options.quarter, session.workingYear);
+    const double previous = PreviousBalance(s.period, balances.value_or(VatBalancesRecord{}));
+
+    const qint16 lookUpPosition = monthly ? MonthlyVentilationLookUpPosition
+                                          : qint16(QuarterVentilationLookUpPosition + options.quarter);
+    if (!totalRegisters(session, s, options.ventilate, options.takings, options.excludedCodes,
+                        lookUpPosition, computation.failure))
+        return computation;
+
+    BalanceOptions balance;
+    balance.roundToEuro = options.roundToEuro;
+    balance.interest = options.interest;
+    balance.interestRate = options.interestRate;
+    balance.minimumPayable = session.parameters.minimumVatPayable;
+    s.result = SettleBalance(PurchaseVat(s.purchases, s.table), SalesVat(s.sales, s.table),
+                             receiptsVatOf(s), previous, s.period, balance);
+    computation.settlement = s;
+    return computation;
+}
+
+Computation ComputeAnnualSettlement(Session &session, const AnnualOptions &options)
+{
+    Computation computation;
+    Settlement s;
+    std::array<qint16, SlotCount> positions;
+    for (int n = 0; n < SlotCount; ++n)
+        positions[size_t(n)] = qint16(AnnualVatCodeFirstPosition + n);
+    s.table = MakeVatCodeTable(ReadVatCodeRows(session, positions));
+    s.period = YearPeriod(session.workingYear);
+    if (!totalRegisters(session, s, options.ventilate, options.takings, options.excludedCodes,
+                        AnnualVentilationLookUpPosition, computation.failure))
+        return computation;
+
+    // Only the previous year's credit, read after the registers.
+    const std::optional<VatBalancesRecord> balances =
+        ReadVatBalances(session, AnnualBalancesReadPosition);
+    s.previousBalanceUnread = !balances;
+    const double previous = balances ? balances->previousYearCredit : 0.0;
+
+    BalanceOptions balance;
+    balance.roundToEuro = options.roundToEuro;
+    s.result = SettleBalance(PurchaseVat(s.purchases, s.table), SalesVat(s.sales, s.table),
+                             receiptsVatOf(s), previous, s.period, balance);
+    computation.settlement = s;
+    return computation;
+}
+
+bool StoreCarriedBalance(Session &session, const SettlementPeriod &period, double amount)
+{
+    const int element = CarriedElement(period);
+    if (element < 1 || element > 12)
+        return false;
+    FileTransaction storing(session);
+    Isam::File *file = storing.open(QStringLiteral("si"));
+    if (!file)
+        return false;
+    // Read again under the lock, so that what another workstation stored in
+    // the meantime in the other elements is kept.
+    VatBalancesRecord record;
+    if (storing.lock(*file, QString(VatBalancesKey))) {
+        session.lastIsamStatus = ReadRecord(*file, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                                            QString(VatBalancesKey), record);
+    } else {
+        session.lastIsamStatus = Isam::StatusNotFound;
+    }
+    if (session.lastIsamStatus != Isam::StatusOk) {
+        ReportFileError(session, OperationWrite, VatBalancesFileNumber, StoreBalancePosition);
+        storing.fail();
+        return false;
+    }
+    record.setPeriodBalance(element, amount);
+    storing.rewrite(*file, QString(VatBalancesKey), record, StoreBalancePosition);
+    return storing.commit();
+}
+
+RunOutcome RunSettlement(Session &session, const SettlementOptions &options)
+{
+    const QString refused = CheckTakings(options.ventilate, options.takings);
+    if (!refused.isEmpty()) {
+        Ui::dialogs().message(refused, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return {};
+    }
+    Ui::BusyCursor busy;
+    const Computation computation = ComputeSettlement(session, options);
+    if (!computation.settlement) {
+        busy.release();
+        Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return {};
+    }
+    tellGrossNotPositive(*computation.settlement);
+    PrintOptions print = printOptionsOf(session, options.companyHeading);
+    print.emptyLinesBefore = options.emptyLinesBefore;
+    print.note1 = options.note1;
+    print.note2 = options.note2;
+    return printAndStore(session, busy, *computation.settlement, print, options.preview,
+                         options.definitive);
+}
+
+RunOutcome RunAnnualSettlement(Session &session, const AnnualOptions &options)
+{
+    const QString refused = CheckTakings(options.ventilate, options.takings);
+    if (!refused.isEmpty()) {
+        Ui::dialogs().message(refused, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return {};
+    }
+    Ui::BusyCursor busy;
+    const Computation computation = ComputeAnnualSettlement(session, options);
+    if (!computation.settlement) {
+        busy.release();
+        Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return {};
+    }
+    tellGrossNotPositive(*computation.settlement);
+    return printAndStore(session, busy, *computation.settlement,
+                         printOptionsOf(session, options.companyHeading), options.preview, false);
+}
+
+} // namespace VatSettlement

@@ -1,0 +1,334 @@
+#include "settlementdata.h"
+
+#include "core/catalogue.h"
+#include "core/datafiles.h"
+#include "core/memories.h"
+#include "core/session.h"
+#include "platform/print/printengine.h"
+#include "platform/print/printers.h"
+#include "support/expectedpages.h"
+#include "support/programfolder.h"
+#include "tables/tablewidgets.h"
+#include "vatsettlement/LIQIVA.h"
+#include "vatsettlement/LIQIVA1.h"
+#include "vatsettlement/settlementrun.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace VatSettlement;
+using namespace SettlementData;
+
+namespace {
+
+// Company "AB" in 2024 with the data set of settlementdata.h in its files,
+// the carried balances 150 (previous year), 40, -10, 0, 25,50 and a minimum
+// payment of 25,82.
+class SettlementRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
+        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
+        ASSERT_TRUE(folder.openCompanyFiles());
+        ASSERT_EQ(session.vatCodeFile.open(folder.filePath("civa")), Isam::StatusOk);
+        session.company.name = QStringLiteral("Rossi S.r.l.");
+        session.company.address = QStringLiteral("Via Roma 1");
+        session.company.city = QStringLiteral("37100 Verona");
+        session.company.vatNumber = QStringLiteral("01234567897");
+        session.parameters.minimumVatPayable = 25.82;
+        Print::engine().setCurrentPrinter(Print::pdfPrinterName());
+
+        fill("ia", Purchases());
+        fill("iv", Sales());
+        fill("ic", Receipts());
+        Isam::File deferred;
+        ASSERT_EQ(OpenDeferredVatFile(session, deferred), Isam::StatusOk);
+        int n = 0;
+        for (const DeferredVatRecord &r : DeferredInvoices())
+            ASSERT_EQ(WriteRecord(deferred, VatRecordKey(++n), r, Isam::PutMode::Insert), Isam::StatusOk);
+        deferred.close();
+
+        VatBalancesRecord b;
+        b.previousYearCredit = 150;
+        b.periodBalance1 = 40;
+        b.periodBalance2 = -10;
+        b.periodBalance4 = 25.50;
+        writeBalances(b);
+    }
+
+    template <class R>
+    void fill(const char *code, const QList<R> &records)
+    {
+        Isam::File file;
+        ASSERT_EQ(file.open(DataFileName(session, QString::fromLatin1(code))), Isam::StatusOk);
+        // One commit for the whole register.
+        Isam::Transaction writing;
+        ASSERT_EQ(writing.enlist(file), Isam::StatusOk);
+        int n = 0;
+        for (const R &r : records)
+            ASSERT_EQ(WriteRecord(file, VatRecordKey(++n), r, Isam::PutMode::Write), Isam::StatusOk);
+        ASSERT_EQ(writing.commit(), Isam::StatusOk);
+    }
+
+    void writeBalances(const VatBalancesRecord &b)
+    {
+        Isam::File file;
+        ASSERT_EQ(file.open(DataFileName(session, "si")), Isam::StatusOk);
+        ASSERT_EQ(WriteRecord(file, QString(VatBalancesKey), b, Isam::PutMode::Write), Isam::StatusOk);
+    }
+
+    VatBalancesRecord balances()
+    {
+        Isam::File file;
+        file.open(DataFileName(session, "si"));
+        VatBalancesRecord b;
+        EXPECT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                             QString(VatBalancesKey), b),
+                  Isam::StatusOk);
+        return b;
+    }
+
+    static SettlementOptions monthly(int month)
+    {
+        SettlementOptions o;
+        o.kind = PeriodKind::Monthly;
+        o.month = month;
+        o.preview = true;  // the scripted dialogs close the preview unprinted
+        return o;
+    }
+    static SettlementOptions quarterly(int quarter)
+    {
+        SettlementOptions o = monthly(1);
+        o.kind = PeriodKind::Quarterly;
+        o.quarter = quarter;
+        return o;
+    }
+
+    static QList<QStringList> printed() { return Print::engine().document().pages(); }
+
+    TestProgramFolder folder;
+    Session &session = folder.session;
+};
+
+// Whole pages, checked by hand against settlementdata.h and the figures of
+// the computation tests.
+TEST_F(SettlementRunTest, PrintsEachKindOfSettlementAsWholePages)
+{
+    SettlementOptions feb = monthly(2);
+    feb.note1 = QStringLiteral("Versamento non dovuto");
+    ASSERT_TRUE(RunSettlement(session, feb).ran);
+    EXPECT_PAGES(printed(), "vatsettlement", "month-february");
+
+    SettlementOptions q1 = quarterly(1);
+    q1.interest = true;
+    q1.interestRate = 1;
+    q1.emptyLinesBefore = 2;
+    q1.companyHeading = false;
+    ASSERT_TRUE(RunSettlement(session, q1).ran);
+    EXPECT_PAGES(printed(), "vatsettlement", "quarter1-interest");
+
+    SettlementOptions apr = monthly(4);
+    apr.ventilate = true;
+    apr.takings = 1000;
+    ASSERT_TRUE(RunSettlement(session, apr).ran);
+    EXPECT_PAGES(printed(), "vatsettlement", "month-april-ventilation");
+
+    AnnualOptions year;
+    year.preview = true;
+    ASSERT_TRUE(RunAnnualSettlement(session, year).ran);
+    EXPECT_PAGES(printed(), "vatsettlement", "year");
+    // The purchase of code "es" is not in the code file as typed: its look-up
+    // for the ventilation is reported, once.
+    ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+    EXPECT_TRUE(folder.dialogs->boxes()[0].text.contains("codici iva"));
+    EXPECT_TRUE(folder.dialogs->boxes()[0].text.contains("995"));
+}
+
+TEST_F(SettlementRunTest, DefinitiveRunStoresOnlyItsOwnPeriodAndARerunReplacesIt)
+{
+    SettlementOptions feb = monthly(2);
+    feb.definitive = true;
+    RunOutcome outcome = RunSettlement(session, feb);
+    ASSERT_TRUE(outcome.stored);
+    VatBalancesRecord b = balances();
+    EXPECT_DOUBLE_EQ(b.periodBalance2, 90);        // 40 + 50
+    EXPECT_DOUBLE_EQ(b.periodBalance1, 40);
+    EXPECT_DOUBLE_EQ(b.periodBalance4, 25.50);
+    EXPECT_DOUBLE_EQ(b.previousYearCredit, 150);
+
+    // A later sale of February: the re-run replaces the same element.
+    fill("iv", QList<SalesVatRecord>{Sale("01", "1", "00001", "10/01/2024", "22", 3000, 660),
+                                     Sale("02", "1", "00008", "28/02/2024", "22", 100, 22)});
+    ASSERT_TRUE(RunSettlement(session, feb).stored);
+    EXPECT_DOUBLE_EQ(balances().periodBalance2, 68);  // 40 + 50 - 22
+
+    // January is a debt to pay (-501,42): its element holds 0 afterwards, not
+    // the stale 40 a later period would carry.
+    SettlementOptions jan = monthly(1);
+    jan.definitive = true;
+    ASSERT_TRUE(RunSettlement(session, jan).stored);
+    EXPECT_DOUBLE_EQ(balances().periodBalance1, 0);
+    EXPECT_DOUBLE_EQ(balances().periodBalance2, 68);
+}
+
+TEST_F(SettlementRunTest, StorageKeepsWhatAnotherWorkstationStoredMeanwhile)
+{
+    const Computation c = ComputeSettlement(session, monthly(2));
+    ASSERT_TRUE(c.settlement);
+    // Another workstation corrects May's balance between the read and the store.
+    VatBalancesRecord other = balances();
+    other.periodBalance5 = 321;
+    writeBalances(other);
+    ASSERT_TRUE(StoreCarriedBalance(session, c.settlement->period, c.settlement->result.balance));
+    EXPECT_DOUBLE_EQ(balances().periodBalance5, 321);
+    EXPECT_DOUBLE_EQ(balances().periodBalance2, 90);
+}
+
+TEST_F(SettlementRunTest, DebtOfTheMinimumAndAroundItIsStoredOrNot)
+{
+    // Only a February sale: 40 carried + 50 purchase VAT - sale VAT.
+    struct Case {
+        double saleVat;
+        double stored;
+    } cases[] = {{115.81, -25.81}, {115.82, 0}, {115.83, 0}, {80, 10}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saleVat);
+        fill("iv", QList<SalesVatRecord>{Sale("02", "1", "00009", "16/02/2024", "22", 500, c.saleVat)});
+        SettlementOptions feb = monthly(2);
+        feb.definitive = true;
+        feb.preview = false;
+        ASSERT_TRUE(RunSettlement(session, feb).stored);
+        EXPECT_DOUBLE_EQ(balances().periodBalance2, c.stored);
+    }
+}
+
+TEST_F(SettlementRunTest, UnreadableBalancesCountAsZeroAndThePrintSaysSo)
+{
+    Isam::File file;
+    ASSERT_EQ(file.open(DataFileName(session, "si")), Isam::StatusOk);
+    ASSERT_EQ(file.remove(QString(VatBalancesKey)), Isam::StatusOk);
+    file.close();
+    // An earlier read must not lend its amounts.
+    const Computation feb = ComputeSettlement(session, monthly(2));
+    ASSERT_TRUE(feb.settlement);
+    EXPECT_TRUE(feb.settlement->previousBalanceUnread);
+    EXPECT_DOUBLE_EQ(feb.settlement->result.previousBalance, 0);
+    EXPECT_DOUBLE_EQ(feb.settlement->result.balance, 50);
+    ASSERT_FALSE(folder.dialogs->boxes().isEmpty());
+    EXPECT_TRUE(folder.dialogs->boxes()[0].text.contains("saldi iva"));
+    EXPECT_TRUE(folder.dialogs->boxes()[0].text.contains(" 994"))
+        << folder.dialogs->boxes()[0].text.toStdString();
+
+    const QStringList lines = SettlementLines(*feb.settlement, PrintOptions{});
+    EXPECT_TRUE(lines.contains("(saldo precedente non leggibile: considerato zero)"));
+
+    // A definitive run then stores nothing and says why.
+    folder.dialogs->clear();
+    SettlementOptions definitive = monthly(2);
+    definitive.definitive = true;
+    EXPECT_FALSE(RunSettlement(session, definitive).stored);
+    EXPECT_TRUE(folder.dialogs->boxes().last().text.contains(" 1000"));
+}
+
+TEST_F(SettlementRunTest, TwoAnnualRunsLeaveEveryFileUnchanged)
+{
+    const auto digest = [&] {
+        QStringList sums;
+        const QDir dir(folder.path());
+        for (const QString &name : dir.entryList({"*.ISD", "*.ISM"}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            sums << name + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        }
+        return sums;
+    };
+    const QStringList before = digest();
+    AnnualOptions year;
+    year.ventilate = true;
+    year.takings = 5000;
+    const RunOutcome first = RunAnnualSettlement(session, year);
+    const RunOutcome second = RunAnnualSettlement(session, year);
+    ASSERT_TRUE(first.settlement && second.settlement);
+    EXPECT_DOUBLE_EQ(first.settlement->result.balance, second.settlement->result.balance);
+    EXPECT_EQ(digest(), before);
+}
+
+TEST_F(SettlementRunTest, TakingsToVentilateMustBeTyped)
+{
+    for (double takings : {0.0, -5.0}) {
+        folder.dialogs->clear();
+        SettlementOptions o = monthly(4);
+        o.ventilate = true;
+        o.takings = takings;
+        EXPECT_FALSE(RunSettlement(session, o).ran);
+        ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+        EXPECT_EQ(folder.dialogs->boxes()[0].text, "Non è stato inserito l'importo");
+        EXPECT_EQ(folder.dialogs->boxes()[0].title, "Errore");
+    }
+    // Ticked off, the takings are ignored.
+    SettlementOptions o = monthly(4);
+    o.takings = 0;
+    EXPECT_TRUE(RunSettlement(session, o).ran);
+}
+
+TEST_F(SettlementRunTest, PeriodicWindowPresetsAndOptionRules)
+{
+    LIQIVA window(session, nullptr, QDate(2024, 3, 15));
+    EXPECT_TRUE(window.Option1->isChecked());
+    EXPECT_TRUE(window.mese[2]->isChecked());
+    EXPECT_TRUE(window.trim[0]->isChecked());
+    EXPECT_TRUE(window.Check4->isChecked());
+    EXPECT_FALSE(window.Check5->isEnabled());
+    EXPECT_FALSE(window.text600->isEnabled());
+    EXPECT_TRUE(window.text3->isHidden());
+
+    window.Option2->click();
+    EXPECT_TRUE(window.Check5->isEnabled());
+    EXPECT_FALSE(window.text600->isEnabled());
+    window.Check5->click();
+    EXPECT_TRUE(window.text600->isEnabled());
+    window.text600->setValue(2.5);
+    window.Option1->click();
+    EXPECT_FALSE(window.Check5->isChecked());
+    EXPECT_FALSE(window.Check5->isEnabled());
+    EXPECT_DOUBLE_EQ(window.text600->value(), 0);
+
+    window.Check2->click();
+    EXPECT_FALSE(window.text3->isHidden());
+    EXPECT_FALSE(window.Text8->isHidden());
+    window.command1->click();  // takings empty
+    ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+    EXPECT_EQ(folder.dialogs->boxes()[0].text, "Non è stato inserito l'importo");
+
+    // A quarterly run takes the quarter whatever month is chosen.
+    window.Check2->click();
+    window.Option2->click();
+    window.trim[1]->click();
+    const SettlementOptions o = window.options();
+    EXPECT_EQ(o.kind, PeriodKind::Quarterly);
+    EXPECT_EQ(o.quarter, 2);
+}
+
+TEST_F(SettlementRunTest, AnnualWindowShowsTheYearAndRefusesEmptyTakings)
+{
+    LIQIVA1 window(session);
+    EXPECT_EQ(window.Label1->text(), "Dati riepilogativi Iva 2024");
+    EXPECT_TRUE(window.Check3->isChecked());
+    EXPECT_TRUE(window.text3->isHidden());
+    window.Check2->click();
+    EXPECT_FALSE(window.text3->isHidden());
+    window.command1->click();
+    ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+    EXPECT_EQ(folder.dialogs->boxes()[0].text, "Non è stato inserito l'importo");
+}
+
+} // namespace
