@@ -51,6 +51,9 @@
 #include "tables/rtiva.h"
 #include "tables/varsi.h"
 #include "tables/vistiva.h"
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIC.h"
+#include "vatregisters/STRIV.h"
 #include "yearend/APANNO.h"
 #include "yearend/agg.h"
 #include "yearend/yearendentrywindow.h"
@@ -86,6 +89,9 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
     registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
+    registry.add(QStringLiteral("STRIV"), windowFactory<VatRegisters::STRIV>());
+    registry.add(QStringLiteral("STRIA"), windowFactory<VatRegisters::STRIA>());
+    registry.add(QStringLiteral("STRIC"), windowFactory<VatRegisters::STRIC>());
     registry.add(QStringLiteral("BIL"), windowFactory<BalanceSheet::BIL>());
     registry.add(QStringLiteral("visched"), windowFactory<Ledger::visched>());
     registry.add(QStringLiteral("visched1"), windowFactory<Ledger::visched1>());

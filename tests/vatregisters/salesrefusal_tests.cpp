@@ -1,0 +1,119 @@
+#include "sales/salesfixture.h"
+
+#include "core/records/counterrecord.h"
+#include "sales/salesdocument.h"
+
+using namespace Documents;
+using namespace Sales;
+
+namespace {
+
+// A sales register printed for good up to a month takes no new, revised or
+// cancelled invoice or credit note of that month or before.
+class SalesRegisterRefusalTest : public SalesTest {
+protected:
+    void setPrintedMonth(const QString &counter, const QString &month)
+    {
+        CounterRecord record;
+        record.text = month;
+        ASSERT_EQ(WriteRecord(session.counterFile, counter, record, Isam::PutMode::Write),
+                  Isam::StatusOk);
+    }
+
+    static VatDocument documentOf(SalesKind kind, const QString &registrationDate,
+                                  const QString &number, const QString &registerNumber = "1")
+    {
+        VatDocument doc = kind == SalesKind::Invoice
+            ? document({{"Merci c/vendite", 100, "22", 22}}, 122, "Alfa Srl", number,
+                       registerNumber)
+            : creditNote({{"Merci c/vendite", 100, "22", 22}}, 122, "Alfa Srl", number);
+        doc.header.registerNumber = registerNumber;
+        doc.header.registrationDate = registrationDate;
+        doc.header.documentDate = registrationDate;
+        return doc;
+    }
+
+    bool warned(const QString &month)
+    {
+        for (const ShownBox &box : dialogs().boxes()) {
+            if (box.text.startsWith(
+                    QStringLiteral("Il registro iva vendite è stato stampato al mese di ") + month))
+                return box.title == QStringLiteral("ATTENZIONE");
+        }
+        return false;
+    }
+};
+
+const SalesKind Kinds[] = {SalesKind::Invoice, SalesKind::CreditNote};
+
+TEST_F(SalesRegisterRefusalTest, NewDocumentInAPrintedMonthIsRefusedTheMonthAfterAccepted)
+{
+    setPrintedMonth("regiv1", "03");
+    int number = 30;
+    for (const SalesKind kind : Kinds) {
+        SCOPED_TRACE(int(kind));
+        dialogs().clear();
+        VatDocument march = documentOf(kind, "31/03/2024", QString::number(++number));
+        EXPECT_FALSE(SaveSalesDocument(session, kind, march).registrationNumber);
+        EXPECT_TRUE(warned("Marzo"));
+        EXPECT_TRUE(vatRecords().isEmpty());
+    }
+    for (const SalesKind kind : Kinds) {
+        SCOPED_TRACE(int(kind));
+        dialogs().clear();
+        VatDocument april = documentOf(kind, "02/04/2024", QString::number(++number));
+        EXPECT_TRUE(SaveSalesDocument(session, kind, april).registrationNumber)
+            << dialogs().boxes().value(0).text.toStdString();
+        VatDocument secondRegister =
+            documentOf(kind, "15/03/2024", QString::number(++number), "2");
+        EXPECT_TRUE(SaveSalesDocument(session, kind, secondRegister).registrationNumber)
+            << dialogs().boxes().value(0).text.toStdString();
+    }
+    EXPECT_EQ(vatRecords().size(), 4);
+}
+
+TEST_F(SalesRegisterRefusalTest, RevisionOrCancellationOfAPrintedMonthDeletesNothing)
+{
+    int number = 40;
+    for (const SalesKind kind : Kinds) {
+        SCOPED_TRACE(int(kind));
+        setPrintedMonth("regiv1", "");
+        dialogs().clear();
+        VatDocument doc = documentOf(kind, "15/03/2024", QString::number(++number));
+        const std::optional<qint32> registration =
+            SaveSalesDocument(session, kind, doc).registrationNumber;
+        ASSERT_TRUE(registration) << dialogs().boxes().value(0).text.toStdString();
+        const int records = vatRecords().size();
+        setPrintedMonth("regiv1", "04");
+        EXPECT_FALSE(OpenSalesDocumentRevision(session, kind, QString::number(*registration)));
+        EXPECT_TRUE(warned("Aprile"));
+        EXPECT_EQ(vatRecords().size(), records);
+    }
+}
+
+TEST_F(SalesRegisterRefusalTest, RevisionMovedIntoAPrintedMonthIsRefused)
+{
+    int number = 50;
+    for (const SalesKind kind : Kinds) {
+        SCOPED_TRACE(int(kind));
+        setPrintedMonth("regiv1", "02");
+        dialogs().clear();
+        VatDocument doc = documentOf(kind, "15/03/2024", QString::number(++number));
+        const std::optional<qint32> registration =
+            SaveSalesDocument(session, kind, doc).registrationNumber;
+        ASSERT_TRUE(registration);
+        std::optional<VatDocument> loaded =
+            OpenSalesDocumentRevision(session, kind, QString::number(*registration));
+        ASSERT_TRUE(loaded);
+        VatDocument revised = *loaded;
+        revised.header.registrationDate = QStringLiteral("28/02/2024");
+        revised.header.documentDate = QStringLiteral("28/02/2024");
+        EXPECT_FALSE(SaveRevisedSalesDocument(session, kind, revised, false).registrationNumber);
+        EXPECT_TRUE(warned("Febbraio"));
+        revised.header.registrationDate = QStringLiteral("01/03/2024");
+        EXPECT_TRUE(SaveRevisedSalesDocument(session, kind, revised, false).registrationNumber)
+            << dialogs().boxes().value(0).text.toStdString();
+    }
+}
+
+} // namespace
