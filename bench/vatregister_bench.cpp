@@ -2,6 +2,7 @@
 // bookkeeper does from "Stampa registro iva vendite": 20,000 invoices of two
 // VAT codes each. Timed alternately with its limit, the same lines drawn
 // straight onto a QPdfWriter, and reported as the two medians and their ratio.
+#include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/parameters.h"
 #include "core/records/accountrecord.h"
