@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "vatregisters/registerrecords.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -195,8 +196,8 @@ private:
 };
 
 // The name of a customer or supplier; empty (after the report) when the chart
-// has no such code.
-QString partyName(Session &session, const QString &code, qint16 position)
+// has no such code. A run reads each party once.
+QString readPartyName(Session &session, const QString &code, qint16 position)
 {
     AccountRecord account;
     QString foundKey;
@@ -208,6 +209,23 @@ QString partyName(Session &session, const QString &code, qint16 position)
     ReportFileError(session, OperationRead, AccountFileNumber, position);
     return session.lastIsamStatus == Isam::StatusOk ? account.description : QString();
 }
+
+class PartyNames {
+public:
+    PartyNames(Session &session, qint16 position) : m_session(session), m_position(position) {}
+    QString operator()(const QString &code)
+    {
+        const auto found = m_names.constFind(code);
+        if (found != m_names.constEnd())
+            return *found;
+        return *m_names.insert(code, readPartyName(m_session, code, m_position));
+    }
+
+private:
+    Session &m_session;
+    qint16 m_position;
+    QHash<QString, QString> m_names;
+};
 
 // The VAT codes of the run that the table no longer holds, with the first
 // document of each: said once, at the end of the run.
@@ -259,12 +277,14 @@ void tellGap(const QString &what, const QString &previous, const QString &curren
                           QString(), Ui::Icon::Information);
 }
 
-// The rate or, for a rate of 0, the description, filled to 17 columns.
+// The rate or, for a rate of 0, the description, filled to 17 columns. A
+// longer description gives way to the amounts: it is cut to leave one blank,
+// so the totals stay in their columns (the detail lines carry it whole).
 QString rateOrDescription(const VatCodeRow &row)
 {
     if (row.rate != 0)
         return LeftAligned(PlainNumber(row.rate), 4) + blanks(13);
-    return textColumn(row.description, 17);
+    return LeftAligned(row.description.left(16), 17);
 }
 
 QString totalsHeading(bool withTotal)
@@ -298,6 +318,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     const RegisterRecords<SalesVatRecord> read =
         ReadSalesVatRecords(session, {options.registerNumber, MonthText(options.month)});
     DeferredVatMemory deferredMemory(session);
+    PartyNames partyName(session, SalesPositions.partyRead);
     std::array<Currency, VatCodeRowCount> taxableSums{};
     std::array<Currency, VatCodeRowCount> vatSums{};
     Currency deferredTaxable;
@@ -324,7 +345,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
             + amountColumn(rowAmount(record.vat), 10)
             + amountColumn(plainAmount(record.taxable + record.vat), 11) + QLatin1Char(' ') + note;
         if (firstOfDocument) {
-            const QString name = partyName(session, record.customerCode, SalesPositions.partyRead);
+            const QString name = partyName(record.customerCode);
             // An empty registration date keeps its ten columns, so the line stays in place.
             report.line(LeftAligned(record.registrationDate, 10) + blanks(2)
                         + RightAligned(plainNumber(record.documentNumber), 5) + QLatin1Char(' ')
@@ -380,6 +401,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         ReadPurchaseVatRecords(session, {options.registerNumber, MonthText(options.month)});
     std::array<double, VatCodeRowCount> taxableSums{};
     std::array<double, VatCodeRowCount> vatSums{};
+    PartyNames partyName(session, PurchasePositions.partyRead);
     QString previous = QStringLiteral("0");
     for (const PurchaseVatRecord &record : read.records) {
         const bool firstOfDocument = record.protocolNumber != previous;
@@ -394,8 +416,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
             + amountColumn(rowAmount(record.vat), 10)
             + amountColumn(plainAmount(record.taxable + record.vat), 11) + QLatin1Char(' ') + note;
         if (firstOfDocument) {
-            const QString name =
-                partyName(session, record.supplierCode, PurchasePositions.partyRead);
+            const QString name = partyName(record.supplierCode);
             report.line(RightAligned(plainNumber(record.protocolNumber), 6) + QLatin1Char(' ')
                         + LeftAligned(record.registrationDate, 10)
                         + RightAligned(plainNumber(record.documentNumber), 8) + QLatin1Char(' ')
@@ -448,7 +469,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
     for (int row = 0; row < VatCodeRowCount; ++row) {
         if (taxableSums[row] == 0 || table[row].rate != 0)
             continue;
-        report.uncountedLine(textColumn(table[row].description, 15)
+        report.uncountedLine(LeftAligned(table[row].description.left(14), 15)
                              + totalAmount(taxableSums[row]));
         exemptTaxable += taxableSums[row];
     }

@@ -115,6 +115,14 @@ QList<int> RowsOfCode(const VatCodeTable &table, const QString &code)
 DeferredVatMemory::DeferredVatMemory(Session &session) : m_session(session)
 {
     m_open = OpenDeferredVatFile(session, m_file) == Isam::StatusOk;
+    // An empty memory (the usual case) needs no look-up per record.
+    DeferredVatRecord first;
+    if (m_open)
+        m_file.beforeFirst(DeferredVatRecord::DocumentKeyIndex);
+    m_empty = !m_open
+        || ReadRecord(m_file, DeferredVatRecord::DocumentKeyIndex, Isam::GetOperation::Next,
+                      QString(), first)
+            != Isam::StatusOk;
 }
 
 DeferredVatMemory::~DeferredVatMemory()
@@ -125,7 +133,7 @@ DeferredVatMemory::~DeferredVatMemory()
 
 std::optional<DeferredVatRecord> DeferredVatMemory::find(const SalesVatRecord &record)
 {
-    if (!m_open)
+    if (!m_open || m_empty)
         return std::nullopt;
     const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
     DeferredVatRecord found;

@@ -88,6 +88,7 @@ private:
     Session &m_session;
     Isam::File m_file;
     bool m_open = false;
+    bool m_empty = true;
 };
 
 } // namespace VatRegisters

@@ -95,6 +95,10 @@ RegisterPrintWindow::RegisterPrintWindow(Session &session, RegisterKind kind, QW
     text50 = new QLineEdit(this);
     text50->setObjectName(QStringLiteral("text50"));
     Forms::LimitText(text50, HeadingLength);
+    // The heading built for the longest register and month shows whole.
+    text50->setMinimumWidth(text50->fontMetrics().horizontalAdvance(
+                                QStringLiteral("REGISTRO IVA CORRISPETTIVI    Mese: Settembre  Anno: 2000"))
+                            + 16);
     auto *blankLinesLabel =
         NamedControl<QLabel>(QStringLiteral("Salto righe iniziali:"), "Label5", this);
     text40 = numberField(QStringLiteral("text40"), 2, this);
