@@ -95,6 +95,20 @@ TEST_F(RegisterTest, DefinitivePrintOfAPrintedMonthIsRefused)
     }
 }
 
+// The daily-receipts register keeps no state: asked for good, it prints and
+// stores nothing, and the sales and purchase counters stay as they were.
+TEST_F(RegisterTest, ReceiptsRegisterStoresNoMonth)
+{
+    RegisterPrintOptions options = march(RegisterKind::Receipts);
+    options.definitive = true;
+    answerPdfFile();
+    const RegisterPrintOutcome outcome = PrintVatRegister(session, RegisterKind::Receipts, options);
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_FALSE(outcome.stateStored);
+    EXPECT_EQ(printedMonth("regiv1"), "");
+    EXPECT_EQ(printedMonth("regia1"), "");
+}
+
 TEST_F(RegisterTest, PrintsRefusedBeforeStarting)
 {
     struct Case {
