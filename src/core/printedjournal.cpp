@@ -14,7 +14,9 @@ constexpr qint16 CounterFileNumber = 4;
 // reported at the same place.
 constexpr qint16 JournalBookReadPosition = 56;
 
-QString reason(JournalChange change)
+} // namespace
+
+QString JournalChangeReason(JournalChange change)
 {
     switch (change) {
     case JournalChange::Register:
@@ -25,6 +27,13 @@ QString reason(JournalChange change)
         return QStringLiteral("La registrazione non può essere annullata");
     }
     return QString();
+}
+
+namespace {
+
+QString reason(JournalChange change)
+{
+    return JournalChangeReason(change);
 }
 
 } // namespace

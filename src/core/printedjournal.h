@@ -14,6 +14,10 @@ class Session;
 // What is about to be done to a registration.
 enum class JournalChange { Register, Revise, Cancel };
 
+// The second half of a refusal's text: what is not done ("La registrazione
+// non è stata effettuata", ...); every official book's check says it.
+QString JournalChangeReason(JournalChange change);
+
 // Why a change is refused: the text to show (the warning of the entry windows,
 // then the reason) and its title.
 struct JournalChangeRefusal {

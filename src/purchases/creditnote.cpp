@@ -52,6 +52,9 @@ SaveOutcome save(Session &session, VatDocument &doc, bool revision, const Plan &
     if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
                                              JournalChange::Register))
         return Refused(*printed);
+    if (CheckResult printed = RegisterPrinted(session, doc.header.registerNumber,
+                                              doc.header.registrationDate, JournalChange::Register))
+        return Refused(*printed);
     if (CheckResult refusal = CheckSupplierCreditNote(doc, revision))
         return Refused(*refusal);
     return Write(session, doc, plan);

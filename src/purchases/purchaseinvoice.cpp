@@ -17,6 +17,7 @@
 #include "core/memories.h"
 #include "core/records/duerecords.h"
 #include "core/printedjournal.h"
+#include "core/printedregisters.h"
 #include "core/registration.h"
 
 #include "platform/ui/busycursor.h"
@@ -190,6 +191,16 @@ CheckResult JournalPrinted(Session &session, const QString &registrationDate,
     return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
 }
 
+CheckResult RegisterPrinted(Session &session, const QString &registerNumber,
+                            const QString &registrationDate, JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> refusal = VatRegisterPrintedRefusal(
+        session, VatRegisterBook::Purchase, registerNumber, DateFromText(registrationDate), change);
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
+}
+
 std::optional<SaveOutcome> CheckDatesValid(Session &session, const DocumentHeader &header)
 {
     QString registrationDate = header.registrationDate;
@@ -230,6 +241,9 @@ SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool payment
     if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
                                              JournalChange::Register))
         return Refused(*printed);
+    if (CheckResult printed = RegisterPrinted(session, doc.header.registerNumber,
+                                              doc.header.registrationDate, JournalChange::Register))
+        return Refused(*printed);
     if (CheckResult refusal = CheckPurchaseInvoice(session, doc))
         return Refused(*refusal);
     const std::optional<ChartEntry> supplier = FindAccountByDescription(session, doc.header.party);
@@ -263,6 +277,9 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool 
         return *invalid;
     if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
                                              JournalChange::Register))
+        return Refused(*printed);
+    if (CheckResult printed = RegisterPrinted(session, doc.header.registerNumber,
+                                              doc.header.registrationDate, JournalChange::Register))
         return Refused(*printed);
     if (CheckResult refusal = CheckRevisedPurchaseInvoice(session, doc))
         return Refused(*refusal);
@@ -377,6 +394,12 @@ std::optional<LoadedInvoice> OpenRevision(Session &session, const QString &regis
     const JournalLineRecord &first = lines.first().second;
     const QString registrationDate = storedDateAsText(first.registrationDate);
     if (CheckResult printed = JournalPrinted(session, registrationDate, JournalChange::Revise)) {
+        removal.fail();
+        ShowRefusal(*printed);
+        return std::nullopt;
+    }
+    if (CheckResult printed = RegisterPrinted(session, first.registerNumber, registrationDate,
+                                              JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;

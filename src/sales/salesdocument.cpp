@@ -8,6 +8,7 @@
 #include "core/memories.h"
 #include "core/numbers.h"
 #include "core/printedjournal.h"
+#include "core/printedregisters.h"
 #include "core/records/counterrecord.h"
 #include "core/records/duerecords.h"
 #include "core/records/journalrecords.h"
@@ -198,6 +199,17 @@ CheckResult journalPrinted(Session &session, const QString &registrationDate,
     return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
 }
 
+// Nor does a document of a sales register in a month printed for good.
+CheckResult registerPrinted(Session &session, const QString &registerNumber,
+                            const QString &registrationDate, JournalChange change)
+{
+    const std::optional<JournalChangeRefusal> refusal = VatRegisterPrintedRefusal(
+        session, VatRegisterBook::Sales, registerNumber, DateFromText(registrationDate), change);
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
+}
+
 // The dates become keys and register fields: a text that is no date would
 // corrupt them, whatever the fields let through.
 std::optional<SaveOutcome> checkDatesValid(Session &session, SalesKind kind,
@@ -227,6 +239,9 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
         return *invalid;
     if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
                                              JournalChange::Register))
+        return refused(*printed);
+    if (CheckResult printed = registerPrinted(session, doc.header.registerNumber,
+                                              doc.header.registrationDate, JournalChange::Register))
         return refused(*printed);
     if (CheckResult refusal = CheckSalesDocument(session, kind, doc, revision))
         return refused(*refusal);
@@ -368,6 +383,13 @@ std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind
     if (CheckResult printed =
             journalPrinted(session, storedDateAsText(first.registrationDate),
                            JournalChange::Revise)) {
+        removal.fail();
+        ShowRefusal(*printed);
+        return std::nullopt;
+    }
+    if (CheckResult printed =
+            registerPrinted(session, first.registerNumber,
+                            storedDateAsText(first.registrationDate), JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;

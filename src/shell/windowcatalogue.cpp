@@ -51,6 +51,9 @@
 #include "tables/rtiva.h"
 #include "tables/varsi.h"
 #include "tables/vistiva.h"
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIC.h"
+#include "vatregisters/STRIV.h"
 #include "vatsettlement/LIQIVA.h"
 #include "vatsettlement/LIQIVA1.h"
 #include "yearend/APANNO.h"
@@ -88,6 +91,9 @@ void RegisterProgramWindows(WindowRegistry &registry)
     registry.add(QStringLiteral("STGC"), windowFactory<Journal::STGC>());
     registry.add(QStringLiteral("PROGRES"), windowFactory<Journal::PROGRES>());
     registry.add(QStringLiteral("VERPN"), windowFactory<Journal::VERPN>());
+    registry.add(QStringLiteral("STRIV"), windowFactory<VatRegisters::STRIV>());
+    registry.add(QStringLiteral("STRIA"), windowFactory<VatRegisters::STRIA>());
+    registry.add(QStringLiteral("STRIC"), windowFactory<VatRegisters::STRIC>());
     registry.add(QStringLiteral("LIQIVA"), windowFactory<VatSettlement::LIQIVA>());
     registry.add(QStringLiteral("LIQIVA1"), windowFactory<VatSettlement::LIQIVA1>());
     registry.add(QStringLiteral("BIL"), windowFactory<BalanceSheet::BIL>());

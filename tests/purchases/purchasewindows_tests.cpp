@@ -189,7 +189,9 @@ TEST_F(PurchaseWindowTest, FieldsKeepTheirLengthAndDropControlCharacters)
     EXPECT_EQ(window.grid->codiva[0]->maxLength(), 2);
 }
 
-TEST_F(PurchaseWindowTest, AMonthPrintedInThePurchaseRegisterWarnsButPosts)
+// The date field warns as soon as it is left; the posting itself is refused,
+// as nothing enters a month the register holds for good. The month after posts.
+TEST_F(PurchaseWindowTest, AMonthPrintedInThePurchaseRegisterWarnsThenRefusesThePosting)
 {
     ASSERT_EQ(WriteRecord(session.counterFile, QStringLiteral("regia1"),
                           CounterRecord{0, QStringLiteral("03")}, Isam::PutMode::Write),
@@ -208,8 +210,16 @@ TEST_F(PurchaseWindowTest, AMonthPrintedInThePurchaseRegisterWarnsButPosts)
     fill(window.grid->imponibile[0], QStringLiteral("100"));
     fill(window.grid->codiva[0], QStringLiteral("22"));
     window.command1->click();
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_TRUE(dialogs().boxes().last().text.startsWith(
+        QStringLiteral("Il registro iva acquisti è stato stampato al mese di Marzo\r"
+                       "La registrazione non è stata effettuata")))
+        << dialogs().boxes().last().text.toStdString();
+
+    fill(window.Text1, QStringLiteral("01/04/2024"));
+    window.command1->click();
     EXPECT_EQ(journalLines().size(), 3);
-    EXPECT_EQ(vatRecords().value(0).month, QStringLiteral("03"));
+    EXPECT_EQ(vatRecords().value(0).month, QStringLiteral("04"));
 }
 
 } // namespace

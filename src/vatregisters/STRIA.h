@@ -1,0 +1,18 @@
+#pragma once
+
+#include "vatregisters/registerwindow.h"
+
+namespace VatRegisters {
+
+// "Stampa registro iva acquisti": the purchase VAT register of one register and month.
+class STRIA : public RegisterPrintWindow {
+    Q_OBJECT
+public:
+    STRIA(Session &session, QWidget *parent = nullptr);
+
+    QCheckBox *Check3 = nullptr;  // "Intestazione azienda "
+    QCheckBox *Check1 = nullptr;  // "Stampa definitiva"
+    QLabel *Label2 = nullptr;     // the last month printed for good
+};
+
+} // namespace VatRegisters

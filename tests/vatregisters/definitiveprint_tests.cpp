@@ -1,0 +1,232 @@
+#include "registerfixture.h"
+
+#include "vatregisters/STRIA.h"
+#include "vatregisters/STRIC.h"
+#include "vatregisters/STRIV.h"
+
+#include "core/dates.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace VatRegisters;
+
+namespace {
+
+struct Book {
+    RegisterKind kind;
+    const char *counter;
+};
+const Book Books[] = {{RegisterKind::Sales, "regiv1"}, {RegisterKind::Purchase, "regia1"}};
+
+// A definitive print stores its month only when the document reached a
+// printer, directly or from the preview.
+TEST_F(RegisterTest, MonthStoredOnlyWhenPrinted)
+{
+    struct Case {
+        const char *name;
+        bool preview;
+        bool printFromPreview;
+        bool answerSave;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"direct, printed", false, false, true, true},
+        {"direct, save cancelled", false, false, false, false},
+        {"preview cancelled", true, false, false, false},
+        {"preview printed", true, true, true, true},
+    };
+    for (const Book &book : Books) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(book.counter) + " " + c.name);
+            setPrintedMonth(book.counter, "02");
+            if (c.answerSave)
+                answerPdfFile();
+            if (c.preview)
+                answerPreview(c.printFromPreview);
+            RegisterPrintOptions options = march(book.kind);
+            options.preview = c.preview;
+            options.definitive = true;
+            const RegisterPrintOutcome outcome = PrintVatRegister(session, book.kind, options);
+            EXPECT_EQ(outcome.printed, c.stored);
+            EXPECT_EQ(outcome.stateStored, c.stored);
+            EXPECT_EQ(printedMonth(book.counter), c.stored ? "03" : "02");
+            EXPECT_EQ(boxesShown().pending(), 0);
+        }
+    }
+}
+
+// A month printed for good is not printed for good again, nor one before it;
+// the month after is.
+TEST_F(RegisterTest, DefinitivePrintOfAPrintedMonthIsRefused)
+{
+    for (const Book &book : Books) {
+        SCOPED_TRACE(book.counter);
+        setPrintedMonth(book.counter, "03");
+        for (const int month : {3, 1}) {
+            boxesShown().clear();
+            RegisterPrintOptions options = march(book.kind);
+            options.month = month;
+            options.definitive = true;
+            const RegisterPrintOutcome outcome = PrintVatRegister(session, book.kind, options);
+            EXPECT_FALSE(outcome.started);
+            ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+            EXPECT_TRUE(runBoxes()[0].text.contains(
+                "stampato in definitivo fino al mese di Marzo"))
+                << runBoxes()[0].text.toStdString();
+            EXPECT_EQ(runBoxes()[0].title, "ATTENZIONE");
+            EXPECT_EQ(printedMonth(book.counter), "03");
+        }
+        // Not definitive, the same month prints again as often as asked.
+        RegisterPrintOptions reprint = march(book.kind);
+        answerPdfFile();
+        EXPECT_TRUE(PrintVatRegister(session, book.kind, reprint).printed);
+
+        RegisterPrintOptions april = march(book.kind);
+        april.month = 4;
+        april.definitive = true;
+        answerPdfFile();
+        EXPECT_TRUE(PrintVatRegister(session, book.kind, april).stateStored);
+        EXPECT_EQ(printedMonth(book.counter), "04");
+    }
+}
+
+// The daily-receipts register keeps no state: asked for good, it prints and
+// stores nothing, and the sales and purchase counters stay as they were.
+TEST_F(RegisterTest, ReceiptsRegisterStoresNoMonth)
+{
+    RegisterPrintOptions options = march(RegisterKind::Receipts);
+    options.definitive = true;
+    answerPdfFile();
+    const RegisterPrintOutcome outcome = PrintVatRegister(session, RegisterKind::Receipts, options);
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_FALSE(outcome.stateStored);
+    EXPECT_EQ(printedMonth("regiv1"), "");
+    EXPECT_EQ(printedMonth("regia1"), "");
+}
+
+TEST_F(RegisterTest, PrintsRefusedBeforeStarting)
+{
+    struct Case {
+        const char *name;
+        QString registerNumber;
+        bool numbering;
+        qint64 firstSheet;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"register 0", "0", false, 0, "Il registro deve essere un numero da 1 a 9."},
+        {"register letter", "a", false, 0, "Il registro deve essere un numero da 1 a 9."},
+        {"two digits", "12", false, 0, "Il registro deve essere un numero da 1 a 9."},
+        {"sheet 0", "1", true, 0, "Il numero di pagina iniziale non può essere zero"},
+    };
+    for (const RegisterKind kind :
+         {RegisterKind::Sales, RegisterKind::Purchase, RegisterKind::Receipts}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            boxesShown().clear();
+            RegisterPrintOptions options = march(kind);
+            options.registerNumber = c.registerNumber;
+            options.sheetNumbering = c.numbering;
+            options.firstSheetNumber = c.firstSheet;
+            options.definitive = true;
+            EXPECT_FALSE(PrintVatRegister(session, kind, options).started);
+            ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+            EXPECT_EQ(runBoxes()[0].text, c.message);
+            EXPECT_EQ(runBoxes()[0].title, "Errore");
+        }
+    }
+    // Without numbering a sheet number 0 is no matter.
+    RegisterPrintOptions plain = march(RegisterKind::Receipts);
+    answerPdfFile();
+    EXPECT_TRUE(PrintVatRegister(session, RegisterKind::Receipts, plain).printed);
+}
+
+// The window opens on register 1, the month of the system clock and its
+// heading, with the last month printed for good.
+TEST_F(RegisterTest, WindowsOpenWithTheirDefaults)
+{
+    setPrintedMonth("regiv1", "02");
+    setPrintedMonth("regia1", "");
+    const int month = QDate::currentDate().month();
+    STRIV sales(session);
+    EXPECT_EQ(sales.windowTitle(), "Stampa registro iva vendite");
+    EXPECT_EQ(sales.Text1->text(), "1");
+    EXPECT_EQ(sales.Label2->text(), "Febbraio");
+    EXPECT_TRUE(sales.mese[month - 1]->isChecked());
+    EXPECT_EQ(sales.text50->text(), "REGISTRO IVA VENDITE    Mese: " + MonthName(month)
+                                        + "  Anno: 2024");
+    EXPECT_EQ(sales.Check5->text(), "Stampa: 2024/numero");
+    EXPECT_TRUE(sales.Check3->isChecked());
+    EXPECT_FALSE(sales.Check1->isChecked());
+    EXPECT_EQ(sales.Check1->objectName(), "Check1");
+
+    STRIA purchases(session);
+    EXPECT_EQ(purchases.Label2->text(), "(nessuno)");
+    EXPECT_EQ(purchases.text50->text().left(26), "REGISTRO IVA ACQUISTI    M");
+
+    STRIC receipts(session);
+    EXPECT_EQ(receipts.definitiveBox(), nullptr);
+    EXPECT_EQ(receipts.lastPrintedLabel(), nullptr);
+    EXPECT_EQ(receipts.Check1->text(), "Intestazione azienda ");
+    EXPECT_EQ(receipts.findChildren<QCheckBox *>().size(), 4);
+}
+
+TEST_F(RegisterTest, RegisterFieldAndBoxesFollowTheirRules)
+{
+    setPrintedMonth("regia1", "05");
+    setPrintedMonth("regia3", "");
+    STRIA window(session);
+    window.mese[2]->click();
+    EXPECT_EQ(window.text50->text(), "REGISTRO IVA ACQUISTI    Mese: Marzo  Anno: 2024");
+    // Register 3, never printed: the label is left empty.
+    window.Text1->setText("3");
+    window.Text1_LostFocus();
+    EXPECT_EQ(window.Label2->text(), "");
+    // Emptied, the field goes back to register 1 and its month.
+    window.Text1->clear();
+    window.Text1_LostFocus();
+    EXPECT_EQ(window.Text1->text(), "1");
+    EXPECT_EQ(window.Label2->text(), "Maggio");
+    // A typed heading gives way to the built one.
+    window.text50->setText("Mio registro");
+    window.mese[3]->click();
+    EXPECT_EQ(window.text50->text(), "REGISTRO IVA ACQUISTI    Mese: Aprile  Anno: 2024");
+    // The field takes one digit 1..9.
+    EXPECT_EQ(window.Text1->maxLength(), 1);
+
+    // Numbering with the year, then no company heading: everything off.
+    window.Check4->click();
+    EXPECT_TRUE(window.text10->isEnabled());
+    window.Check5->click();
+    window.Check3->click();
+    EXPECT_FALSE(window.Check3->isChecked());
+    EXPECT_FALSE(window.Check4->isChecked());
+    EXPECT_FALSE(window.Check4->isEnabled());
+    EXPECT_FALSE(window.Check5->isChecked());
+    EXPECT_FALSE(window.Check5->isEnabled());
+    EXPECT_FALSE(window.text10->isEnabled());
+}
+
+// "OK" prints the month ticked for good, and a second definitive print of it
+// is refused with the reason.
+TEST_F(RegisterTest, WindowPrintsForGoodOnce)
+{
+    addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
+    STRIV window(session);
+    window.mese[2]->click();
+    window.Check1->setChecked(true);
+    answerPdfFile();
+    window.command1->click();
+    EXPECT_EQ(printedMonth("regiv1"), "03");
+    window.command1->click();
+    ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+    EXPECT_EQ(runBoxes()[0].title, "ATTENZIONE");
+    EXPECT_EQ(printedMonth("regiv1"), "03");
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "registerfixture.h"
+
+#include "vatregisters/registerrecords.h"
+
+using namespace VatRegisters;
+
+namespace {
+
+// The sales register of March: an invoice with a 22% and an exempt code, a
+// deferred-VAT invoice, a numbering gap, a credit note, and records of another
+// month and register that stay out.
+TEST_F(RegisterTest, SalesRegisterOfAMonth)
+{
+    addSales(5, "04/03/2024", Alfa, 1000, "22", 22, 220);
+    addSales(5, "04/03/2024", Alfa, 300, "ES", 0, 0);
+    addSales(6, "11/03/2024", Beta, 500, "10", 10, 50);
+    addDeferred(6, QDate(2024, 3, 11), 500, 50);
+    addSales(9, "20/03/2024", Beta, 200, "22", 22, 44);
+    addSales(10, "28/03/2024", Alfa, -100, "22", 22, -22);
+    addSales(7, "28/02/2024", Alfa, 999, "22", 22, 219.78);           // February
+    addSales(8, "15/03/2024", Beta, 888, "22", 22, 195.36, "2");      // register 2
+    answerPdfFile();
+    const RegisterPrintOutcome outcome = PrintVatRegister(session, RegisterKind::Sales,
+                                                          march(RegisterKind::Sales));
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_EQ(outcome.rowsPrinted, 5);
+    EXPECT_FALSE(outcome.stateStored);
+    EXPECT_PAGES(printedPages(), "vatregisters", "sales-march");
+    // One gap, between 6 and 9; register 2's number 8 does not fill it.
+    ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+    EXPECT_EQ(runBoxes()[0].text, "Salto fattura dal numero: 6- 9");
+    EXPECT_EQ(runBoxes()[0].icon, Ui::Icon::Information);
+    EXPECT_EQ(printedMonth("regiv1"), "");
+}
+
+TEST_F(RegisterTest, EmptyMonthsPrintHeadingAndZeroTotals)
+{
+    const struct {
+        RegisterKind kind;
+        const char *page;
+    } cases[] = {{RegisterKind::Sales, "sales-empty"},
+                 {RegisterKind::Purchase, "purchase-empty"},
+                 {RegisterKind::Receipts, "receipts-empty"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        RegisterPrintOptions options = march(c.kind);
+        options.companyHeading = false;
+        options.sheetNumbering = true;  // needs the company heading: ignored
+        options.leadingBlankLines = 2;
+        answerPdfFile();
+        EXPECT_TRUE(PrintVatRegister(session, c.kind, options).printed);
+        EXPECT_PAGES(printedPages(), "vatregisters", c.page);
+    }
+    EXPECT_TRUE(runBoxes().isEmpty());
+}
+
+// Protocol order over two pages with sheet numbers and the year (a page of
+// 20 lines closes after the document that passes them: 9 heading lines, then
+// 4 + 2 + 2 + 2 + 2 = 21), and the summary page of normal, non-deductible and
+// exempt VAT on the next sheet.
+TEST_F(RegisterTest, PurchaseRegisterBreaksPagesAndSummarises)
+{
+    session.print.linesPerPage = 20;
+    addPurchase(4, "01/03/2024", Rossi, 101, 1000, "22", 22, 220);
+    addPurchase(4, "01/03/2024", Rossi, 101, 200, "I2", 22, 44);
+    addPurchase(4, "01/03/2024", Rossi, 101, 50, "ES", 0, 0);
+    addPurchase(5, "05/03/2024", Bianchi, 7, 100, "10", 10, 10);
+    addPurchase(8, "09/03/2024", Bianchi, 8, -40, "22", 22, -8.8);
+    addPurchase(9, "12/03/2024", Rossi, 102, 300, "22", 22, 66);
+    addPurchase(10, "13/03/2024", Bianchi, 9, 10, "22", 22, 2.2);
+    addPurchase(11, "14/03/2024", Bianchi, 10, 20, "22", 22, 4.4);
+    addPurchase(6, "28/02/2024", Rossi, 99, 1, "22", 22, 0.22);   // February: out
+    RegisterPrintOptions options = march(RegisterKind::Purchase);
+    options.sheetNumbering = true;
+    options.sheetNumberWithYear = true;
+    options.firstSheetNumber = 5;
+    answerPdfFile();
+    EXPECT_TRUE(PrintVatRegister(session, RegisterKind::Purchase, options).printed);
+    EXPECT_PAGES(printedPages(), "vatregisters", "purchase-march");
+    ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+    EXPECT_EQ(runBoxes()[0].text, "Salto protocollo dal numero: 5- 8");
+}
+
+// Day by day, a VAT-only record and a zero-VAT one, and the totals with
+// their "Totale" column; a code whose receipts carry VAT alone still totals.
+TEST_F(RegisterTest, ReceiptsRegisterOfAMonth)
+{
+    addReceipts(QDate(2024, 3, 2), 1000, "22", 22, 220);
+    addReceipts(QDate(2024, 3, 2), 500, "10", 10, 50);
+    addReceipts(QDate(2024, 3, 1), 80, "4", 4, 3.2);
+    addReceipts(QDate(2024, 3, 5), 0, "5", 5, 1.5);
+    addReceipts(QDate(2024, 3, 6), 200, "ES", 0, 0);
+    addReceipts(QDate(2024, 4, 1), 7, "22", 22, 1.54);     // April: out
+    RegisterPrintOptions options = march(RegisterKind::Receipts);
+    options.sheetNumbering = true;
+    options.firstSheetNumber = 12;
+    answerPdfFile();
+    const RegisterPrintOutcome outcome =
+        PrintVatRegister(session, RegisterKind::Receipts, options);
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_EQ(outcome.rowsPrinted, 5);
+    EXPECT_PAGES(printedPages(), "vatregisters", "receipts-march");
+}
+
+// Amounts wider than their columns are never cut, and the PDF shows every
+// line whole.
+TEST_F(RegisterTest, LongAmountsPrintWhole)
+{
+    addSales(1, "04/03/2024", Alfa, 12345678.90, "22", 22, 2716049.36);
+    addSales(2, "05/03/2024", Beta, -1234567.89, "22", 22, -271604.94);
+    addPurchase(1, "04/03/2024", Rossi, 1, 12345678.90, "22", 22, 2716049.36);
+    addPurchase(2, "05/03/2024", Rossi, 2, -1234567.89, "22", 22, -271604.94);
+    addReceipts(QDate(2024, 3, 4), 12345678.90, "22", 22, 2716049.36);
+    addReceipts(QDate(2024, 3, 5), -1234567.89, "22", 22, -271604.94);
+    const struct {
+        RegisterKind kind;
+        const char *page;
+    } cases[] = {{RegisterKind::Sales, "sales-long-amounts"},
+                 {RegisterKind::Purchase, "purchase-long-amounts"},
+                 {RegisterKind::Receipts, "receipts-long-amounts"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        const QString pdf = QString::fromLatin1(c.page) + QStringLiteral(".pdf");
+        answerPdfFile(pdf);
+        EXPECT_TRUE(PrintVatRegister(session, c.kind, march(c.kind)).printed);
+        EXPECT_PAGES(printedPages(), "vatregisters", c.page);
+        EXPECT_TRUE(PdfShowsLinesWhole(folder.filePath(pdf), printedPages()));
+    }
+}
+
+// A VAT code no longer in the table: its lines still print, out of every
+// total, and the run names the code and its first document once, at the end.
+TEST_F(RegisterTest, MissingVatCodeIsToldOnceAtTheEnd)
+{
+    addSales(1, "04/03/2024", Alfa, 100, "ZZ", 20, 20);
+    addSales(1, "04/03/2024", Alfa, 50, "22", 22, 11);
+    addSales(2, "05/03/2024", Beta, 100, "ZZ", 20, 20);
+    answerPdfFile();
+    EXPECT_TRUE(PrintVatRegister(session, RegisterKind::Sales, march(RegisterKind::Sales)).printed);
+    ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+    EXPECT_EQ(runBoxes()[0].text,
+              "Il codice iva ZZ non risulta più registrato nella tabella iva (fattura n. 1 del "
+              "04/03/2024).\rIl registro non sarà stampato correttamente.");
+    EXPECT_EQ(runBoxes()[0].title, "Errore");
+    const QStringList page = printedPages().value(0);
+    EXPECT_EQ(page.filter(QStringLiteral("100,00   20")).size(), 2);
+    // Only the 22% code reaches the totals.
+    EXPECT_TRUE(page.contains(QStringLiteral("22") + QString(15, ' ') + "         50,00         11,00"));
+}
+
+// The per-code totals equal the sums of the records the month holds.
+TEST_F(RegisterTest, RecordsOfAMonthAreReadInRegisterOrder)
+{
+    addSales(12, "04/03/2024", Alfa, 10, "22", 22, 2.2);
+    addSales(3, "04/03/2024", Alfa, 20, "10", 10, 2);
+    addSales(3, "04/03/2024", Alfa, 30, "22", 22, 6.6);
+    addSales(4, "04/04/2024", Alfa, 40, "22", 22, 8.8);
+    const RegisterRecords<SalesVatRecord> read = ReadSalesVatRecords(session, {"1", "03"});
+    EXPECT_TRUE(read.readWhole);
+    ASSERT_EQ(read.records.size(), 3);
+    EXPECT_EQ(read.records[0].documentNumber, "00003");
+    EXPECT_EQ(read.records[1].documentNumber, "00003");
+    EXPECT_EQ(read.records[2].documentNumber, "00012");
+    EXPECT_EQ(ReadSalesVatRecords(session, {"", ""}).records.size(), 4);
+    EXPECT_TRUE(ReadSalesVatRecords(session, {"2", "03"}).records.isEmpty());
+
+    const VatCodeTable table = ReadVatCodeTable(session, 777);
+    EXPECT_EQ(RowsOfCode(table, "i2").size(), 1);
+    EXPECT_TRUE(RowsOfCode(table, "ZZ").isEmpty());
+}
+
+} // namespace
