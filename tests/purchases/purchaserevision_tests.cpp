@@ -193,6 +193,11 @@ struct PaidCase {
     int dues;  // the due records the document writes
 };
 
+void PrintTo(const PaidCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PaidDueDates : public PurchaseRevisionTest,
                      public ::testing::WithParamInterface<PaidCase> {
 protected:
