@@ -7,9 +7,11 @@
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -271,6 +273,45 @@ RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
     QWidget::setTabOrder(controls.command1, controls.command4);
     QWidget::setTabOrder(controls.command4, controls.Check1);
     return controls;
+}
+
+namespace {
+
+// Tells the user, over the window and once, as soon as it first shows.
+class ShowMessageOnShow : public QObject {
+public:
+    ShowMessageOnShow(QWidget &window, QString text)
+        : QObject(&window), m_window(window), m_text(std::move(text))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show) {
+            m_window.removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                Ui::dialogs().message(m_text, QStringLiteral("Attenzione"),
+                                      Ui::Icon::Information);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    QString m_text;
+};
+
+} // namespace
+
+void KeepDueDates(QWidget &window, QCheckBox *Check1, DueParty party)
+{
+    Check1->setChecked(false);
+    Check1->setEnabled(false);
+    new ShowMessageOnShow(window, DueDatesKeptMessage(party));
 }
 
 } // namespace Documents

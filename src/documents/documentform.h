@@ -3,6 +3,7 @@
 #include "accounts/searchpopup.h"
 #include "documents/documentchecks.h"
 #include "documents/documentgrid.h"
+#include "documents/documentposting.h"
 #include "documents/vatdocument.h"
 
 #include <QWidget>
@@ -107,5 +108,10 @@ struct RevisionControls {
     QPushButton *command4;
 };
 RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form);
+
+// A revision that leaves its document's due dates as they are (one of them
+// was already collected or paid, see DueDatesKeptMessage): the due-date box
+// is unticked and disabled, and the user is told once the window shows.
+void KeepDueDates(QWidget &window, QCheckBox *Check1, DueParty party);
 
 } // namespace Documents

@@ -311,4 +311,16 @@ void TellRegistrationGone(const QString &registrationNumber)
                           QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
 }
 
+QString DueDatesKeptMessage(DueParty party)
+{
+    const QString settled = party == DueParty::Customer ? QStringLiteral("incassata")
+                                                        : QStringLiteral("pagata");
+    return QStringLiteral("Una scadenza di questo documento risulta già %1: le sue scadenze "
+                          "restano come sono, la revisione non le cancella e non le registra "
+                          "di nuovo. Se il documento cambia, adeguare le scadenze con le "
+                          "finestre dello scadenzario (Registrazione scadenzario, Variazione "
+                          "scadenzario).")
+        .arg(settled);
+}
+
 } // namespace Documents

@@ -201,4 +201,14 @@ DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &
 // and that nothing was deleted.
 void TellRegistrationGone(const QString &registrationNumber);
 
+// Whose due dates a document has: a customer's are collected, a supplier's paid.
+enum class DueParty { Customer, Supplier };
+
+// A revision leaves every due date of its document as it is (none deleted,
+// none written again) once any of them carries a collection or payment date:
+// deleting and writing them again would reopen what was settled, and the due
+// dates would no longer agree with the accounts. What the revision window
+// tells the user then.
+QString DueDatesKeptMessage(DueParty party);
+
 } // namespace Documents

@@ -218,7 +218,7 @@ void REGSCA::text10_LostFocus()
 
 void REGSCA::dateField_GotFocus(Forms::DateField *field)
 {
-    Forms::ShowDateTemplate(field, m_session);
+    Forms::EnterDateField(field, m_session);
 }
 
 void REGSCA::dateField_LostFocus(Forms::DateField *field)

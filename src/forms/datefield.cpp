@@ -164,6 +164,15 @@ void ShowDateTemplate(QLineEdit *field, const Session &session)
     field->setCursorPosition(0);
 }
 
+void EnterDateField(QLineEdit *field, const Session &session)
+{
+    // A DateField holds its blanks itself: no mask on top of them.
+    if (!qobject_cast<DateField *>(field))
+        MakeDateField(field);
+    if (IsUntouchedDate(DateFieldText(field), session))
+        ShowDateTemplate(field, session);
+}
+
 bool IsUntouchedDate(const QString &text, const Session &session)
 {
     return text.isEmpty() || text == session.dateFieldTemplate

@@ -43,6 +43,12 @@ QString DateFieldText(const QLineEdit *field);
 
 // A date field entered shows the working year's template, caret on the day.
 void ShowDateTemplate(QLineEdit *field, const Session &session);
+// Entering a date field of an entry window: a field holding a date (typed,
+// proposed or loaded, whole or in part) keeps it; only an untouched one (see
+// IsUntouchedDate) shows the template. A plain field becomes a masked one.
+// Every entry window's date fields take the focus through this rule, so a
+// date is never wiped by coming back to it.
+void EnterDateField(QLineEdit *field, const Session &session);
 // Nothing typed: empty, the working year's template or the empty mask.
 bool IsUntouchedDate(const QString &text, const Session &session);
 

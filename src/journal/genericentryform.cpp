@@ -221,9 +221,7 @@ void GenericEntryForm::Text1_LostFocus()
 
 void GenericEntryForm::text3_GotFocus()
 {
-    Forms::MakeDateField(text3);
-    text3->setText(m_session.dateFieldTemplate);
-    text3->setCursorPosition(0);
+    Forms::EnterDateField(text3, m_session);
 }
 
 void GenericEntryForm::text3_LostFocus()

@@ -182,8 +182,7 @@ void MCFA::Text1_LostFocus()
 
 void MCFA::text3_GotFocus()
 {
-    Forms::MakeDateField(text3);
-    Forms::ShowDateTemplate(text3, m_session);
+    Forms::EnterDateField(text3, m_session);
 }
 
 void MCFA::text3_LostFocus()
@@ -283,12 +282,11 @@ void MCFA::clearForNextInvoice()
     form->setHandlersEnabled(true);
 }
 
-// The reference date has no default: the template each time, and a whole
+// The reference date has no default: the template while empty, and a whole
 // valid date to leave.
 void MCFA::text9_GotFocus()
 {
-    Forms::MakeDateField(form->referenceDate);
-    Forms::ShowDateTemplate(form->referenceDate, m_session);
+    Forms::EnterDateField(form->referenceDate, m_session);
 }
 
 void MCFA::text9_LostFocus()

@@ -123,6 +123,8 @@ void MCFA2::Form_Load(const QString &registrationNumber)
     form->setHandlersEnabled(false);
     form->showDocument(loaded->document);
     form->setHandlersEnabled(true);
+    if (loaded->dueDatesKept)
+        KeepDueDates(*this, Check1, DueParty::Supplier);
 }
 
 void MCFA2::showEvent(QShowEvent *event)

@@ -20,7 +20,9 @@ namespace Purchases {
 // it opens, the registered invoice leaves the running totals, the journal, the
 // purchase VAT register and the due dates; "&Registra" posts it again under a
 // new number and closes, "&Elimina" closes leaving it deleted. The close box
-// asks first, since it too would leave the invoice deleted.
+// asks first, since it too would leave the invoice deleted. Due dates of
+// which one is already paid all stay as they are: the due-date box is then
+// unticked and disabled, and the window says so when it opens.
 class MCFA2 : public Journal::RevisionDialog {
     Q_OBJECT
 

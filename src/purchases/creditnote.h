@@ -46,7 +46,8 @@ SaveOutcome SaveRevisedSupplierCreditNote(Session &session, Documents::VatDocume
 
 // Opens a registered credit note for revision: reads it whole, then removes
 // its lines (out of the running totals), its VAT records and the supplier's
-// due dates of that note (number and date). The entry rows stay. When it is
+// due dates of that note (number and date) unless one of those is already
+// paid (LoadedInvoice::dueDatesKept). The entry rows stay. When it is
 // gone or cannot be read whole, the user is told, nothing is deleted and
 // nullopt comes back.
 std::optional<LoadedInvoice> OpenSupplierCreditNoteRevision(Session &session,

@@ -463,14 +463,22 @@ std::optional<LoadedInvoice> OpenRevision(Session &session, const QString &regis
         removal.remove(*purchaseVat, key, firstVat ? plan.firstVatRemove : plan.vatRemove);
         firstVat = false;
     }
-    // The supplier's due dates of this document, paid or not: same number and
-    // same date, so a due date of another document that happens to carry the
-    // number (one carried from the previous year) stays.
+    // The supplier's due dates of this document: same number and same date,
+    // so a due date of another document that happens to carry the number (one
+    // carried from the previous year) stays. Once one of them is paid they
+    // all stay: removed and written again they would be open once more.
+    QStringList dueKeys;
     for (const auto &[key, due] :
          RecordsWithKey(*supplierDues, SupplierDueRecord::SupplierIndex,
                         &SupplierDueRecord::supplierCode, first.accountCode)) {
         if (ZeroPadded(due.documentRef, 6) == first.documentNumber
-            && due.documentDate == first.documentDate)
+            && due.documentDate == first.documentDate) {
+            dueKeys.append(key);
+            loaded.dueDatesKept = loaded.dueDatesKept || !due.isOpen();
+        }
+    }
+    if (!loaded.dueDatesKept) {
+        for (const QString &key : dueKeys)
             removal.remove(*supplierDues, key, plan.dueRemove);
     }
     if (!removal.commit())

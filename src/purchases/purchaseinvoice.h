@@ -93,14 +93,18 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, Documents::VatDocument 
 struct LoadedInvoice {
     Documents::VatDocument document;
     QString supplierCode;
+    // One of the document's due dates was already paid: all of them stayed,
+    // and the revision writes none (see Documents::DueDatesKeptMessage).
+    bool dueDatesKept = false;
 };
 
 // Opens a registration for revision: reads it whole (header from its first
 // line, supplier name, rows from its entry rows) under the journal counter's
 // lock, then takes its lines out of the running totals and deletes them, its
 // purchase VAT records (register and protocol) and its supplier's due dates of
-// that document (number and date). When the registration is gone, or cannot
-// be read whole, the user is told, nothing is deleted and nullopt comes back.
+// that document (number and date) unless one of those is already paid. When
+// the registration is gone, or cannot be read whole, the user is told,
+// nothing is deleted and nullopt comes back.
 std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
                                                          const QString &registrationNumber);
 

@@ -188,10 +188,7 @@ void ReceiptsPanel::text3_GotFocus()
 {
     if (m_mode == Mode::Revision)
         return;
-    Forms::MakeDateField(text3);
-    // A date already there stays: only an empty field gets the template.
-    if (Forms::IsUntouchedDate(Forms::DateFieldText(text3), m_session))
-        Forms::ShowDateTemplate(text3, m_session);
+    Forms::EnterDateField(text3, m_session);
 }
 
 void ReceiptsPanel::text3_LostFocus()

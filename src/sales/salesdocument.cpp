@@ -350,8 +350,8 @@ VatDocument documentOf(SalesKind kind, const JournalLineRecord &first, const QSt
 
 } // namespace
 
-std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind kind,
-                                                     const QString &registrationNumber)
+std::optional<LoadedSalesDocument> OpenSalesDocumentRevision(Session &session, SalesKind kind,
+                                                             const QString &registrationNumber)
 {
     const LoadSites &at = kind == SalesKind::Invoice ? InvoiceLoadSites : CreditNoteLoadSites;
     const VatDocumentKind &documentKind = DocumentKindOf(kind);
@@ -434,24 +434,36 @@ std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind
         removal.remove(*salesVat, key, firstVat ? at.firstVatRemove : at.vatRemove);
         firstVat = false;
     }
-    // The customer's due dates of this document, collected or not: same
-    // reference and same date, so a due date of another document carrying the
-    // reference (one carried from the previous year) stays.
+    // The customer's due dates of this document: same reference and same
+    // date, so a due date of another document carrying the reference (one
+    // carried from the previous year) stays. Once one of them is collected
+    // they all stay: removed and written again they would be open once more.
+    LoadedSalesDocument loaded{std::move(doc), false};
+    QStringList dueKeys;
     for (const auto &[key, due] :
          RecordsWithKey(*customerDues, CustomerDueRecord::CustomerIndex,
                         &CustomerDueRecord::customerCode, first.accountCode)) {
-        if (due.documentRef == documentRef && due.documentDate == first.documentDate)
-            removal.remove(*customerDues, key, CustomerDueRemovePosition);
+        if (due.documentRef == documentRef && due.documentDate == first.documentDate) {
+            dueKeys.append(key);
+            loaded.dueDatesKept = loaded.dueDatesKept || !due.isOpen();
+        }
     }
+    QStringList bankDueKeys;
     for (const auto &[key, due] :
          RecordsWithKey(*bankDues, CustomerBankDueRecord::CustomerIndex,
                         &CustomerBankDueRecord::customerCode, first.accountCode)) {
         if (due.documentRef == documentRef && due.documentDate == first.documentDate)
+            bankDueKeys.append(key);
+    }
+    if (!loaded.dueDatesKept) {
+        for (const QString &key : dueKeys)
+            removal.remove(*customerDues, key, CustomerDueRemovePosition);
+        for (const QString &key : bankDueKeys)
             removal.remove(*bankDues, key, CustomerBankDueRemovePosition);
     }
     if (!removal.commit())
         return std::nullopt;
-    return doc;
+    return loaded;
 }
 
 } // namespace Sales

@@ -62,15 +62,24 @@ SaveOutcome SaveSalesDocument(Session &session, SalesKind kind, Documents::VatDo
 SaveOutcome SaveRevisedSalesDocument(Session &session, SalesKind kind,
                                      Documents::VatDocument &doc, bool writeDueDates);
 
+// A registered sales document as its revision window shows it.
+struct LoadedSalesDocument {
+    Documents::VatDocument document;
+    // One of the document's due dates was already collected: all of them
+    // stayed, and the revision writes none (see Documents::DueDatesKeptMessage).
+    bool dueDatesKept = false;
+};
+
 // Opens a registration for revision: reads it whole (header from its first
 // line, customer name, rows from its entry rows, the credited invoice from the
 // customer line's open item) under the journal counter's lock, checks that
 // everything a save needs is still there, then takes its lines out of the
 // running totals and deletes them, its sales VAT records (register and
-// number) and the customer's due dates of that document (reference and date).
-// When the registration is gone, of another kind, or cannot be read whole,
-// the user is told, nothing is deleted and nullopt comes back.
-std::optional<Documents::VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind kind,
-                                                                const QString &registrationNumber);
+// number) and the customer's due dates of that document (reference and date)
+// unless one of those is already collected. When the registration is gone, of
+// another kind, or cannot be read whole, the user is told, nothing is deleted
+// and nullopt comes back.
+std::optional<LoadedSalesDocument> OpenSalesDocumentRevision(Session &session, SalesKind kind,
+                                                             const QString &registrationNumber);
 
 } // namespace Sales

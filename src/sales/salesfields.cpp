@@ -111,8 +111,7 @@ void SalesFields::text3_GotFocus()
 {
     if (m_revision)
         return;
-    Forms::MakeDateField(m_form->text3);
-    Forms::ShowDateTemplate(m_form->text3, m_session);
+    Forms::EnterDateField(m_form->text3, m_session);
 }
 
 void SalesFields::text3_LostFocus()
@@ -162,8 +161,7 @@ void SalesFields::Text8_GotFocus()
 {
     if (m_revision)
         return;
-    Forms::MakeDateField(m_form->referenceDate);
-    Forms::ShowDateTemplate(m_form->referenceDate, m_session);
+    Forms::EnterDateField(m_form->referenceDate, m_session);
 }
 
 void SalesFields::Text8_LostFocus()

@@ -58,14 +58,16 @@ SalesRevisionWindow::~SalesRevisionWindow() = default;
 void SalesRevisionWindow::Form_Load(const QString &registrationNumber)
 {
     Forms::ApplyFormBackground(*this, m_session);
-    const std::optional<VatDocument> loaded =
+    const std::optional<LoadedSalesDocument> loaded =
         OpenSalesDocumentRevision(m_session, m_kind, registrationNumber);
     if (!loaded)
         return;
     m_loaded = true;
     form->setHandlersEnabled(false);
-    form->showDocument(*loaded);
+    form->showDocument(loaded->document);
     form->setHandlersEnabled(true);
+    if (loaded->dueDatesKept)
+        KeepDueDates(*this, Check1, DueParty::Customer);
 }
 
 void SalesRevisionWindow::showEvent(QShowEvent *event)

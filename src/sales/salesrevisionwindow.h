@@ -24,7 +24,9 @@ namespace Sales {
 // running totals, the journal, the sales VAT register and the due dates;
 // "&Registra" posts it again under a new number and closes, "&Elimina" closes
 // leaving it deleted. The close box asks first, since it too would leave the
-// document deleted.
+// document deleted. Due dates of which one is already collected all stay as
+// they are: the due-date box is then unticked and disabled, and the window
+// says so when it opens.
 class SalesRevisionWindow : public Journal::RevisionDialog {
     Q_OBJECT
 

@@ -374,10 +374,7 @@ void SettlementForm::Text1_LostFocus()
 
 void SettlementForm::text3_GotFocus()
 {
-    Forms::MakeDateField(text3);
-    // A date already there stays: only an empty field gets the template.
-    if (Forms::IsUntouchedDate(Forms::DateFieldText(text3), m_session))
-        Forms::ShowDateTemplate(text3, m_session);
+    Forms::EnterDateField(text3, m_session);
 }
 
 void SettlementForm::text3_LostFocus()
@@ -451,10 +448,8 @@ void SettlementForm::TEXT7_LostFocus()
 
 void SettlementForm::rowDate_GotFocus(QLineEdit *field)
 {
-    Forms::MakeDateField(field);
     // A date already there (typed, copied from a due date, reloaded) stays.
-    if (Forms::IsUntouchedDate(Forms::DateFieldText(field), m_session))
-        Forms::ShowDateTemplate(field, m_session);
+    Forms::EnterDateField(field, m_session);
 }
 
 void SettlementForm::rowDate_LostFocus(QLineEdit *field)

@@ -111,7 +111,7 @@ void YearEndEntryWindow::refocus(QWidget *field)
 
 void YearEndEntryWindow::Text1_GotFocus()
 {
-    Forms::ShowDateTemplate(Text1, m_session);
+    Forms::EnterDateField(Text1, m_session);
 }
 
 bool YearEndEntryWindow::Text1_LostFocus()

@@ -8,6 +8,7 @@
 #include "forms/datefield.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,6 +83,21 @@ TEST_F(DueWindowsTest, EntryWindowSavesAndKeepsTheChoicesForTheNextDueDate)
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Fornitore:"));
     w.command1->click();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("NON E' STATO INSERITO IL CLIENTE")});
+}
+
+// Entering a date field shows the template only while it is empty: a date
+// typed there stays when the field is entered again.
+TEST_F(DueWindowsTest, EntryWindowKeepsATypedDateWhenItsFieldIsEnteredAgain)
+{
+    REGSCA w(session);
+    for (Forms::DateField *field : {w.text3, w.text5}) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(field, &in);
+        EXPECT_EQ(field->text(), session.dateFieldTemplate);
+        field->setText(QStringLiteral("30/04/2026"));
+        QCoreApplication::sendEvent(field, &in);
+        EXPECT_EQ(field->text(), QStringLiteral("30/04/2026"));
+    }
 }
 
 TEST_F(DueWindowsTest, EntryWindowKeepsTheFieldsWhenNothingWasWritten)

@@ -60,6 +60,13 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("__/__/2024"));
     leave(window.text3);
     EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("15/03/2024"));
+    // A typed date stays when the field is entered again and left.
+    window.text3->setText(QStringLiteral("10/03/2024"));
+    enter(window.text3);
+    EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("10/03/2024"));
+    leave(window.text3);
+    EXPECT_EQ(Forms::DateFieldText(window.text3), QStringLiteral("10/03/2024"));
+    window.text3->setText(QStringLiteral("15/03/2024"));
 
     window.text4->setText(QStringLiteral("Spese & bolli"));
     fill(window, QStringLiteral("conto(0)"), QStringLiteral("Spese varie"));

@@ -1,6 +1,9 @@
 #include "purchasefixture.h"
 
+#include "purchases/creditnote.h"
 #include "purchases/purchaseinvoice.h"
+
+#include <functional>
 
 using namespace Documents;
 using namespace Purchases;
@@ -177,5 +180,128 @@ TEST_F(PurchaseRevisionTest, NothingIsRegisteredOrRevisedWhereTheJournalBookIsPr
     other.header.registrationDate = QStringLiteral("16/03/2024");
     EXPECT_TRUE(SavePurchaseInvoice(session, other, true).registrationNumber);
 }
+
+// Once a supplier due date of a document is paid, a revision leaves all of
+// that document's due dates as they are: none deleted, none written again,
+// whether the revision is saved (the box unticked) or closed unsaved.
+struct PaidCase {
+    const char *name;
+    std::function<SaveOutcome(Session &, VatDocument &)> save;
+    std::function<std::optional<LoadedInvoice>(Session &, const QString &)> open;
+    std::function<SaveOutcome(Session &, VatDocument &, bool)> saveRevised;
+    bool creditNote;
+    int dues;  // the due records the document writes
+};
+
+void PrintTo(const PaidCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PaidDueDates : public PurchaseRevisionTest,
+                     public ::testing::WithParamInterface<PaidCase> {
+protected:
+    // Every supplier due record with its key, as stored.
+    QStringList storedDues()
+    {
+        QStringList out;
+        Isam::File file;
+        EXPECT_EQ(OpenSupplierDueFile(session, file), Isam::StatusOk);
+        file.beforeFirst(Isam::PrimaryKey);
+        SupplierDueRecord due;
+        QString key;
+        while (ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), due, &key)
+               == Isam::StatusOk)
+            out.append(QStringList{key, due.documentRef, due.documentDate,
+                                   QString::number(due.amount, 'f', 2), due.dueDate,
+                                   due.paymentDate}
+                           .join(QLatin1Char('|')));
+        CloseSupplierDueFile(session, file);
+        return out;
+    }
+
+    // Closes the first due record, as a payment does.
+    void payFirstDue()
+    {
+        Isam::File file;
+        ASSERT_EQ(OpenSupplierDueFile(session, file), Isam::StatusOk);
+        file.beforeFirst(Isam::PrimaryKey);
+        SupplierDueRecord due;
+        QString key;
+        ASSERT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), due,
+                             &key),
+                  Isam::StatusOk);
+        due.paymentDate = QStringLiteral("20240410");
+        ASSERT_EQ(WriteRecord(file, key, due, Isam::PutMode::Update), Isam::StatusOk);
+        CloseSupplierDueFile(session, file);
+    }
+
+    // An invoice in two instalments or a credit note's single due date.
+    qint32 posted()
+    {
+        VatDocument doc = invoice({{"Merci c/acquisti", 1000, "22", 220}}, 1220);
+        if (GetParam().creditNote) {
+            doc = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122);
+            doc.header.documentNumber = QStringLiteral("12");
+            doc.header.description = QStringLiteral("Nota credito");
+            doc.header.referenceNumber = QStringLiteral("77");
+            doc.header.referenceDate = QStringLiteral("10/02/2024");
+        }
+        const std::optional<qint32> number = GetParam().save(session, doc).registrationNumber;
+        EXPECT_TRUE(number);
+        EXPECT_EQ(supplierDues().size(), GetParam().dues);
+        return number.value_or(0);
+    }
+};
+
+TEST_P(PaidDueDates, SavedRevisionLeavesThemAll)
+{
+    const qint32 number = posted();
+    payFirstDue();
+    const QStringList before = storedDues();
+
+    std::optional<LoadedInvoice> loaded = GetParam().open(session, QString::number(number));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->dueDatesKept);
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_EQ(storedDues(), before);
+
+    // The window's box is unticked then; the document itself posts again.
+    ASSERT_TRUE(GetParam().saveRevised(session, loaded->document, false).registrationNumber);
+    EXPECT_FALSE(journalLines().isEmpty());
+    EXPECT_EQ(storedDues(), before);
+}
+
+TEST_P(PaidDueDates, CancelledRevisionLeavesThemAll)
+{
+    const qint32 number = posted();
+    payFirstDue();
+    const QStringList before = storedDues();
+    ASSERT_TRUE(GetParam().open(session, QString::number(number)));
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_TRUE(vatRecords().isEmpty());
+    EXPECT_EQ(storedDues(), before);
+}
+
+TEST_P(PaidDueDates, AllOpenTheyGoAndComeBack)
+{
+    const qint32 number = posted();
+    std::optional<LoadedInvoice> loaded = GetParam().open(session, QString::number(number));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->dueDatesKept);
+    EXPECT_TRUE(supplierDues().isEmpty());
+    ASSERT_TRUE(GetParam().saveRevised(session, loaded->document, true).registrationNumber);
+    EXPECT_EQ(supplierDues().size(), GetParam().dues);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PaidDueDates,
+    ::testing::Values(
+        PaidCase{"Invoice",
+                 [](Session &s, VatDocument &d) { return SavePurchaseInvoice(s, d, true); },
+                 &OpenPurchaseInvoiceRevision, &SaveRevisedPurchaseInvoice, false, 2},
+        PaidCase{"CreditNote", &SaveSupplierCreditNote, &OpenSupplierCreditNoteRevision,
+                 &SaveRevisedSupplierCreditNote, true, 1}),
+    [](const ::testing::TestParamInfo<PaidCase> &info) { return info.param.name; });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "forms/datefield.h"
 #include "purchases/MCFA.h"
 #include "purchases/MCFA2.h"
+#include "purchases/creditnote.h"
 #include "purchases/purchaseinvoice.h"
 #include "support/fieldevents.h"
 
@@ -16,6 +17,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
+#include <vector>
 
 using namespace Documents;
 using namespace Purchases;
@@ -172,6 +176,115 @@ TEST_F(PurchaseWindowTest, WindowsCloseWithARefusedValueInTheFocusedField)
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs().beeps(), beeps);
         EXPECT_TRUE(dialogs().boxes().isEmpty());
+    }
+}
+
+// A date typed into a date field stays when the field is entered again and
+// left: the template shows only in an empty field, and the document date is
+// never replaced by the registration date behind the user's back.
+TEST_F(PurchaseWindowTest, TypedDatesStayWhenTheirFieldsAreEnteredAgain)
+{
+    for (const bool creditNote : {false, true}) {
+        SCOPED_TRACE(creditNote ? "mcca" : "MCFA");
+        std::unique_ptr<MCFA> window;
+        if (creditNote)
+            window = std::make_unique<mcca>(session);
+        else
+            window = std::make_unique<MCFA>(session);
+        leave(window->Text1);
+        fill(window->text2, QStringLiteral("12"));
+
+        std::vector<std::pair<QLineEdit *, QString>> dates{
+            {window->text3, QStringLiteral("05/03/2024")}};
+        if (creditNote)
+            dates.push_back({window->form->referenceDate, QStringLiteral("10/02/2024")});
+        for (const auto &[field, date] : dates) {
+            enter(field);
+            EXPECT_EQ(Forms::DateFieldText(field), QStringLiteral("__/__/2024"));
+            field->setText(date);
+            leave(field);
+            for (int again = 0; again < 2; ++again) {
+                enter(field);
+                EXPECT_EQ(Forms::DateFieldText(field), date);
+                leave(field);
+                EXPECT_EQ(Forms::DateFieldText(field), date);
+            }
+        }
+        // An emptied document date shows the template again and, left
+        // untouched, takes the registration date.
+        window->text3->clear();
+        enter(window->text3);
+        EXPECT_EQ(Forms::DateFieldText(window->text3), QStringLiteral("__/__/2024"));
+        leave(window->text3);
+        EXPECT_EQ(Forms::DateFieldText(window->text3), QStringLiteral("20/03/2024"));
+        EXPECT_TRUE(dialogs().boxes().isEmpty());
+    }
+}
+
+// Once a due date of the document is paid, the revision window keeps all of
+// them: the box unticked and disabled, the user told when it opens, and a
+// save writes none of them again.
+TEST_F(PurchaseWindowTest, RevisionOfADocumentWithAPaidDueDateKeepsItsDueDates)
+{
+    for (const bool creditNote : {false, true}) {
+        SCOPED_TRACE(creditNote ? "mcca2" : "MCFA2");
+        dialogs().clear();
+        VatDocument doc = invoice({{"Merci c/acquisti", 1000, "22", 220}}, 1220);
+        std::optional<qint32> number;
+        if (creditNote) {
+            doc.header.documentNumber = QStringLiteral("12");
+            doc.header.protocolNumber = QStringLiteral("2");
+            doc.header.referenceNumber = QStringLiteral("77");
+            doc.header.referenceDate = QStringLiteral("10/02/2024");
+            number = SaveSupplierCreditNote(session, doc).registrationNumber;
+        } else {
+            number = SavePurchaseInvoice(session, doc, true).registrationNumber;
+        }
+        ASSERT_TRUE(number);
+        {
+            Isam::File file;
+            ASSERT_EQ(OpenSupplierDueFile(session, file), Isam::StatusOk);
+            file.beforeFirst(Isam::PrimaryKey);
+            SupplierDueRecord due;
+            QString key;
+            // The document's first instalment (a credit note's is negative).
+            do {
+                ASSERT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next,
+                                     QString(), due, &key),
+                          Isam::StatusOk);
+            } while (!due.isOpen() || (due.amount < 0) != creditNote);
+            due.paymentDate = QStringLiteral("20240410");
+            ASSERT_EQ(WriteRecord(file, key, due, Isam::PutMode::Update), Isam::StatusOk);
+            CloseSupplierDueFile(session, file);
+        }
+        const QList<SupplierDueRecord> dues = supplierDues();
+
+        std::unique_ptr<MCFA2> window;
+        if (creditNote)
+            window = std::make_unique<mcca2>(session, QString::number(*number));
+        else
+            window = std::make_unique<MCFA2>(session, QString::number(*number));
+        ASSERT_TRUE(window->isLoaded());
+        EXPECT_FALSE(window->Check1->isChecked());
+        EXPECT_FALSE(window->Check1->isEnabled());
+        EXPECT_EQ(supplierDues().size(), dues.size());
+        window->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_TRUE(dialogs().boxes()[0].text.contains(QStringLiteral("già pagata")));
+        EXPECT_TRUE(dialogs().boxes()[0].text.contains(QStringLiteral("Variazione scadenzario")));
+
+        window->command1->click();
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+        EXPECT_FALSE(journalLines().isEmpty());
+        const QList<SupplierDueRecord> after = supplierDues();
+        ASSERT_EQ(after.size(), dues.size());
+        for (int i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].dueDate, dues[i].dueDate);
+            EXPECT_EQ(after[i].paymentDate, dues[i].paymentDate);
+            EXPECT_DOUBLE_EQ(after[i].amount, dues[i].amount);
+        }
+        EXPECT_EQ(dialogs().boxes().size(), 1);
     }
 }
 

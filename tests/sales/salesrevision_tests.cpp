@@ -68,10 +68,11 @@ TEST_P(SalesRoundTrip, TakesTheDocumentOutAndPutsItBackUnderANewNumber)
     const int postedDues = customerDues().size();
     ASSERT_GT(postedDues, 1);
 
-    const std::optional<VatDocument> loaded =
+    const std::optional<LoadedSalesDocument> loaded =
         OpenSalesDocumentRevision(session, kind, QString::number(*number));
     ASSERT_TRUE(loaded);
-    const DocumentHeader &h = loaded->header;
+    EXPECT_FALSE(loaded->dueDatesKept);
+    const DocumentHeader &h = loaded->document.header;
     EXPECT_EQ(h.registrationDate, QStringLiteral("15/03/2024"));
     EXPECT_EQ(h.registerNumber, QStringLiteral("1"));
     EXPECT_EQ(h.documentNumber, QStringLiteral("12"));
@@ -83,7 +84,7 @@ TEST_P(SalesRoundTrip, TakesTheDocumentOutAndPutsItBackUnderANewNumber)
         EXPECT_EQ(h.referenceNumber, QStringLiteral("5"));
         EXPECT_EQ(h.referenceDate, QStringLiteral("01/03/2024"));
     }
-    EXPECT_EQ(loaded->rows, doc.rows);
+    EXPECT_EQ(loaded->document.rows, doc.rows);
 
     // Out of the books: no line, no VAT record, none of its due dates, the
     // totals as before; the other document's due date and the rows stay.
@@ -94,7 +95,7 @@ TEST_P(SalesRoundTrip, TakesTheDocumentOutAndPutsItBackUnderANewNumber)
     EXPECT_EQ(salesTotals(), before);
     EXPECT_EQ(entryRows().size(), postedRows);
 
-    VatDocument again = *loaded;
+    VatDocument again = loaded->document;
     const std::optional<qint32> renumbered =
         SaveRevisedSalesDocument(session, kind, again, true).registrationNumber;
     ASSERT_TRUE(renumbered);
@@ -130,7 +131,7 @@ TEST_F(SalesRevisionTest, ARevisionWithoutTheDueDateBoxWritesNone)
     ASSERT_TRUE(number);
     auto loaded = OpenSalesDocumentRevision(session, SalesKind::Invoice, QString::number(*number));
     ASSERT_TRUE(loaded);
-    ASSERT_TRUE(SaveRevisedSalesDocument(session, SalesKind::Invoice, *loaded, false)
+    ASSERT_TRUE(SaveRevisedSalesDocument(session, SalesKind::Invoice, loaded->document, false)
                     .registrationNumber);
     EXPECT_TRUE(customerDues().isEmpty());
 }
@@ -146,7 +147,7 @@ TEST_F(SalesRevisionTest, TheSameNumberInAnotherRegisterDoesNotStopARevisedInvoi
     auto loaded = OpenSalesDocumentRevision(session, SalesKind::Invoice, QString::number(*number));
     ASSERT_TRUE(loaded);
     // Register 1 keeps its own invoice 12: a revision of register 2's saves.
-    VatDocument same = *loaded;
+    VatDocument same = loaded->document;
     ASSERT_TRUE(SaveRevisedSalesDocument(session, SalesKind::Invoice, same, true)
                     .registrationNumber);
     EXPECT_EQ(vatRecords().size(), 2);
@@ -155,9 +156,9 @@ TEST_F(SalesRevisionTest, TheSameNumberInAnotherRegisterDoesNotStopARevisedInvoi
     loaded = OpenSalesDocumentRevision(session, SalesKind::Invoice,
                                        journalLines().last().second.registrationNumber);
     ASSERT_TRUE(loaded);
-    loaded->header.registerNumber = QStringLiteral("1");
+    loaded->document.header.registerNumber = QStringLiteral("1");
     dialogs().clear();
-    const SaveOutcome moved = SaveRevisedSalesDocument(session, SalesKind::Invoice, *loaded, true);
+    const SaveOutcome moved = SaveRevisedSalesDocument(session, SalesKind::Invoice, loaded->document, true);
     EXPECT_TRUE(moved.refused());
     EXPECT_EQ(moved.focus, FieldRef{DocumentField::DocumentNumber});
     ASSERT_EQ(dialogs().boxes().size(), 1);
@@ -211,5 +212,109 @@ TEST_F(SalesRevisionTest, NothingIsDeletedWhenTheDocumentCannotBeRevised)
     EXPECT_FALSE(OpenSalesDocumentRevision(session, SalesKind::Invoice, text));
     untouched();
 }
+
+// Once a customer due date of a document is collected, a revision leaves all
+// of that document's due dates as they are: none deleted, none written again,
+// whether the revision is saved (the box unticked) or closed unsaved.
+class CollectedDueDates : public SalesRevisionTest,
+                          public ::testing::WithParamInterface<RoundTripCase> {
+protected:
+    // Every customer due record with its key, as stored.
+    QStringList storedDues()
+    {
+        QStringList out;
+        Isam::File file;
+        EXPECT_EQ(OpenCustomerDueFile(session, file), Isam::StatusOk);
+        file.beforeFirst(Isam::PrimaryKey);
+        CustomerDueRecord due;
+        QString key;
+        while (ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), due, &key)
+               == Isam::StatusOk)
+            out.append(QStringList{key, due.documentRef, due.documentDate,
+                                   QString::number(due.amount, 'f', 2), due.dueDate,
+                                   due.collectionDate}
+                           .join(QLatin1Char('|')));
+        CloseCustomerDueFile(session, file);
+        return out;
+    }
+
+    // Closes the first due record, as a collection does.
+    void collectFirstDue()
+    {
+        Isam::File file;
+        ASSERT_EQ(OpenCustomerDueFile(session, file), Isam::StatusOk);
+        file.beforeFirst(Isam::PrimaryKey);
+        CustomerDueRecord due;
+        QString key;
+        ASSERT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), due,
+                             &key),
+                  Isam::StatusOk);
+        due.collectionDate = QStringLiteral("20240410");
+        ASSERT_EQ(WriteRecord(file, key, due, Isam::PutMode::Update), Isam::StatusOk);
+        CloseCustomerDueFile(session, file);
+    }
+
+    // An invoice of 1.520,05 in two instalments, or a credit note's single due date.
+    qint32 posted()
+    {
+        VatDocument doc = GetParam().kind == SalesKind::Invoice
+            ? document({{"Merci c/vendite", 1245.94, "22", 274.11}}, 1520.05)
+            : creditNote({{"Merci c/vendite", 100, "22", 22}}, 122);
+        const std::optional<qint32> number =
+            SaveSalesDocument(session, GetParam().kind, doc).registrationNumber;
+        EXPECT_TRUE(number);
+        EXPECT_EQ(customerDues().size(), GetParam().kind == SalesKind::Invoice ? 2 : 1);
+        return number.value_or(0);
+    }
+};
+
+TEST_P(CollectedDueDates, SavedRevisionLeavesThemAll)
+{
+    const SalesKind kind = GetParam().kind;
+    const qint32 number = posted();
+    collectFirstDue();
+    const QStringList before = storedDues();
+
+    std::optional<LoadedSalesDocument> loaded =
+        OpenSalesDocumentRevision(session, kind, QString::number(number));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->dueDatesKept);
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_EQ(storedDues(), before);
+
+    // The window's box is unticked then; the document itself posts again.
+    ASSERT_TRUE(
+        SaveRevisedSalesDocument(session, kind, loaded->document, false).registrationNumber);
+    EXPECT_FALSE(journalLines().isEmpty());
+    EXPECT_EQ(storedDues(), before);
+}
+
+TEST_P(CollectedDueDates, CancelledRevisionLeavesThemAll)
+{
+    const qint32 number = posted();
+    collectFirstDue();
+    const QStringList before = storedDues();
+    ASSERT_TRUE(OpenSalesDocumentRevision(session, GetParam().kind, QString::number(number)));
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_TRUE(vatRecords().isEmpty());
+    EXPECT_EQ(storedDues(), before);
+}
+
+TEST_P(CollectedDueDates, AllOpenTheyGoAndComeBack)
+{
+    const qint32 number = posted();
+    std::optional<LoadedSalesDocument> loaded =
+        OpenSalesDocumentRevision(session, GetParam().kind, QString::number(number));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->dueDatesKept);
+    EXPECT_TRUE(customerDues().isEmpty());
+    ASSERT_TRUE(SaveRevisedSalesDocument(session, GetParam().kind, loaded->document, true)
+                    .registrationNumber);
+    EXPECT_EQ(customerDues().size(), GetParam().kind == SalesKind::Invoice ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CollectedDueDates,
+                         ::testing::Values(RoundTripCase{"Invoice", SalesKind::Invoice},
+                                           RoundTripCase{"CreditNote", SalesKind::CreditNote}));
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+#include <vector>
+
 using namespace Documents;
 using namespace Sales;
 
@@ -144,6 +147,121 @@ TEST_F(SalesWindowTest, CreditNoteRevisionShowsTheCreditedInvoice)
 namespace {
 
 // No caption or field of a window lies over another one.
+// A date typed into a date field stays when the field is entered again and
+// left: the template shows only in an empty field, and the document date is
+// never replaced by the registration date behind the user's back.
+TEST_F(SalesWindowTest, TypedDatesStayWhenTheirFieldsAreEnteredAgain)
+{
+    for (const SalesKind kind : {SalesKind::Invoice, SalesKind::CreditNote}) {
+        SCOPED_TRACE(kind == SalesKind::Invoice ? "mcfv" : "mccv");
+        std::unique_ptr<SalesEntryWindow> window;
+        if (kind == SalesKind::Invoice)
+            window = std::make_unique<mcfv>(session);
+        else
+            window = std::make_unique<mccv>(session);
+        leave(window->Text1);
+        fill(window->text2, QStringLiteral("12"));
+
+        std::vector<std::pair<QLineEdit *, QString>> dates{
+            {window->text3, QStringLiteral("05/03/2024")}};
+        if (kind == SalesKind::CreditNote)
+            dates.push_back({window->form->referenceDate, QStringLiteral("01/03/2024")});
+        for (const auto &[field, date] : dates) {
+            enter(field);
+            field->setText(date);
+            leave(field);
+            for (int again = 0; again < 2; ++again) {
+                enter(field);
+                EXPECT_EQ(Forms::DateFieldText(field), date);
+                leave(field);
+                EXPECT_EQ(Forms::DateFieldText(field), date);
+            }
+        }
+        // An emptied field shows the template again; the document date left
+        // untouched takes the registration date.
+        window->text3->clear();
+        enter(window->text3);
+        EXPECT_EQ(Forms::DateFieldText(window->text3), QStringLiteral("__/__/2024"));
+        leave(window->text3);
+        EXPECT_EQ(Forms::DateFieldText(window->text3), QStringLiteral("20/03/2024"));
+        EXPECT_TRUE(dialogs().boxes().isEmpty());
+    }
+}
+
+// Once a due date of the document is collected, the revision window keeps all
+// of them: the box unticked and disabled, the user told when it opens, and a
+// save writes none of them again.
+TEST_F(SalesWindowTest, RevisionOfADocumentWithACollectedDueDateKeepsItsDueDates)
+{
+    for (const SalesKind kind : {SalesKind::Invoice, SalesKind::CreditNote}) {
+        SCOPED_TRACE(kind == SalesKind::Invoice ? "mcfv2" : "mccv2");
+        dialogs().clear();
+        VatDocument doc = kind == SalesKind::Invoice
+            ? document({{"Merci c/vendite", 1245.94, "22", 274.11}}, 1520.05)
+            : creditNote({{"Merci c/vendite", 100, "22", 22}}, 122);
+        const auto number = SaveSalesDocument(session, kind, doc).registrationNumber;
+        ASSERT_TRUE(number);
+        QList<CustomerDueRecord> dues = customerDues();
+        ASSERT_FALSE(dues.isEmpty());
+        {
+            Isam::File file;
+            ASSERT_EQ(OpenCustomerDueFile(session, file), Isam::StatusOk);
+            file.beforeFirst(Isam::PrimaryKey);
+            CustomerDueRecord due;
+            QString key;
+            // The document's first instalment (a credit note's is negative).
+            do {
+                ASSERT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next,
+                                     QString(), due, &key),
+                          Isam::StatusOk);
+            } while (!due.isOpen() || (due.amount < 0) != (kind == SalesKind::CreditNote));
+            due.collectionDate = QStringLiteral("20240410");
+            ASSERT_EQ(WriteRecord(file, key, due, Isam::PutMode::Update), Isam::StatusOk);
+            CloseCustomerDueFile(session, file);
+        }
+        dues = customerDues();
+
+        std::unique_ptr<SalesRevisionWindow> window;
+        if (kind == SalesKind::Invoice)
+            window = std::make_unique<mcfv2>(session, QString::number(*number));
+        else
+            window = std::make_unique<mccv2>(session, QString::number(*number));
+        ASSERT_TRUE(window->isLoaded());
+        EXPECT_FALSE(window->Check1->isChecked());
+        EXPECT_FALSE(window->Check1->isEnabled());
+        EXPECT_EQ(customerDues().size(), dues.size());
+        window->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_TRUE(dialogs().boxes()[0].text.contains(QStringLiteral("già incassata")));
+        EXPECT_TRUE(dialogs().boxes()[0].text.contains(QStringLiteral("Variazione scadenzario")));
+
+        window->command1->click();
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+        EXPECT_FALSE(journalLines().isEmpty());
+        const QList<CustomerDueRecord> after = customerDues();
+        ASSERT_EQ(after.size(), dues.size());
+        for (int i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].dueDate, dues[i].dueDate);
+            EXPECT_EQ(after[i].collectionDate, dues[i].collectionDate);
+            EXPECT_DOUBLE_EQ(after[i].amount, dues[i].amount);
+        }
+        EXPECT_EQ(dialogs().boxes().size(), 1);
+    }
+
+    // All open: the box stays ticked and in use, and nothing is said.
+    dialogs().clear();
+    VatDocument open = document({{"Merci c/vendite", 100, "22", 22}}, 122, "Alfa Srl", "13");
+    const auto number = SaveSalesDocument(session, SalesKind::Invoice, open).registrationNumber;
+    ASSERT_TRUE(number);
+    mcfv2 window(session, QString::number(*number));
+    EXPECT_TRUE(window.Check1->isChecked());
+    EXPECT_TRUE(window.Check1->isEnabled());
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
 TEST_F(SalesWindowTest, FieldsAndCaptionsDoNotOverlap)
 {
     mccv note(session);

@@ -88,6 +88,13 @@ TEST_F(YearEndWindowTest, CHEClosesTheYearFromWhatTheBookkeeperTyped)
     EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("__/__/2024"));
     leave(window.Text1);  // untouched: today
     EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("31/12/2024"));
+    // A typed date stays when the field is entered again and left.
+    window.Text1->setText(QStringLiteral("30/12/2024"));
+    enter(window.Text1);
+    EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("30/12/2024"));
+    leave(window.Text1);
+    EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("30/12/2024"));
+    window.Text1->setText(QStringLiteral("31/12/2024"));
 
     window.text2->setText(QStringLiteral("Cassa contanti"));
     leave(window.text2);
