@@ -90,6 +90,11 @@ std::optional<Refusal> checkSettlement(const Settlement &settlement, SaveUse use
                        SettlementField::CounterAccount);
     for (int i = 0; i < InvoiceRowCount; ++i) {
         const InvoiceRow &row = settlement.rows[i];
+        // A row below 0 would balance the total yet post no party line: the
+        // journal would not balance.
+        if (row.amount() < 0)
+            return errorAt(QStringLiteral("L'importo inserito non è valido"),
+                           SettlementField::InvoiceAmount, i);
         if (row.discount() != 0 && row.amount() == 0)
             return errorAt(QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"),
                            SettlementField::InvoiceAmount, i);
