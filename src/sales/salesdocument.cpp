@@ -274,7 +274,7 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
         }
         registration->rememberDescription(doc.header.description);
     }
-    if (!registration->commit())
+    if (!registration->commit(2016))
         return refusedAt({});
     busy.release();
     if (!revision)
@@ -351,9 +351,9 @@ std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind
         return std::nullopt;
     Isam::File *journal = removal.journal();
     Isam::File *entryRowsFile = removal.entryRows();
-    Isam::File *salesVat = removal.open(QStringLiteral("iv"));
-    Isam::File *customerDues = removal.open(QStringLiteral("sd"));
-    Isam::File *bankDues = removal.open(QStringLiteral("st"));
+    Isam::File *salesVat = removal.open(QStringLiteral("iv"), 2017);
+    Isam::File *customerDues = removal.open(QStringLiteral("sd"), 2018);
+    Isam::File *bankDues = removal.open(QStringLiteral("st"), 2019);
     if (!journal || !entryRowsFile || !salesVat || !customerDues || !bankDues)
         return std::nullopt;
 
@@ -427,7 +427,7 @@ std::optional<VatDocument> OpenSalesDocumentRevision(Session &session, SalesKind
         if (due.documentRef == documentRef && due.documentDate == first.documentDate)
             removal.remove(*bankDues, key, CustomerBankDueRemovePosition);
     }
-    if (!removal.commit())
+    if (!removal.commit(2020))
         return std::nullopt;
     return doc;
 }
