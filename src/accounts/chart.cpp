@@ -246,11 +246,6 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
     if (!outcome.message.isEmpty())
         return outcome;
 
-    std::optional<QString> code = takeChartCode(session);
-    if (!code)
-        return outcome;
-    outcome.code = *code;
-
     ChartEntry parent;
     if (entry.level != ChartLevel::Group) {
         const bool underAccount = entry.level == ChartLevel::Subaccount;
@@ -270,6 +265,13 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
         }
         parent = std::move(*found);
     }
+
+    // The code is taken only once the entry is sure to be written: a refused
+    // entry uses up no number.
+    std::optional<QString> code = takeChartCode(session);
+    if (!code)
+        return outcome;
+    outcome.code = *code;
 
     for (int attempt = 1;; ++attempt) {
         if (outcome.code.size() > AccountKeyLength) {

@@ -16,7 +16,7 @@ QString AmountFieldText(double value)
 
 void InstallAmountField(QLineEdit *field)
 {
-    Forms::MakeAmountField(field, {.integerChars = 11, .thousandsPoints = true});
+    Forms::MakeAmountField(field, {.integerDigits = 9});
     Forms::OnLeave(field, [field] {
         if (field->text().trimmed().isEmpty())
             return;

@@ -183,7 +183,7 @@ void GenerateDueDates(Session &session, const QString &partyName, double amount,
 {
     FileTransaction transaction(session);
     GenerateDueDates(transaction, partyName, amount, documentRef, documentDate);
-    transaction.commit();
+    transaction.commit(2034);
 }
 
 void GenerateDueDates(FileTransaction &transaction, const QString &partyName, double amount,
@@ -223,7 +223,7 @@ void GenerateDueDates(FileTransaction &transaction, const QString &partyName, do
     if (target.code.isEmpty() || schedule.isEmpty())
         return;
 
-    Isam::File *dueFile = transaction.open(target.code);
+    Isam::File *dueFile = transaction.open(target.code, target.insertPosition);
     if (!dueFile || !transaction.lockCounter(QString(target.counter)))
         return;
     const NumberingScheme scheme{target.counter, &DueRecordKey, target.readCounterPosition,

@@ -392,7 +392,7 @@ std::optional<double> ParseItalianNumber(const QString &text)
     const double value = QLocale(QLocale::Italian).toDouble(trimmed, &ok);
     if (!ok || !Currency::tryFromDouble(value))
         return std::nullopt;
-    return value;
+    return value + 0.0;  // "-0" is stored as 0
 }
 
 double AmountFieldValue(const QString &text)
@@ -411,7 +411,7 @@ QString TypedAmountText(double value, ZeroShown zero)
 {
     if (value == 0 && zero == ZeroShown::Blank)
         return QString();
-    return FormatNumber(value, QStringLiteral("0.00"));
+    return FormatNumber(value, QStringLiteral("#,##0.00"));
 }
 
 QString RightAligned(const QString &text, int width)

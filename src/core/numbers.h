@@ -116,10 +116,15 @@ inline constexpr char ChartCode[] = "00000";
 inline constexpr char LineKey[] = "00000000";
 } // namespace NumberMask
 
+// The integer digits an amount field takes at most: with two decimals, every
+// amount of this size is shown exactly by a double's 15 significant digits.
+inline constexpr int MaxAmountIntegerDigits = 13;
+
 // A typed Italian number ("1.234,56", "-12,5", "12"): blanks around it are
 // ignored, a point may group the thousands, the comma is the decimal separator.
 // std::nullopt for an empty or malformed text ("12.5", "1,2,3", "1e3" among
-// them) and for a value beyond the currency range.
+// them) and for a value beyond the currency range. A negative zero ("-0")
+// reads as 0.
 std::optional<double> ParseItalianNumber(const QString &text);
 // The value of an amount field: its parsed number, 0 when empty or malformed.
 double AmountFieldValue(const QString &text);
@@ -129,8 +134,8 @@ std::optional<double> ParseTypedAmount(const QString &text);
 
 // How an amount field shows a zero: "0,00", or nothing at all.
 enum class ZeroShown { AsDigits, Blank };
-// The text an amount field shows, as it would be typed: two decimals and no
-// thousands points ("1234,50", "-0,50"), rounded as FormatNumber does.
+// The text an amount field shows: two decimals and the thousands points
+// ("1.234,50", "-0,50"), rounded as FormatNumber does.
 QString TypedAmountText(double value, ZeroShown zero = ZeroShown::AsDigits);
 
 // A text filled with blanks on the left to width characters; never cut.

@@ -20,10 +20,6 @@ constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 OperationDelete = 6;
 
-// Where the commit itself is reported when it fails: the write of the file the
-// transaction wrote first.
-constexpr qint16 CommitPosition = 0;
-
 // A memory write has no position of its own.
 constexpr qint16 MemoryWritePosition = 0;
 
@@ -110,17 +106,18 @@ FileTransaction::~FileTransaction()
         rollback();
 }
 
-Isam::File *FileTransaction::open(const QString &code)
+Isam::File *FileTransaction::open(const QString &code, qint16 position)
 {
-    return openNamed(code, QString());
+    return openNamed(code, QString(), position);
 }
 
-Isam::File *FileTransaction::open(const QString &code, const QString &otherYear)
+Isam::File *FileTransaction::open(const QString &code, const QString &otherYear, qint16 position)
 {
-    return openNamed(code, otherYear == m_session.workingYear ? QString() : otherYear);
+    return openNamed(code, otherYear == m_session.workingYear ? QString() : otherYear, position);
 }
 
-Isam::File *FileTransaction::openNamed(const QString &code, const QString &otherYear)
+Isam::File *FileTransaction::openNamed(const QString &code, const QString &otherYear,
+                                       qint16 position)
 {
     for (const auto &open : m_files) {
         if (open->code == code && open->otherYear == otherYear)
@@ -155,12 +152,18 @@ Isam::File *FileTransaction::openNamed(const QString &code, const QString &other
     }
     Isam::File *file = entry->file;
     m_files.push_back(std::move(entry));
-    if (!check(m_transaction.enlist(*file), OperationOpen, *file, 0))
+    if (!check(m_transaction.enlist(*file), OperationOpen, *file, position))
         return nullptr;
     return file;
 }
 
-Isam::File *FileTransaction::adopt(Isam::File &file, const QString &code)
+Isam::File *FileTransaction::adopt(Isam::File &file, const QString &code, qint16 position)
+{
+    return join(file, code, position);
+}
+
+Isam::File *FileTransaction::join(Isam::File &file, const QString &code,
+                                  std::optional<qint16> reportAt)
 {
     for (const auto &open : m_files) {
         if (open->file == &file)
@@ -170,12 +173,19 @@ Isam::File *FileTransaction::adopt(Isam::File &file, const QString &code)
     entry->code = code;
     entry->file = &file;
     m_files.push_back(std::move(entry));
-    if (!check(m_transaction.enlist(file), OperationOpen, file, 0))
+    const Isam::Status joined = m_transaction.enlist(file);
+    if (joined != Isam::StatusOk && !reportAt) {
+        // A lock's caller says why it gives up: nothing is reported here.
+        m_session.lastIsamStatus = joined;
+        m_failed = true;
+        return nullptr;
+    }
+    if (!check(joined, OperationOpen, file, reportAt.value_or(0)))
         return nullptr;
     return &file;
 }
 
-bool FileTransaction::isMember(Isam::File &file)
+bool FileTransaction::isMember(Isam::File &file, std::optional<qint16> position)
 {
     for (const auto &open : m_files) {
         if (open->file == &file)
@@ -183,12 +193,12 @@ bool FileTransaction::isMember(Isam::File &file)
     }
     // The session's chart and counters join at their first use.
     if (&file == &m_session.accountFile)
-        return adopt(file, QStringLiteral("pc")) != nullptr;
+        return join(file, QStringLiteral("pc"), position) != nullptr;
     if (&file == &m_session.counterFile)
-        return adopt(file, QStringLiteral("pr")) != nullptr;
+        return join(file, QStringLiteral("pr"), position) != nullptr;
     // A file the transaction does not know: its writes would not be part of it.
     Q_ASSERT_X(false, "FileTransaction", "write to a file not opened through the transaction");
-    return check(Isam::StatusBadArgument, OperationWrite, file, 0);
+    return check(Isam::StatusBadArgument, OperationWrite, file, position.value_or(0));
 }
 
 qint16 FileTransaction::reportNumberOf(const Isam::File &file) const
@@ -220,7 +230,7 @@ void FileTransaction::fail()
 
 bool FileTransaction::lock(Isam::File &file, const QString &key)
 {
-    if (m_failed || m_ended || !isMember(file))
+    if (m_failed || m_ended || !isMember(file, std::nullopt))
         return false;
     if (holds(file, key))
         return true;
@@ -244,9 +254,7 @@ bool FileTransaction::holds(const Isam::File &file, const QString &key) const
 bool FileTransaction::lockCounter(const QString &name)
 {
     Isam::File &counters = m_session.counterFile;
-    if (m_failed || m_ended || !isMember(counters))
-        return false;
-    if (!isMember(counters))
+    if (m_failed || m_ended || !isMember(counters, std::nullopt))
         return false;
     if (holds(counters, name))
         return true;
@@ -277,7 +285,7 @@ bool FileTransaction::lockCounter(const QString &name)
 bool FileTransaction::insert(Isam::File &file, const QString &key, const Isam::Record &record,
                              qint16 position)
 {
-    if (m_failed || m_ended || !isMember(file))
+    if (m_failed || m_ended || !isMember(file, position))
         return false;
     return check(file.put(key, record, Isam::PutMode::Insert), OperationWrite, file, position);
 }
@@ -285,7 +293,7 @@ bool FileTransaction::insert(Isam::File &file, const QString &key, const Isam::R
 bool FileTransaction::write(Isam::File &file, const QString &key, const Isam::Record &record,
                             qint16 position)
 {
-    if (m_failed || m_ended || !isMember(file))
+    if (m_failed || m_ended || !isMember(file, position))
         return false;
     return check(file.put(key, record, Isam::PutMode::Write), OperationWrite, file, position);
 }
@@ -293,14 +301,14 @@ bool FileTransaction::write(Isam::File &file, const QString &key, const Isam::Re
 bool FileTransaction::rewrite(Isam::File &file, const QString &key, const Isam::Record &record,
                               qint16 position)
 {
-    if (m_failed || m_ended || !isMember(file))
+    if (m_failed || m_ended || !isMember(file, position))
         return false;
     return check(file.put(key, record, Isam::PutMode::Update), OperationWrite, file, position);
 }
 
 bool FileTransaction::remove(Isam::File &file, const QString &key, qint16 position)
 {
-    if (m_failed || m_ended || !isMember(file))
+    if (m_failed || m_ended || !isMember(file, position))
         return false;
     return check(file.remove(key), OperationDelete, file, position);
 }
@@ -309,7 +317,7 @@ std::optional<qint32> FileTransaction::advanceCounter(const QString &name, qint1
                                                       qint16 writePosition)
 {
     Isam::File &counters = m_session.counterFile;
-    if (m_failed || m_ended || !isMember(counters))
+    if (m_failed || m_ended || !isMember(counters, readPosition))
         return std::nullopt;
     CounterRecord counter;
     const Isam::Status read =
@@ -333,7 +341,7 @@ std::optional<qint32> FileTransaction::advanceCounter(const QString &name, qint1
 bool FileTransaction::setCounter(const QString &name, qint32 value, qint16 writePosition)
 {
     Isam::File &counters = m_session.counterFile;
-    if (m_failed || m_ended || !isMember(counters))
+    if (m_failed || m_ended || !isMember(counters, writePosition))
         return false;
     CounterRecord counter;
     if (ReadRecord(counters, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter)
@@ -357,7 +365,7 @@ qint32 FileTransaction::insertNumbered(Isam::File &file, const NumberingScheme &
         if (*number <= lastTried && !setCounter(name, lastTried + 1, scheme.writePosition))
             return 0;
         lastTried = std::max(*number, lastTried + 1);
-        if (!isMember(file))
+        if (!isMember(file, insertPosition))
             return 0;
         const Isam::Status status =
             file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
@@ -383,7 +391,7 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
                                      {sites.groupRead, sites.groupWrite},
                                      {sites.levelRead, sites.levelWrite}};
     Isam::File &chart = m_session.accountFile;
-    if (m_failed || m_ended || !isMember(chart))
+    if (m_failed || m_ended || !isMember(chart, sites.entryRead))
         return false;
     QString code = accountCode;
     QString accountLevel;
@@ -419,7 +427,7 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
     return true;
 }
 
-bool FileTransaction::commit()
+bool FileTransaction::commit(qint16 position)
 {
     if (m_ended)
         return false;
@@ -439,7 +447,7 @@ bool FileTransaction::commit()
             if (open->owned)
                 break;
         }
-        ReportFileError(m_session, OperationWrite, fileNumber, CommitPosition);
+        ReportFileError(m_session, OperationWrite, fileNumber, position);
         m_failed = true;
     }
     finish(status == Isam::StatusOk);
@@ -512,12 +520,12 @@ void Registration::start(const QStringList &documentCounters)
 
 Isam::File *Registration::journal()
 {
-    return open(QStringLiteral("mc"));
+    return open(QStringLiteral("mc"), m_sites.lineInsert);
 }
 
 Isam::File *Registration::entryRows()
 {
-    return open(QStringLiteral("tt"));
+    return open(QStringLiteral("tt"), m_sites.rowInsert);
 }
 
 qint32 Registration::addJournalLine(const JournalLineRecord &line)
@@ -554,19 +562,19 @@ qint32 Registration::addEntryRow(const EntryRowRecord &row)
 
 qint32 Registration::addPurchaseVat(const PurchaseVatRecord &record)
 {
-    Isam::File *file = open(QStringLiteral("ia"));
+    Isam::File *file = open(QStringLiteral("ia"), m_sites.vatInsert);
     return file ? insertNumbered(*file, Numbering::PurchaseVat, record, m_sites.vatInsert) : 0;
 }
 
 qint32 Registration::addSalesVat(const SalesVatRecord &record)
 {
-    Isam::File *file = open(QStringLiteral("iv"));
+    Isam::File *file = open(QStringLiteral("iv"), m_sites.vatInsert);
     return file ? insertNumbered(*file, Numbering::SalesVat, record, m_sites.vatInsert) : 0;
 }
 
 qint32 Registration::addReceiptsVat(const ReceiptsVatRecord &record)
 {
-    Isam::File *file = open(QStringLiteral("ic"));
+    Isam::File *file = open(QStringLiteral("ic"), m_sites.vatInsert);
     return file ? insertNumbered(*file, Numbering::ReceiptsVat, record, m_sites.vatInsert) : 0;
 }
 
@@ -583,7 +591,7 @@ bool Registration::rememberDescription(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return ok();
-    Isam::File *file = open(QStringLiteral("dx"));
+    Isam::File *file = open(QStringLiteral("dx"), MemoryWritePosition);
     DescriptionRecord record;
     record.text = text;
     return file && write(*file, text, record, MemoryWritePosition);
@@ -592,6 +600,6 @@ bool Registration::rememberDescription(const QString &text)
 bool Registration::storeEntryDefaults(QLatin1StringView kind, const QString &partyCode,
                                       const EntryDefaultsRecord &defaults)
 {
-    Isam::File *file = open(QStringLiteral("nx"));
+    Isam::File *file = open(QStringLiteral("nx"), MemoryWritePosition);
     return file && write(*file, EntryDefaultsKey(kind, partyCode), defaults, MemoryWritePosition);
 }

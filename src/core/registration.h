@@ -70,14 +70,16 @@ public:
     // `code` with its usual open procedure and report position, and closes it
     // at the end. The memory files "dx" and "nx" are created when missing.
     // Opening a code twice gives the same handle. nullptr when it could not be
-    // opened (reported, and the transaction has failed).
-    Isam::File *open(const QString &code);
+    // opened (reported, and the transaction has failed). A file that opens but
+    // cannot join the transaction is reported at the caller's `position`.
+    Isam::File *open(const QString &code, qint16 position);
     // The same file of another working year (year-end steps, carries of open
     // items into the next year): `otherYear` is "yyyy".
-    Isam::File *open(const QString &code, const QString &otherYear);
+    Isam::File *open(const QString &code, const QString &otherYear, qint16 position);
     // A file the caller keeps open (and closes itself after the end); `code`
-    // names it in failure reports. Answers &file, nullptr on failure.
-    Isam::File *adopt(Isam::File &file, const QString &code);
+    // names it in failure reports, `position` places a failure to join.
+    // Answers &file, nullptr on failure.
+    Isam::File *adopt(Isam::File &file, const QString &code, qint16 position);
 
     // --- Locks, held until the end -------------------------------------------
     // Waits for the record lock (busy cursor, short sleeps). Locking a key the
@@ -163,8 +165,9 @@ public:
     void fail();
     // Commits every write at once, then releases the locks and closes the files
     // the transaction opened. False when anything failed before or the commit
-    // itself failed (reported once): then nothing was written.
-    virtual bool commit();
+    // itself failed (reported once, at the caller's `position`): then nothing
+    // was written.
+    bool commit(qint16 position);
     // Undoes every write and releases everything; also what the destructor does.
     void rollback();
 
@@ -179,9 +182,14 @@ private:
     struct OpenFile;
     struct HeldLock;
 
-    Isam::File *openNamed(const QString &code, const QString &otherYear);
+    Isam::File *openNamed(const QString &code, const QString &otherYear, qint16 position);
     bool holds(const Isam::File &file, const QString &key) const;
-    bool isMember(Isam::File &file);
+    // Whether `file` takes part, the session's chart and counters joining at
+    // their first use: a failure to join is reported at `position`, or not at
+    // all without one (a lock, whose caller says why it gives up).
+    bool isMember(Isam::File &file, std::optional<qint16> position);
+    // adopt(), or the join of a lock when `reportAt` is empty.
+    Isam::File *join(Isam::File &file, const QString &code, std::optional<qint16> reportAt);
 
     Session &m_session;
     Isam::Transaction m_transaction;
@@ -214,7 +222,7 @@ private:
 //     registration.addPurchaseVat(vatRecord);
 //     registration.addDueDates(supplierName, total, documentRef, documentDate);
 //     registration.rememberDescription(description);
-//     if (!registration.commit())
+//     if (!registration.commit(CommitPosition))
 //         return std::nullopt;      // nothing written; the user was told once
 //     return number;
 //

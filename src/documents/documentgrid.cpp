@@ -38,7 +38,7 @@ QLineEdit *newCell(const char *name, int index, QWidget *parent)
 
 void makeAmountCell(QLineEdit *cell)
 {
-    Forms::MakeAmountField(cell, {.integerChars = 13, .thousandsPoints = true});
+    Forms::MakeAmountField(cell, {});
 }
 
 double cellValue(const QLineEdit *cell)
@@ -101,7 +101,7 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
         layout->addWidget(new QLabel(captions[c], this), 0, c);
 
     const QFontMetrics metrics(cellFont());
-    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("00000000000,00")) + 12;
+    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("0.000.000.000.000,00")) + 12;
     for (int i = 0; i < GridRowCount; ++i) {
         QLineEdit *account = newCell("controp", i, this);
         Forms::LimitText(account, AccountLength);

@@ -167,8 +167,11 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
     }
     const double sign = kind.creditNote ? -1 : 1;
 
+    // A day's receipts name every counter-account typed, even one whose rows
+    // cancel out (a line of 0); the other documents leave such a group out.
+    const bool zeroGroupsPosted = kind.vatRegister == VatRegister::Receipts;
     for (const AccountGroup &group : GroupByAccount(rows)) {
-        if (group.account.isEmpty() || group.amount == 0)
+        if (group.account.isEmpty() || (group.amount == 0 && !zeroGroupsPosted))
             continue;
         addRowSideLine(resolved.accounts.value(group.account).code, group.amount,
                        header.description, kind.entryKind);

@@ -443,14 +443,14 @@ std::optional<qint32> RegisterManualDueDate(Session &session, const ManualDueDat
     // workstations never meet on one key; a key already taken is passed over,
     // and a record that is not written uses up no number.
     FileTransaction transaction(session);
-    Isam::File *file = transaction.open(dueFileCode(kind));
+    Isam::File *file = transaction.open(dueFileCode(kind), target.entryInsertPosition);
     if (!file || !transaction.lockCounter(QString(target.counter)))
         return std::nullopt;
     const NumberingScheme scheme{target.counter, &DueRecordKey, target.entryCounterReadPosition,
                                  target.entryCounterWritePosition, false};
     const qint32 number = transaction.insertNumbered(*file, scheme, manualRecord(entry, partyCode),
                                                      target.entryInsertPosition);
-    if (number == 0 || !transaction.commit())
+    if (number == 0 || !transaction.commit(2041))
         return std::nullopt;
     return number;
 }

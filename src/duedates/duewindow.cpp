@@ -49,7 +49,7 @@ void DueWindow::moveFocus(QWidget *field)
 
 void DueWindow::makeAmountField(QLineEdit *field)
 {
-    Forms::MakeAmountField(field, Forms::AmountFormat{8, 2, true, false});
+    Forms::MakeAmountField(field, {.integerDigits = 8});
 }
 
 void DueWindow::commitAmount(QLineEdit *field)

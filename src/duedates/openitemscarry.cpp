@@ -286,10 +286,10 @@ std::optional<OpenItems> LoadOpenItems(Session &session, const QString &otherYea
 CarryOutcome WriteOpenItems(Session &session, const OpenItems &items)
 {
     FileTransaction transaction(session);
-    Isam::File *journal = transaction.open(QStringLiteral("mc"));
-    Isam::File *customerDues = transaction.open(QStringLiteral("sd"));
-    Isam::File *supplierDues = transaction.open(QStringLiteral("sf"));
-    Isam::File *yearControl = transaction.adopt(session.yearControlFile, QStringLiteral("ct"));
+    Isam::File *journal = transaction.open(QStringLiteral("mc"), 2036);
+    Isam::File *customerDues = transaction.open(QStringLiteral("sd"), 2037);
+    Isam::File *supplierDues = transaction.open(QStringLiteral("sf"), 2038);
+    Isam::File *yearControl = transaction.adopt(session.yearControlFile, QStringLiteral("ct"), 2039);
     if (!journal || !customerDues || !supplierDues || !yearControl)
         return CarryOutcome::Incomplete;
     // The counters in the order a posting takes them, the journal's before the
@@ -312,7 +312,7 @@ CarryOutcome WriteOpenItems(Session &session, const OpenItems &items)
     writeDues(transaction, *supplierDues, items.supplierDues, CounterName::SupplierDues, 2227);
     control->openItemsCarriedOver = QStringLiteral("n");
     transaction.rewrite(*yearControl, QString(YearControlKey), *control, 1085);
-    return transaction.commit() ? CarryOutcome::Carried : CarryOutcome::Incomplete;
+    return transaction.commit(2040) ? CarryOutcome::Carried : CarryOutcome::Incomplete;
 }
 
 CarryOutcome CarryOpenItems(Session &session)

@@ -1,5 +1,6 @@
 #include "forms/windowroutines.h"
 
+#include "forms/captionwidth.h"
 #include "forms/fieldrules.h"
 
 #include "core/session.h"
@@ -160,6 +161,7 @@ QPixmap FormBackgroundPicture()
 void ApplyFormBackground(QWidget &window, const Session &session)
 {
     WatchWindowClosing(&window);
+    KeepCaptionWhole(window);
     if (!(session.parameters.backgroundStyle > 0) || backgroundPicture().isNull())
         return;
     QPalette palette = window.palette();

@@ -89,7 +89,7 @@ void SaveCounterCorrections(Session &session, const QList<CounterCorrection> &co
         counter.value = correction.value;
         saving.write(session.counterFile, correction.name, counter, correction.writePosition);
     }
-    saving.commit();
+    saving.commit(2010);
 }
 
 } // namespace Journal

@@ -66,7 +66,7 @@ private:
 
 void MakeAmountCell(QLineEdit *field)
 {
-    Forms::MakeAmountField(field, {.integerChars = 13, .thousandsPoints = true});
+    Forms::MakeAmountField(field, {});
 }
 
 QString AmountCellText(double value)

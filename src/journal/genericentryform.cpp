@@ -138,7 +138,7 @@ void GenericEntryForm::buildGrid()
         QLineEdit *credit = newField(indexed("avere", r), this);
         for (QLineEdit *amount : {debit, credit}) {
             MakeAmountCell(amount);
-            amount->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("0000000000,00")) + 12);
+            amount->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("0.000.000.000.000,00")) + 12);
         }
         conto.append(account);
         agg.append(extra);

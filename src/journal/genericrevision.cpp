@@ -134,8 +134,8 @@ std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
     entry.rows = EmptyEntryGrid(QStringLiteral(" "));
 
     FileTransaction deletion(session);
-    Isam::File *journal = deletion.open(QStringLiteral("mc"));
-    Isam::File *entryRows = deletion.open(QStringLiteral("tt"));
+    Isam::File *journal = deletion.open(QStringLiteral("mc"), 2002);
+    Isam::File *entryRows = deletion.open(QStringLiteral("tt"), 2003);
     if (!journal || !entryRows) {
         tellNotRevisable(registrationNumber, QStringLiteral("gli archivi non sono disponibili"));
         return std::nullopt;
@@ -169,7 +169,7 @@ std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
         deletion.remove(*journal, stored.key,
                         r == 0 ? positions.firstLineDelete : positions.laterLineDelete);
     }
-    if (!deletion.commit())
+    if (!deletion.commit(2004))
         return std::nullopt;  // told once by the failed call's report
     return entry;
 }

@@ -197,7 +197,7 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
     }
     if (rememberDescription)
         registration.rememberDescription(entry.description);
-    if (!registration.commit())
+    if (!registration.commit(2001))
         return std::nullopt;
     return registration.number();
 }

@@ -75,7 +75,7 @@ std::optional<JournalLineRecord> deleteRegistration(FileTransaction &cancellatio
                                                     const CancellationPositions &sites)
 {
     Session &session = cancellation.session();
-    Isam::File *journal = cancellation.open(QStringLiteral("mc"));
+    Isam::File *journal = cancellation.open(QStringLiteral("mc"), 2005);
     if (!journal)
         return std::nullopt;
     std::optional<JournalLineRecord> firstLine;
@@ -115,7 +115,7 @@ void clearYearControlMarks(FileTransaction &cancellation, const QString &kind,
                            const CancellationPositions &sites)
 {
     Session &session = cancellation.session();
-    Isam::File *controlFile = cancellation.adopt(session.yearControlFile, QStringLiteral("ct"));
+    Isam::File *controlFile = cancellation.adopt(session.yearControlFile, QStringLiteral("ct"), 2006);
     if (!controlFile)
         return;
     const QString key(YearControlKey);
@@ -142,7 +142,7 @@ void clearYearControlMarks(FileTransaction &cancellation, const QString &kind,
 void clearDeferredVatCollection(FileTransaction &cancellation, const JournalLineRecord &firstLine)
 {
     Session &session = cancellation.session();
-    Isam::File *deferredVat = cancellation.open(QStringLiteral("is"));
+    Isam::File *deferredVat = cancellation.open(QStringLiteral("is"), 2007);
     if (!deferredVat)
         return;
     deferredVat->beforeFirst(Isam::PrimaryKey);
@@ -196,7 +196,7 @@ bool CancelYearEndRegistrations(Session &session, const QString &kind,
     FileTransaction cancellation(session);
     deleteRegistration(cancellation, registrationNumber, takenOut, *sites);
     clearYearControlMarks(cancellation, kind, *sites);
-    return cancellation.commit();
+    return cancellation.commit(2008);
 }
 
 bool CancelDeferredVatCollection(Session &session, const QString &registrationNumber)
@@ -210,7 +210,7 @@ bool CancelDeferredVatCollection(Session &session, const QString &registrationNu
         cancellation, registrationNumber, TakenOut::EveryLine, DeferredVatCollectionSites);
     if (firstLine)
         clearDeferredVatCollection(cancellation, *firstLine);
-    return cancellation.commit();
+    return cancellation.commit(2009);
 }
 
 } // namespace Journal

@@ -258,7 +258,7 @@ bool RebuildRunningTotals(Session &session, const RebuildProgress &progress)
             transaction.rewrite(session.accountFile, rebuilt.at(i).code, rebuilt.at(i).account,
                                 ChartRewritePosition);
     }
-    return transaction.commit();
+    return transaction.commit(2030);
 }
 
 } // namespace Ledger

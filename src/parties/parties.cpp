@@ -146,7 +146,7 @@ PartyOutcome RegisterParty(Session &session, PartyKind kind, const PartyData &da
     }
     transaction.insert(session.accountFile, *code, BuildPartyRecord(kind, data, *code),
                        InsertPosition);
-    if (!transaction.commit())
+    if (!transaction.commit(2025))
         return outcome;
     outcome.code = *code;
     outcome.saved = true;
@@ -240,7 +240,7 @@ PartyOutcome SavePartyChange(Session &session, PartyKind kind, const PartyChange
     write.progressiveCredit = s.progressiveCredit;
     RecomputeAccountBalance(write);
     transaction.rewrite(session.accountFile, change.code, write, RewritePosition);
-    outcome.saved = transaction.commit();
+    outcome.saved = transaction.commit(2026);
     return outcome;
 }
 

@@ -80,8 +80,7 @@ PartyEntryWindow::PartyEntryWindow(Session &session, PartyKind kind, const QStri
     text30 = textField(this, "text30", FieldLength::Phone);
     List1 = Forms::Named(new QListWidget(this), "List1");
     saldoiniz = Forms::Named(new QLineEdit(this), "saldoiniz");
-    // Eight integer digits with their two thousands points.
-    Forms::MakeAmountField(saldoiniz, {FieldLength::OpeningBalanceDigits + 2, 2, true, true});
+    Forms::MakeAmountField(saldoiniz, {.integerDigits = FieldLength::OpeningBalanceDigits});
     Picture1 = Forms::Named(new QFrame(this), "Picture1");
     XPButton203 = notesButton(Picture1, "XPButton203", QStringLiteral("Font e colore"),
                               QStringLiteral("format-text-bold"), QStringLiteral("Font"));

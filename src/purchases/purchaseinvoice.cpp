@@ -343,7 +343,7 @@ SaveOutcome Write(Session &session, VatDocument &doc, const Plan &plan)
     }
     if (plan.rememberDescription)
         registration->rememberDescription(doc.header.description);
-    if (!registration->commit())
+    if (!registration->commit(2021))
         return RefusedAt({});
     return {registration->number(), {}};
 }
@@ -379,8 +379,8 @@ std::optional<LoadedInvoice> OpenRevision(Session &session, const QString &regis
         return std::nullopt;
     Isam::File *journal = removal.journal();
     Isam::File *entryRowsFile = removal.entryRows();
-    Isam::File *purchaseVat = removal.open(QStringLiteral("ia"));
-    Isam::File *supplierDues = removal.open(QStringLiteral("sf"));
+    Isam::File *purchaseVat = removal.open(QStringLiteral("ia"), 2022);
+    Isam::File *supplierDues = removal.open(QStringLiteral("sf"), 2023);
     if (!journal || !entryRowsFile || !purchaseVat || !supplierDues)
         return std::nullopt;
 
@@ -481,7 +481,7 @@ std::optional<LoadedInvoice> OpenRevision(Session &session, const QString &regis
         for (const QString &key : dueKeys)
             removal.remove(*supplierDues, key, plan.dueRemove);
     }
-    if (!removal.commit())
+    if (!removal.commit(2024))
         return std::nullopt;
     return loaded;
 }

@@ -246,7 +246,7 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
         registration->rememberDescription(doc.header.description);
     }
     const qint32 number = records.header.registrationNumber;
-    if (!registration->commit())
+    if (!registration->commit(2027))
         return refusedAt({});
     return {number, {}};
 }
@@ -304,7 +304,7 @@ std::optional<VatDocument> OpenDailyReceiptsRevision(Session &session,
         return std::nullopt;
     Isam::File *journal = removal.journal();
     Isam::File *entryRowsFile = removal.entryRows();
-    Isam::File *receiptsVat = removal.open(QStringLiteral("ic"));
+    Isam::File *receiptsVat = removal.open(QStringLiteral("ic"), 2028);
     if (!journal || !entryRowsFile || !receiptsVat)
         return std::nullopt;
 
@@ -373,7 +373,7 @@ std::optional<VatDocument> OpenDailyReceiptsRevision(Session &session,
         removal.remove(*receiptsVat, key, firstVat ? FirstVatRemovePosition : VatRemovePosition);
         firstVat = false;
     }
-    if (!removal.commit())
+    if (!removal.commit(2029))
         return std::nullopt;
     return doc;
 }

@@ -289,7 +289,7 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
         }
         registration->rememberDescription(doc.header.description);
     }
-    if (!registration->commit())
+    if (!registration->commit(2016))
         return refusedAt({});
     busy.release();
     if (!revision)
@@ -366,9 +366,9 @@ std::optional<LoadedSalesDocument> OpenSalesDocumentRevision(Session &session, S
         return std::nullopt;
     Isam::File *journal = removal.journal();
     Isam::File *entryRowsFile = removal.entryRows();
-    Isam::File *salesVat = removal.open(QStringLiteral("iv"));
-    Isam::File *customerDues = removal.open(QStringLiteral("sd"));
-    Isam::File *bankDues = removal.open(QStringLiteral("st"));
+    Isam::File *salesVat = removal.open(QStringLiteral("iv"), 2017);
+    Isam::File *customerDues = removal.open(QStringLiteral("sd"), 2018);
+    Isam::File *bankDues = removal.open(QStringLiteral("st"), 2019);
     if (!journal || !entryRowsFile || !salesVat || !customerDues || !bankDues)
         return std::nullopt;
 
@@ -461,7 +461,7 @@ std::optional<LoadedSalesDocument> OpenSalesDocumentRevision(Session &session, S
         for (const QString &key : bankDueKeys)
             removal.remove(*bankDues, key, CustomerBankDueRemovePosition);
     }
-    if (!removal.commit())
+    if (!removal.commit(2020))
         return std::nullopt;
     return loaded;
 }

@@ -101,8 +101,13 @@ void CreditNoteRemovalWindow::command1_Click()
         if (List1->item(row)->isSelected())
             keys.append(KeyOfLine(List1->item(row)->text()));
     }
-    if (!keys.isEmpty())
-        RemoveCreditNotes(m_session, m_kind, m_partyCode, keys);
+    if (!RemoveCreditNotes(m_session, m_kind, m_partyCode, keys)) {
+        // The file error has been shown; the choice stays for another try.
+        Ui::dialogs().message(QStringLiteral("Le note di credito selezionate non sono state "
+                                             "eliminate."),
+                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return;
+    }
     accept();
 }
 

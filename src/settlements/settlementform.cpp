@@ -55,15 +55,13 @@ class AmountRangeValidator : public QValidator {
 public:
     AmountRangeValidator(const AmountRange &range, QObject *parent)
         : QValidator(parent), m_range(range)
+        , m_format{.integerDigits = integerDigits(range.highest), .allowNegative = range.lowest < 0}
     {
-        const QString sign = range.lowest < 0 ? QStringLiteral("-?") : QString();
-        m_shape.setPattern(QRegularExpression::anchoredPattern(
-            sign + QStringLiteral("[0-9]{0,%1}(,[0-9]{0,2})?").arg(integerDigits(range.highest))));
     }
 
     State validate(QString &input, int &) const override
     {
-        if (!m_shape.match(input).hasMatch())
+        if (!Forms::FitsAmountFormat(input, m_format))
             return Invalid;
         const std::optional<double> value = ParseTypedAmount(input);
         if (!value)
@@ -73,7 +71,7 @@ public:
 
 private:
     AmountRange m_range;
-    QRegularExpression m_shape;
+    Forms::AmountFormat m_format;
 };
 
 QFont fieldFont()
@@ -101,11 +99,12 @@ QLineEdit *newAmountField(const QString &name, const AmountRange &range, QWidget
 {
     QLineEdit *field = newField(name, 1, parent);
     const int digits = integerDigits(range.highest);
-    Forms::MakeAmountField(field, {.integerChars = digits, .allowNegative = range.lowest < 0});
+    Forms::MakeAmountField(field, {.integerDigits = digits, .allowNegative = range.lowest < 0});
     const QValidator *shapeOnly = field->validator();
     field->setValidator(new AmountRangeValidator(range, field));
     delete shapeOnly;
-    field->setFixedWidth(widthOf(digits + 4));
+    // The digits, their thousands points, the sign, the comma and two decimals.
+    field->setFixedWidth(widthOf(digits + (digits - 1) / 3 + 4));
     return field;
 }
 

@@ -90,6 +90,11 @@ std::optional<Refusal> checkSettlement(const Settlement &settlement, SaveUse use
                        SettlementField::CounterAccount);
     for (int i = 0; i < InvoiceRowCount; ++i) {
         const InvoiceRow &row = settlement.rows[i];
+        // A row below 0 would balance the total yet post no party line: the
+        // journal would not balance.
+        if (row.amount() < 0)
+            return errorAt(QStringLiteral("L'importo inserito non è valido"),
+                           SettlementField::InvoiceAmount, i);
         if (row.discount() != 0 && row.amount() == 0)
             return errorAt(QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"),
                            SettlementField::InvoiceAmount, i);
@@ -248,7 +253,7 @@ void closeDueDates(Registration &registration, const Settlement &settlement,
 {
     using A = DueAccess<R>;
     const KindTraits &traits = Traits(settlement.kind);
-    Isam::File *file = registration.open(QString(traits.dueFile));
+    Isam::File *file = registration.open(QString(traits.dueFile), 2011);
     if (!file)
         return;
     Isam::Status status = Isam::StatusOk;
@@ -339,7 +344,7 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         registration.storeEntryDefaults(traits.defaultsKind, names.partyCode, defaults);
         registration.rememberDescription(h.description);
     }
-    if (!registration.commit())
+    if (!registration.commit(2012))
         return refusedAt({});
 
     SaveOutcome outcome;
@@ -356,7 +361,7 @@ bool RemoveCreditNotes(Session &session, SettlementKind kind, const QString &par
         return true;
     const KindTraits &traits = Traits(kind);
     FileTransaction removal(session);
-    Isam::File *file = removal.open(QString(traits.dueFile));
+    Isam::File *file = removal.open(QString(traits.dueFile), 2013);
     if (!file)
         return false;
     for (const QString &key : keys) {
@@ -372,7 +377,7 @@ bool RemoveCreditNotes(Session &session, SettlementKind kind, const QString &par
         if (stillOpenCreditNote)
             removal.remove(*file, key, traits.entrySites.dueRewrite);
     }
-    return removal.commit();
+    return removal.commit(2014);
 }
 
 } // namespace Settlements

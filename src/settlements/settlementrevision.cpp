@@ -122,7 +122,7 @@ std::variant<Settlement, Refusal> OpenSettlementRevision(Session &session, Settl
                                   : traits.revisionLoad.laterLineDelete))
             removal.postToTotals(line.accountCode, line.debit * -1, line.credit * -1);
     }
-    if (!removal.commit())
+    if (!removal.commit(2015))
         return Refusal{};
     return settlement;
 }

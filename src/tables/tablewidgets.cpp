@@ -4,7 +4,6 @@
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 
-#include <QLocale>
 
 namespace Tables {
 
@@ -15,9 +14,8 @@ NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 
 void NumberField::setFormat(int integerDigits, int decimals, bool allowNegative)
 {
-    m_decimals = decimals;
-    Forms::MakeAmountField(this, {integerDigits, decimals, allowNegative, false});
-    setMaxLength(integerDigits + (decimals > 0 ? decimals + 1 : 0) + (allowNegative ? 1 : 0));
+    // Amounts show their thousands points; whole numbers (counts, sheet numbers) none.
+    Forms::MakeAmountField(this, {integerDigits, decimals, allowNegative, decimals > 0});
 }
 
 namespace {
@@ -37,7 +35,7 @@ double NumberField::value() const
 
 void NumberField::setValue(double value)
 {
-    setText(QLocale(QLocale::Italian).toString(value, 'f', m_decimals).remove(QLatin1Char('.')));
+    setText(Forms::AmountFormatText(value, Forms::AmountFieldFormat(this)));
 }
 
 void NumberField::focusOutEvent(QFocusEvent *event)

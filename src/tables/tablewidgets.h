@@ -26,7 +26,6 @@ protected:
 private:
     void commit();
 
-    int m_decimals = 0;
 };
 
 } // namespace Tables

@@ -88,7 +88,7 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
     Registration registration(session, {}, registrationSites);
     if (!registration.isStarted())
         return posting(Failed);
-    Isam::File *controlFile = registration.adopt(session.yearControlFile, QStringLiteral("ct"));
+    Isam::File *controlFile = registration.adopt(session.yearControlFile, QStringLiteral("ct"), 2031);
     // Read again under the journal lock: another workstation may have posted meanwhile.
     const std::optional<YearControlRecord> control = readYearControl(session, sites.controlRead);
     if (!controlFile || !control)
@@ -118,7 +118,7 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
     registration.rewrite(*controlFile, QString(YearControlKey),
                          MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate)),
                          sites.controlWrite());
-    if (!registration.commit())
+    if (!registration.commit(2032))
         return posting(Failed);
     return posting(Posted, header.registrationNumber, int(accounts.size()));
 }

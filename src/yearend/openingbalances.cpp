@@ -109,7 +109,7 @@ bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &bala
         if (!transaction.rewrite(chart, previous.code, write, RewritePosition))
             break;
     }
-    return transaction.commit();
+    return transaction.commit(2033);
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(ChartTest, RefusalsComeInTheirOrderAndTakeNoNumber)
     EXPECT_EQ(chartCounter(), before);
 }
 
-TEST_F(ChartTest, ReservedAccountRefusalLeavesAGapInTheCodes)
+TEST_F(ChartTest, ReservedAccountRefusalUsesUpNoCode)
 {
     const QString first = registered(ChartLevel::Subaccount, "Cassa", "Costi diversi");
     struct Case {
@@ -128,7 +128,7 @@ TEST_F(ChartTest, ReservedAccountRefusalLeavesAGapInTheCodes)
         EXPECT_EQ(r.message, QString::fromUtf8(c.message));
     }
     const QString next = registered(ChartLevel::Subaccount, "Banca", "Costi diversi");
-    EXPECT_EQ(next.toInt(), first.toInt() + 3);
+    EXPECT_EQ(next.toInt(), first.toInt() + 1);
     EXPECT_FALSE(FindAccountByDescription(session(), "Mario Rossi"));
 }
 

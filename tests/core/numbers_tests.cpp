@@ -285,6 +285,14 @@ TEST(ParseItalianNumber, TypedAmounts)
     EXPECT_EQ(AmountFieldValue(QString()), 0.0);
     EXPECT_EQ(AmountFieldValue(QStringLiteral("x")), 0.0);
     EXPECT_EQ(AmountFieldValue(QStringLiteral("2,50")), 2.5);
+
+    // A negative zero is stored as 0, never as -0.
+    for (const char *zero : {"-0", "-0,00", "-,0", "-0.000,0"}) {
+        const std::optional<double> value = ParseItalianNumber(QString::fromLatin1(zero));
+        ASSERT_TRUE(value) << zero;
+        EXPECT_FALSE(std::signbit(*value)) << zero;
+        EXPECT_FALSE(std::signbit(AmountFieldValue(QString::fromLatin1(zero)))) << zero;
+    }
 }
 
 TEST(TypedAmount, EmptyIsZeroAndZeroMayShowBlank)
@@ -304,7 +312,10 @@ TEST(TypedAmount, EmptyIsZeroAndZeroMayShowBlank)
     for (const auto &c : cases)
         EXPECT_EQ(ParseTypedAmount(QString::fromLatin1(c.text)), c.expected) << c.text;
 
-    EXPECT_EQ(TypedAmountText(1234567.5), QStringLiteral("1234567,50"));
+    EXPECT_EQ(TypedAmountText(1234567.5), QStringLiteral("1.234.567,50"));
+    EXPECT_EQ(TypedAmountText(-122000033.84), QStringLiteral("-122.000.033,84"));
+    EXPECT_EQ(TypedAmountText(9999999999999.99), QStringLiteral("9.999.999.999.999,99"));
+    EXPECT_EQ(TypedAmountText(999.5), QStringLiteral("999,50"));
     EXPECT_EQ(TypedAmountText(2.675), QStringLiteral("2,68"));
     EXPECT_EQ(TypedAmountText(-0.5, ZeroShown::Blank), QStringLiteral("-0,50"));
     EXPECT_EQ(TypedAmountText(0), QStringLiteral("0,00"));

@@ -71,7 +71,7 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     window.text4->setText(QStringLiteral("Spese & bolli"));
     fill(window, QStringLiteral("conto(0)"), QStringLiteral("Spese varie"));
     fill(window, QStringLiteral("dare(0)"), QStringLiteral("1.200,5"));
-    EXPECT_EQ(control(window, QStringLiteral("dare(0)"))->text(), QStringLiteral("1200,50"));
+    EXPECT_EQ(control(window, QStringLiteral("dare(0)"))->text(), QStringLiteral("1.200,50"));
 
     // A group is not postable: a beep, and the row keeps no account.
     fill(window, QStringLiteral("conto(1)"), QStringLiteral("Crediti"));
@@ -81,7 +81,7 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     // F6 copies the debit of the row above.
     QLineEdit *credit = control(window, QStringLiteral("avere(1)"));
     pressKey(credit, Qt::Key_F6);
-    EXPECT_EQ(credit->text(), QStringLiteral("1200,50"));
+    EXPECT_EQ(credit->text(), QStringLiteral("1.200,50"));
     leave(credit);
 
     // Another page shows its own rows; going back shows the first again.

@@ -200,3 +200,31 @@ TEST_F(RevisionLoadTest, FailedDeletionLeavesTheRegistration)
     EXPECT_EQ(fileReports(), 1);
     EXPECT_EQ(everyFile(), before);
 }
+
+// A failed commit, and a file that cannot join a transaction, are reported at
+// the position of the call that met them, never at 0.
+TEST_F(GenericEntryTest, FailuresOfTheCommitAndOfAJoinTellTheirOwnPosition)
+{
+    Isam::FaultInjection::failNext(QStringLiteral("mc"), Isam::FaultInjection::Operation::Commit,
+                                   Isam::StatusDiskFull, 0);
+    GenericEntry e = entry(QStringLiteral("15/03/2024"),
+                           {{QStringLiteral("Spese varie"), QString(), 150, 0},
+                            {QStringLiteral("Cassa"), QString(), 0, 150}});
+    EXPECT_EQ(SaveGenericEntry(session, e), std::nullopt);
+    Isam::FaultInjection::clear();
+    ASSERT_FALSE(dialogs().boxes().isEmpty());
+    EXPECT_TRUE(dialogs().boxes().last().text.contains(QRegularExpression(QStringLiteral("Posizione: +2001$"))))
+        << dialogs().boxes().last().text.toStdString();
+    dialogs().clear();
+
+    // One file more than a transaction takes: its join is what fails.
+    FileTransaction transaction(session);
+    const char *codes[] = {"mc", "tt", "ia", "iv", "ic", "sd", "sf", "st", "dx", "nx", "is"};
+    for (const char *code : codes)
+        ASSERT_NE(transaction.open(QString::fromLatin1(code), 1), nullptr) << code;
+    EXPECT_EQ(transaction.open(QStringLiteral("si"), 4321), nullptr);
+    ASSERT_FALSE(dialogs().boxes().isEmpty());
+    EXPECT_TRUE(dialogs().boxes().last().text.contains(QRegularExpression(QStringLiteral("Posizione: +4321$"))))
+        << dialogs().boxes().last().text.toStdString();
+    EXPECT_FALSE(transaction.commit(1));
+}

@@ -138,3 +138,70 @@ TEST(RichText, TextThatIsNoRtfIsTakenAsPlainText)
     EXPECT_TRUE(RichText::FromRtf(QStringLiteral("{\\rtf1 {\\b uno} due}} tre"), document));
     EXPECT_EQ(document.toPlainText(), QStringLiteral("uno due tre"));
 }
+
+// Font names come back as they were, whatever characters they hold: outside
+// the code page, the table's own ";" and braces, blanks at either end.
+TEST(RichText, EveryFontNameComesBackUnchanged)
+{
+    const QStringList names{QStringLiteral("Arial"),
+                            QStringLiteral("Noto Sans CJK 日本語"),
+                            QStringLiteral("Ελληνικά"),
+                            QStringLiteral("Uno;Due"),
+                            QStringLiteral("Graffe {x} \\ y"),
+                            QStringLiteral(" Spazi "),
+                            QStringLiteral("Città €"),
+                            QStringLiteral(";")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("prima"), format(name, 10));
+        cursor.insertText(QStringLiteral("dopo"), format(QStringLiteral("Arial"), 12, true));
+        const QString rtf = RichText::ToRtf(document);
+        QTextDocument read;
+        ASSERT_TRUE(RichText::FromRtf(rtf, read));
+        expectSameRuns(runsOf(read), runsOf(document));
+        EXPECT_EQ(RichText::ToRtf(read), rtf);
+    }
+}
+
+// What is not text never becomes text: a broken hex escape inserts nothing
+// (no NUL), and the payload of \bin is passed over whatever bytes it holds.
+TEST(RichText, BrokenEscapesAndBinaryPayloadsGiveNoText)
+{
+    const struct {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {"{\\rtf1 a\\'zzb}", "azzb"},
+        {"{\\rtf1 a\\'4}", "a"},
+        {"{\\rtf1 a\\'e0b}", "a\xc3\xa0" "b"},
+        {"{\\rtf1 a\\bin5 x}{\\}b}", "ab"},
+        {"{\\rtf1 a{\\bin4 \\'zz}b}", "ab"},
+        {"{\\rtf1 a\\bin0 b}", "ab"},
+        {"{\\rtf1 a\\bin99 xy}", "a"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        ASSERT_TRUE(RichText::FromRtf(QString::fromUtf8(c.rtf), document)) << c.rtf;
+        EXPECT_EQ(document.toPlainText(), QString::fromUtf8(c.text)) << c.rtf;
+        EXPECT_FALSE(document.toPlainText().contains(QChar(0))) << c.rtf;
+    }
+}
+
+// Notes of many formatting runs come back run for run.
+TEST(RichText, ManyRunsComeBackRunForRun)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    for (int i = 0; i < 2000; ++i)
+        cursor.insertText(QStringLiteral("parola%1 ").arg(i),
+                          format(QStringLiteral("Arial"), 10, i % 2 == 0));
+    const QString rtf = RichText::ToRtf(document);
+    QTextDocument read;
+    ASSERT_TRUE(RichText::FromRtf(rtf, read));
+    const QList<TextRun> runs = runsOf(read);
+    ASSERT_EQ(runs.size(), 2000);
+    expectSameRuns(runs, runsOf(document));
+    EXPECT_EQ(RichText::ToRtf(read), rtf);
+}

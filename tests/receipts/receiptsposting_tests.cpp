@@ -97,6 +97,30 @@ TEST_F(ReceiptsTest, ExemptRowsWriteTheirVatRecordButNoVatLine)
     EXPECT_EQ(vat[0].rateText, QStringLiteral(" 0"));
 }
 
+// A counter-account whose rows cancel out still gets its line, with 0: the
+// day's lines name every counter-account typed.
+TEST_F(ReceiptsTest, ACounterAccountWhoseRowsCancelGetsALineWithZero)
+{
+    VatDocument doc = receipts({{"Vendite negozio", 100, "22", 22},
+                                {"Vendite bar", 30, "10", 3},
+                                {"Vendite negozio", -100, "22", -22}},
+                               33);
+    ASSERT_TRUE(SaveDailyReceipts(session, doc, SaveUse::NewReceipts).registrationNumber);
+    const auto lines = journalLines();
+    ASSERT_EQ(lines.size(), 4);
+    const struct {
+        QString account;
+        double debit;
+        double credit;
+    } expected[] = {{Cash, 33, 0}, {Shop, 0, 0}, {Bar, 0, 30}, {QString(ReceiptsVatAccount), 0, 3}};
+    for (int i = 0; i < 4; ++i) {
+        const JournalLineRecord &line = lines[i].second;
+        EXPECT_EQ(line.accountCode, expected[i].account) << i;
+        EXPECT_DOUBLE_EQ(line.debit, expected[i].debit) << i;
+        EXPECT_DOUBLE_EQ(line.credit, expected[i].credit) << i;
+    }
+}
+
 // Each refusal names its field, and nothing at all is written.
 struct RefusalCase {
     const char *name;

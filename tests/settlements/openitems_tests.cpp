@@ -178,7 +178,7 @@ TEST_F(OpenItems, PartiesAndAccountsAreAcceptedByKind)
     InvoiceRows rows;
     addCustomerDues();
     ASSERT_EQ(FillRowFromOpenItem(session, Kind::Collection, "00000001", rows), 0);
-    EXPECT_EQ(rows[0], (InvoiceRow{"12", "10/01/2024", "1234,50", "", "10/03/2024"}));
+    EXPECT_EQ(rows[0], (InvoiceRow{"12", "10/01/2024", "1.234,50", "", "10/03/2024"}));
     EXPECT_FALSE(FindParty(session, Kind::Collection, "Bianchi Srl"));
     EXPECT_TRUE(FindParty(session, Kind::Payment, "Bianchi Srl"));
     EXPECT_TRUE(FindParty(session, Kind::Payment, "Gialli agente"));

@@ -232,6 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO", "Errore", F::InvoiceAmount,
                     2},
+        // 110 - 10 balances the 100 collected, yet only the 110 would reach
+        // the party's side.
+        RefusalCase{"NegativeRowAmount",
+                    [](Settlement &s) {
+                        s.rows[0].amountText = "110";
+                        s.rows[1].amountText = "-10";
+                    },
+                    "L'importo inserito non è valido", "Errore", F::InvoiceAmount, 1},
         RefusalCase{"OneCentShort", [](Settlement &s) { s.rows[1].amountText = "39,99"; }, " .01",
                     "SBILANCIO", F::None, -1},
         RefusalCase{"NoRows",

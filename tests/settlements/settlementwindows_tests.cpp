@@ -429,6 +429,36 @@ TEST_F(SettlementWindowsTest, TheRemovalWindowsDeleteOnlyTheChosenCreditNotes)
     }
 }
 
+// A removal that fails says so and keeps the window and the choice, so the
+// user may try again or close it.
+TEST_F(SettlementWindowsTest, AFailedRemovalSaysSoAndTheWindowStays)
+{
+    for (const Side &side : sides()) {
+        SCOPED_TRACE(side.party.toStdString());
+        addDue(side, "00000001", side.partyCode, "000021", -10, "20240410");
+        auto window = removalWindow(session, side.kind, side.partyCode);
+        window->show();
+        clickLine(window->List1, 0);
+        dialogs().clear();
+        Isam::FaultInjection::failNext(side.dueFile,
+                                       Isam::FaultInjection::Operation::Delete,
+                                       Isam::StatusDiskError, 0);
+        window->command1->click();
+        Isam::FaultInjection::clear();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->result(), 0);
+        ASSERT_FALSE(dialogs().boxes().isEmpty());
+        EXPECT_EQ(dialogs().boxes().last().text,
+                  "Le note di credito selezionate non sono state eliminate.");
+        EXPECT_EQ(dueKeys(side), QStringList({"00000001"}));
+
+        window->command1->click();  // tried again, it goes through
+        EXPECT_EQ(window->result(), QDialog::Accepted);
+        EXPECT_TRUE(dueKeys(side).isEmpty());
+        dialogs().clear();
+    }
+}
+
 // No handler runs on a window that is closing: a refused value in the field
 // that has the focus neither beeps nor shows a box.
 TEST_F(SettlementWindowsTest, WindowsCloseWithARefusedValueInTheFocusedField)

@@ -1,5 +1,7 @@
 #include "shellfixture.h"
 
+#include "forms/amountfield.h"
+#include "forms/captionwidth.h"
 #include "forms/fieldrules.h"
 #include "shell/menutable.h"
 
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionTitleBar>
 
 using namespace Shell;
 
@@ -285,6 +288,102 @@ TEST_F(WindowCatalogueTest, EveryTextFieldKeepsItsLengthAndRefusesControlCharact
         });
         dialogs().clear();
     }
+}
+
+// No window's caption is cut in its title bar: a child window's frame leaves
+// its caption the room the caption's text takes, a top-level window is as
+// wide as its caption needs.
+TEST_F(WindowCatalogueTest, EveryWindowIsAsWideAsItsCaptionNeeds)
+{
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            SCOPED_TRACE(command.windowName.toStdString() + ": "
+                         + window->windowTitle().toStdString());
+            EXPECT_FALSE(window->windowTitle().isEmpty());
+            auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            const QWidget *frame = sub ? static_cast<QWidget *>(sub) : window;
+            EXPECT_GE(frame->width(), Forms::CaptionFrameWidth(*window));
+            if (sub) {
+                // What the frame's own style leaves for the caption.
+                QStyleOptionTitleBar option;
+                option.initFrom(sub);
+                option.text = window->windowTitle();
+                option.titleBarFlags = sub->windowFlags();
+                option.subControls = QStyle::SC_All;
+                option.rect = QRect(0, 0, sub->width(),
+                                    sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+                const QRect label = sub->style()->subControlRect(
+                    QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, sub);
+                QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+                bold.setBold(true);
+                EXPECT_GE(label.width(), QFontMetrics(bold).horizontalAdvance(window->windowTitle()));
+            }
+            if (QPushButton *cancel = cancelButton(window))
+                cancel->click();
+            else
+                window->close();
+        });
+        dialogs().clear();
+    }
+}
+
+// Every amount field of every window shows the thousands points however the
+// amount was typed, takes no more integer digits than its form allows and
+// never shows an amount other than the one typed.
+TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
+{
+    int amountFields = 0;
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            for (QLineEdit *field : typableFields(window)) {
+                if (!Forms::IsAmountField(field))
+                    continue;
+                SCOPED_TRACE(command.windowName.toStdString() + ": "
+                             + field->objectName().toStdString());
+                const Forms::AmountFormat format = Forms::AmountFieldFormat(field);
+                if (format.decimals == 0 || !format.thousandsPoints)
+                    continue;
+                ++amountFields;
+                // The largest amount of the field, typed without points.
+                const QString digits(format.integerDigits, u'9');
+                const QString typed = digits + QStringLiteral(",99");
+                const QString shown = Forms::AmountFormatText(std::stod(digits.toStdString()) + 0.99,
+                                                              format);
+                // Typed without points, with them, and with one digit too many.
+                for (const QString &keys : {typed, shown, digits + QStringLiteral("9,5")}) {
+                    field->setFocus(Qt::TabFocusReason);
+                    field->clear();
+                    for (QChar c : keys)
+                        pressKey(field, 0, QString(c));
+                    EXPECT_LE(std::count_if(field->text().cbegin(), field->text().cend(),
+                                            [](QChar c) { return c.isDigit(); }),
+                              format.integerDigits + format.decimals)
+                        << "typed " << keys.toStdString();
+                    if (!Forms::FitsAmountFormat(field->text(), format))
+                        ADD_FAILURE() << "holds " << field->text().toStdString();
+                }
+                // What the field shows when it is left by Tab (the window's own
+                // handler and the field's both run).
+                if (format.integerDigits < 4)
+                    continue;
+                field->setFocus(Qt::TabFocusReason);
+                field->clear();
+                for (QChar c : QStringLiteral("1234,5"))
+                    pressKey(field, 0, QString(c));
+                pressKey(field, Qt::Key_Tab);
+                settle();
+                if (!field->text().isEmpty())
+                    EXPECT_EQ(field->text(), QStringLiteral("1.234,50"));
+                dialogs().clear();
+            }
+            if (QPushButton *cancel = cancelButton(window))
+                cancel->click();
+            else
+                window->close();
+        });
+        dialogs().clear();
+    }
+    EXPECT_GT(amountFields, 5);
 }
 
 } // namespace

@@ -81,6 +81,24 @@ QString escaped(const QString &text)
     return out;
 }
 
+// A font name for the font table, where ';' ends the name and blanks at its
+// ends would be taken for layout: both written as hex escapes.
+QString escapedFontName(const QString &name)
+{
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool endBlank = c == QLatin1Char(' ')
+            && (i == 0 || i == name.size() - 1 || name.left(i).trimmed().isEmpty()
+                || name.mid(i).trimmed().isEmpty());
+        if (c == QLatin1Char(';') || endBlank)
+            out += QStringLiteral("\\'%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += escaped(QString(c));
+    }
+    return out;
+}
+
 QString fontFamily(const QTextCharFormat &format, const QFont &fallback)
 {
     const QStringList families = format.fontFamilies().toStringList();
@@ -174,7 +192,12 @@ public:
     void build(QTextDocument &document) const
     {
         document.clear();
+        // One edit for the whole content: the document lays out and signals
+        // once, not once per run (which grows with the runs before it).
+        const bool undo = document.isUndoRedoEnabled();
+        document.setUndoRedoEnabled(false);
         QTextCursor cursor(&document);
+        cursor.beginEditBlock();
         QList<Paragraph> paragraphs = m_paragraphs;
         // The last paragraph mark ends the last paragraph; it opens none.
         if (paragraphs.size() > 1 && paragraphs.last().runs.isEmpty() && m_endsWithMark)
@@ -192,6 +215,8 @@ public:
             for (const Run &run : p.runs)
                 cursor.insertText(run.text, charFormat(run.chars, document));
         }
+        cursor.endEditBlock();
+        document.setUndoRedoEnabled(undo);
     }
 
 private:
@@ -210,15 +235,40 @@ private:
             m_stack.removeLast();
     }
 
+    // A font name ends at a ';' typed as such; blanks typed at its ends are
+    // layout, escaped ones are part of it.
     void commitFont()
     {
-        QString name = m_fontName.trimmed();
-        if (name.endsWith(QLatin1Char(';')))
-            name.chop(1);
+        qsizetype first = 0;
+        qsizetype last = m_fontName.size();
+        auto layoutBlank = [&](qsizetype i) {
+            return m_fontName.at(i).isSpace() && !m_fontNameKept.at(i);
+        };
+        while (first < last && layoutBlank(first))
+            ++first;
+        while (last > first && layoutBlank(last - 1))
+            --last;
         if (m_fontNumber >= 0)
-            m_fonts.insert(m_fontNumber, name.trimmed());
+            m_fonts.insert(m_fontNumber, m_fontName.mid(first, last - first));
         m_fontName.clear();
+        m_fontNameKept.clear();
         m_fontNumber = -1;
+    }
+
+    // A character of a font name: `kept` when it came escaped (never a
+    // terminator, never layout).
+    void fontNameCharacter(QChar c, bool kept)
+    {
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        if (c == QLatin1Char(';') && !kept) {
+            commitFont();
+            return;
+        }
+        m_fontName += c;
+        m_fontNameKept.append(kept);
     }
 
     void character(QChar c)
@@ -227,9 +277,7 @@ private:
         case Destination::Skip:
             return;
         case Destination::FontTable:
-            m_fontName += c;
-            if (c == QLatin1Char(';'))
-                commitFont();
+            fontNameCharacter(c, false);
             return;
         case Destination::ColourTable:
             if (c == QLatin1Char(';')) {
@@ -295,20 +343,41 @@ private:
         if (c == QLatin1Char('*')) {
             state().destination = Destination::Skip;
         } else if (c == QLatin1Char('\'')) {
-            const bool ok = m_pos + 2 <= m_text.size();
-            const uint byte = ok ? m_text.mid(m_pos, 2).toUInt(nullptr, 16) : 0;
-            m_pos = qMin(m_pos + 2, int(m_text.size()));
-            if (ok)
-                character(fromCp1252(uchar(byte)));
+            // Two hex digits make the byte; fewer make nothing, and what
+            // follows them is read as it stands.
+            int digits = 0;
+            while (digits < 2 && m_pos + digits < m_text.size()
+                   && isHexDigit(m_text.at(m_pos + digits)))
+                ++digits;
+            const QString hex = m_text.mid(m_pos, digits);
+            m_pos += digits;
+            if (digits == 2)
+                escapedCharacter(fromCp1252(uchar(hex.toUInt(nullptr, 16))));
         } else if (c == QLatin1Char('~')) {
             character(QChar(0x00A0));
         } else if (c == QLatin1Char('_')) {
             character(QLatin1Char('-'));
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
-            character(c);
+            escapedCharacter(c);
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             newParagraph();
         }
+    }
+
+    static bool isHexDigit(QChar c)
+    {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    }
+
+    // A character written as an escape: in a font name it is part of the name.
+    void escapedCharacter(QChar c)
+    {
+        if (state().destination == Destination::FontTable)
+            fontNameCharacter(c, true);
+        else
+            character(c);
     }
 
     void newParagraph()
@@ -325,6 +394,18 @@ private:
         GroupState &s = state();
         CharState &chars = s.chars;
         const bool on = !parameter || *parameter != 0;
+        if (word == QLatin1String("bin")) {
+            // Binary data of the given length: never text, whatever its bytes.
+            m_pos = int(qMin<qsizetype>(m_text.size(), m_pos + qint64(qMax(0, parameter.value_or(0)))));
+            return;
+        }
+        if (word == QLatin1String("u") && parameter
+            && (s.destination == Destination::FontTable || s.destination == Destination::Text)) {
+            const int code = *parameter < 0 ? *parameter + 65536 : *parameter;
+            escapedCharacter(QChar(char16_t(code)));
+            m_pendingSkip = s.unicodeSkip;
+            return;
+        }
         if (word == QLatin1String("fonttbl")) {
             s.destination = Destination::FontTable;
         } else if (word == QLatin1String("colortbl")) {
@@ -377,10 +458,6 @@ private:
             chars.colour = parameter.value_or(0);
         } else if (word == QLatin1String("uc")) {
             s.unicodeSkip = qMax(0, parameter.value_or(1));
-        } else if (word == QLatin1String("u") && parameter) {
-            const int code = *parameter < 0 ? *parameter + 65536 : *parameter;
-            character(QChar(char16_t(code)));
-            m_pendingSkip = s.unicodeSkip;
         } else if (word == QLatin1String("tab")) {
             character(QLatin1Char('\t'));
         } else if (word == QLatin1String("line")) {
@@ -449,6 +526,7 @@ private:
     QList<GroupState> m_stack;
     QHash<int, QString> m_fonts;
     QString m_fontName;
+    QList<bool> m_fontNameKept;
     int m_fontNumber = -1;
     QList<QColor> m_colours;
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -506,7 +584,7 @@ QString ToRtf(const QTextDocument &document)
         fonts.append(fallback.family());
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
-        rtf += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(escaped(fonts.at(i)));
+        rtf += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(escapedFontName(fonts.at(i)));
     rtf += QStringLiteral("}\n{\\colortbl ;");
     for (const QColor &c : colours)
         rtf += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
