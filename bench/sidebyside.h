@@ -57,9 +57,17 @@ inline QByteArray formatted(double ms)
 }
 
 // Runs both sides once untimed, then alternately; prints the line and answers
-// whether the ratio is within the aim.
+// whether the ratio is within the aim. BENCH_SIDE=program (or limit) runs that
+// side alone, for a profiler or a system-call count.
 inline bool run(const Operation &operation)
 {
+    const QByteArray side = qgetenv("BENCH_SIDE");
+    if (!side.isEmpty()) {
+        const auto &alone = side == "limit" ? operation.limit : operation.program;
+        for (int i = 0; i < iterationsOf(operation); ++i)
+            timedMs(side == "limit" ? std::function<void()>() : operation.prepare, alone);
+        return true;
+    }
     timedMs(operation.prepare, operation.program);
     timedMs({}, operation.limit);
     std::vector<double> program, limit;
