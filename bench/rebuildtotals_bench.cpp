@@ -59,8 +59,9 @@ struct RebuildFixture {
         }
         transaction.commit();
 
-        Bench::writeJournal(session, JournalLines, customerCode,
-                            [](int) { return QString(SundryRevenuesAccount); });
+        Bench::writeJournal(
+            session, JournalLines, [](int r) { return customerCode(r % Customers); },
+            [](int) { return QString(SundryRevenuesAccount); });
         WriteRecord(session.counterFile, QStringLiteral("mc"), CounterRecord{JournalLines, QString()},
                     Isam::PutMode::Write);
     }
