@@ -322,6 +322,42 @@ bool isIdle(sqlite3 *db)
     return true;
 }
 
+// The description of a file as last read, while its ".ISM" is unchanged:
+// parsing it again at every open costs more than the open itself.
+std::optional<Description> describedAs(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    struct Known {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        Description description;
+    };
+    static std::mutex mutex;
+    static std::map<QString, Known> known;
+    {
+        const std::lock_guard guard(mutex);
+        const auto found = known.find(path);
+        if (found != known.end() && found->second.device == info.st_dev
+            && found->second.inode == info.st_ino && found->second.size == info.st_size
+            && found->second.modified.tv_sec == info.st_mtim.tv_sec
+            && found->second.modified.tv_nsec == info.st_mtim.tv_nsec)
+            return found->second.description;
+    }
+    std::optional<Description> description = readDescription(path);
+    if (description) {
+        const std::lock_guard guard(mutex);
+        if (known.size() > 256)
+            known.clear();
+        known.insert_or_assign(path, Known{info.st_dev, info.st_ino, info.st_size, info.st_mtim,
+                                           *description});
+    }
+    return description;
+}
+
 } // namespace
 
 std::optional<FileIdentity> FileIdentity::of(const QString &path)
@@ -349,7 +385,7 @@ Status FileImpl::open(const QString &baseName)
     const DiskFiles files = findDiskFiles(baseName);
     if (files.description.isEmpty() || files.data.isEmpty())
         return StatusDosError;
-    const auto description = readDescription(files.description);
+    const auto description = describedAs(files.description);
     if (!description)
         return StatusDiskError;
 
