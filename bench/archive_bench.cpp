@@ -1,7 +1,7 @@
-// Backup and restore of a company-year whose journal holds 100,000 lines: what
-// a bookkeeper waits for after "OK" in "Backup archivi" and "Ripristino archivi".
-// The limit beside them: the same files zipped as they lie on disk, without the
-// consistent copies and without the swap through a staging folder.
+// The backup of a company-year whose journal holds 100,000 lines: what
+// a bookkeeper waits for after "OK" in "Backup archivi".
+// The limit beside it: zip -6 of the same files as they lie on disk, without
+// the consistent copies.
 #include "archives/backup.h"
 #include "archives/restore.h"
 #include "core/catalogue.h"
@@ -15,7 +15,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "journalfixture.h"
+#include "sidebyside.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <cstdio>
 
 namespace {
 
@@ -36,76 +43,50 @@ struct ArchiveFixture {
         choice.companyCode = session.companyCode;
         choice.year = session.workingYear;
 
-        Isam::File journal;
-        OpenJournalFile(session, journal);
-        const QDate first(2024, 1, 2);
-        const int registrations = JournalLines / 2;
-        for (int r = 0; r < registrations; ++r) {
-            JournalRegistration registration;
-            registration.kind = QString(EntryKind::GenericEntry);
-            registration.registrationNumber = 2 * r + 1;
-            registration.registrationDate = first.addDays(r * 360 / registrations);
-            const double amount = 10 + (r % 5000) * 1.37;
-            const QString text = QStringLiteral("Movimento di prova n. %1").arg(r + 1);
-            WriteRecord(journal, JournalLineKey(2 * r + 1),
-                        JournalLine(registration, QStringLiteral("00010"), amount, 0, text),
-                        Isam::PutMode::Insert);
-            WriteRecord(journal, JournalLineKey(2 * r + 2),
-                        JournalLine(registration, QStringLiteral("00009"), 0, amount, text),
-                        Isam::PutMode::Insert);
-        }
-        journal.flush();
-        CloseJournalFile(session, journal);
+        Bench::writeJournal(session, JournalLines,
+                            [](int) { return QStringLiteral("00010"); },
+                            [](int) { return QStringLiteral("00009"); });
     }
 
     QString archive() const { return target.filePath(QStringLiteral("backup.zip")); }
 };
 
-ArchiveFixture &fixture()
+// The limit: zip -6 of the same files as they lie on disk.
+bool plainZip(const ArchiveFixture &f, const QStringList &files)
 {
-    static ArchiveFixture f;
-    return f;
-}
-
-void BM_Backup(benchmark::State &state)
-{
-    ArchiveFixture &f = fixture();
-    for (auto _ : state) {
-        if (Archives::RunBackup(f.session, f.choice, f.archive(), false, {}) != Archive::Ok)
-            state.SkipWithError("backup failed");
-    }
-    state.counters["MB"] = QFileInfo(f.archive()).size() / 1e6;
-}
-BENCHMARK(BM_Backup)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-void BM_PlainZipLimit(benchmark::State &state)
-{
-    ArchiveFixture &f = fixture();
-    QList<Archive::Entry> entries;
-    for (const QString &file : Archives::MatchBackupFiles(f.session.programFolder,
-                                                          Archives::BackupPatterns(f.choice)))
-        entries.append({file, Archives::StoredEntryName(file)});
     const QString plain = f.target.filePath(QStringLiteral("plain.zip"));
-    for (auto _ : state) {
-        if (Archive::WriteArchive(plain, entries, false, {}) != Archive::Ok)
-            state.SkipWithError("zip failed");
-    }
+    QFile::remove(plain);
+    QStringList arguments{QStringLiteral("-6"), QStringLiteral("-q"), plain};
+    for (const QString &file : files)
+        arguments.append(QDir(f.session.programFolder).relativeFilePath(file));
+    QProcess zip;
+    zip.setWorkingDirectory(f.session.programFolder);
+    zip.start(QStringLiteral("zip"), arguments);
+    return zip.waitForFinished(-1) && zip.exitCode() == 0;
 }
-BENCHMARK(BM_PlainZipLimit)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-void BM_Restore(benchmark::State &state)
-{
-    ArchiveFixture &f = fixture();
-    Archives::RunBackup(f.session, f.choice, f.archive(), false, {});
-    Archives::RestoreChoice choice;
-    choice.archivePath = f.archive();
-    for (auto _ : state) {
-        if (Archives::RunRestore(f.session, choice, {}) != Archives::RestoreResult::Restored)
-            state.SkipWithError("restore failed");
-    }
-}
-BENCHMARK(BM_Restore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ArchiveFixture f;
+    const QStringList files = Archives::MatchBackupFiles(f.session.programFolder,
+                                                         Archives::BackupPatterns(f.choice));
+    qint64 bytes = 0;
+    for (const QString &file : files)
+        bytes += QFileInfo(file).size();
+    std::printf("# backup of %lld files, %.1f MB\n", qlonglong(files.size()), bytes / 1e6);
+    bool failed = false;
+    const bool withinAim = Bench::run({"backup", 1.5, 5,
+        [&] {
+            failed = Archives::RunBackup(f.session, f.choice, f.archive(), false, {}) != Archive::Ok
+                || failed;
+        },
+        [&] { failed = !plainZip(f, files) || failed; }});
+    if (failed) {
+        std::fprintf(stderr, "a backup failed\n");
+        return 2;
+    }
+    return withinAim ? 0 : 1;
+}

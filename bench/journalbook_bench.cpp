@@ -1,5 +1,6 @@
 // The official journal book of a year's journal, printed to PDF: what a
-// bookkeeper waits for after "OK" in "Stampa giornale di contabilità".
+// bookkeeper waits for after "OK" in "Stampa giornale di contabilità", beside
+// QPdfWriter drawing the same pages.
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/parameters.h"
@@ -14,13 +15,19 @@
 #include <QApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <cstdio>
+
+#include "journalfixture.h"
+#include "sidebyside.h"
 
 namespace {
 
-constexpr int JournalLines = 100000;
+// Enough pages that the book's own costs show; few enough for minutes.
+constexpr int JournalLines = 20000;
 
 // Answers the PDF printer's file question and keeps every box quiet.
 class BenchDialogs final : public Ui::Dialogs {
@@ -61,72 +68,48 @@ struct BookFixture {
         session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
         session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
 
-        Isam::File journal;
-        OpenJournalFile(session, journal);
-        const QDate first(2024, 1, 2);
-        const int registrations = JournalLines / 2;
-        for (int r = 0; r < registrations; ++r) {
-            JournalRegistration registration;
-            registration.kind = QString(EntryKind::GenericEntry);
-            registration.registrationNumber = 2 * r + 1;
-            registration.registrationDate = first.addDays(r * 360 / registrations);
-            registration.documentNumber = QString::number(r % 999 + 1);
-            const double amount = 10 + (r % 5000) * 1.37;
-            const QString text = QStringLiteral("Movimento di prova n. %1").arg(r + 1);
-            WriteRecord(journal, JournalLineKey(2 * r + 1),
-                        JournalLine(registration, QStringLiteral("00010"), amount, 0, text),
-                        Isam::PutMode::Insert);
-            WriteRecord(journal, JournalLineKey(2 * r + 2),
-                        JournalLine(registration, QStringLiteral("00009"), 0, amount, text),
-                        Isam::PutMode::Insert);
-        }
-        journal.flush();
-        CloseJournalFile(session, journal);
+        Bench::writeJournal(session, JournalLines,
+                            [](int) { return QStringLiteral("00010"); },
+                            [](int) { return QStringLiteral("00009"); });
     }
 };
 
-void BM_JournalBookToPdf(benchmark::State &state)
+Journal::JournalBookOptions yearBook()
 {
-    static BookFixture fixture;
-    auto dialogs = std::make_unique<BenchDialogs>();
-    dialogs->pdfPath = fixture.dir.filePath(QStringLiteral("giornale.pdf"));
-    BenchDialogs *installed = dialogs.get();
-    auto previous = Ui::installDialogs(std::move(dialogs));
-    Print::engine().setCurrentPrinter(Print::pdfPrinterName());
-
     Journal::JournalBookOptions options;
     options.startYmd = QStringLiteral("20240101");
     options.endYmd = QStringLiteral("20241231");
     options.pageNumbering = Journal::PageNumbering::YearAndPage;
-    Journal::JournalBookOutcome outcome;
-    for (auto _ : state) {
-        outcome = Journal::PrintJournalBook(fixture.session, options);
-        if (!outcome.printed)
-            state.SkipWithError("PDF not written");
-    }
-    state.counters["lines"] = outcome.linesPrinted;
-    state.counters["pages"] = outcome.lastPageNumber;
-    state.counters["MB"] = QFileInfo(installed->pdfPath).size() / 1e6;
-    Ui::installDialogs(std::move(previous));
+    return options;
 }
-BENCHMARK(BM_JournalBookToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same book built for the preview only (the preview window is not shown):
-// the journal scan and the lines, without the PDF.
-void BM_JournalBookDocument(benchmark::State &state)
+// The limit: QPdfWriter drawing the book's own pages, line under line, in the
+// same font and size, with nothing read or laid out.
+bool drawPages(const Print::PrintDocument &document, const QString &path)
 {
-    static BookFixture fixture;
-    auto previous = Ui::installDialogs(std::make_unique<BenchDialogs>());
-    Journal::JournalBookOptions options;
-    options.startYmd = QStringLiteral("20240101");
-    options.endYmd = QStringLiteral("20241231");
-    options.preview = true;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Journal::PrintJournalBook(fixture.session, options));
-    state.counters["pages"] = Print::engine().document().pageCount();
-    Ui::installDialogs(std::move(previous));
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setPointSizeF(document.settings().fontSize > 0 ? document.settings().fontSize : 10);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &writer);
+    const double left = 10 / 25.4 * 1200;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        double y = 10 / 25.4 * 1200 + metrics.ascent();
+        for (const QString &line : document.page(p)) {
+            painter.drawText(QPointF(left, y), line);
+            y += metrics.lineSpacing();
+        }
+    }
+    return painter.end();
 }
-BENCHMARK(BM_JournalBookDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -135,8 +118,27 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BookFixture fixture;
+    auto dialogs = std::make_unique<BenchDialogs>();
+    dialogs->pdfPath = fixture.dir.filePath(QStringLiteral("giornale.pdf"));
+    auto previous = Ui::installDialogs(std::move(dialogs));
+    Print::engine().setCurrentPrinter(Print::pdfPrinterName());
+
+    // The pages the limit draws: the same book, built for the preview.
+    Journal::JournalBookOptions preview = yearBook();
+    preview.preview = true;
+    Journal::PrintJournalBook(fixture.session, preview);
+    const Print::PrintDocument document = Print::engine().document();
+    const QString plainPath = fixture.dir.filePath(QStringLiteral("limite.pdf"));
+
+    bool failed = document.pageCount() == 0;
+    const bool withinAim = Bench::run({"journal book 20k lines PDF", 1.2, 5,
+        [&] { failed = !Journal::PrintJournalBook(fixture.session, yearBook()).printed || failed; },
+        [&] { failed = !drawPages(document, plainPath) || failed; }});
+    Ui::installDialogs(std::move(previous));
+    if (failed) {
+        std::fprintf(stderr, "a PDF was not written\n");
+        return 2;
+    }
+    return withinAim ? 0 : 1;
 }

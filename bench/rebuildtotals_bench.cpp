@@ -11,11 +11,15 @@
 #include "ledger/runningtotals.h"
 #include "platform/isam/isam.h"
 
+#include "journalfixture.h"
+#include "sidebyside.h"
+
 #include <QCoreApplication>
 #include <QDate>
+
+#include <cstdio>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
@@ -43,6 +47,8 @@ struct RebuildFixture {
         session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
         session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
         session.yearControlFile.open(DataFileName(session, QStringLiteral("ct")));
+        Isam::Transaction transaction;
+        transaction.enlist(session.accountFile);
         for (int i = 0; i < Customers; ++i) {
             AccountRecord customer = AccountRecord::fields().blank();
             customer.description = QStringLiteral("Cliente %1").arg(i);
@@ -51,27 +57,11 @@ struct RebuildFixture {
             customer.accountNumber = CustomersAccount;
             WriteRecord(session.accountFile, customerCode(i), customer, Isam::PutMode::Insert);
         }
+        transaction.commit();
 
-        Isam::File journal;
-        OpenJournalFile(session, journal);
-        const QDate first(2024, 1, 2);
-        const int registrations = JournalLines / 2;
-        for (int r = 0; r < registrations; ++r) {
-            JournalRegistration registration;
-            registration.kind = QString(EntryKind::GenericEntry);
-            registration.registrationNumber = 2 * r + 1;
-            registration.registrationDate = first.addDays(r * 360 / registrations);
-            const double amount = 10 + (r % 5000) * 1.37;
-            const QString text = QStringLiteral("Movimento di prova n. %1").arg(r + 1);
-            WriteRecord(journal, JournalLineKey(2 * r + 1),
-                        JournalLine(registration, customerCode(r % Customers), amount, 0, text),
-                        Isam::PutMode::Insert);
-            WriteRecord(journal, JournalLineKey(2 * r + 2),
-                        JournalLine(registration, QString(SundryRevenuesAccount), 0, amount, text),
-                        Isam::PutMode::Insert);
-        }
-        journal.flush();
-        CloseJournalFile(session, journal);
+        Bench::writeJournal(
+            session, JournalLines, [](int r) { return customerCode(r % Customers); },
+            [](int) { return QString(SundryRevenuesAccount); });
         WriteRecord(session.counterFile, QStringLiteral("mc"), CounterRecord{JournalLines, QString()},
                     Isam::PutMode::Write);
     }
@@ -87,67 +77,54 @@ struct RebuildFixture {
                           QString(), account, &code)
                == Isam::StatusOk)
             all.append({code, account});
+        Isam::Transaction transaction;
+        transaction.enlist(session.accountFile);
         for (auto &[entryCode, entry] : all) {
             entry.progressiveDebit = 1;
             WriteRecord(session.accountFile, entryCode, entry, Isam::PutMode::Update);
         }
+        transaction.commit();
     }
 };
 
-RebuildFixture &fixture()
-{
-    static RebuildFixture f;
-    return f;
-}
-
-void RebuildRunningTotals100k(benchmark::State &state)
-{
-    RebuildFixture &f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.spoilTotals();
-        state.ResumeTiming();
-        if (!Ledger::RebuildRunningTotals(f.session))
-            state.SkipWithError("rebuild failed");
-    }
-    state.SetItemsProcessed(state.iterations() * JournalLines);
-}
-BENCHMARK(RebuildRunningTotals100k)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The limit: open the journal's database, sum per account, close.
-void SqliteGroupBy100k(benchmark::State &state)
+void groupBy(RebuildFixture &f, const QByteArray &path)
 {
-    RebuildFixture &f = fixture();
-    const QByteArray path =
-        Isam::diskFileName(DataFileName(f.session, QStringLiteral("mc")), QStringLiteral(".ISD"))
-            .toLocal8Bit();
-    for (auto _ : state) {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT f5, total(f6), total(f7) FROM records "
-                           "WHERE substr(f1, 1, 4) = '2024' GROUP BY f5",
-                           -1, &statement, nullptr);
-        int accounts = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ++accounts;
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        if (accounts != Customers + 1)
-            state.SkipWithError("unexpected accounts");
-    }
-    state.SetItemsProcessed(state.iterations() * JournalLines);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT f5, total(f6), total(f7) FROM records "
+                       "WHERE substr(f1, 1, 4) = '2024' GROUP BY f5",
+                       -1, &statement, nullptr);
+    int accounts = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ++accounts;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (accounts != Customers + 1)
+        std::fprintf(stderr, "unexpected accounts: %d\n", accounts);
+    Q_UNUSED(f);
 }
-BENCHMARK(SqliteGroupBy100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    RebuildFixture f;
+    const QByteArray path =
+        Isam::diskFileName(DataFileName(f.session, QStringLiteral("mc")), QStringLiteral(".ISD"))
+            .toLocal8Bit();
+    bool failed = false;
+    // Every run finds the whole chart to write again.
+    const bool withinAim = Bench::run({"running-totals rebuild 100k", 2.0, 15,
+        [&] { failed = !Ledger::RebuildRunningTotals(f.session) || failed; },
+        [&] { groupBy(f, path); },
+        [&] { f.spoilTotals(); }});
+    if (failed) {
+        std::fprintf(stderr, "the rebuild failed\n");
+        return 2;
+    }
+    return withinAim ? 0 : 1;
 }

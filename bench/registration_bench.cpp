@@ -4,8 +4,9 @@
 // across five files), side by side with plain SQLite doing the same
 // multi-file atomic commit of the same rows: the limit.
 //
-//   registration_bench                       both, median of repetitions
-//   registration_bench --lines=100000        also posts 100,000 journal lines
+//   registration_bench [--folder=DIR] [--name=NAME] [--aim=RATIO]
+// DIR holds the files (a RAM disk such as /dev/shm shows the cost beyond the
+// syncs); NAME is the table line's.
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/records/accountrecord.h"
@@ -13,12 +14,13 @@
 #include "journal/posting.h"
 #include "platform/ui/dialogs.h"
 
+#include "sidebyside.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -54,7 +56,7 @@ const QString LiquidAssets = QStringLiteral("00059");
 
 // A company-year with the predefined chart and the three accounts posted to.
 struct CompanyYear {
-    CompanyYear()
+    explicit CompanyYear(const QString &base) : dir(base + QStringLiteral("/regbench-XXXXXX"))
     {
         session.programFolder = dir.path() + QLatin1Char('/');
         session.companyCode = QStringLiteral("AB");
@@ -106,22 +108,6 @@ Journal::GenericEntry threeLineEntry(int n)
     entry.rows[2] = {QStringLiteral("Banca & C."), QStringLiteral("bonifico"), 0, amount - 1};
     return entry;
 }
-
-void GenericRegistration(benchmark::State &state)
-{
-    CompanyYear year;
-    auto *dialogs = new SilentDialogs;
-    auto previous = Ui::installDialogs(std::unique_ptr<Ui::Dialogs>(dialogs));
-    int n = 0;
-    for (auto _ : state) {
-        Journal::GenericEntry entry = threeLineEntry(++n);
-        if (!Journal::SaveGenericEntry(year.session, entry))
-            state.SkipWithError("the registration failed");
-    }
-    state.SetItemsProcessed(state.iterations());
-    Ui::installDialogs(std::move(previous));
-}
-BENCHMARK(GenericRegistration)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // Plain SQLite: one connection with the five files attached, rollback journal,
 // full sync, prepared statements kept; per registration 3 line inserts, 3 row
@@ -247,65 +233,50 @@ private:
     sqlite3_stmt *m_total = nullptr;
 };
 
-void PlainSqliteRegistration(benchmark::State &state)
-{
-    CompanyYear year;
-    // The memory file the registration would create on first use.
-    Isam::create(year.session.programFolder + QStringLiteral("dx"), FindDataFile(QStringLiteral("dx"))->keyLength, 0,
-                 FindDataFile(QStringLiteral("dx"))->layout);
-    year.session.accountFile.close();
-    year.session.counterFile.close();
-    PlainSqlite plain(year);
-    int n = 0;
-    for (auto _ : state) {
-        if (!plain.registration(++n))
-            state.SkipWithError("the plain commit failed");
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(PlainSqliteRegistration)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-
-// 100,000 journal lines posted as 33,334 three-line registrations.
-void postLines(int lines)
-{
-    CompanyYear year;
-    auto *dialogs = new SilentDialogs;
-    auto previous = Ui::installDialogs(std::unique_ptr<Ui::Dialogs>(dialogs));
-    QElapsedTimer timer;
-    timer.start();
-    const int registrations = (lines + 2) / 3;
-    for (int n = 1; n <= registrations; ++n) {
-        Journal::GenericEntry entry = threeLineEntry(n);
-        Journal::SaveGenericEntry(year.session, entry);
-    }
-    const double seconds = timer.elapsed() / 1000.0;
-    std::printf("%d journal lines (%d registrations) posted in %.1f s: %.0f registrations/s, "
-                "%.2f ms each, %d boxes\n",
-                registrations * 3, registrations, seconds, registrations / seconds,
-                seconds * 1000 / registrations, dialogs->shown);
-    Ui::installDialogs(std::move(previous));
-}
-
 } // namespace
 
+// Registrations go to one company-year, the plain commits to another of the
+// same shape, so neither's rows collide with the other's numbering.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int lines = 0;
+    QString base = QDir::tempPath();
+    const char *name = "registration";
+    double aim = 1.15;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument.startsWith("--lines=")) {
-            lines = argument.mid(8).toInt();
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+        if (argument.startsWith("--folder="))
+            base = QString::fromLocal8Bit(argument.mid(9));
+        if (argument.startsWith("--name="))
+            name = argv[i] + 7;
+        if (argument.startsWith("--aim="))
+            aim = argument.mid(6).toDouble();
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (lines > 0)
-        postLines(lines);
-    return 0;
+    auto *dialogs = new SilentDialogs;
+    auto previous = Ui::installDialogs(std::unique_ptr<Ui::Dialogs>(dialogs));
+    CompanyYear posted(base);
+    CompanyYear plainYear(base);
+    // The memory file the registration would create on first use.
+    const DataFileInfo *memory = FindDataFile(QStringLiteral("dx"));
+    Isam::create(plainYear.session.programFolder + QStringLiteral("dx"), memory->keyLength, 0,
+                 memory->layout);
+    plainYear.session.accountFile.close();
+    plainYear.session.counterFile.close();
+    PlainSqlite plain(plainYear);
+
+    int n = 0;
+    int m = 0;
+    bool failed = false;
+    const bool withinAim = Bench::run({name, aim, 300,
+        [&] {
+            Journal::GenericEntry entry = threeLineEntry(++n);
+            failed = !Journal::SaveGenericEntry(posted.session, entry) || failed;
+        },
+        [&] { failed = !plain.registration(++m) || failed; }});
+    Ui::installDialogs(std::move(previous));
+    if (failed || dialogs->shown > 0) {
+        std::fprintf(stderr, "a registration failed\n");
+        return 2;
+    }
+    return withinAim ? 0 : 1;
 }

@@ -101,6 +101,82 @@ private:
     QHash<QString, std::optional<ChartEntry>> m_accounts;
 };
 
+// The journal's movement on one account over a period.
+struct AccountMovement {
+    QString accountCode;      // as the lines hold it
+    QString firstKey;         // the least account-and-date key of its lines
+    qint64 firstSequence = 0; // where that line stands in the file
+    Currency movement;        // debit minus credit
+};
+
+// The journal line's fields read, by their place in the layout.
+namespace JournalField {
+constexpr int RegistrationDate = 1;
+constexpr int AccountCode = 5;
+constexpr int Debit = 6;
+constexpr int Credit = 7;
+constexpr int AccountDateKey = 11;
+} // namespace JournalField
+
+// Every account's movement in the working year's lines of the period, read in
+// one run in the file's own order, the cheapest; in the order a walk of the
+// account-and-date index would meet each account first.
+class JournalMovements {
+public:
+    JournalMovements(Session &session, const Period &period)
+    {
+        Isam::File journal;
+        OpenJournalFile(session, journal);
+        qint64 sequence = 0;
+        journal.scan(Isam::StorageOrder, QString(),
+                     {JournalField::RegistrationDate, JournalField::AccountCode,
+                      JournalField::Debit, JournalField::Credit, JournalField::AccountDateKey},
+                     [&](const Isam::Record &values) {
+                         ++sequence;
+                         const QString date = values.at(0).toString();
+                         if (date < period.firstYmd || date > period.lastYmd
+                             || QStringView(date).left(4) != session.workingYear)
+                             return true;
+                         add(values.at(1).toString(), values.at(4).toString(), sequence,
+                             Currency::fromDouble(values.at(2).toDouble())
+                                 - Currency::fromDouble(values.at(3).toDouble()));
+                         return true;
+                     });
+        for (const AccountMovement &movement : std::as_const(m_movements))
+            m_ordered.append(&movement);
+        std::sort(m_ordered.begin(), m_ordered.end(),
+                  [&](const AccountMovement *a, const AccountMovement *b) {
+                      const QString keyA =
+                          journal.keyText(JournalLineRecord::AccountDateIndex, a->firstKey);
+                      const QString keyB =
+                          journal.keyText(JournalLineRecord::AccountDateIndex, b->firstKey);
+                      return keyA != keyB ? keyA < keyB : a->firstSequence < b->firstSequence;
+                  });
+        CloseJournalFile(session, journal);
+    }
+
+    QList<const AccountMovement *>::const_iterator begin() const { return m_ordered.cbegin(); }
+    QList<const AccountMovement *>::const_iterator end() const { return m_ordered.cend(); }
+
+private:
+    void add(const QString &accountCode, const QString &key, qint64 sequence, Currency movement)
+    {
+        auto found = m_movements.find(accountCode);
+        if (found == m_movements.end()) {
+            m_movements.insert(accountCode, {accountCode, key, sequence, movement});
+            return;
+        }
+        found->movement += movement;
+        if (key < found->firstKey) {
+            found->firstKey = key;
+            found->firstSequence = sequence;
+        }
+    }
+
+    QHash<QString, AccountMovement> m_movements;
+    QList<const AccountMovement *> m_ordered;
+};
+
 Table fromJournal(Session &session, Nature nature, const Period &period)
 {
     Table table;
@@ -119,22 +195,13 @@ Table fromJournal(Session &session, Nature nature, const Period &period)
     AccountCache accounts(session, nature == Nature::Patrimonial ? PatrimonialLineAccountPosition
                                                                  : EconomicLineAccountPosition);
 
-    Isam::File journal;
-    OpenJournalFile(session, journal);
-    JournalLineRecord line;
-    Isam::Status status = journal.beforeFirst(JournalLineRecord::AccountDateIndex);
-    while (status == Isam::StatusOk) {
-        status = ReadRecord(journal, JournalLineRecord::AccountDateIndex, Isam::GetOperation::Next,
-                            QString(), line);
-        if (status != Isam::StatusOk)
-            break;
-        if (line.registrationDate < period.firstYmd || line.registrationDate > period.lastYmd
-            || line.registrationDate.left(4) != session.workingYear)
-            continue;
-        const AccountRecord *account = accounts.find(line.accountCode);
+    // Accounts take their places in the order of their first line of the
+    // period by account and date, as a walk of that index would meet them.
+    const JournalMovements movements(session, period);
+    for (const AccountMovement *found : movements) {
+        const AccountRecord *account = accounts.find(found->accountCode);
         if (!account)
             continue;
-        const Currency movement = Currency::fromDouble(line.debit) - Currency::fromDouble(line.credit);
         int reserved = -1;
         if (account->kind == AccountKind::Customer)
             reserved = customers;
@@ -143,21 +210,20 @@ Table fromJournal(Session &session, Nature nature, const Period &period)
         else if (account->kind == AccountKind::Agent)
             reserved = agents;
         if (reserved >= 0) {
-            table.entries[reserved].amount += movement;
+            table.entries[reserved].amount += found->movement;
             continue;
         }
         if (!isListedSubaccount(*account, nature))
             continue;
-        const QString code = line.accountCode.trimmed();
-        const auto found = positions.constFind(code);
-        if (found != positions.constEnd()) {
-            table.entries[*found].amount += movement;
+        const QString code = found->accountCode.trimmed();
+        const auto position = positions.constFind(code);
+        if (position != positions.constEnd()) {
+            table.entries[*position].amount += found->movement;
         } else {
             positions.insert(code, table.entries.size());
-            table.entries.append({code, account->hierarchyCode, movement});
+            table.entries.append({code, account->hierarchyCode, found->movement});
         }
     }
-    CloseJournalFile(session, journal);
 
     SortBalanceSheetEntries(table.entries);
     addTotals(table);

@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QDate>
+#include <QHash>
 
 namespace Journal {
 
@@ -67,6 +68,32 @@ QString accountName(Session &session, const QString &accountCode, qint16 positio
     return session.lastIsamStatus == Isam::StatusOk ? account.description : QString();
 }
 
+// The names of a print run's accounts, each read from the chart once: a book
+// names the same few accounts on thousands of lines. A code that could not be
+// read is read (and reported) again each time, as before.
+class AccountNames {
+public:
+    AccountNames(Session &session, qint16 position) : m_session(session), m_position(position) {}
+
+    QString find(const QString &accountCode)
+    {
+        const auto found = m_names.constFind(accountCode);
+        if (found != m_names.constEnd()) {
+            m_session.lastIsamStatus = Isam::StatusOk;
+            return *found;
+        }
+        const QString name = accountName(m_session, accountCode, m_position);
+        if (m_session.lastIsamStatus == Isam::StatusOk)
+            m_names.insert(accountCode, name);
+        return name;
+    }
+
+private:
+    Session &m_session;
+    qint16 m_position;
+    QHash<QString, QString> m_names;
+};
+
 Print::Settings printSettings(const Session &session, const QString &documentName)
 {
     Print::Settings settings = Print::normalized(PrintEngineSettings(session));
@@ -104,6 +131,7 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
 {
     LineRunTotals totals;
     QString lastRegistration = QStringLiteral("0");
+    AccountNames names(session, run.accountReadPosition);
     const Isam::Status ended =
         ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, run.fromKey,
                     [&](const JournalLineRecord &line, const QString &) {
@@ -119,7 +147,7 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
             report.line(RuleLine());
             lastRegistration = line.registrationNumber;
         }
-        const QString name = accountName(session, line.accountCode, run.accountReadPosition);
+        const QString name = names.find(line.accountCode);
         if (session.lastIsamStatus != Isam::StatusOk
             && session.lastIsamStatus != Isam::StatusNotFound)
             totals.readFailed = true;

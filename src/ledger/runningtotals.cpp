@@ -82,19 +82,26 @@ public:
 
     void add(const JournalLineRecord &line)
     {
-        const auto levels = m_levels.constFind(line.accountCode);
-        if (levels == m_levels.cend()) {
-            missing(line.accountCode, AccountReadPosition);
+        const Target &target = targetOf(line.accountCode);
+        if (target.own < 0)
             return;
-        }
         const qint64 debit = units(line.debit);
         const qint64 credit = units(line.credit);
-        addTo(line.accountCode, debit, credit, true);
-        addLevel(levels->group, debit, credit, GroupReadPosition);
-        addLevel(levels->account, debit, credit, AccountLevelReadPosition);
+        addTo(target.own, debit, credit, true);
+        if (target.group >= 0)
+            addTo(target.group, debit, credit, false);
+        if (target.account >= 0)
+            addTo(target.account, debit, credit, false);
     }
 
-    const QHash<QString, JournalSums> &sums() const { return m_sums; }
+    const QHash<QString, JournalSums> &sums()
+    {
+        m_sums.clear();
+        m_sums.reserve(m_codes.size());
+        for (qsizetype i = 0; i < m_codes.size(); ++i)
+            m_sums.insert(m_codes.at(i), m_sumList.at(i));
+        return m_sums;
+    }
 
 private:
     struct Levels {
@@ -102,17 +109,57 @@ private:
         QString account;
     };
 
-    void addLevel(const QString &code, qint64 debit, qint64 credit, qint16 position)
+    // Where a line on an account adds: its own sums and its two levels'; -1
+    // where the chart has no such entry (reported when first met).
+    struct Target {
+        qsizetype own = -1;
+        qsizetype group = -1;
+        qsizetype account = -1;
+    };
+
+    // Found once per account code: a journal names the same accounts on many
+    // lines. Codes missing from the chart are reported as each line meets them.
+    const Target &targetOf(const QString &code)
     {
-        if (m_levels.contains(code))
-            addTo(code, debit, credit, false);
-        else
-            missing(code, position);
+        const auto known = m_targets.constFind(code);
+        if (known != m_targets.cend()) {
+            if (known->own < 0)
+                missing(code, AccountReadPosition);
+            return *known;
+        }
+        Target target;
+        const auto levels = m_levels.constFind(code);
+        if (levels == m_levels.cend()) {
+            missing(code, AccountReadPosition);
+        } else {
+            target.own = sumIndex(code);
+            target.group = levelIndex(levels->group, GroupReadPosition);
+            target.account = levelIndex(levels->account, AccountLevelReadPosition);
+        }
+        return *m_targets.insert(code, target);
     }
 
-    void addTo(const QString &code, qint64 debit, qint64 credit, bool own)
+    qsizetype levelIndex(const QString &code, qint16 position)
     {
-        JournalSums &sums = m_sums[code];
+        if (m_levels.contains(code))
+            return sumIndex(code);
+        missing(code, position);
+        return -1;
+    }
+
+    qsizetype sumIndex(const QString &code)
+    {
+        const auto found = m_indexes.constFind(code);
+        if (found != m_indexes.cend())
+            return *found;
+        m_codes.append(code);
+        m_sumList.append(JournalSums());
+        return *m_indexes.insert(code, m_codes.size() - 1);
+    }
+
+    void addTo(qsizetype index, qint64 debit, qint64 credit, bool own)
+    {
+        JournalSums &sums = m_sumList[index];
         sums.debitUnits += debit;
         sums.creditUnits += credit;
         (own ? sums.ownLines : sums.levelLines) = true;
@@ -128,6 +175,10 @@ private:
 
     Session &m_session;
     QHash<QString, Levels> m_levels;
+    QHash<QString, Target> m_targets;
+    QHash<QString, qsizetype> m_indexes;
+    QStringList m_codes;
+    QList<JournalSums> m_sumList;
     QHash<QString, JournalSums> m_sums;
     QSet<QPair<QString, qint16>> m_reported;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <tuple>
 
@@ -223,6 +224,75 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     EXPECT_EQ(file.scan(2, QString(), {1}, collect), StatusBadArgument);
     File closed;
     EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
+}
+
+TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)
+{
+    putSample();
+    // A rewrite keeps the record's place; a record written again after its
+    // removal comes last.
+    ASSERT_EQ(put(QStringLiteral("AB20"), QStringLiteral("BIANCHI"), 4), StatusOk);
+    ASSERT_EQ(file.remove(QStringLiteral("AB10")), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("AB10"), QStringLiteral("NERI")), StatusOk);
+    QList<Record> seen;
+    ASSERT_EQ(file.scan(StorageOrder, QStringLiteral("ignored"), {1, 4}, [&](const Record &values) {
+                  seen.append(values);
+                  return true;
+              }),
+              StatusOk);
+    EXPECT_EQ(seen, (QList<Record>{{QStringLiteral("BIANCHI"), 4.0},
+                                   {QStringLiteral("ROSSINI"), 0.0},
+                                   {QStringLiteral("VERDI"), 0.0},
+                                   {QString(), 0.0},
+                                   {QStringLiteral("NERI"), 0.0}}));
+}
+
+// Closed files keep their connection for the next open, and transactions
+// theirs for the next transaction: a file replaced under the same name (a
+// restore, a re-creation) must be the one read and written afterwards.
+TEST_F(IsamFileTest, AFileReplacedUnderTheSameNameIsTheOneUsedAfterwards)
+{
+    ASSERT_EQ(put(QStringLiteral("OLD"), QStringLiteral("VECCHIO")), StatusOk);
+    {
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(put(QStringLiteral("OLD2"), QStringLiteral("VECCHIO")), StatusOk);
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    ASSERT_EQ(file.close(), StatusOk);
+
+    // Replaced by renaming another file's disk files over it, as a restore does.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
+    {
+        File replacement;
+        ASSERT_EQ(replacement.open(other), StatusOk);
+        ASSERT_EQ(replacement.put(QStringLiteral("NEW"), makeRecord(QStringLiteral("NUOVO")),
+                                  PutMode::Insert),
+                  StatusOk);
+    }
+    for (const char *extension : {".ISD", ".ISM", ".ISF"})
+        ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
+                              QFile::encodeName(base + QLatin1String(extension)).constData()),
+                  0);
+
+    ASSERT_EQ(file.open(base), StatusOk);
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("NEW")});
+    {
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(put(QStringLiteral("NEW2"), QStringLiteral("NUOVO")), StatusOk);
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    ASSERT_EQ(file.close(), StatusOk);
+    ASSERT_EQ(file.open(base), StatusOk);
+    EXPECT_EQ(scan(file, PrimaryKey), (QStringList{QStringLiteral("NEW"), QStringLiteral("NEW2")}));
+
+    // Killed and created again under the same name: empty.
+    ASSERT_EQ(file.close(), StatusOk);
+    ASSERT_EQ(create(base, TestKeyLength, 0, TestLayout), StatusOk);
+    ASSERT_EQ(file.open(base), StatusOk);
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList());
 }
 
 TEST_F(IsamFileTest, RewritingOrDeletingTheRecordJustReadKeepsTheScanGoing)

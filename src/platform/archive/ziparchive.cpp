@@ -16,6 +16,7 @@ namespace Archive {
 namespace {
 
 constexpr qint64 CopyChunk = 1 << 20;
+constexpr zip_uint32_t CompressionLevel = 6;
 
 bool tell(const Events &events, int code, int subCode, int disk)
 {
@@ -52,12 +53,16 @@ int writeZip(const QString &path, const QList<Entry> &entries, const Events &eve
             zip_discard(zip);
             return CannotOpen;
         }
-        if (zip_file_add(zip, entry.name.toUtf8().constData(), source,
-                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(zip, entry.name.toUtf8().constData(), source,
+                                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(source);
             zip_discard(zip);
             return CannotWrite;
         }
+        // Deflate as zip does by default: libzip's own default is the slowest
+        // level, which spends three times the time for a few per cent.
+        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, CompressionLevel);
     }
     ProgressState state{&events};
     zip_register_progress_callback_with_state(zip, 0.01, zipProgress, nullptr, &state);

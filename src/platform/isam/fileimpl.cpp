@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <list>
 #include <map>
 #include <mutex>
 
@@ -214,9 +215,163 @@ bool matchesLookup(const QByteArray &found, const QByteArray &lookup)
 
 } // namespace
 
-void FileImpl::Finalizer::operator()(sqlite3_stmt *statement) const
+void StatementFinalizer::operator()(sqlite3_stmt *statement) const
 {
     sqlite3_finalize(statement);
+}
+
+namespace {
+
+// The connections of closed files, kept for the next open of the same disk
+// file: opening one, setting its journal and preparing its statements costs
+// more than the work most opens are for. An idle connection holds no lock
+// and no transaction; it is used again only while the name still leads to the
+// same disk file (not when a restore or a re-creation put another there).
+class IdleConnections {
+public:
+    static IdleConnections &instance()
+    {
+        static IdleConnections idle;
+        return idle;
+    }
+
+    ~IdleConnections()
+    {
+        for (Entry &entry : m_entries)
+            closeChannel(entry.channel);
+    }
+
+    std::optional<Channel> take(const QString &dataPath, const FileIdentity &identity, bool &wal)
+    {
+        const std::lock_guard guard(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->dataPath != dataPath)
+                continue;
+            if (it->identity != identity) {
+                closeChannel(it->channel);
+                m_entries.erase(it);
+                return std::nullopt;
+            }
+            Channel channel = std::move(it->channel);
+            wal = it->wal;
+            m_entries.erase(it);
+            return channel;
+        }
+        return std::nullopt;
+    }
+
+    void put(const QString &dataPath, const FileIdentity &identity, bool wal, Channel &&channel)
+    {
+        // The next open reads the file afresh, as a new connection would: only
+        // the parsed schema and the prepared statements are kept.
+        sqlite3_db_release_memory(channel.db);
+        const std::lock_guard guard(m_mutex);
+        m_entries.push_front({dataPath, identity, wal, std::move(channel)});
+        while (m_entries.size() > Largest) {
+            closeChannel(m_entries.back().channel);
+            m_entries.pop_back();
+        }
+    }
+
+    // The file's disk files go or are replaced: its idle connection goes too.
+    void drop(const QString &dataPath)
+    {
+        const std::lock_guard guard(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->dataPath == dataPath) {
+                closeChannel(it->channel);
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t Largest = 32;
+
+    struct Entry {
+        QString dataPath;
+        FileIdentity identity;
+        bool wal = false;
+        Channel channel;
+    };
+
+    static void closeChannel(Channel &channel)
+    {
+        channel.clearStatements();
+        sqlite3_close(channel.db);
+        channel.db = nullptr;
+    }
+
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
+};
+
+// Nothing half-done stays on a connection put aside: no open transaction, no
+// statement still stepping.
+bool isIdle(sqlite3 *db)
+{
+    if (sqlite3_get_autocommit(db) == 0)
+        return false;
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(db, nullptr); statement;
+         statement = sqlite3_next_stmt(db, statement)) {
+        if (sqlite3_stmt_busy(statement))
+            return false;
+    }
+    return true;
+}
+
+// The description of a file as last read, while its ".ISM" is unchanged:
+// parsing it again at every open costs more than the open itself.
+std::optional<Description> describedAs(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    struct Known {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified;
+        Description description;
+    };
+    static std::mutex mutex;
+    static std::map<QString, Known> known;
+    {
+        const std::lock_guard guard(mutex);
+        const auto found = known.find(path);
+        if (found != known.end() && found->second.device == info.st_dev
+            && found->second.inode == info.st_ino && found->second.size == info.st_size
+            && found->second.modified.tv_sec == info.st_mtim.tv_sec
+            && found->second.modified.tv_nsec == info.st_mtim.tv_nsec)
+            return found->second.description;
+    }
+    std::optional<Description> description = readDescription(path);
+    if (description) {
+        const std::lock_guard guard(mutex);
+        if (known.size() > 256)
+            known.clear();
+        known.insert_or_assign(path, Known{info.st_dev, info.st_ino, info.st_size, info.st_mtim,
+                                           *description});
+    }
+    return description;
+}
+
+} // namespace
+
+std::optional<FileIdentity> FileIdentity::of(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+void DropIdleConnection(const QString &dataPath)
+{
+    IdleConnections::instance().drop(dataPath);
+    DropIdleTransactionConnections(dataPath);
 }
 
 FileImpl::~FileImpl()
@@ -230,23 +385,34 @@ Status FileImpl::open(const QString &baseName)
     const DiskFiles files = findDiskFiles(baseName);
     if (files.description.isEmpty() || files.data.isEmpty())
         return StatusDosError;
-    const auto description = readDescription(files.description);
+    const auto description = describedAs(files.description);
     if (!description)
         return StatusDiskError;
 
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     sqlite3 *&db = m_own.db;
-    int result = sqlite3_open_v2(QFile::encodeName(files.data).constData(), &db, flags, nullptr);
-    Status status = statusFromSqlite(db, result);
-    if (status == StatusOk) {
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
-        status = configureJournal(files.data);
+    Status status = StatusOk;
+    m_identity = FileIdentity::of(files.data);
+    std::optional<Channel> idle;
+    if (m_identity)
+        idle = IdleConnections::instance().take(files.data, *m_identity, m_wal);
+    if (idle) {
+        m_own = std::move(*idle);
+    } else {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        const int result =
+            sqlite3_open_v2(QFile::encodeName(files.data).constData(), &db, flags, nullptr);
+        status = statusFromSqlite(db, result);
+        if (status == StatusOk) {
+            sqlite3_busy_timeout(db, BusyTimeoutMs);
+            status = configureJournal(files.data);
+        }
     }
     const QString lockFile =
         files.locks.isEmpty() ? baseName + QStringLiteral(".ISF") : files.locks;
     if (status == StatusOk && !m_locks.open(lockFile))
         status = StatusDiskError;
     if (status != StatusOk) {
+        m_own.clearStatements();
         sqlite3_close(db);
         db = nullptr;
         m_locks.close();
@@ -257,7 +423,10 @@ Status FileImpl::open(const QString &baseName)
     m_dataPath = files.data;
     m_layout = description->layout;
     m_primaryKeyLength = description->primaryKeyLength;
-    m_own.keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    if (m_own.keyStatements.size() != size_t(m_layout.fieldCount() + 1)) {
+        m_own.clearStatements();
+        m_own.keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    }
     m_channel = &m_own;
     m_position = Position();
     forgetReadAhead();
@@ -302,7 +471,7 @@ Status FileImpl::configureJournal(const QString &dataFile)
     return statusFromSqlite(db, result);
 }
 
-void FileImpl::Channel::clearStatements()
+void Channel::clearStatements()
 {
     for (KeyStatements &statements : keyStatements)
         statements = KeyStatements();
@@ -313,21 +482,19 @@ void FileImpl::Channel::clearStatements()
     exists.reset();
 }
 
-void FileImpl::joinTransaction(TransactionImpl *transaction, sqlite3 *db, const QByteArray &schema)
+void FileImpl::joinTransaction(TransactionImpl *transaction, Channel *joined)
 {
     m_transaction = transaction;
-    m_joined.db = db;
-    m_joined.table = QString::fromLatin1(schema) + QStringLiteral(".records");
-    m_joined.keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
-    m_channel = &m_joined;
+    if (joined->keyStatements.size() != size_t(m_layout.fieldCount() + 1)) {
+        joined->clearStatements();
+        joined->keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
+    }
+    m_channel = joined;
     forgetReadAhead();
 }
 
 void FileImpl::leaveTransaction()
 {
-    m_joined.clearStatements();
-    m_joined.keyStatements.clear();
-    m_joined.db = nullptr;
     m_channel = &m_own;
     m_transaction = nullptr;
     // What was read ahead may have been rolled back.
@@ -340,9 +507,16 @@ Status FileImpl::close()
         return StatusNotOpen;
     if (m_transaction)
         m_transaction->forget(this);
-    m_own.clearStatements();
-    m_own.keyStatements.clear();
-    const int result = sqlite3_close(m_own.db);
+    int result = SQLITE_OK;
+    // A file left in WAL is closed for real, so its log is checkpointed.
+    if (m_identity && !m_wal && isIdle(m_own.db)) {
+        IdleConnections::instance().put(m_dataPath, *m_identity, m_wal, std::move(m_own));
+        m_own = Channel();
+    } else {
+        m_own.clearStatements();
+        m_own.keyStatements.clear();
+        result = sqlite3_close(m_own.db);
+    }
     m_own.db = nullptr;
     m_locks.close();
     m_position = Position();
@@ -739,7 +913,8 @@ Status FileImpl::unlock(const QString &primaryKey)
 Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                       const std::function<bool(const Record &values)> &visit)
 {
-    if (!isKey(keyNumber))
+    const bool storageOrder = keyNumber == StorageOrder;
+    if (!storageOrder && !isKey(keyNumber))
         return StatusBadArgument;
     QStringList columns;
     for (int number : fieldNumbers) {
@@ -751,18 +926,23 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
         return StatusBadArgument;
     // One statement is one read transaction: the run sees the file as it was
     // when it started, and costs no lock per record.
-    const QString key = keyColumnName(keyNumber);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %3 WHERE %2 >= ?1 ORDER BY %2, seq")
-                               .arg(columns.join(QStringLiteral(", ")), key, m_channel->table)
-                               .toUtf8();
+    const QString key = storageOrder ? QString() : keyColumnName(keyNumber);
+    const QByteArray sql =
+        (storageOrder ? QStringLiteral("SELECT %1 FROM %2 ORDER BY seq")
+                            .arg(columns.join(QStringLiteral(", ")), m_channel->table)
+                      : QStringLiteral("SELECT %1 FROM %3 WHERE %2 >= ?1 ORDER BY %2, seq")
+                            .arg(columns.join(QStringLiteral(", ")), key, m_channel->table))
+            .toUtf8();
     sqlite3 *db = m_channel->db;
     sqlite3_stmt *prepared = nullptr;
     int result = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr);
     Statement statement(prepared);
     if (result != SQLITE_OK)
         return statusFromSqlite(db, result);
-    const QByteArray lookup = indexKey(keyNumber, fromKey);
-    sqlite3_bind_text(prepared, 1, lookup.constData(), int(lookup.size()), SQLITE_TRANSIENT);
+    if (!storageOrder) {
+        const QByteArray lookup = indexKey(keyNumber, fromKey);
+        sqlite3_bind_text(prepared, 1, lookup.constData(), int(lookup.size()), SQLITE_TRANSIENT);
+    }
 
     Record values;
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {

@@ -13,6 +13,45 @@ namespace Isam {
 
 class TransactionImpl;
 
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt *statement) const;
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct KeyStatements {
+    Statement equal;
+    Statement next;
+    Statement previous;
+};
+
+// A connection a data file is used through, with the statements prepared on
+// it for that file. Kept with its connection when the file closes or its
+// transaction ends, so the next open or transaction prepares nothing again.
+struct Channel {
+    sqlite3 *db = nullptr;
+    QString table = QStringLiteral("records");
+    std::vector<KeyStatements> keyStatements;
+    Statement write;
+    Statement insert;
+    Statement update;
+    Statement remove;
+    Statement exists;
+    void clearStatements();
+};
+
+// Which disk file a path leads to: a file replaced under the same name (a
+// restore, a re-creation) is another one.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    static std::optional<FileIdentity> of(const QString &path);
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// Closes the connection kept for a closed file of that disk file, if any: its
+// disk files are about to go or be replaced.
+void DropIdleConnection(const QString &dataPath);
+
 // One open data file: a SQLite connection on its ".ISD", the ".ISF" lock file,
 // the statements prepared for it, and the position of its scans.
 class FileImpl {
@@ -43,18 +82,14 @@ public:
     const QString &dataPath() const { return m_dataPath; }
 
     // Membership of a transaction (see Isam::Transaction): from join to leave,
-    // reads and writes go through the transaction's connection, where this
-    // file's database is attached as `schema`.
+    // reads and writes go through the transaction's connection.
     TransactionImpl *transaction() const { return m_transaction; }
-    void joinTransaction(TransactionImpl *transaction, sqlite3 *db, const QByteArray &schema);
+    // `joined`: the statements on the transaction's connection where this
+    // file's database is attached, owned by the transaction's connection.
+    void joinTransaction(TransactionImpl *transaction, Channel *joined);
     void leaveTransaction();
 
 private:
-    struct Finalizer {
-        void operator()(sqlite3_stmt *statement) const;
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
-
     // A scan position is kept as values, not as a live cursor: the index key and
     // insertion sequence it stands on (sequence -1: just before every record with
     // that key). So writes through this or any other handle never invalidate it,
@@ -86,25 +121,6 @@ private:
         std::chrono::steady_clock::time_point readAt;
     };
 
-    struct KeyStatements {
-        Statement equal;
-        Statement next;
-        Statement previous;
-    };
-
-    // A connection the file is used through, with the statements prepared on it.
-    struct Channel {
-        sqlite3 *db = nullptr;
-        QString table = QStringLiteral("records");
-        std::vector<KeyStatements> keyStatements;
-        Statement write;
-        Statement insert;
-        Statement update;
-        Statement remove;
-        Statement exists;
-        void clearStatements();
-    };
-
     bool isKey(int keyNumber) const;
     int keyLength(int keyNumber) const;
     // A key of that index as its column holds it.
@@ -127,12 +143,12 @@ private:
     Layout m_layout;
     int m_primaryKeyLength = 0;
     QString m_dataPath;
+    std::optional<FileIdentity> m_identity;
     Status m_prepareStatus = StatusOk;
     bool m_wal = false;
     TransactionImpl *m_transaction = nullptr;
     Detail::RecordLocks m_locks;
     Channel m_own;        // this handle's own connection
-    Channel m_joined;     // the transaction's, while enlisted
     Channel *m_channel = &m_own;
     Position m_position;
     ReadAhead m_ahead;

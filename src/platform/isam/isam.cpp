@@ -181,6 +181,7 @@ Status create(const QString &baseName, int primaryKeyLength, int option, const Q
         return status;
     }
     for (const QString &old : allDiskFiles(baseName)) {
+        DropIdleConnection(old);
         if (!QFile::remove(old)) {
             removeWithCompanions(fresh);
             return StatusDiskError;
@@ -280,6 +281,7 @@ Status kill(const QString &baseName)
 {
     Status status = StatusOk;
     for (const QString &file : allDiskFiles(baseName)) {
+        DropIdleConnection(file);
         if (!QFile::remove(file) && QFileInfo::exists(file))
             status = StatusDiskError;
     }

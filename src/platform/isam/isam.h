@@ -28,6 +28,9 @@ inline constexpr Status StatusDiskError = 14;    // any other I/O or corruption 
 inline constexpr Status StatusTooManyFiles = 18;
 
 inline constexpr int PrimaryKey = 0;
+// For scan(): the records in the order they were first written, the file's
+// own order and the cheapest to read whole.
+inline constexpr int StorageOrder = -1;
 
 enum class GetOperation : qint16 { Equal = 1, Next = 2, Previous = 4 };
 enum class PutMode : qint16 { Write = 0, Insert = 1, Update = 2 };
@@ -127,6 +130,8 @@ public:
     // fields fieldNumbers (1-based, in the order asked) until visit answers
     // false. What others write meanwhile is not seen; the position of get() is
     // left alone. Answers Ok when the run ended, else the failure's status.
+    // keyNumber StorageOrder reads every record in the order first written
+    // (fromKey is not used).
     Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                 const std::function<bool(const Record &values)> &visit);
 

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/statfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -206,6 +207,9 @@ bool isNetworkFolder(const QString &path)
 
 QString textFromUtf8(const char *data, qsizetype size)
 {
+    // Codes, dates and most names are plain ASCII, which needs no decoder.
+    if (std::all_of(data, data + size, [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(data, size);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(data, size));
 }

@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <list>
+#include <mutex>
 
 namespace Isam {
 
@@ -27,6 +29,121 @@ constexpr const char *ConnectionSettings = "PRAGMA cache_size=-65536";
 
 } // namespace
 
+// A kept connection: its main file and attachments, with the statements
+// prepared on each.
+struct TransactionConnection {
+    struct Attachment {
+        QByteArray schema;
+        QString dataPath;
+        FileIdentity identity;
+        std::unique_ptr<Channel> channel;
+    };
+
+    sqlite3 *db = nullptr;
+    std::vector<Attachment> attached;
+    int nextSchema = 1;
+    bool spoiled = false; // holds an attachment of a replaced file
+
+    ~TransactionConnection()
+    {
+        for (Attachment &attachment : attached)
+            attachment.channel->clearStatements();
+        attached.clear();
+        if (db)
+            sqlite3_close(db);
+    }
+
+    Attachment *find(const QString &dataPath)
+    {
+        for (Attachment &attachment : attached) {
+            if (attachment.dataPath == dataPath)
+                return &attachment;
+        }
+        return nullptr;
+    }
+
+    bool hasAttached(const QString &dataPath) const
+    {
+        return std::any_of(attached.begin(), attached.end(), [&](const Attachment &attachment) {
+            return attachment.dataPath == dataPath;
+        });
+    }
+
+    bool detach(size_t index)
+    {
+        attached[index].channel->clearStatements();
+        const QByteArray sql = "DETACH " + attached[index].schema;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        attached.erase(attached.begin() + qsizetype(index));
+        return true;
+    }
+};
+
+namespace {
+
+// A few connections, one per file that starts transactions: enough for a
+// bookkeeper's work, without holding many page caches.
+class IdleTransactionConnections {
+public:
+    static IdleTransactionConnections &instance()
+    {
+        static IdleTransactionConnections idle;
+        return idle;
+    }
+
+    // A kept connection whose main file is that disk file.
+    std::unique_ptr<TransactionConnection> take(const QString &dataPath,
+                                                const FileIdentity &identity)
+    {
+        const std::lock_guard guard(m_mutex);
+        for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+            const TransactionConnection::Attachment &main = (*it)->attached.front();
+            if (main.dataPath != dataPath)
+                continue;
+            std::unique_ptr<TransactionConnection> connection = std::move(*it);
+            m_connections.erase(it);
+            if (main.identity != identity)
+                return nullptr;
+            return connection;
+        }
+        return nullptr;
+    }
+
+    void put(std::unique_ptr<TransactionConnection> connection)
+    {
+        const std::lock_guard guard(m_mutex);
+        m_connections.push_front(std::move(connection));
+        while (m_connections.size() > Largest)
+            m_connections.pop_back();
+    }
+
+    void drop(const QString &dataPath)
+    {
+        const std::lock_guard guard(m_mutex);
+        std::erase_if(m_connections, [&](const std::unique_ptr<TransactionConnection> &connection) {
+            return connection->hasAttached(dataPath);
+        });
+    }
+
+private:
+    static constexpr size_t Largest = 4;
+    std::mutex m_mutex;
+    std::list<std::unique_ptr<TransactionConnection>> m_connections;
+};
+
+// A connection's page cache beyond this is given back before it is kept.
+constexpr int LargestKeptCacheBytes = 4 << 20;
+
+} // namespace
+
+void DropIdleTransactionConnections(const QString &dataPath)
+{
+    IdleTransactionConnections::instance().drop(dataPath);
+}
+
+TransactionImpl::TransactionImpl() = default;
+
 TransactionImpl::~TransactionImpl()
 {
     end(false);
@@ -43,23 +160,61 @@ Status TransactionImpl::enlist(FileImpl *file)
     if (int(m_members.size()) >= LargestMemberCount)
         return StatusTooManyFiles;
 
-    const QByteArray path = QFile::encodeName(file->dataPath());
-    QByteArray schema;
-    if (!m_db) {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-        const int result = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
-        if (result != SQLITE_OK) {
-            const Status status = statusFromSqlite(m_db, result);
-            closeConnection();
-            return status;
+    const QString &dataPath = file->dataPath();
+    // What the name leads to now: a kept attachment of a file replaced since
+    // (a restore) must not take the writes.
+    const std::optional<FileIdentity> identity = FileIdentity::of(dataPath);
+    if (!identity)
+        return StatusDosError;
+    const QByteArray path = QFile::encodeName(dataPath);
+    if (!m_connection) {
+        m_connection = IdleTransactionConnections::instance().take(dataPath, *identity);
+        if (!m_connection) {
+            auto connection = std::make_unique<TransactionConnection>();
+            const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+            const int result = sqlite3_open_v2(path.constData(), &connection->db, flags, nullptr);
+            if (result != SQLITE_OK)
+                return statusFromSqlite(connection->db, result);
+            sqlite3_busy_timeout(connection->db, BusyTimeoutMs);
+            sqlite3_exec(connection->db, ConnectionSettings, nullptr, nullptr, nullptr);
+            // Synced fully: a commit is durable when it returns.
+            sqlite3_exec(connection->db, "PRAGMA main.synchronous=FULL", nullptr, nullptr,
+                         nullptr);
+            connection->attached.push_back({"main", dataPath, *identity,
+                                            std::make_unique<Channel>()});
+            m_connection = std::move(connection);
         }
-        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
-        sqlite3_exec(m_db, ConnectionSettings, nullptr, nullptr, nullptr);
-        schema = "main";
-    } else {
-        schema = "f" + QByteArray::number(m_nextSchema++);
+    }
+    TransactionConnection &connection = *m_connection;
+    TransactionConnection::Attachment *attachment = connection.find(dataPath);
+    if (attachment && attachment->identity != *identity) {
+        // Another disk file now stands under that name (a restore, a
+        // re-creation): the attachment goes, outside a transaction only.
+        // Inside a transaction, or for the main file, it stays (unused) and the
+        // connection is not kept past this transaction.
+        const size_t index = size_t(attachment - connection.attached.data());
+        if (m_writing || index == 0 || !connection.detach(index)) {
+            attachment->dataPath.clear();
+            connection.spoiled = true;
+        }
+        attachment = nullptr;
+    }
+    if (!attachment) {
+        // Attachments no member uses make room, while no transaction is open.
+        if (int(connection.attached.size()) > LargestMemberCount - 1 && !m_writing) {
+            for (size_t i = connection.attached.size(); i-- > 1;) {
+                const bool used = std::any_of(m_members.begin(), m_members.end(), [&](const Member &member) {
+                    return member.schema == connection.attached[i].schema;
+                });
+                if (!used && connection.detach(i))
+                    break;
+            }
+        }
+        if (int(connection.attached.size()) >= LargestMemberCount)
+            return StatusTooManyFiles;
+        const QByteArray schema = "f" + QByteArray::number(connection.nextSchema++);
         sqlite3_stmt *attach = nullptr;
-        int result = sqlite3_prepare_v2(m_db, "ATTACH ?1 AS ?2", -1, &attach, nullptr);
+        int result = sqlite3_prepare_v2(connection.db, "ATTACH ?1 AS ?2", -1, &attach, nullptr);
         if (result == SQLITE_OK) {
             sqlite3_bind_text(attach, 1, path.constData(), int(path.size()), SQLITE_STATIC);
             sqlite3_bind_text(attach, 2, schema.constData(), int(schema.size()), SQLITE_STATIC);
@@ -67,16 +222,21 @@ Status TransactionImpl::enlist(FileImpl *file)
         }
         sqlite3_finalize(attach);
         if (result != SQLITE_DONE)
-            return statusFromSqlite(m_db, result);
+            return statusFromSqlite(connection.db, result);
+        const QByteArray settings = "PRAGMA " + schema + ".synchronous=FULL";
+        sqlite3_exec(connection.db, settings.constData(), nullptr, nullptr, nullptr);
+        connection.attached.push_back({schema, dataPath, *identity, std::make_unique<Channel>()});
+        attachment = &connection.attached.back();
     }
-    // Synced fully: a commit is durable when it returns.
-    const QByteArray settings = "PRAGMA " + schema + ".synchronous=FULL";
-    sqlite3_exec(m_db, settings.constData(), nullptr, nullptr, nullptr);
+    Channel *channel = attachment->channel.get();
+    channel->db = connection.db;
+    channel->table = QString::fromLatin1(attachment->schema) + QStringLiteral(".records");
+    const QByteArray schema = attachment->schema;
     if (m_writing) {
         if (const Status status = reserve(schema); status != StatusOk)
             return status;
     }
-    file->joinTransaction(this, m_db, schema);
+    file->joinTransaction(this, channel);
     m_members.push_back({file, schema});
     return StatusOk;
 }
@@ -101,9 +261,10 @@ void TransactionImpl::forget(FileImpl *file)
 // A write statement that changes nothing still takes the file's write lock.
 Status TransactionImpl::reserve(const QByteArray &schema)
 {
+    sqlite3 *db = m_connection->db;
     const QByteArray sql = "DELETE FROM " + schema + ".records WHERE 0";
-    const int result = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
-    return statusFromSqlite(m_db, result);
+    const int result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    return statusFromSqlite(db, result);
 }
 
 Status TransactionImpl::beginWriting()
@@ -114,9 +275,10 @@ Status TransactionImpl::beginWriting()
         return StatusDiskError;
     // Every member is reserved at once, so that a read inside the transaction
     // never has to be upgraded to a write against another process's.
-    const int result = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3 *db = m_connection->db;
+    const int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
-        return statusFromSqlite(m_db, result);
+        return statusFromSqlite(db, result);
     m_writing = true;
     return StatusOk;
 }
@@ -125,7 +287,9 @@ Status TransactionImpl::end(bool commit)
 {
     commit = commit && !m_lostFile;
     Status status = m_lostFile ? StatusDiskError : StatusOk;
+    bool keep = m_connection != nullptr;
     if (m_writing) {
+        sqlite3 *db = m_connection->db;
         for (const Member &member : m_members) {
             if (!commit)
                 break;
@@ -135,13 +299,15 @@ Status TransactionImpl::end(bool commit)
         }
         int result = SQLITE_OK;
         if (commit) {
-            result = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            result = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             if (result != SQLITE_OK)
-                status = statusFromSqlite(m_db, result);
+                status = statusFromSqlite(db, result);
         }
         if (!commit || result != SQLITE_OK) {
-            if (sqlite3_get_autocommit(m_db) == 0)
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (sqlite3_get_autocommit(db) == 0)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // After a failure the connection starts afresh next time.
+            keep = result == SQLITE_OK && !commit && status == StatusOk;
         }
         m_writing = false;
     }
@@ -149,16 +315,30 @@ Status TransactionImpl::end(bool commit)
         member.file->leaveTransaction();
     m_members.clear();
     m_lostFile = false;
-    closeConnection();
+    releaseConnection(keep);
     return status;
 }
 
-void TransactionImpl::closeConnection()
+// Kept only when nothing of the transaction is left on it.
+void TransactionImpl::releaseConnection(bool keep)
 {
-    if (m_db)
-        sqlite3_close(m_db);
-    m_db = nullptr;
-    m_nextSchema = 1;
+    if (!m_connection)
+        return;
+    sqlite3 *db = m_connection->db;
+    keep = keep && !m_connection->spoiled && sqlite3_get_autocommit(db) != 0;
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(db, nullptr); keep && statement;
+         statement = sqlite3_next_stmt(db, statement))
+        keep = !sqlite3_stmt_busy(statement);
+    if (!keep) {
+        m_connection.reset();
+        return;
+    }
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    if (used > LargestKeptCacheBytes)
+        sqlite3_db_release_memory(db);
+    IdleTransactionConnections::instance().put(std::move(m_connection));
 }
 
 Transaction::Transaction() : d(std::make_unique<TransactionImpl>()) {}

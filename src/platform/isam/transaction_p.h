@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -11,14 +12,23 @@ struct sqlite3;
 namespace Isam {
 
 class FileImpl;
+struct Channel;
+struct TransactionConnection;
 
 // One SQLite connection on which the data files of a transaction are attached
 // (the first one as "main", the others as "f1", "f2", ...). SQLite commits a
 // transaction over attached files in rollback-journal mode atomically, through
 // a super-journal beside the main file: after a crash the next reader of any
 // of the files finishes or undoes the commit in all of them.
+//
+// The connection outlives the transaction: when it ends, the connection, its
+// attachments and the statements prepared on them are kept for the next
+// transaction that starts on the same file, so a registration pays for its
+// commit and its rows, not for opening, attaching and preparing again. Kept
+// connections hold no transaction and no lock.
 class TransactionImpl {
 public:
+    TransactionImpl();
     ~TransactionImpl();
 
     Status enlist(FileImpl *file);
@@ -34,18 +44,20 @@ public:
 
 private:
     Status reserve(const QByteArray &schema);
-    void closeConnection();
+    void releaseConnection(bool keep);
 
     struct Member {
         FileImpl *file;
         QByteArray schema;
     };
 
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<TransactionConnection> m_connection;
     std::vector<Member> m_members;
-    int m_nextSchema = 1;
     bool m_writing = false;
     bool m_lostFile = false;
 };
+
+// Closes the kept transaction connections that have that disk file attached.
+void DropIdleTransactionConnections(const QString &dataPath);
 
 } // namespace Isam
