@@ -81,7 +81,7 @@ struct RegisterFixture {
             fill.insert(session.accountFile, QStringLiteral("%1").arg(1000 + c, 5, 10, QLatin1Char('0')),
                         account, 0);
         }
-        Isam::File *sales = fill.open(QStringLiteral("iv"));
+        Isam::File *sales = fill.open(QStringLiteral("iv"), 0);
         const QDate first(2024, 1, 1);
         qint32 key = 0;
         for (int n = 1; n <= Invoices; ++n) {
@@ -103,7 +103,7 @@ struct RegisterFixture {
                 fill.insert(*sales, VatRecordKey(++key), r, 0);
             }
         }
-        if (!fill.commit())
+        if (!fill.commit(0))
             std::fprintf(stderr, "fixture not written\n");
     }
 };

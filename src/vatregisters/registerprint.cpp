@@ -653,7 +653,7 @@ bool StorePrintedMonth(Session &session, VatRegisterBook book, const QString &re
     ReadRecord(session.counterFile, Isam::PrimaryKey, Isam::GetOperation::Equal, name, counter);
     counter.text = MonthText(month);
     mark.write(session.counterFile, name, counter, writePosition);
-    return mark.commit();
+    return mark.commit(writePosition);
 }
 
 } // namespace VatRegisters

@@ -230,7 +230,7 @@ bool StoreCarriedBalance(Session &session, const SettlementPeriod &period, doubl
     if (element < 1 || element > 12)
         return false;
     FileTransaction storing(session);
-    Isam::File *file = storing.open(QStringLiteral("si"));
+    Isam::File *file = storing.open(QStringLiteral("si"), StoreBalancePosition);
     if (!file)
         return false;
     // Read again under the lock, so that what another workstation stored in
@@ -249,7 +249,7 @@ bool StoreCarriedBalance(Session &session, const SettlementPeriod &period, doubl
     }
     record.setPeriodBalance(element, amount);
     storing.rewrite(*file, QString(VatBalancesKey), record, StoreBalancePosition);
-    return storing.commit();
+    return storing.commit(StoreBalancePosition);
 }
 
 RunOutcome RunSettlement(Session &session, const SettlementOptions &options)

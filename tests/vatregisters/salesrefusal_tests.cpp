@@ -106,10 +106,10 @@ TEST_F(SalesRegisterRefusalTest, RevisionMovedIntoAPrintedMonthIsRefused)
         const std::optional<qint32> registration =
             SaveSalesDocument(session, kind, doc).registrationNumber;
         ASSERT_TRUE(registration);
-        std::optional<VatDocument> loaded =
+        const auto loaded =
             OpenSalesDocumentRevision(session, kind, QString::number(*registration));
         ASSERT_TRUE(loaded);
-        VatDocument revised = *loaded;
+        VatDocument revised = loaded->document;
         revised.header.registrationDate = QStringLiteral("28/02/2024");
         revised.header.documentDate = QStringLiteral("28/02/2024");
         EXPECT_FALSE(SaveRevisedSalesDocument(session, kind, revised, false).registrationNumber);
