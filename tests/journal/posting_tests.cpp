@@ -75,8 +75,8 @@ TEST_F(GenericEntryTest, BalancedEntryIsPostedWithItsNumbersKeysRowsAndTotals)
 
 TEST_F(GenericEntryTest, FirstRegistrationOfTheYearAndATakenKey)
 {
-    // A line left under key 1 by another machine: the entry keeps number 1,
-    // its first line goes to the next free key.
+    // A line left under key 1 by another machine: the first line goes to the
+    // next free key, and that key is the entry's number on every line.
     Isam::File journal;
     ASSERT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
     ASSERT_EQ(WriteRecord(journal, JournalLineKey(1), JournalLineRecord{}, Isam::PutMode::Insert),
@@ -86,12 +86,12 @@ TEST_F(GenericEntryTest, FirstRegistrationOfTheYearAndATakenKey)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Cassa"), QString(), 10, 0},
                             {QStringLiteral("Banca & C."), QString(), 0, 10}});
-    EXPECT_EQ(SaveGenericEntry(session, e), 1);
+    EXPECT_EQ(SaveGenericEntry(session, e), 2);
     const auto lines = journalLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].first, QStringLiteral("00000002"));
-    EXPECT_EQ(lines[1].second.registrationNumber, QStringLiteral("1"));
-    EXPECT_EQ(lines[2].second.registrationNumber, QStringLiteral("1"));
+    EXPECT_EQ(lines[1].second.registrationNumber, QStringLiteral("2"));
+    EXPECT_EQ(lines[2].second.registrationNumber, QStringLiteral("2"));
     // An empty document date takes the registration date; no number is "000000".
     EXPECT_EQ(e.documentDate, QStringLiteral("15/03/2024"));
     EXPECT_EQ(lines[1].second.documentNumber, QStringLiteral("000000"));
