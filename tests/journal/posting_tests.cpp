@@ -112,6 +112,8 @@ TEST_F(GenericEntryTest, ACounterBehindTheJournalGivesTheEntryANumberOfItsOwn)
     ASSERT_EQ(entryRows().size(), 3);
     for (const auto &[key, row] : entryRows())
         EXPECT_EQ(row.registrationNumber, QStringLiteral("5"));
+    // "cassa" was typed: the row keeps the chart's own text.
+    EXPECT_EQ(entryRows()[1].second.cell1, QStringLiteral("Cassa"));
     EXPECT_EQ(counterValue(QStringLiteral("mc")), 7);
 
     const std::optional<GenericEntry> opened = OpenGenericEntryRevision(session, QStringLiteral("5"));
