@@ -223,18 +223,19 @@ QString reservedAccountMessage(const QString &code)
     return QString();
 }
 
-std::optional<QString> takeChartCode(Session &session)
+// The next chart code, past `floor` when the counter stands lower.
+std::optional<QString> takeChartCode(Session &session, qint32 floor = 0)
 {
     CounterLock lock(session, CounterName::ChartCode);
-    const std::optional<qint32> number =
-        AdvanceCounter(session, CounterName::ChartCode, CounterReadPosition, CounterWritePosition);
+    const std::optional<qint32> number = AdvanceCounterPast(
+        session, CounterName::ChartCode, floor, CounterReadPosition, CounterWritePosition);
     if (lock.isHeld()) {
         lock.release();
         report(session, session.lastIsamStatus, OperationCreate, CounterReleasePosition);
     }
     if (!number)
         return std::nullopt;
-    return ZeroPadded(QString::number(*number), AccountKeyLength);
+    return ChartCodeKey(*number);
 }
 
 } // namespace
@@ -282,9 +283,21 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
         const Isam::Status status =
             WriteRecord(session.accountFile, outcome.code, record, Isam::PutMode::Insert);
         // A counter behind the file (set back, or missing and made again)
-        // would refuse every new entry; the next number is tried instead.
+        // would refuse every new entry: it goes past the highest code.
         if (status == Isam::StatusDuplicateKey && attempt < MaxNumberingAttempts) {
-            code = takeChartCode(session);
+            qint32 past = 0;
+            const Isam::Status found = FindNumberPastTakenKeys(
+                session.accountFile, &ChartCodeKey, outcome.code.toInt(), past,
+                PastTakenKeys::AfterRun);
+            if (found == Isam::StatusBadArgument) {
+                outcome.message = QStringLiteral("La numerazione del piano dei conti è esaurita");
+                return outcome;
+            }
+            if (found != Isam::StatusOk) {
+                report(session, found, OperationRead, InsertPosition);
+                return outcome;
+            }
+            code = takeChartCode(session, past - 1);
             if (!code)
                 return outcome;
             outcome.code = *code;

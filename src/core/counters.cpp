@@ -168,6 +168,104 @@ std::optional<qint32> AdvanceCounter(Session &session, const QString &name,
     return advance(session, name, 0, readPosition, writePosition);
 }
 
+std::optional<qint32> AdvanceCounterPast(Session &session, const QString &name, qint32 floor,
+                                         qint16 readPosition, qint16 writePosition)
+{
+    return advance(session, name, floor, readPosition, writePosition);
+}
+
+namespace {
+
+// Whether a record has exactly the key `text` (a get-equal also finds longer
+// keys that start with it).
+Isam::Status keyTaken(Isam::File &file, const QString &text, bool &taken)
+{
+    Isam::Record record;
+    QString found;
+    const Isam::Status status =
+        file.get(Isam::PrimaryKey, Isam::GetOperation::Equal, text, record, nullptr, &found);
+    taken = status == Isam::StatusOk
+        && file.keyText(Isam::PrimaryKey, found) == file.keyText(Isam::PrimaryKey, text);
+    return status == Isam::StatusNotFound ? Isam::StatusOk : status;
+}
+
+// The highest key of a file whose keys all have the width of key(1) and sort
+// as their numbers; nothing when the file is empty or its last key holds no
+// number of that form (then the caller falls back on the run search).
+Isam::Status highestKey(Isam::File &file, QString (*key)(qint32), std::optional<qint64> &highest)
+{
+    const QString highestPossible(key(1).size(), QLatin1Char('9'));
+    Isam::Record record;
+    QString found;
+    Isam::Status status = file.get(Isam::PrimaryKey, Isam::GetOperation::Equal, highestPossible,
+                                   record, nullptr, &found);
+    if (status == Isam::StatusNotFound)
+        status = file.get(Isam::PrimaryKey, Isam::GetOperation::Previous, QString(), record,
+                          nullptr, &found);
+    if (status == Isam::StatusNotFound)
+        return Isam::StatusOk;
+    if (status != Isam::StatusOk)
+        return status;
+    bool isNumber = false;
+    const qint64 number = found.toLongLong(&isNumber);
+    if (isNumber && number > 0 && number <= LargestNumber && key(qint32(number)) == found)
+        highest = number;
+    return Isam::StatusOk;
+}
+
+} // namespace
+
+Isam::Status FindNumberPastTakenKeys(Isam::File &file, QString (*key)(qint32), qint32 taken,
+                                     qint32 &next, PastTakenKeys how)
+{
+    // Zero-padded keys hold no number wider than themselves.
+    const QString first = key(1);
+    const bool sortsAsNumbers = first.startsWith(QLatin1Char('0'));
+    const qint64 largest = sortsAsNumbers
+        ? std::min<qint64>(QString(first.size(), QLatin1Char('9')).toLongLong(), LargestNumber)
+        : LargestNumber;
+    if (taken >= largest)
+        return Isam::StatusBadArgument;
+    if (sortsAsNumbers && how == PastTakenKeys::AfterHighest) {
+        std::optional<qint64> highest;
+        if (const Isam::Status status = highestKey(file, key, highest); status != Isam::StatusOk)
+            return status;
+        // A stray key at the very end leaves the run search to find room.
+        if (highest && *highest >= taken && *highest < largest) {
+            next = qint32(*highest + 1);
+            return Isam::StatusOk;
+        }
+    }
+    // `low` is taken, `high` is free once found: double the step until a free
+    // key, then halve the gap back to a taken key followed by a free one.
+    qint64 low = taken;
+    qint64 high = 0;
+    for (qint64 step = 1;; step *= 2) {
+        const qint64 probe = std::min<qint64>(low + step, largest);
+        bool isTaken = false;
+        if (const Isam::Status status = keyTaken(file, key(qint32(probe)), isTaken);
+            status != Isam::StatusOk)
+            return status;
+        if (!isTaken) {
+            high = probe;
+            break;
+        }
+        if (probe >= largest)
+            return Isam::StatusBadArgument;
+        low = probe;
+    }
+    while (high - low > 1) {
+        const qint64 middle = low + (high - low) / 2;
+        bool isTaken = false;
+        if (const Isam::Status status = keyTaken(file, key(qint32(middle)), isTaken);
+            status != Isam::StatusOk)
+            return status;
+        (isTaken ? low : high) = middle;
+    }
+    next = qint32(high);
+    return Isam::StatusOk;
+}
+
 std::optional<qint32> AllocateCounterNumber(Session &session, const QString &name,
                                             qint16 readPosition, qint16 writePosition)
 {

@@ -67,6 +67,29 @@ inline constexpr int MaxNumberingAttempts = 1000;
 void TellCounterFull(const QString &name);
 void TellNoFreeNumber(const QString &name);
 
+// A counter behind its file (set back, or restored from an older copy): where
+// numbering goes on once the key of `taken` turned out to be in use, so that a
+// posting never gives up however many keys lie ahead.
+// - AfterHighest: for keys of one width that sort as their numbers
+//   ("00000417"), one past the highest key of the file, read through the
+//   primary index in two steps, so numbers keep growing with the file.
+// - AfterRun, and for keys that sort as text (" 417") or a highest key with no
+//   room after it: the first free number after the run of taken keys that
+//   starts at `taken`, found by doubling steps and halving back (a few dozen
+//   reads, never one per key). The chart takes this: its predefined codes
+//   leave gaps that new codes fill.
+// Answers Ok with `next`, or the status of a failed read; StatusBadArgument
+// when no number is left.
+enum class PastTakenKeys { AfterHighest, AfterRun };
+Isam::Status FindNumberPastTakenKeys(Isam::File &file, QString (*key)(qint32), qint32 taken,
+                                     qint32 &next,
+                                     PastTakenKeys how = PastTakenKeys::AfterHighest);
+
+// Reads the counter, raises it to `floor` when it stands lower, adds 1 and
+// rewrites it, as AdvanceCounter does: the number after keys found taken.
+std::optional<qint32> AdvanceCounterPast(Session &session, const QString &name, qint32 floor,
+                                         qint16 readPosition, qint16 writePosition);
+
 // Plain copy of a counter's value; the text of `write` is left as it was.
 void CopyCounterValueReadToWrite(const CounterRecord &read, CounterRecord &write);
 

@@ -355,28 +355,44 @@ qint32 FileTransaction::insertNumbered(Isam::File &file, const NumberingScheme &
                                        const Isam::Record &record, qint16 insertPosition)
 {
     const QString name(scheme.counter);
-    qint32 lastTried = 0;
-    for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
-        const std::optional<qint32> number =
-            advanceCounter(name, scheme.readPosition, scheme.writePosition);
-        if (!number)
-            return 0;
-        // A counter far behind its file: every try goes past the previous one.
-        if (*number <= lastTried && !setCounter(name, lastTried + 1, scheme.writePosition))
-            return 0;
-        lastTried = std::max(*number, lastTried + 1);
+    std::optional<qint32> number = advanceCounter(name, scheme.readPosition, scheme.writePosition);
+    // A counter behind its file jumps past the taken keys at once; only keys
+    // taken again meanwhile, by a workstation numbering without the lock, make
+    // it try once more.
+    for (int attempt = 0; number; ++attempt) {
         if (!isMember(file, insertPosition))
             return 0;
-        const Isam::Status status =
-            file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
-        if (status == Isam::StatusDuplicateKey)
-            continue;
-        return check(status, OperationWrite, file, insertPosition) ? lastTried : 0;
+        const Isam::Status status = file.put(scheme.key(*number), record, Isam::PutMode::Insert);
+        if (status != Isam::StatusDuplicateKey)
+            return check(status, OperationWrite, file, insertPosition) ? *number : 0;
+        if (attempt == MaxNumberingAttempts)
+            break;
+        number = numberPastTakenKeys(file, scheme, *number);
     }
-    TellNoFreeNumber(name);
-    m_session.lastIsamStatus = Isam::StatusDuplicateKey;
-    m_failed = true;
+    if (number) {
+        TellNoFreeNumber(name);
+        m_session.lastIsamStatus = Isam::StatusDuplicateKey;
+        m_failed = true;
+    }
     return 0;
+}
+
+std::optional<qint32> FileTransaction::numberPastTakenKeys(Isam::File &file,
+                                                           const NumberingScheme &scheme,
+                                                           qint32 taken)
+{
+    qint32 next = 0;
+    const Isam::Status status = FindNumberPastTakenKeys(file, scheme.key, taken, next);
+    if (status == Isam::StatusBadArgument) {
+        TellCounterFull(QString(scheme.counter));
+        m_session.lastIsamStatus = status;
+        m_failed = true;
+        return std::nullopt;
+    }
+    if (!check(status, OperationRead, file, scheme.readPosition)
+        || !setCounter(QString(scheme.counter), next, scheme.writePosition))
+        return std::nullopt;
+    return next;
 }
 
 bool FileTransaction::postToTotals(const QString &accountCode, double debit, double credit)
@@ -530,16 +546,39 @@ Isam::File *Registration::entryRows()
 
 qint32 Registration::addJournalLine(const JournalLineRecord &line)
 {
+    return addJournalLine(line, {m_sites.lineCounterRead, m_sites.lineCounterWrite,
+                                 m_sites.lineInsert});
+}
+
+qint32 Registration::addJournalLine(JournalLineRecord line, const LineSites &sites,
+                                    RunningTotals totals)
+{
     Isam::File *file = journal();
     if (!file)
         return 0;
     NumberingScheme scheme = Numbering::JournalLines;
-    scheme.readPosition = m_sites.lineCounterRead;
-    scheme.writePosition = m_sites.lineCounterWrite;
-    const qint32 number = insertNumbered(*file, scheme, line, m_sites.lineInsert);
-    if (number == 0 || !postToTotals(line.accountCode, line.debit, line.credit))
+    scheme.readPosition = sites.counterRead;
+    scheme.writePosition = sites.counterWrite;
+    line.registrationNumber = RegistrationNumberText(m_number);
+    const qint32 key = insertNumbered(*file, scheme, line, sites.insert);
+    if (key == 0)
         return 0;
-    return number;
+    // The registration's number is the key its first line got: when the key
+    // the counter named was taken, the line went further on, and so does the
+    // number, never shared with the registration owning the taken key.
+    if (!m_hasLines) {
+        m_hasLines = true;
+        if (key != m_number) {
+            m_number = key;
+            line.registrationNumber = RegistrationNumberText(key);
+            if (!rewrite(*file, JournalLineKey(key), line, sites.insert))
+                return 0;
+        }
+    }
+    if (totals == RunningTotals::Posted
+        && !postToTotals(line.accountCode, line.debit, line.credit))
+        return 0;
+    return key;
 }
 
 bool Registration::removeJournalLine(const QString &key, const JournalLineRecord &line)
@@ -549,8 +588,9 @@ bool Registration::removeJournalLine(const QString &key, const JournalLineRecord
         && postToTotals(line.accountCode, line.debit * -1, line.credit * -1);
 }
 
-qint32 Registration::addEntryRow(const EntryRowRecord &row)
+qint32 Registration::addEntryRow(EntryRowRecord row)
 {
+    row.registrationNumber = RegistrationNumberText(m_number);
     Isam::File *file = entryRows();
     if (!file)
         return 0;

@@ -127,8 +127,9 @@ public:
     bool setCounter(const QString &name, qint32 value, qint16 writePosition);
 
     // Inserts `record` under the next number of the scheme's counter (whose
-    // lock the caller holds, see lockCounter), moving on past taken keys;
-    // answers the number, 0 on failure. The counter's read and rewrite are
+    // lock the caller holds, see lockCounter); a counter found behind its file
+    // is set past the taken keys at once (FindNumberPastTakenKeys), however
+    // many there are. Answers the number, 0 on failure. The counter's read and rewrite are
     // reported at the scheme's positions, a failed insert at `insertPosition`.
     // For due records: NumberingScheme{CounterName::CustomerDues, &DueRecordKey,
     // read, write, false} and the like.
@@ -190,6 +191,10 @@ private:
     bool isMember(Isam::File &file, std::optional<qint16> position);
     // adopt(), or the join of a lock when `reportAt` is empty.
     Isam::File *join(Isam::File &file, const QString &code, std::optional<qint16> reportAt);
+    // Sets the scheme's counter past the keys of `file` found taken from
+    // `taken` on and answers its new value; nullopt when that failed.
+    std::optional<qint32> numberPastTakenKeys(Isam::File &file, const NumberingScheme &scheme,
+                                              qint32 taken);
 
     Session &m_session;
     Isam::Transaction m_transaction;
@@ -214,9 +219,8 @@ private:
 //     Registration registration(session, {QStringLiteral("ia")});
 //     if (!registration.isStarted())
 //         return std::nullopt;
-//     const qint32 number = registration.number();
-//     JournalRegistration header{EntryKind::PurchaseInvoiceEntry, number, date, ...};
-//     for (const Row &row : rows)
+//     JournalRegistration header{EntryKind::PurchaseInvoiceEntry, 0, date, ...};
+//     for (const Row &row : rows)   // numbered by the registration
 //         registration.addJournalLine(JournalLine(header, row.code, row.debit, row.credit, text));
 //     registration.addEntryRow(entryRow);
 //     registration.addPurchaseVat(vatRecord);
@@ -224,7 +228,7 @@ private:
 //     registration.rememberDescription(description);
 //     if (!registration.commit(CommitPosition))
 //         return std::nullopt;      // nothing written; the user was told once
-//     return number;
+//     return registration.number();
 //
 // A revision deletes the old registration in one Registration (its lines
 // through removeJournalLine, its VAT, entry rows and due records through
@@ -249,23 +253,38 @@ public:
     Registration(Session &session, const QStringList &documentCounters, const Sites &sites);
 
     bool isStarted() const { return m_started; }
-    // The registration number: the value of "mc" after the registration's
-    // first line, read under its lock.
+    // The registration number: the journal key its first line got. Until that
+    // line is written, the key it is expected to get (counter "mc" + 1, read
+    // under its lock). Every journal line and entry row the registration adds
+    // carries it, whatever the caller put there: two registrations never
+    // share a number, whatever state the counter is in. Add the journal lines
+    // before the entry rows.
     qint32 number() const { return m_number; }
 
     // The journal file "mc" and the entry rows file "tt", opened on demand.
     Isam::File *journal();
     Isam::File *entryRows();
 
-    // A journal line, numbered from "mc" and inserted, then posted to the
-    // running totals of its account's three levels. Answers its "mc" number, 0
-    // on failure.
+    // A journal line, numbered from "mc" and inserted under the registration
+    // number, then posted to the running totals of its account's three levels.
+    // Answers its "mc" number, 0 on failure. The first form reports at the
+    // registration's sites; the second at the line's own, and leaves the
+    // running totals alone when asked (the opening entries' account lines).
+    enum class RunningTotals { Posted, Untouched };
+    struct LineSites {
+        qint16 counterRead;
+        qint16 counterWrite;
+        qint16 insert;
+    };
     qint32 addJournalLine(const JournalLineRecord &line);
+    qint32 addJournalLine(JournalLineRecord line, const LineSites &sites,
+                          RunningTotals totals = RunningTotals::Posted);
     // Deletes a journal line of a revision and takes its amounts back out of
     // the running totals. `key` is its "mc" key, `line` the line as read.
     bool removeJournalLine(const QString &key, const JournalLineRecord &line);
 
-    qint32 addEntryRow(const EntryRowRecord &row);
+    // An entry row, under the registration number.
+    qint32 addEntryRow(EntryRowRecord row);
     qint32 addPurchaseVat(const PurchaseVatRecord &record);   // "ia"
     qint32 addSalesVat(const SalesVatRecord &record);         // "iv"
     qint32 addReceiptsVat(const ReceiptsVatRecord &record);   // "ic"
@@ -288,5 +307,6 @@ private:
 
     Sites m_sites;
     bool m_started = false;
+    bool m_hasLines = false;
     qint32 m_number = 0;
 };

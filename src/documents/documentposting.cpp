@@ -91,6 +91,9 @@ std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
     if (!party || !kindAccepted(kind.partyKinds, party->record.kind))
         return Refusal{QString(), QString(), {DocumentField::Party}};
     resolved.party = {party->code, party->record};
+    // Names and codes are found without regard to letter case; what is stored
+    // is the chart's and the table's own text, never the text as typed.
+    resolved.document.header.party = party->record.description;
 
     for (int r = 0; r < GridRowCount; ++r) {
         const DocumentRow &row = document.rows[r];
@@ -107,7 +110,12 @@ std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
                                {DocumentField::Account, r}};
             }
             resolved.accounts.insert(row.account, {account->code, account->record});
+            resolved.accounts.insert(account->record.description,
+                                     {account->code, account->record});
         }
+        if (!row.account.isEmpty())
+            resolved.document.rows[r].account =
+                resolved.accounts.value(row.account).account.description;
         if (!row.vatCode.isEmpty() && !resolved.vatCodes.contains(row.vatCode)) {
             const std::optional<VatCodeRecord> code = FindVatCode(session, row.vatCode);
             if (!code) {
@@ -120,7 +128,10 @@ std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
                                {DocumentField::VatCode, r}};
             }
             resolved.vatCodes.insert(row.vatCode, *code);
+            resolved.vatCodes.insert(code->code, *code);
         }
+        if (!row.vatCode.isEmpty())
+            resolved.document.rows[r].vatCode = resolved.vatCodes.value(row.vatCode).code;
     }
     return resolved;
 }
@@ -275,16 +286,6 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         : JournalDocumentNumber(header.documentNumber);
     out.dueDates = {header.party, sign * header.total, documentRef, DateTextToYmd(documentDate)};
     return out;
-}
-
-void SetRegistrationNumber(DocumentRegistration &registration, qint32 number)
-{
-    registration.header.registrationNumber = number;
-    const QString text = RegistrationNumberText(number);
-    for (JournalLineRecord &line : registration.lines)
-        line.registrationNumber = text;
-    for (EntryRowRecord &row : registration.entryRows)
-        row.registrationNumber = text;
 }
 
 DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &stored)

@@ -43,8 +43,7 @@ class Session;
 //             return;                       // the user was told
 //         DocumentRegistration records = BuildDocumentRegistration(
 //             kind, std::get<ResolvedDocument>(resolved), nonDeductibleVatAsCost);
-//         SetRegistrationNumber(records, registration.number());
-//         for (const JournalLineRecord &line : records.lines)
+//         for (const JournalLineRecord &line : records.lines)   // numbered there
 //             registration.addJournalLine(line);
 //         for (const PurchaseVatRecord &vat : records.purchaseVat)   // or salesVat, ...
 //             registration.addPurchaseVat(vat);
@@ -115,8 +114,10 @@ struct ResolvedAccount {
 struct ResolvedDocument {
     VatDocument document;
     ResolvedAccount party;
-    QHash<QString, ResolvedAccount> accounts;  // by counter-account text as typed
-    QHash<QString, VatCodeRecord> vatCodes;    // by VAT code text as typed
+    // `document` holds the chart's descriptions and the table's codes in place
+    // of the texts typed; the hashes find them by either.
+    QHash<QString, ResolvedAccount> accounts;  // by counter-account text
+    QHash<QString, VatCodeRecord> vatCodes;    // by VAT code text
 };
 
 // Step 1. The party must be of one of the kind's party kinds (refused with a
@@ -167,9 +168,6 @@ struct DocumentRegistration {
 DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
                                                const ResolvedDocument &resolved,
                                                bool nonDeductibleVatAsCost);
-
-// The lines and rows of `registration` with the number handed out.
-void SetRegistrationNumber(DocumentRegistration &registration, qint32 number);
 
 // --- Revisions ---
 

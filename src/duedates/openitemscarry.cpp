@@ -176,20 +176,23 @@ JournalLineRecord carriedLine(const JournalLineRecord &previous, qint32 number)
     return r;
 }
 
-// The next number of "mc" whose key is free in the journal: a number another
-// workstation's lagging counter left taken is passed over.
+// The next number of "mc" whose key is free in the journal: a counter that
+// lags behind the journal is set past its taken keys at once.
 std::optional<qint32> nextFreeLineNumber(FileTransaction &transaction, Isam::File &journal)
 {
-    for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
-        const std::optional<qint32> number =
-            transaction.advanceCounter(QString(CounterName::JournalLines), 1081, 1082);
-        if (!number)
-            return std::nullopt;
+    const QString counter(CounterName::JournalLines);
+    std::optional<qint32> number = transaction.advanceCounter(counter, 1081, 1082);
+    for (int attempt = 0; number && attempt < MaxNumberingAttempts; ++attempt) {
         Isam::Record taken;
         if (journal.get(Isam::PrimaryKey, Isam::GetOperation::Equal, JournalLineKey(*number),
                         taken)
             != Isam::StatusOk)
             return number;
+        qint32 next = 0;
+        if (FindNumberPastTakenKeys(journal, &JournalLineKey, *number, next) != Isam::StatusOk
+            || !transaction.setCounter(counter, next, 1082))
+            break;
+        number = next;
     }
     transaction.fail();
     return std::nullopt;

@@ -37,10 +37,12 @@ int firstFailingRow(const EntryGrid &rows, Predicate fails)
 }
 
 // The chart entries of the present rows, looked up before anything is written.
-std::optional<QList<QString>> accountCodesOfRows(Session &session, const EntryGrid &rows,
-                                                 qint16 lookupPosition)
+// Each keeps its own description: the name typed matched it whatever its
+// letter case, and the entry rows store the chart's text.
+std::optional<QList<ChartEntry>> accountsOfRows(Session &session, const EntryGrid &rows,
+                                                qint16 lookupPosition)
 {
-    QList<QString> codes(EntryGridRowsUsed);
+    QList<ChartEntry> accounts(EntryGridRowsUsed);
     for (int r = 0; r < EntryGridRowsUsed && r < rows.size(); ++r) {
         const EntryGridRow &row = rows.at(r);
         if (!IsPresentRow(row))
@@ -58,9 +60,9 @@ std::optional<QList<QString>> accountCodesOfRows(Session &session, const EntryGr
                        .arg(r + 1));
             return std::nullopt;
         }
-        codes[r] = entry->code;
+        accounts[r] = *entry;
     }
-    return codes;
+    return accounts;
 }
 
 bool checkDates(GenericEntry &entry, bool documentDateMayFollow)
@@ -164,14 +166,13 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
     Registration registration(session, {}, sites);
     if (!registration.isStarted())
         return std::nullopt;
-    const std::optional<QList<QString>> codes =
-        accountCodesOfRows(session, entry.rows, positions.accountLookup);
-    if (!codes)
+    const std::optional<QList<ChartEntry>> accounts =
+        accountsOfRows(session, entry.rows, positions.accountLookup);
+    if (!accounts)
         return std::nullopt;
 
     JournalRegistration header;
     header.kind = EntryKind::GenericEntry;
-    header.registrationNumber = registration.number();
     header.registrationDate = DateFromText(entry.registrationDate);
     header.documentNumber = entry.documentNumber;
     header.documentDate = DateFromText(entry.documentDate);
@@ -180,7 +181,7 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
         const EntryGridRow &row = entry.rows.at(r);
         if (IsPresentRow(row))
             registration.addJournalLine(
-                JournalLine(header, codes->at(r), row.debit, row.credit,
+                JournalLine(header, accounts->at(r).code, row.debit, row.credit,
                             entry.description + QLatin1Char(' ') + row.extraDescription));
     }
     for (int r = 0; r < EntryGridRowsUsed && r < entry.rows.size(); ++r) {
@@ -188,8 +189,7 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
         if (!IsPresentRow(row))
             continue;
         EntryRowRecord entryRow;
-        entryRow.registrationNumber = RegistrationNumberText(registration.number());
-        entryRow.cell1 = row.accountText;
+        entryRow.cell1 = accounts->at(r).record.description;
         entryRow.cell2 = row.extraDescription;
         entryRow.cell3 = Str(row.debit);
         entryRow.cell4 = Str(row.credit);

@@ -3,6 +3,7 @@
 #include "core/accounttotals.h"
 #include "core/counters.h"
 #include "core/dates.h"
+#include "core/errorreport.h"
 #include "core/registration.h"
 #include "core/numbers.h"
 #include "core/records/counterrecord.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr qint16 CounterReadPosition = 1150;
 constexpr qint16 CounterWritePosition = 1151;
 constexpr qint16 InsertPosition = 1152;
+constexpr qint16 ChartReadOperation = 5;
+constexpr qint16 ChartFileNumber = 1;
 constexpr qint16 RewritePosition = 1158;
 
 PartyOutcome refusal(const QString &message, const QString &title, PartyField focus)
@@ -51,21 +54,36 @@ PartyOutcome checkValues(const PartyData &data, PartyKind kind)
 }
 
 // The next code of counter "conto" whose key is free in the chart: a counter
-// set back below the codes in use moves on past them. nullopt when the
-// transaction failed (reported) or no five-digit code is left.
+// set back below the codes in use is set past the highest code at once.
+// nullopt when the transaction failed (reported) or no five-digit code is left.
 std::optional<QString> nextFreeCode(FileTransaction &transaction)
 {
     Session &session = transaction.session();
-    for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
-        const std::optional<qint32> number = transaction.advanceCounter(
-            CounterName::ChartCode, CounterReadPosition, CounterWritePosition);
-        if (!number)
-            return std::nullopt;
-        const QString code = ZeroPadded(QString::number(*number), AccountKeyLength);
+    const QString counter(CounterName::ChartCode);
+    std::optional<qint32> number =
+        transaction.advanceCounter(counter, CounterReadPosition, CounterWritePosition);
+    for (int attempt = 0; number && attempt < MaxNumberingAttempts; ++attempt) {
+        const QString code = ChartCodeKey(*number);
         if (code.size() > AccountKeyLength)
             break;
         if (!ReadAccount(session, code))
             return code;
+        qint32 next = 0;
+        const Isam::Status status =
+            FindNumberPastTakenKeys(session.accountFile, &ChartCodeKey, *number, next,
+                                    PastTakenKeys::AfterRun);
+        if (status == Isam::StatusBadArgument)
+            break;
+        if (status != Isam::StatusOk) {
+            // The chart could not be read: reported as the read of the code.
+            session.lastIsamStatus = status;
+            ReportFileError(session, ChartReadOperation, ChartFileNumber, InsertPosition);
+            transaction.fail();
+            return std::nullopt;
+        }
+        if (!transaction.setCounter(counter, next, CounterWritePosition))
+            return std::nullopt;
+        number = next;
     }
     return std::nullopt;
 }

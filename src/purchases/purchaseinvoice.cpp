@@ -317,7 +317,6 @@ SaveOutcome Write(Session &session, VatDocument &doc, const Plan &plan)
     final.document.header.protocolNumber = doc.header.protocolNumber;
     DocumentRegistration records = BuildDocumentRegistration(
         *plan.kind, final, session.parameters.nonDeductibleVatAsCost == QLatin1String("s"));
-    SetRegistrationNumber(records, registration->number());
 
     Ui::BusyCursor busy;
     for (const JournalLineRecord &line : records.lines)
@@ -337,7 +336,7 @@ SaveOutcome Write(Session &session, VatDocument &doc, const Plan &plan)
     if (plan.entryDefaults) {
         EntryDefaultsRecord defaults;
         defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
-        defaults.vatCode = doc.rows[0].vatCode;
+        defaults.vatCode = final.document.rows[0].vatCode;
         registration->storeEntryDefaults(EntryDefaultsKind::PurchaseInvoice, final.party.code,
                                          defaults);
     }

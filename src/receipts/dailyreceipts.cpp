@@ -177,26 +177,6 @@ constexpr Registration::Sites RevisionSites{.numberRead = 520, .lineCounterRead 
 
 constexpr qint16 ReceiptsCounterWritePosition = 291;
 
-// Writes the journal lines. The registration number is the journal key the
-// first line actually got: when that key was taken and the line went further
-// on, every record of the registration carries the key it went to.
-void addJournalLines(Registration &registration, DocumentRegistration &records)
-{
-    if (records.lines.isEmpty())
-        return;
-    const qint32 first = registration.addJournalLine(records.lines.first());
-    if (first == 0)
-        return;
-    if (first != registration.number()) {
-        SetRegistrationNumber(records, first);
-        if (Isam::File *journal = registration.journal())
-            registration.rewrite(*journal, JournalLineKey(first), records.lines.first(),
-                                 EntrySites.lineInsert);
-    }
-    for (qsizetype i = 1; i < records.lines.size(); ++i)
-        registration.addJournalLine(records.lines[i]);
-}
-
 } // namespace
 
 SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
@@ -226,10 +206,10 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
     final.document.header.documentNumber = doc.header.documentNumber;
     DocumentRegistration records = BuildDocumentRegistration(DocumentKinds::DailyReceipts, final,
                                                              false);
-    SetRegistrationNumber(records, registration->number());
 
     Ui::BusyCursor busy;
-    addJournalLines(*registration, records);
+    for (const JournalLineRecord &line : std::as_const(records.lines))
+        registration->addJournalLine(line);
     for (const ReceiptsVatRecord &record : std::as_const(records.receiptsVat))
         registration->addReceiptsVat(record);
     for (const EntryRowRecord &row : std::as_const(records.entryRows))
@@ -239,16 +219,15 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
                      qint32(Val(doc.header.documentNumber)), ReceiptsCounterWritePosition);
         EntryDefaultsRecord defaults;
         defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
-        defaults.vatCode = doc.rows[0].vatCode;
+        defaults.vatCode = final.document.rows[0].vatCode;
         defaults.partyCode = final.party.code;
         registration->storeEntryDefaults(EntryDefaultsKind::DailyReceipts,
                                          QString(DailyReceiptsDefaultsParty), defaults);
         registration->rememberDescription(doc.header.description);
     }
-    const qint32 number = records.header.registrationNumber;
     if (!registration->commit(2027))
         return refusedAt({});
-    return {number, {}};
+    return {registration->number(), {}};
 }
 
 std::optional<ReceiptsDefaults> LoadReceiptsDefaults(Session &session)

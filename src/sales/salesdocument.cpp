@@ -266,7 +266,6 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
             return refused({AlreadyRegistered, ErrorTitle, {DocumentField::DocumentNumber}});
         return refused({AlreadyRegistered, QString(), {}});
     }
-    SetRegistrationNumber(records, registration->number());
 
     Ui::BusyCursor busy;
     for (const JournalLineRecord &line : records.lines)
@@ -283,7 +282,7 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
         if (kind == SalesKind::Invoice) {
             EntryDefaultsRecord defaults;
             defaults.accountCode = final.accounts.value(doc.rows[0].account).code;
-            defaults.vatCode = doc.rows[0].vatCode;
+            defaults.vatCode = final.document.rows[0].vatCode;
             registration->storeEntryDefaults(EntryDefaultsKind::SalesInvoice, final.party.code,
                                              defaults);
         }

@@ -154,14 +154,14 @@ struct Sides {
 // or bank line; a party line per row with an amount above 0; then, for each
 // row with a discount above 0, the party's discount line and the discount
 // account's line; then the same pairs for discounts below 0, sides swapped.
+// The registration numbers them.
 QList<PlannedLine> planLines(const Settlement &settlement, const ResolvedNames &names,
-                             const PostingSites &sites, qint32 number)
+                             const PostingSites &sites)
 {
     const KindTraits &traits = Traits(settlement.kind);
     const SettlementHeader &h = settlement.header;
     JournalRegistration registration;
     registration.kind = traits.entryKind;
-    registration.registrationNumber = number;
     registration.registrationDate = DateFromText(h.registrationDate);
     registration.documentNumber = h.documentNumber;
     registration.documentDate = DateFromText(h.documentDate);
@@ -213,35 +213,25 @@ QList<PlannedLine> planLines(const Settlement &settlement, const ResolvedNames &
     return lines;
 }
 
-QList<EntryRowRecord> planEntryRows(const Settlement &settlement, qint32 number)
+QList<EntryRowRecord> planEntryRows(const Settlement &settlement)
 {
     QList<EntryRowRecord> rows;
     for (const InvoiceRow &row : settlement.rows) {
         if (row.amountText.trimmed().isEmpty())
             continue;
-        rows.append({RegistrationNumberText(number), row.invoiceNumber,
+        rows.append({QString(), row.invoiceNumber,
                      DateOrEmpty(row.invoiceDate), row.amountText, row.discountText});
     }
     return rows;
 }
 
-// A journal line numbered from "mc" and posted to the running totals, reported
-// at its own positions; its "mc" number, 0 on failure.
+// A journal line of the registration, reported at its own positions; its
+// "mc" number, 0 on failure.
 qint32 addLine(Registration &registration, const PlannedLine &planned)
 {
-    Isam::File *journal = registration.journal();
-    if (!journal)
-        return 0;
-    NumberingScheme scheme = Numbering::JournalLines;
-    scheme.readPosition = planned.sites.counterRead;
-    scheme.writePosition = planned.sites.counterWrite;
-    const qint32 number = registration.insertNumbered(*journal, scheme, planned.line,
-                                                      planned.sites.insert);
-    if (number == 0
-        || !registration.postToTotals(planned.line.accountCode, planned.line.debit,
-                                      planned.line.credit))
-        return 0;
-    return number;
+    return registration.addJournalLine(
+        planned.line,
+        {planned.sites.counterRead, planned.sites.counterWrite, planned.sites.insert});
 }
 
 // Closes the party's open due dates that a row names: the last five (payments:
@@ -319,20 +309,9 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         return refusedAt({});
 
     Ui::BusyCursor busy;
-    QList<PlannedLine> lines = planLines(settlement, names, sites, registration.number());
-    // The registration number is the key the first line actually got: when
-    // that key was taken and the line went further on, every record of the
-    // registration carries the key it went to.
-    const qint32 number = addLine(registration, lines.first());
-    if (number != 0 && number != registration.number()) {
-        lines = planLines(settlement, names, sites, number);
-        if (Isam::File *journal = registration.journal())
-            registration.rewrite(*journal, JournalLineKey(number), lines.first().line,
-                                 sites.cashLine.insert);
-    }
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        addLine(registration, lines.at(i));
-    for (const EntryRowRecord &row : planEntryRows(settlement, number))
+    for (const PlannedLine &line : planLines(settlement, names, sites))
+        addLine(registration, line);
+    for (const EntryRowRecord &row : planEntryRows(settlement))
         registration.addEntryRow(row);
     if (entry) {
         WithDueRecord(settlement.kind, [&](auto blank) {
@@ -348,7 +327,7 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         return refusedAt({});
 
     SaveOutcome outcome;
-    outcome.registrationNumber = number;
+    outcome.registrationNumber = registration.number();
     if (entry && HasOpenCreditNote(session, settlement.kind, names.partyCode))
         outcome.creditNotePartyCode = names.partyCode;
     return outcome;

@@ -101,7 +101,6 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
 
     JournalRegistration header;
     header.kind = StepTraits(step).entryKind;
-    header.registrationNumber = registration.number();
     header.registrationDate = DateFromText(entry.registrationDate);
     header.documentNumber = entry.documentNumber;
     const bool postsAccountLines = StepTraits(step).postsAccountLines;
@@ -111,8 +110,11 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
         // accounts' opening balances already hold their amounts.
         if (postsAccountLines)
             registration.addJournalLine(own);
-        else if (Isam::File *journal = registration.journal())
-            registration.insertNumbered(*journal, Numbering::JournalLines, own, sites.lineInsert());
+        else
+            registration.addJournalLine(own,
+                                        {Numbering::JournalLines.readPosition,
+                                         Numbering::JournalLines.writePosition, sites.lineInsert()},
+                                        Registration::RunningTotals::Untouched);
         registration.addJournalLine(transitory);
     }
     registration.rewrite(*controlFile, QString(YearControlKey),
@@ -120,7 +122,7 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
                          sites.controlWrite());
     if (!registration.commit(2032))
         return posting(Failed);
-    return posting(Posted, header.registrationNumber, int(accounts.size()));
+    return posting(Posted, registration.number(), int(accounts.size()));
 }
 
 } // namespace

@@ -143,6 +143,20 @@ TEST_F(ChartTest, ACounterBehindTheFileMovesOnToAFreeCode)
     EXPECT_EQ(dialogs().boxes().size(), 0);
 }
 
+// A counter 5,000 codes behind the chart: the new entry takes the code past
+// them at once, never "La numerazione del piano dei conti è esaurita".
+TEST_F(ChartTest, ACounterFiveThousandBehindMovesPastTheTakenCodes)
+{
+    takeChartCodes(26, 5025);
+    CounterRecord counter;
+    counter.value = 25;
+    WriteCounter(session(), CounterName::ChartCode, counter, 0);
+    EXPECT_EQ(registered(ChartLevel::Group, "Immobilizzazioni"), "05026");
+    EXPECT_EQ(registered(ChartLevel::Account, "Terreni", "Immobilizzazioni"), "05027");
+    EXPECT_EQ(chartCounter(), 5027);
+    EXPECT_EQ(dialogs().boxes().size(), 0);
+}
+
 TEST_F(ChartTest, DeletionRules)
 {
     const QString group = registered(ChartLevel::Group, "Banche");

@@ -54,6 +54,25 @@ protected:
                   Isam::StatusOk);
     }
 
+    // Chart codes `first`..`last` written as sub-accounts, the way a chart
+    // restored without its counters leaves them, in one batch.
+    void takeChartCodes(qint32 first, qint32 last)
+    {
+        Isam::Transaction batch;
+        ASSERT_EQ(batch.enlist(session().accountFile), Isam::StatusOk);
+        for (qint32 n = first; n <= last; ++n) {
+            AccountRecord r = AccountRecord::fields().blank();
+            r.description = QStringLiteral("Conto %1").arg(n);
+            r.kind = QString(AccountKind::Subaccount);
+            r.nature = QStringLiteral("p");
+            r.kindSearchKey = KindSearchKey(r.kind, r.description);
+            r.partySearchKey = PartySearchKey(r.kind, r.description);
+            ASSERT_EQ(WriteRecord(session().accountFile, ChartCodeKey(n), r, Isam::PutMode::Insert),
+                      Isam::StatusOk);
+        }
+        ASSERT_EQ(batch.commit(), Isam::StatusOk);
+    }
+
     // An entry written directly, as the customer window or an older chart leaves it.
     void put(const QString &code, const QString &kind, const QString &description,
              const QString &nature = QStringLiteral("p"), const QString &group = QString(),

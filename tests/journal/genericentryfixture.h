@@ -11,6 +11,8 @@
 #include "support/programfolder.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -186,6 +188,58 @@ protected:
         CloseJournalFile(session, journal);
         setCounter(QStringLiteral("mc"), next - 1);
         return registration.registrationNumber;
+    }
+
+    // A journal ahead of its counter, as a damaged or partly restored counters
+    // file leaves it: registrations 1 (keys 1, 2) and 3 (keys 3, 4) written,
+    // counter "mc" set back to 0. Answers the journal as it stands.
+    QList<QPair<QString, JournalLineRecord>> journalAheadOfItsCounter()
+    {
+        writeRegistration(QString(EntryKind::GenericEntry), QDate(2024, 3, 1),
+                          {{Cash, 10, 0}, {Expenses, 0, 10}});
+        writeRegistration(QString(EntryKind::GenericEntry), QDate(2024, 3, 2),
+                          {{Bank, 20, 0}, {Expenses, 0, 20}});
+        setCounter(QStringLiteral("mc"), 0);
+        return journalLines();
+    }
+
+    // Registration `number` was written beside the journal `before`: every
+    // line of `before` is still there as it was and keeps its number; the
+    // registration's first line has the key `number`, and every line written
+    // since is its own.
+    void expectOwnRegistration(qint32 number,
+                               const QList<QPair<QString, JournalLineRecord>> &before)
+    {
+        const auto now = journalLines();
+        QHash<QString, Isam::Record> stored;
+        for (const auto &[key, line] : now)
+            stored.insert(key, JournalLineRecord::fields().toIsam(line));
+        QSet<QString> oldNumbers;
+        for (const auto &[key, line] : before) {
+            EXPECT_EQ(stored.take(key), JournalLineRecord::fields().toIsam(line)) << "line " << key.toStdString();
+            oldNumbers.insert(line.registrationNumber);
+        }
+        EXPECT_FALSE(oldNumbers.contains(QString::number(number)));
+        ASSERT_FALSE(stored.isEmpty()) << "the registration wrote no line";
+        QStringList keys = stored.keys();
+        keys.sort();
+        EXPECT_EQ(keys.first(), JournalLineKey(number));
+        for (const QString &key : keys)
+            EXPECT_EQ(JournalLineRecord::fields().fromIsam(stored.value(key)).registrationNumber,
+                      QString::number(number))
+                << "line " << key.toStdString();
+    }
+
+    // The journal holds exactly `lines`, each as it was.
+    void expectJournal(const QList<QPair<QString, JournalLineRecord>> &lines)
+    {
+        const auto now = journalLines();
+        ASSERT_EQ(now.size(), lines.size());
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i].first, lines[i].first);
+            EXPECT_EQ(JournalLineRecord::fields().toIsam(now[i].second),
+                      JournalLineRecord::fields().toIsam(lines[i].second));
+        }
     }
 
     static Journal::GenericEntry entry(const QString &date, const QList<Journal::EntryGridRow> &rows,

@@ -75,8 +75,8 @@ TEST_F(GenericEntryTest, BalancedEntryIsPostedWithItsNumbersKeysRowsAndTotals)
 
 TEST_F(GenericEntryTest, FirstRegistrationOfTheYearAndATakenKey)
 {
-    // A line left under key 1 by another machine: the entry keeps number 1,
-    // its first line goes to the next free key.
+    // A line left under key 1 by another machine: the first line goes to the
+    // next free key, and that key is the entry's number on every line.
     Isam::File journal;
     ASSERT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
     ASSERT_EQ(WriteRecord(journal, JournalLineKey(1), JournalLineRecord{}, Isam::PutMode::Insert),
@@ -86,15 +86,74 @@ TEST_F(GenericEntryTest, FirstRegistrationOfTheYearAndATakenKey)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Cassa"), QString(), 10, 0},
                             {QStringLiteral("Banca & C."), QString(), 0, 10}});
-    EXPECT_EQ(SaveGenericEntry(session, e), 1);
+    EXPECT_EQ(SaveGenericEntry(session, e), 2);
     const auto lines = journalLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].first, QStringLiteral("00000002"));
-    EXPECT_EQ(lines[1].second.registrationNumber, QStringLiteral("1"));
-    EXPECT_EQ(lines[2].second.registrationNumber, QStringLiteral("1"));
+    EXPECT_EQ(lines[1].second.registrationNumber, QStringLiteral("2"));
+    EXPECT_EQ(lines[2].second.registrationNumber, QStringLiteral("2"));
     // An empty document date takes the registration date; no number is "000000".
     EXPECT_EQ(e.documentDate, QStringLiteral("15/03/2024"));
     EXPECT_EQ(lines[1].second.documentNumber, QStringLiteral("000000"));
+}
+
+// A counter set back behind registrations already written: the entry takes a
+// number no other registration has, and its revision takes out only its own
+// lines.
+TEST_F(GenericEntryTest, ACounterBehindTheJournalGivesTheEntryANumberOfItsOwn)
+{
+    const auto before = journalAheadOfItsCounter();
+    GenericEntry e = entry(QStringLiteral("15/03/2024"),
+                           {{QStringLiteral("Cassa"), QString(), 10, 0},
+                            {QStringLiteral("cassa"), QString(), 5, 0},
+                            {QStringLiteral("Banca & C."), QString(), 0, 15}});
+    EXPECT_EQ(SaveGenericEntry(session, e), 5);
+    expectOwnRegistration(5, before);
+    ASSERT_EQ(entryRows().size(), 3);
+    for (const auto &[key, row] : entryRows())
+        EXPECT_EQ(row.registrationNumber, QStringLiteral("5"));
+    // "cassa" was typed: the row keeps the chart's own text.
+    EXPECT_EQ(entryRows()[1].second.cell1, QStringLiteral("Cassa"));
+    EXPECT_EQ(counterValue(QStringLiteral("mc")), 7);
+
+    const std::optional<GenericEntry> opened = OpenGenericEntryRevision(session, QStringLiteral("5"));
+    ASSERT_TRUE(opened);
+    expectJournal(before);
+    GenericEntry revised = *opened;
+    EXPECT_EQ(SaveRevisedGenericEntry(session, revised), 8);
+    expectOwnRegistration(8, before);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
+// However far behind the counter is, numbering moves past the taken keys at
+// once and never gives up.
+TEST_F(GenericEntryTest, ACounterFiveThousandBehindMovesPastTheTakenKeys)
+{
+    constexpr qint32 Behind = 5000;
+    {
+        Isam::File journal;
+        ASSERT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
+        Isam::Transaction batch;
+        ASSERT_EQ(batch.enlist(journal), Isam::StatusOk);
+        JournalLineRecord line = JournalLineRecord::fields().blank();
+        for (qint32 key = 1; key <= Behind; ++key) {
+            line.registrationNumber = QString::number(key);
+            ASSERT_EQ(WriteRecord(journal, JournalLineKey(key), line, Isam::PutMode::Insert),
+                      Isam::StatusOk);
+        }
+        ASSERT_EQ(batch.commit(), Isam::StatusOk);
+        CloseJournalFile(session, journal);
+    }
+    setCounter(QStringLiteral("mc"), 0);
+    for (qint32 expected : {Behind + 1, Behind + 3}) {
+        GenericEntry e = entry(QStringLiteral("15/03/2024"),
+                               {{QStringLiteral("Cassa"), QString(), 10, 0},
+                                {QStringLiteral("Banca & C."), QString(), 0, 10}});
+        EXPECT_EQ(SaveGenericEntry(session, e), expected);
+    }
+    EXPECT_EQ(counterValue(QStringLiteral("mc")), Behind + 4);
+    EXPECT_EQ(journalLines().size(), Behind + 4);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
 
 TEST_F(GenericEntryTest, EntryWithoutRowsWritesNothingButRemembersItsDescription)

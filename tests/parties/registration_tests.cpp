@@ -110,6 +110,18 @@ TEST_F(PartiesTest, NumbersFollowEachOtherAndSkipCodesAlreadyInTheChart)
     EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
 
+// A counter 5,000 codes behind the chart: the party takes the code past them
+// at once, never "La numerazione del piano dei conti è esaurita".
+TEST_F(PartiesTest, ACounterFiveThousandBehindMovesPastTheTakenCodes)
+{
+    const qint32 before = chartCounter();
+    takeChartCodes(before + 1, before + 5000);
+    EXPECT_EQ(registered(PartyKind::Customer, QStringLiteral("Primo")).toInt(), before + 5001);
+    EXPECT_EQ(registered(PartyKind::Supplier, QStringLiteral("Secondo")).toInt(), before + 5002);
+    EXPECT_EQ(chartCounter(), before + 5002);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
 TEST_F(PartiesTest, ANameAnyChartEntryHasIsRefusedAtSaveAndNothingIsWritten)
 {
     registered(PartyKind::Supplier, QStringLiteral("Bianchi srl"));

@@ -158,6 +158,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"22", 33.33, 7.33, " 22"}, {"10", 0.05, 0.01, " 10"}},
                     2}));
 
+// Names and codes typed in other letters are found, and what is stored is
+// the chart's and the VAT table's own text: the register never holds a code
+// the table lacks.
+TEST_F(PurchaseTest, CodesAndNamesAreStoredAsTheTablesHoldThem)
+{
+    VatDocument doc = invoice({{"merci C/ACQUISTI", 100, "i2", 22}, {"Servizi", 50, "22", 11}},
+                              183, QStringLiteral("rossi srl"));
+    ASSERT_TRUE(SavePurchaseInvoice(session, doc, true).registrationNumber)
+        << dialogs().boxes().value(0).text.toStdString();
+
+    const auto vat = vatRecords();
+    ASSERT_EQ(vat.size(), 2);
+    EXPECT_EQ(vat[0].vatCode, QStringLiteral("I2"));
+    EXPECT_EQ(vat[0].supplierCode, Supplier);
+    const auto rows = entryRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].second.cell1, QStringLiteral("Merci c/acquisti"));
+    EXPECT_EQ(rows[0].second.cell3, QStringLiteral("I2"));
+    const std::optional<EntryDefaultsRecord> defaults =
+        ReadEntryDefaults(session, EntryDefaultsKind::PurchaseInvoice, Supplier);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->vatCode, QStringLiteral("I2"));
+    EXPECT_EQ(defaults->accountCode, Goods);
+    EXPECT_EQ(supplierDues().first().supplierCode, Supplier);
+}
+
 TEST_F(PurchaseTest, ProtocolIsProposedFromTheCounterAndTheCounterOnlyRises)
 {
     setCounter(QStringLiteral("prot1"), 41);

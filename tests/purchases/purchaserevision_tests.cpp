@@ -93,6 +93,62 @@ TEST_F(PurchaseRevisionTest, RoundTripTakesTheInvoiceOutAndPutsItBackUnderANewNu
     EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
 
+// How each purchase document is saved, opened for revision and saved again.
+struct PurchaseKind {
+    const char *name;
+    SaveOutcome (*save)(Session &, VatDocument &);
+    std::optional<LoadedInvoice> (*open)(Session &, const QString &);
+    SaveOutcome (*saveRevised)(Session &, VatDocument &, bool);
+};
+
+SaveOutcome saveInvoice(Session &session, VatDocument &doc)
+{
+    return SavePurchaseInvoice(session, doc, true);
+}
+
+const PurchaseKind PurchaseKinds[] = {
+    {"invoice", saveInvoice, OpenPurchaseInvoiceRevision, SaveRevisedPurchaseInvoice},
+    {"credit note", SaveSupplierCreditNote, OpenSupplierCreditNoteRevision,
+     SaveRevisedSupplierCreditNote},
+};
+
+void PrintTo(const PurchaseKind &kind, std::ostream *os)
+{
+    *os << kind.name;
+}
+
+class PurchaseCounterBehind : public PurchaseRevisionTest,
+                              public ::testing::WithParamInterface<PurchaseKind> {};
+
+// Counter "mc" set back behind registrations already written: the document
+// takes a number no other registration has, and its revision takes out its
+// own lines alone.
+TEST_P(PurchaseCounterBehind, TheDocumentGetsANumberOfItsOwn)
+{
+    const PurchaseKind &kind = GetParam();
+    {
+        const auto before = journalAheadOfItsCounter();
+        VatDocument doc = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122);
+        doc.header.referenceNumber = QStringLiteral("77");
+        doc.header.referenceDate = QStringLiteral("10/02/2024");
+        ASSERT_EQ(kind.save(session, doc).registrationNumber, 5);
+        expectOwnRegistration(5, before);
+        ASSERT_EQ(vatRecords().size(), 1);
+
+        const std::optional<LoadedInvoice> loaded = kind.open(session, QStringLiteral("5"));
+        ASSERT_TRUE(loaded);
+        expectJournal(before);
+        EXPECT_TRUE(vatRecords().isEmpty());
+        VatDocument again = loaded->document;
+        ASSERT_EQ(kind.saveRevised(session, again, true).registrationNumber, 8);
+        expectOwnRegistration(8, before);
+        EXPECT_EQ(vatRecords().size(), 1);
+        EXPECT_TRUE(dialogs().boxes().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PurchaseCounterBehind, ::testing::ValuesIn(PurchaseKinds));
+
 TEST_F(PurchaseRevisionTest, ChangedInvoiceIsPostedAsChangedAndItsOwnProtocolPasses)
 {
     VatDocument doc = registered();

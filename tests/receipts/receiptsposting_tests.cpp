@@ -86,6 +86,23 @@ TEST_F(ReceiptsTest, ReceiptsPostOneLinePerCounterAccountTheirVatAndOneVatRecord
     EXPECT_EQ(defaults->vatCode, QStringLiteral("22"));
 }
 
+// Names and codes typed in other letters are stored as the chart and the VAT
+// table hold them.
+TEST_F(ReceiptsTest, CodesAndNamesAreStoredAsTheTablesHoldThem)
+{
+    VatDocument doc = receipts({{"vendite NEGOZIO", 100, "es", 0}}, 100);
+    doc.header.party = QStringLiteral("CASSA");
+    ASSERT_TRUE(SaveDailyReceipts(session, doc, SaveUse::NewReceipts).registrationNumber)
+        << dialogs().boxes().value(0).text.toStdString();
+    const auto vat = vatRecords();
+    ASSERT_EQ(vat.size(), 1);
+    EXPECT_EQ(vat[0].vatCode, QStringLiteral("ES"));
+    const auto rows = entryRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].second.cell1, QStringLiteral("Vendite negozio"));
+    EXPECT_EQ(rows[0].second.cell3, QStringLiteral("ES"));
+}
+
 TEST_F(ReceiptsTest, ExemptRowsWriteTheirVatRecordButNoVatLine)
 {
     VatDocument doc = receipts({{"Vendite negozio", 80, "ES", 0}}, 80);

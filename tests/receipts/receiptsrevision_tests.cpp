@@ -30,6 +30,26 @@ protected:
     }
 };
 
+// Counter "mc" set back behind registrations already written: the receipts
+// take a number no other registration has, and their revision takes out
+// their own lines alone.
+TEST_F(ReceiptsRevisionTest, ACounterBehindTheJournalGivesTheReceiptsANumberOfTheirOwn)
+{
+    const auto before = journalAheadOfItsCounter();
+    VatDocument doc = receipts({{"Vendite negozio", 100, "22", 22}}, 122);
+    ASSERT_EQ(SaveDailyReceipts(session, doc, SaveUse::NewReceipts).registrationNumber, 5);
+    expectOwnRegistration(5, before);
+
+    const std::optional<VatDocument> loaded = OpenDailyReceiptsRevision(session, QStringLiteral("5"));
+    ASSERT_TRUE(loaded);
+    expectJournal(before);
+    VatDocument again = *loaded;
+    ASSERT_EQ(SaveDailyReceipts(session, again, SaveUse::Revision).registrationNumber, 8);
+    expectOwnRegistration(8, before);
+    EXPECT_EQ(vatRecords().size(), 1);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
 TEST_F(ReceiptsRevisionTest, OpeningTakesTheReceiptsOutAndPostingThemAgainRestoresTheBooks)
 {
     const QList<Totals> before = receiptsTotals();

@@ -205,6 +205,22 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {{"sd", -122, "20240310"}}}));
 
+// Names and codes typed in other letters are stored as the chart and the VAT
+// table hold them.
+TEST_F(SalesTest, CodesAndNamesAreStoredAsTheTablesHoldThem)
+{
+    VatDocument doc = document({{"MERCI C/VENDITE", 100, "es", 0}}, 100, QStringLiteral("alfa srl"));
+    ASSERT_TRUE(SaveSalesDocument(session, SalesKind::Invoice, doc).registrationNumber)
+        << dialogs().boxes().value(0).text.toStdString();
+    const auto vat = vatRecords();
+    ASSERT_EQ(vat.size(), 1);
+    EXPECT_EQ(vat[0].vatCode, QStringLiteral("ES"));
+    const auto rows = entryRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].second.cell1, QStringLiteral("Merci c/vendite"));
+    EXPECT_EQ(rows[0].second.cell3, QStringLiteral("ES"));
+}
+
 TEST_F(SalesTest, EachRegisterNumbersItsOwnDocumentsInvoicesAndCreditNotesAlike)
 {
     VatDocument first = document({{"Merci c/vendite", 100, "22", 22}}, 122);

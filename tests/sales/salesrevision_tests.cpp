@@ -124,6 +124,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SalesRoundTrip,
                          ::testing::Values(RoundTripCase{"Invoice", SalesKind::Invoice},
                                            RoundTripCase{"CreditNote", SalesKind::CreditNote}));
 
+// Counter "mc" set back behind registrations already written: the document
+// takes a number no other registration has, and its revision takes out its
+// own lines alone.
+TEST_P(SalesRoundTrip, ACounterBehindTheJournalGivesTheDocumentANumberOfItsOwn)
+{
+    const SalesKind kind = GetParam().kind;
+    const auto before = journalAheadOfItsCounter();
+    VatDocument doc = kind == SalesKind::Invoice
+        ? document({{"Merci c/vendite", 100, "22", 22}}, 122)
+        : creditNote({{"Merci c/vendite", 100, "22", 22}}, 122);
+    const std::optional<qint32> number = SaveSalesDocument(session, kind, doc).registrationNumber;
+    ASSERT_EQ(number, 5);
+    expectOwnRegistration(5, before);
+    const int vat = vatRecords().size();
+
+    const auto loaded = OpenSalesDocumentRevision(session, kind, QStringLiteral("5"));
+    ASSERT_TRUE(loaded);
+    expectJournal(before);
+    VatDocument again = loaded->document;
+    const std::optional<qint32> renumbered =
+        SaveRevisedSalesDocument(session, kind, again, true).registrationNumber;
+    ASSERT_EQ(renumbered, 8);
+    expectOwnRegistration(8, before);
+    EXPECT_EQ(vatRecords().size(), vat);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
 TEST_F(SalesRevisionTest, ARevisionWithoutTheDueDateBoxWritesNone)
 {
     VatDocument doc = document({{"Merci c/vendite", 100, "22", 22}}, 122);

@@ -80,6 +80,35 @@ TEST_F(SettlementRevision, ARoundTripPostsTheSameSettlementUnderANewNumber)
     EXPECT_EQ(paidDates(Kind::Collection), duesPosted);
 }
 
+// Counter "mc" set back behind registrations already written: a collection
+// and a payment each take a number no other registration has, and a revision
+// takes out its own lines alone.
+TEST_F(SettlementRevision, ACounterBehindTheJournalGivesEachSettlementANumberOfItsOwn)
+{
+    const auto before = journalAheadOfItsCounter();
+    Settlement s = settlement(Kind::Collection, "Rossi Spa", 100, {{"1", "01/03/2024", "100"}});
+    ASSERT_EQ(SaveSettlement(session, s, SaveUse::NewSettlement).registrationNumber, 5);
+    expectOwnRegistration(5, before);
+
+    const auto withCollection = journalLines();
+    setCounter(QStringLiteral("mc"), 2);
+    Settlement p = settlement(Kind::Payment, "Gialli agente", 40, {{"9", "01/02/2024", "40"}});
+    ASSERT_EQ(SaveSettlement(session, p, SaveUse::NewSettlement).registrationNumber, 7);
+    expectOwnRegistration(7, withCollection);
+
+    const auto withPayment = journalLines();
+    auto opened = OpenSettlementRevision(session, Kind::Collection, QStringLiteral("5"));
+    ASSERT_TRUE(std::holds_alternative<Settlement>(opened));
+    const auto withoutCollection = journalLines();
+    ASSERT_EQ(withoutCollection.size(), withPayment.size() - 2);
+    for (const auto &[key, line] : withoutCollection)
+        EXPECT_NE(line.registrationNumber, QStringLiteral("5"));
+    Settlement revised = std::get<Settlement>(opened);
+    ASSERT_EQ(SaveSettlement(session, revised, SaveUse::Revision).registrationNumber, 9);
+    expectOwnRegistration(9, withoutCollection);
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+}
+
 // A revision saves what a new settlement would refuse for the date order.
 TEST_F(SettlementRevision, ARevisionAcceptsARegistrationDateBeforeTheDocumentDate)
 {

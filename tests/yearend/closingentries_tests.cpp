@@ -128,6 +128,33 @@ TEST_F(YearEndTest, TheTransitoryAccountOfTheStepsNatureClosesOntoItself)
     EXPECT_EQ(amounts(Sales).balance, 0);
 }
 
+// Counter "mc" set back behind the registrations written: the closing entry
+// takes a number no other registration has, on every one of its lines.
+TEST_F(YearEndTest, ACounterBehindTheJournalGivesTheClosingEntryANumberOfItsOwn)
+{
+    post("15/03/2024", "Cassa", "Vendite", 500);
+    post("16/03/2024", "Banca", "Vendite", 20);
+    const auto before = journalLines();
+    ASSERT_EQ(before.size(), 4);
+    setCounter(QStringLiteral("mc"), 0);
+
+    const YearEndPosting posted = PostYearEndEntries(session, YearEndStep::EconomicClosing,
+                                                     entryOn("31/12/2024", "Profitti e perdite"));
+    ASSERT_EQ(posted.outcome, YearEndOutcome::Posted);
+    EXPECT_EQ(posted.registrationNumber, 5);
+    const auto lines = journalLines();
+    ASSERT_GT(lines.size(), before.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i < before.size()) {
+            EXPECT_EQ(lines[i].first, before[i].first);
+            EXPECT_EQ(lines[i].second.registrationNumber, before[i].second.registrationNumber);
+        } else {
+            EXPECT_EQ(lines[i].second.registrationNumber, QStringLiteral("5"));
+        }
+    }
+    EXPECT_EQ(lines[before.size()].first, JournalLineKey(5));
+}
+
 TEST_F(YearEndTest, NothingIsPostedOnOrBeforeTheJournalBookPrintedForGood)
 {
     post("15/03/2024", "Cassa", "Vendite", 500);

@@ -1,5 +1,7 @@
 #include "core/records/accountrecord.h"
 
+#include "core/numbers.h"
+
 const RecordFields<AccountRecord> &AccountRecord::fields()
 {
     using R = AccountRecord;
@@ -21,6 +23,11 @@ const RecordFields<AccountRecord> &AccountRecord::fields()
          &R::kindSearchKey, &R::partySearchKey, &R::reservedList1, &R::reservedList2,
          &R::reservedList3});
     return f;
+}
+
+QString ChartCodeKey(qint32 number)
+{
+    return ZeroPadded(QString::number(number), AccountKeyLength);
 }
 
 QString KindSearchKey(const QString &kind, const QString &description)

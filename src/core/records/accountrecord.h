@@ -80,6 +80,10 @@ struct AccountRecord {
 
 inline constexpr int AccountKeyLength = 5;
 
+// The chart code counter "conto" numbers with: five digits with leading zeros
+// ("00417"); a number past 99999 gives a longer text, which no code may be.
+QString ChartCodeKey(qint32 number);
+
 namespace AccountKind {
 inline constexpr QLatin1StringView Group("m");
 inline constexpr QLatin1StringView Account("cc");
