@@ -79,4 +79,30 @@ CheckResult CheckRows(const DocumentRows &rows)
     return std::nullopt;
 }
 
+namespace {
+
+CheckResult refusedAtRegistrationDate(const std::optional<JournalChangeRefusal> &refusal)
+{
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
+}
+
+} // namespace
+
+CheckResult CheckJournalOpen(Session &session, const QString &registrationDate,
+                             JournalChange change)
+{
+    return refusedAtRegistrationDate(
+        JournalPrintedRefusal(session, DateFromText(registrationDate), change));
+}
+
+CheckResult CheckRegisterOpen(Session &session, VatRegisterBook book,
+                              const QString &registerNumber, const QString &registrationDate,
+                              JournalChange change)
+{
+    return refusedAtRegistrationDate(VatRegisterPrintedRefusal(
+        session, book, registerNumber, DateFromText(registrationDate), change));
+}
+
 } // namespace Documents

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/printedjournal.h"
+#include "core/printedregisters.h"
 #include "documents/vatdocument.h"
 #include "platform/ui/dialogs.h"
 
@@ -68,5 +70,15 @@ CheckResult CheckBalance(const DocumentHeader &header, const DocumentRows &rows)
 // an account without taxable, a taxable without account, a taxable without
 // VAT code, a VAT without account, a VAT without VAT code.
 CheckResult CheckRows(const DocumentRows &rows);
+
+// Nothing enters or leaves the journal on or before the day the official
+// journal book is printed for good; the focus goes to the registration date.
+CheckResult CheckJournalOpen(Session &session, const QString &registrationDate,
+                             JournalChange change);
+
+// Nor does a document of a VAT register in a month printed for good.
+CheckResult CheckRegisterOpen(Session &session, VatRegisterBook book,
+                              const QString &registerNumber, const QString &registrationDate,
+                              JournalChange change);
 
 } // namespace Documents

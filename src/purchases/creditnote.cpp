@@ -49,11 +49,12 @@ SaveOutcome save(Session &session, VatDocument &doc, bool revision, const Plan &
     DefaultDocumentDate(doc.header);
     if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
         return *invalid;
-    if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
-                                             JournalChange::Register))
+    if (CheckResult printed = CheckJournalOpen(session, doc.header.registrationDate,
+                                               JournalChange::Register))
         return Refused(*printed);
-    if (CheckResult printed = RegisterPrinted(session, doc.header.registerNumber,
-                                              doc.header.registrationDate, JournalChange::Register))
+    if (CheckResult printed =
+            CheckRegisterOpen(session, VatRegisterBook::Purchase, doc.header.registerNumber,
+                              doc.header.registrationDate, JournalChange::Register))
         return Refused(*printed);
     if (CheckResult refusal = CheckSupplierCreditNote(doc, revision))
         return Refused(*refusal);

@@ -181,26 +181,6 @@ void DefaultDocumentDate(DocumentHeader &header)
         header.documentDate = header.registrationDate;
 }
 
-CheckResult JournalPrinted(Session &session, const QString &registrationDate,
-                           JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> refusal =
-        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
-    if (!refusal)
-        return std::nullopt;
-    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
-}
-
-CheckResult RegisterPrinted(Session &session, const QString &registerNumber,
-                            const QString &registrationDate, JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> refusal = VatRegisterPrintedRefusal(
-        session, VatRegisterBook::Purchase, registerNumber, DateFromText(registrationDate), change);
-    if (!refusal)
-        return std::nullopt;
-    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
-}
-
 std::optional<SaveOutcome> CheckDatesValid(Session &session, const DocumentHeader &header)
 {
     QString registrationDate = header.registrationDate;
@@ -238,11 +218,12 @@ SaveOutcome SavePurchaseInvoice(Session &session, VatDocument &doc, bool payment
     DefaultDocumentDate(doc.header);
     if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
         return *invalid;
-    if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
-                                             JournalChange::Register))
+    if (CheckResult printed = CheckJournalOpen(session, doc.header.registrationDate,
+                                               JournalChange::Register))
         return Refused(*printed);
-    if (CheckResult printed = RegisterPrinted(session, doc.header.registerNumber,
-                                              doc.header.registrationDate, JournalChange::Register))
+    if (CheckResult printed =
+            CheckRegisterOpen(session, VatRegisterBook::Purchase, doc.header.registerNumber,
+                              doc.header.registrationDate, JournalChange::Register))
         return Refused(*printed);
     if (CheckResult refusal = CheckPurchaseInvoice(session, doc))
         return Refused(*refusal);
@@ -275,11 +256,12 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool 
     DefaultDocumentDate(doc.header);
     if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
         return *invalid;
-    if (CheckResult printed = JournalPrinted(session, doc.header.registrationDate,
-                                             JournalChange::Register))
+    if (CheckResult printed = CheckJournalOpen(session, doc.header.registrationDate,
+                                               JournalChange::Register))
         return Refused(*printed);
-    if (CheckResult printed = RegisterPrinted(session, doc.header.registerNumber,
-                                              doc.header.registrationDate, JournalChange::Register))
+    if (CheckResult printed =
+            CheckRegisterOpen(session, VatRegisterBook::Purchase, doc.header.registerNumber,
+                              doc.header.registrationDate, JournalChange::Register))
         return Refused(*printed);
     if (CheckResult refusal = CheckRevisedPurchaseInvoice(session, doc))
         return Refused(*refusal);
@@ -392,13 +374,14 @@ std::optional<LoadedInvoice> OpenRevision(Session &session, const QString &regis
     }
     const JournalLineRecord &first = lines.first().second;
     const QString registrationDate = storedDateAsText(first.registrationDate);
-    if (CheckResult printed = JournalPrinted(session, registrationDate, JournalChange::Revise)) {
+    if (CheckResult printed = CheckJournalOpen(session, registrationDate, JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;
     }
-    if (CheckResult printed = RegisterPrinted(session, first.registerNumber, registrationDate,
-                                              JournalChange::Revise)) {
+    if (CheckResult printed = CheckRegisterOpen(session, VatRegisterBook::Purchase,
+                                                first.registerNumber, registrationDate,
+                                                JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;

@@ -20,14 +20,6 @@ SaveOutcome Refused(const Documents::Refusal &refusal);
 // An untyped document date becomes the registration date.
 void DefaultDocumentDate(Documents::DocumentHeader &header);
 
-// Nothing enters or leaves the journal on or before the day the official
-// journal book is printed for good; the focus goes to the registration date.
-Documents::CheckResult JournalPrinted(Session &session, const QString &registrationDate,
-                                      JournalChange change);
-// Nor does a document of a purchase register in a month printed for good.
-Documents::CheckResult RegisterPrinted(Session &session, const QString &registerNumber,
-                                       const QString &registrationDate, JournalChange change);
-
 // The dates become keys and register fields: a text that is no date would
 // corrupt them, whatever the fields let through. The message is shown.
 std::optional<SaveOutcome> CheckDatesValid(Session &session,

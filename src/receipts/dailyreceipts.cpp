@@ -142,16 +142,6 @@ std::optional<SaveOutcome> checkDatesValid(Session &session, const DocumentHeade
     return std::nullopt;
 }
 
-CheckResult journalPrinted(Session &session, const QString &registrationDate,
-                           JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> printed =
-        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
-    if (!printed)
-        return std::nullopt;
-    return Refusal{printed->text, printed->title, {DocumentField::RegistrationDate}};
-}
-
 // The sub-account and every counter-account and VAT code, found before any
 // lock: nothing is posted under a stale or missing code.
 std::variant<ResolvedDocument, Refusal> resolve(Session &session, const VatDocument &doc)
@@ -186,9 +176,9 @@ SaveOutcome SaveDailyReceipts(Session &session, VatDocument &doc, SaveUse use)
         doc.header.documentDate = doc.header.registrationDate;
     if (std::optional<SaveOutcome> invalid = checkDatesValid(session, doc.header))
         return *invalid;
-    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
-                                             entry ? JournalChange::Register
-                                                   : JournalChange::Revise))
+    if (CheckResult printed = CheckJournalOpen(session, doc.header.registrationDate,
+                                                 entry ? JournalChange::Register
+                                                     : JournalChange::Revise))
         return refused(*printed);
     if (CheckResult refusal = CheckDailyReceipts(session, doc, use))
         return refused(*refusal);
@@ -300,7 +290,7 @@ std::optional<VatDocument> OpenDailyReceiptsRevision(Session &session,
     }
     const JournalLineRecord &first = lines.first().second;
     const QString registrationDate = storedDateAsText(first.registrationDate);
-    if (CheckResult printed = journalPrinted(session, registrationDate, JournalChange::Revise)) {
+    if (CheckResult printed = CheckJournalOpen(session, registrationDate, JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;

@@ -187,29 +187,6 @@ SaveOutcome refused(const Refusal &refusal)
     return refusedAt(refusal.focus);
 }
 
-// Nothing enters or leaves the journal on or before the day the official
-// journal book is printed for good; the focus goes to the registration date.
-CheckResult journalPrinted(Session &session, const QString &registrationDate,
-                           JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> refusal =
-        JournalPrintedRefusal(session, DateFromText(registrationDate), change);
-    if (!refusal)
-        return std::nullopt;
-    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
-}
-
-// Nor does a document of a sales register in a month printed for good.
-CheckResult registerPrinted(Session &session, const QString &registerNumber,
-                            const QString &registrationDate, JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> refusal = VatRegisterPrintedRefusal(
-        session, VatRegisterBook::Sales, registerNumber, DateFromText(registrationDate), change);
-    if (!refusal)
-        return std::nullopt;
-    return Refusal{refusal->text, refusal->title, {DocumentField::RegistrationDate}};
-}
-
 // The dates become keys and register fields: a text that is no date would
 // corrupt them, whatever the fields let through.
 std::optional<SaveOutcome> checkDatesValid(Session &session, SalesKind kind,
@@ -237,11 +214,12 @@ SaveOutcome save(Session &session, SalesKind kind, VatDocument &doc, bool revisi
         doc.header.documentDate = doc.header.registrationDate;
     if (std::optional<SaveOutcome> invalid = checkDatesValid(session, kind, doc.header))
         return *invalid;
-    if (CheckResult printed = journalPrinted(session, doc.header.registrationDate,
-                                             JournalChange::Register))
+    if (CheckResult printed = CheckJournalOpen(session, doc.header.registrationDate,
+                                               JournalChange::Register))
         return refused(*printed);
-    if (CheckResult printed = registerPrinted(session, doc.header.registerNumber,
-                                              doc.header.registrationDate, JournalChange::Register))
+    if (CheckResult printed =
+            CheckRegisterOpen(session, VatRegisterBook::Sales, doc.header.registerNumber,
+                              doc.header.registrationDate, JournalChange::Register))
         return refused(*printed);
     if (CheckResult refusal = CheckSalesDocument(session, kind, doc, revision))
         return refused(*refusal);
@@ -380,15 +358,15 @@ std::optional<LoadedSalesDocument> OpenSalesDocumentRevision(Session &session, S
     }
     const JournalLineRecord &first = lines.first().second;
     if (CheckResult printed =
-            journalPrinted(session, storedDateAsText(first.registrationDate),
-                           JournalChange::Revise)) {
+            CheckJournalOpen(session, storedDateAsText(first.registrationDate),
+                             JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;
     }
     if (CheckResult printed =
-            registerPrinted(session, first.registerNumber,
-                            storedDateAsText(first.registrationDate), JournalChange::Revise)) {
+            CheckRegisterOpen(session, VatRegisterBook::Sales, first.registerNumber,
+                              storedDateAsText(first.registrationDate), JournalChange::Revise)) {
         removal.fail();
         ShowRefusal(*printed);
         return std::nullopt;
