@@ -15,6 +15,8 @@
 #include "platform/ui/dialogs.h"
 #include "vatregisters/registerprint.h"
 
+#include "sidebyside.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -108,12 +110,6 @@ struct RegisterFixture {
     }
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The program: the twelve months of register 1 printed to PDF.
 double printYear(RegisterFixture &fixture, BenchDialogs &dialogs,
                  QList<QList<QStringList>> &pagesOut, int &rows)
@@ -206,11 +202,15 @@ int main(int argc, char **argv)
     int pages = 0;
     for (const auto &document : documents)
         pages += document.size();
-    const double p = median(program);
-    const double l = median(limit);
+    const double p = Bench::median(program);
+    const double l = Bench::median(limit);
     std::printf("sales register, 12 months, %d rows, %d pages\n", rows, pages);
     std::printf("median register to PDF: %.0f ms\nmedian QPdfWriter limit: %.0f ms\nratio: %.2f\n",
                 p, l, p / l);
+    // The line of bench/run-all.sh's table.
+    constexpr double Aim = 1.5;
+    std::printf("%-28s %10s %10s  ratio %.2f  aim %.2f\n", "sales VAT register PDF",
+                Bench::formatted(p).constData(), Bench::formatted(l).constData(), p / l, Aim);
     Ui::installDialogs(std::move(previous));
-    return 0;
+    return p / l <= Aim ? 0 : 1;
 }
