@@ -70,16 +70,39 @@ VatCodeLookUp cachedLookUp(Session &session, qint16 position)
     };
 }
 
+// The months of a register the totals of the period read: every one for
+// the year, whose totals take each record whatever its month.
+MonthFilter periodMonths(const SettlementPeriod &period)
+{
+    if (period.kind == PeriodKind::Year)
+        return {};
+    return [&period](const QString &month) { return period.holdsMonth(month); };
+}
+
+// The purchases the totals of the period and the ventilation read; the
+// ventilation looks codes up in the register's order, so its read keeps it.
+RegisterRead<PurchaseVatRecord> readPurchases(Session &session, const SettlementPeriod &period,
+                                              bool ventilate)
+{
+    if (!ventilate)
+        return ReadPurchaseVatRegister(session, periodMonths(period), true);
+    if (period.kind == PeriodKind::Year)
+        return ReadPurchaseVatRegister(session);
+    return ReadPurchaseVatRegister(session, [&period](const QString &month) {
+        return period.holdsMonth(month) || period.ventilationHoldsMonth(month);
+    });
+}
+
 // The registers and their totals, the same for both settlements.
 bool totalRegisters(Session &session, Settlement &s, bool ventilate, double takings,
                     const QStringList &excluded, qint16 lookUpPosition, QString &failure)
 {
-    const RegisterRead<PurchaseVatRecord> purchases = ReadPurchaseVatRegister(session);
+    const RegisterRead<PurchaseVatRecord> purchases = readPurchases(session, s.period, ventilate);
     if (!readWhole(session, purchases, PurchaseRegister, failure))
         return false;
     s.purchases = TotalPurchases(s.period, s.table, purchases.records);
 
-    const RegisterRead<SalesVatRecord> sales = ReadSalesVatRegister(session);
+    const RegisterRead<SalesVatRecord> sales = ReadSalesVatRegister(session, periodMonths(s.period));
     if (!readWhole(session, sales, SalesRegister, failure))
         return false;
     const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session);
@@ -92,7 +115,7 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
         s.ventilation = VentilateReceipts(s.period, s.table, purchases.records,
                                           cachedLookUp(session, lookUpPosition), takings, excluded);
     } else {
-        const RegisterRead<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session);
+        const RegisterRead<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session, periodMonths(s.period), true);
         if (!readWhole(session, receipts, ReceiptsRegister, failure))
             return false;
         s.receipts = TotalReceipts(s.period, s.table, receipts.records);

@@ -6,7 +6,7 @@
 #include "core/records/exactlookup.h"
 #include "core/session.h"
 
-#include <functional>
+#include <optional>
 
 namespace VatSettlement {
 
@@ -17,18 +17,21 @@ constexpr qint16 VatCodesFileNumber = 9;
 constexpr qint16 VatBalancesFileNumber = 11;
 constexpr int VatCodeIndex = 1;
 
-// Every record of an open file in primary-key order, in one run of the
-// record manager; only the fields a settlement reads are fetched, into a
-// blank record.
-template <class R>
-RegisterRead<R> readWhole(Isam::File &file, const QList<int> &fieldNumbers,
-                          const std::function<void(R &, const Isam::Record &)> &fill)
+// The records of an open file a settlement needs, in one run of the record
+// manager in `order`: a record whose month (the first field asked) `keep`
+// refuses is never made; of the others only the fields a settlement reads are
+// fetched, into a blank record.
+template <class R, class Fill>
+RegisterRead<R> readWhole(Isam::File &file, int order, const QList<int> &fieldNumbers,
+                          const MonthFilter &keep, Fill fill)
 {
     RegisterRead<R> read;
     if (!file.isOpen())
         return read;
     const R blank = R::fields().blank();
-    read.status = file.scan(Isam::PrimaryKey, QString(), fieldNumbers, [&](const Isam::Record &values) {
+    read.status = file.scan(order, QString(), fieldNumbers, [&](const Isam::Record &values) {
+        if (keep && !keep(values[0].toString()))
+            return true;
         R record = blank;
         fill(record, values);
         read.records.append(std::move(record));
@@ -37,14 +40,23 @@ RegisterRead<R> readWhole(Isam::File &file, const QList<int> &fieldNumbers,
     return read;
 }
 
+// A storage-order run reads the table straight, without the index: the
+// cheapest when nothing depends on the records' order.
+int scanOrder(bool anyOrder)
+{
+    return anyOrder ? Isam::StorageOrder : Isam::PrimaryKey;
+}
+
 } // namespace
 
-RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session)
+RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const MonthFilter &keep,
+                                                        bool anyOrder)
 {
     Isam::File file;
     OpenPurchaseVatFile(session, file);
     RegisterRead<PurchaseVatRecord> read = readWhole<PurchaseVatRecord>(
-        file, {1, 6, 7, 9}, [](PurchaseVatRecord &r, const Isam::Record &v) {
+        file, scanOrder(anyOrder), {1, 6, 7, 9}, keep,
+        [](PurchaseVatRecord &r, const Isam::Record &v) {
             r.month = v[0].toString();
             r.taxable = v[1].toDouble();
             r.vatCode = v[2].toString();
@@ -54,30 +66,55 @@ RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session)
     return read;
 }
 
-RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session)
+RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthFilter &keep)
 {
     Isam::File file;
     OpenSalesVatFile(session, file);
-    RegisterRead<SalesVatRecord> read = readWhole<SalesVatRecord>(
-        file, {1, 2, 3, 5, 6, 8, 10}, [](SalesVatRecord &r, const Isam::Record &v) {
-            r.month = v[0].toString();
-            r.documentNumber = v[1].toString();
-            r.documentDate = v[2].toString();
-            r.taxable = v[3].toDouble();
-            r.vatCode = v[4].toString();
-            r.vat = v[5].toDouble();
-            r.registerDocumentKey = v[6].toString();
-        });
+    RegisterRead<SalesVatRecord> read;
+    if (file.isOpen()) {
+        const SalesVatRecord blank = SalesVatRecord::fields().blank();
+        // The invoice of the record just before a kept one tells whether that
+        // one starts a new invoice: a record left out is kept back, month and
+        // invoice only, until the next record shows whether it is needed.
+        std::optional<SalesVatRecord> leftOut;
+        read.status = file.scan(
+            Isam::PrimaryKey, QString(), {1, 2, 3, 5, 6, 8, 10}, [&](const Isam::Record &v) {
+                const QString month = v[0].toString();
+                if (keep && !keep(month)) {
+                    if (!leftOut)
+                        leftOut = blank;
+                    leftOut->month = month;
+                    leftOut->registerDocumentKey = v[6].toString();
+                    return true;
+                }
+                if (leftOut) {
+                    read.records.append(std::move(*leftOut));
+                    leftOut.reset();
+                }
+                SalesVatRecord r = blank;
+                r.month = month;
+                r.registerDocumentKey = v[6].toString();
+                r.documentNumber = v[1].toString();
+                r.documentDate = v[2].toString();
+                r.taxable = v[3].toDouble();
+                r.vatCode = v[4].toString();
+                r.vat = v[5].toDouble();
+                read.records.append(std::move(r));
+                return true;
+            });
+    }
     CloseSalesVatFile(session, file);
     return read;
 }
 
-RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session)
+RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session, const MonthFilter &keep,
+                                                        bool anyOrder)
 {
     Isam::File file;
     OpenReceiptsVatFile(session, file);
     RegisterRead<ReceiptsVatRecord> read = readWhole<ReceiptsVatRecord>(
-        file, {1, 4, 5, 7}, [](ReceiptsVatRecord &r, const Isam::Record &v) {
+        file, scanOrder(anyOrder), {1, 4, 5, 7}, keep,
+        [](ReceiptsVatRecord &r, const Isam::Record &v) {
             r.month = v[0].toString();
             r.taxable = v[1].toDouble();
             r.vatCode = v[2].toString();
@@ -92,7 +129,7 @@ RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session)
     Isam::File file;
     OpenDeferredVatFile(session, file);
     RegisterRead<DeferredVatRecord> read = readWhole<DeferredVatRecord>(
-        file, {1, 6, 7, 8}, [](DeferredVatRecord &r, const Isam::Record &v) {
+        file, Isam::PrimaryKey, {1, 6, 7, 8}, {}, [](DeferredVatRecord &r, const Isam::Record &v) {
             r.documentKey = v[0].toString();
             r.collectionDate = v[1].toString();
             r.taxable = v[2].toDouble();
