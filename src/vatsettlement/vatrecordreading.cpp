@@ -78,13 +78,13 @@ RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthF
         // invoice only, until the next record shows whether it is needed.
         std::optional<SalesVatRecord> leftOut;
         read.status = file.scan(
-            Isam::PrimaryKey, QString(), {1, 2, 3, 5, 6, 8, 10}, [&](const Isam::Record &v) {
+            Isam::PrimaryKey, QString(), {1, 3, 5, 6, 8, 10}, [&](const Isam::Record &v) {
                 const QString month = v[0].toString();
                 if (keep && !keep(month)) {
                     if (!leftOut)
                         leftOut = blank;
                     leftOut->month = month;
-                    leftOut->registerDocumentKey = v[6].toString();
+                    leftOut->registerDocumentKey = v[5].toString();
                     return true;
                 }
                 if (leftOut) {
@@ -93,12 +93,11 @@ RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthF
                 }
                 SalesVatRecord r = blank;
                 r.month = month;
-                r.registerDocumentKey = v[6].toString();
-                r.documentNumber = v[1].toString();
-                r.documentDate = v[2].toString();
-                r.taxable = v[3].toDouble();
-                r.vatCode = v[4].toString();
-                r.vat = v[5].toDouble();
+                r.registerDocumentKey = v[5].toString();
+                r.documentDate = v[1].toString();
+                r.taxable = v[2].toDouble();
+                r.vatCode = v[3].toString();
+                r.vat = v[4].toDouble();
                 read.records.append(std::move(r));
                 return true;
             });

@@ -32,7 +32,7 @@ struct RegisterRead {
 // "ia", "iv", "ic" of the working year and the company's "is", each record
 // with the fields a settlement reads (the others blank):
 //   "ia" month, taxable, vatCode, vat;  "ic" the same;
-//   "iv" month, documentNumber, documentDate, taxable, vatCode, vat, registerDocumentKey;
+//   "iv" month, documentDate, taxable, vatCode, vat, registerDocumentKey;
 //   "is" documentKey, collectionDate, taxable, vat.
 // "is" is created empty when the company has none, as its open procedure does. A file that does not
 // open is reported by its open procedure and gives no records, complete.
