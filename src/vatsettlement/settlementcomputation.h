@@ -4,6 +4,7 @@
 #include "core/records/companyrecords.h"
 #include "core/records/vatrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,27 @@ struct SalesTotals {
 };
 SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
                        const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred);
+// The same totals taken one sales record at a time, in the register's order,
+// so that a read need not keep the records; `deferred` must outlive it.
+class SalesTotaller {
+public:
+    SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
+                  const QList<DeferredVatRecord> &deferred);
+    void add(const SalesVatRecord &record);
+    // The totals with the deferred VAT collected within the period.
+    SalesTotals finish() const;
+
+private:
+    SettlementPeriod m_period;
+    VatCodeTable m_table;
+    const QList<DeferredVatRecord> &m_deferred;
+    QHash<QString, const DeferredVatRecord *> m_byKey;
+    SalesTotals m_totals;
+    // The rows of one invoice follow each other: its deferred totals count
+    // once. The invoice is told by its register and number together, so two
+    // registers' invoices of the same number both count.
+    QString m_lastInvoice = QStringLiteral("0");
+};
 // Adds every deferred VAT collected within the period, whatever its invoice's year.
 void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
                        DeferredVatTotals &totals);

@@ -102,13 +102,17 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
         return false;
     s.purchases = TotalPurchases(s.period, s.table, purchases.records);
 
-    const RegisterRead<SalesVatRecord> sales = ReadSalesVatRegister(session, periodMonths(s.period));
-    if (!readWhole(session, sales, SalesRegister, failure))
-        return false;
+    // The deferred VAT first, so that the sales are totalled as they are read.
     const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session);
     if (!readWhole(session, deferred, DeferredFile, failure))
         return false;
-    s.sales = TotalSales(s.period, s.table, sales.records, deferred.records);
+    SalesTotaller salesTotals(s.period, s.table, deferred.records);
+    RegisterRead<SalesVatRecord> sales;
+    sales.status = ScanSalesVatRegister(session, periodMonths(s.period),
+                                        [&](const SalesVatRecord &record) { salesTotals.add(record); });
+    if (!readWhole(session, sales, SalesRegister, failure))
+        return false;
+    s.sales = salesTotals.finish();
 
     s.ventilated = ventilate;
     if (ventilate) {

@@ -66,18 +66,20 @@ RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const 
     return read;
 }
 
-RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthFilter &keep)
+Isam::Status ScanSalesVatRegister(Session &session, const MonthFilter &keep,
+                                  const std::function<void(const SalesVatRecord &)> &visit)
 {
     Isam::File file;
     OpenSalesVatFile(session, file);
-    RegisterRead<SalesVatRecord> read;
+    Isam::Status status = Isam::StatusOk;
     if (file.isOpen()) {
         const SalesVatRecord blank = SalesVatRecord::fields().blank();
         // The invoice of the record just before a kept one tells whether that
         // one starts a new invoice: a record left out is kept back, month and
         // invoice only, until the next record shows whether it is needed.
         std::optional<SalesVatRecord> leftOut;
-        read.status = file.scan(
+        SalesVatRecord r = blank;
+        status = file.scan(
             Isam::PrimaryKey, QString(), {1, 3, 5, 6, 8, 10}, [&](const Isam::Record &v) {
                 const QString month = v[0].toString();
                 if (keep && !keep(month)) {
@@ -88,21 +90,29 @@ RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthF
                     return true;
                 }
                 if (leftOut) {
-                    read.records.append(std::move(*leftOut));
+                    visit(*leftOut);
                     leftOut.reset();
                 }
-                SalesVatRecord r = blank;
                 r.month = month;
                 r.registerDocumentKey = v[5].toString();
                 r.documentDate = v[1].toString();
                 r.taxable = v[2].toDouble();
                 r.vatCode = v[3].toString();
                 r.vat = v[4].toDouble();
-                read.records.append(std::move(r));
+                visit(r);
                 return true;
             });
     }
     CloseSalesVatFile(session, file);
+    return status;
+}
+
+RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthFilter &keep)
+{
+    RegisterRead<SalesVatRecord> read;
+    read.status = ScanSalesVatRegister(session, keep, [&read](const SalesVatRecord &record) {
+        read.records.append(record);
+    });
     return read;
 }
 

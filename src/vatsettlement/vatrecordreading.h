@@ -47,6 +47,10 @@ using MonthFilter = std::function<bool(const QString &month)>;
 RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const MonthFilter &keep = {},
                                                         bool anyOrder = false);
 RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthFilter &keep = {});
+// The sales as ReadSalesVatRegister() gives them, handed to `visit` one at a
+// time instead of kept; answers how the read ended.
+Isam::Status ScanSalesVatRegister(Session &session, const MonthFilter &keep,
+                                  const std::function<void(const SalesVatRecord &)> &visit);
 RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session, const MonthFilter &keep = {},
                                                         bool anyOrder = false);
 RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session);
