@@ -109,11 +109,16 @@ CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &ta
                           const QList<PurchaseVatRecord> &purchases)
 {
     CodeTotals totals;
-    for (const PurchaseVatRecord &record : purchases) {
-        if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
-            AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
-    }
+    for (const PurchaseVatRecord &record : purchases)
+        AddPurchase(totals, period, table, record);
     return totals;
+}
+
+void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                 const PurchaseVatRecord &record)
+{
+    if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+        AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
 double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
@@ -198,13 +203,18 @@ CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &tab
                          const QList<ReceiptsVatRecord> &receipts)
 {
     CodeTotals totals;
-    for (const ReceiptsVatRecord &record : receipts) {
-        if (record.vatCode.isEmpty())
-            continue;
-        if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
-            AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
-    }
+    for (const ReceiptsVatRecord &record : receipts)
+        AddReceipt(totals, period, table, record);
     return totals;
+}
+
+void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                const ReceiptsVatRecord &record)
+{
+    if (record.vatCode.isEmpty())
+        return;
+    if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+        AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
 Currency TotalVat(const CodeTotals &totals)

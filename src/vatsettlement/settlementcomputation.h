@@ -81,6 +81,9 @@ void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &co
 // Purchases of the period by code. purchaseVat: the VAT of the normal slots.
 CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
                           const QList<PurchaseVatRecord> &purchases);
+// Adds one purchase as TotalPurchases() does, for a read that keeps none.
+void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                 const PurchaseVatRecord &record);
 double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table);
 
 struct DeferredVatTotals {
@@ -130,6 +133,9 @@ double SalesVat(const SalesTotals &sales, const VatCodeTable &table);
 // Daily receipts of the period with a VAT code, by code; receiptsVat: all slots.
 CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &table,
                          const QList<ReceiptsVatRecord> &receipts);
+// Adds one day's receipt as TotalReceipts() does, for a read that keeps none.
+void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                const ReceiptsVatRecord &record);
 Currency TotalVat(const CodeTotals &totals);
 
 // The ventilation of the takings over the rates of the purchases.

@@ -79,13 +79,11 @@ MonthFilter periodMonths(const SettlementPeriod &period)
     return [&period](const QString &month) { return period.holdsMonth(month); };
 }
 
-// The purchases the totals of the period and the ventilation read; the
-// ventilation looks codes up in the register's order, so its read keeps it.
-RegisterRead<PurchaseVatRecord> readPurchases(Session &session, const SettlementPeriod &period,
-                                              bool ventilate)
+// The purchases of the ventilation: the year up to the period's end, read in
+// the register's order, in which the codes are looked up.
+RegisterRead<PurchaseVatRecord> readVentilatedPurchases(Session &session,
+                                                        const SettlementPeriod &period)
 {
-    if (!ventilate)
-        return ReadPurchaseVatRegister(session, periodMonths(period), true);
     if (period.kind == PeriodKind::Year)
         return ReadPurchaseVatRegister(session);
     return ReadPurchaseVatRegister(session, [&period](const QString &month) {
@@ -93,14 +91,24 @@ RegisterRead<PurchaseVatRecord> readPurchases(Session &session, const Settlement
     });
 }
 
-// The registers and their totals, the same for both settlements.
+// The registers and their totals, the same for both settlements. What only
+// sums is totalled as it is read, in the file's own order.
 bool totalRegisters(Session &session, Settlement &s, bool ventilate, double takings,
                     const QStringList &excluded, qint16 lookUpPosition, QString &failure)
 {
-    const RegisterRead<PurchaseVatRecord> purchases = readPurchases(session, s.period, ventilate);
-    if (!readWhole(session, purchases, PurchaseRegister, failure))
-        return false;
-    s.purchases = TotalPurchases(s.period, s.table, purchases.records);
+    RegisterRead<PurchaseVatRecord> purchases;
+    if (ventilate) {
+        purchases = readVentilatedPurchases(session, s.period);
+        if (!readWhole(session, purchases, PurchaseRegister, failure))
+            return false;
+        s.purchases = TotalPurchases(s.period, s.table, purchases.records);
+    } else {
+        purchases.status = ScanPurchaseVatRegister(
+            session, periodMonths(s.period), true,
+            [&s](const PurchaseVatRecord &record) { AddPurchase(s.purchases, s.period, s.table, record); });
+        if (!readWhole(session, purchases, PurchaseRegister, failure))
+            return false;
+    }
 
     // The deferred VAT first, so that the sales are totalled as they are read.
     const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session);
@@ -119,10 +127,12 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
         s.ventilation = VentilateReceipts(s.period, s.table, purchases.records,
                                           cachedLookUp(session, lookUpPosition), takings, excluded);
     } else {
-        const RegisterRead<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session, periodMonths(s.period), true);
+        RegisterRead<ReceiptsVatRecord> receipts;
+        receipts.status = ScanReceiptsVatRegister(
+            session, periodMonths(s.period), true,
+            [&s](const ReceiptsVatRecord &record) { AddReceipt(s.receipts, s.period, s.table, record); });
         if (!readWhole(session, receipts, ReceiptsRegister, failure))
             return false;
-        s.receipts = TotalReceipts(s.period, s.table, receipts.records);
     }
     return true;
 }

@@ -18,26 +18,30 @@ constexpr qint16 VatBalancesFileNumber = 11;
 constexpr int VatCodeIndex = 1;
 
 // The records of an open file a settlement needs, in one run of the record
-// manager in `order`: a record whose month (the first field asked) `keep`
-// refuses is never made; of the others only the fields a settlement reads are
-// fetched, into a blank record.
+// manager in `order`, each handed to `visit`: a record whose month (the first
+// field asked) `keep` refuses is never made; of the others only the fields a
+// settlement reads are fetched, into a blank record.
 template <class R, class Fill>
-RegisterRead<R> readWhole(Isam::File &file, int order, const QList<int> &fieldNumbers,
-                          const MonthFilter &keep, Fill fill)
+Isam::Status scanRecords(Isam::File &file, int order, const QList<int> &fieldNumbers,
+                         const MonthFilter &keep, Fill fill,
+                         const std::function<void(const R &)> &visit)
 {
-    RegisterRead<R> read;
     if (!file.isOpen())
-        return read;
-    const R blank = R::fields().blank();
-    read.status = file.scan(order, QString(), fieldNumbers, [&](const Isam::Record &values) {
+        return Isam::StatusOk;
+    R record = R::fields().blank();
+    return file.scan(order, QString(), fieldNumbers, [&](const Isam::Record &values) {
         if (keep && !keep(values[0].toString()))
             return true;
-        R record = blank;
         fill(record, values);
-        read.records.append(std::move(record));
+        visit(record);
         return true;
     });
-    return read;
+}
+
+template <class R>
+std::function<void(const R &)> appendTo(RegisterRead<R> &read)
+{
+    return [&read](const R &record) { read.records.append(record); };
 }
 
 // A storage-order run reads the table straight, without the index: the
@@ -49,20 +53,29 @@ int scanOrder(bool anyOrder)
 
 } // namespace
 
-RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const MonthFilter &keep,
-                                                        bool anyOrder)
+Isam::Status ScanPurchaseVatRegister(Session &session, const MonthFilter &keep, bool anyOrder,
+                                     const std::function<void(const PurchaseVatRecord &)> &visit)
 {
     Isam::File file;
     OpenPurchaseVatFile(session, file);
-    RegisterRead<PurchaseVatRecord> read = readWhole<PurchaseVatRecord>(
+    const Isam::Status status = scanRecords<PurchaseVatRecord>(
         file, scanOrder(anyOrder), {1, 6, 7, 9}, keep,
         [](PurchaseVatRecord &r, const Isam::Record &v) {
             r.month = v[0].toString();
             r.taxable = v[1].toDouble();
             r.vatCode = v[2].toString();
             r.vat = v[3].toDouble();
-        });
+        },
+        visit);
     ClosePurchaseVatFile(session, file);
+    return status;
+}
+
+RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const MonthFilter &keep,
+                                                        bool anyOrder)
+{
+    RegisterRead<PurchaseVatRecord> read;
+    read.status = ScanPurchaseVatRegister(session, keep, anyOrder, appendTo(read));
     return read;
 }
 
@@ -116,20 +129,29 @@ RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthF
     return read;
 }
 
-RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session, const MonthFilter &keep,
-                                                        bool anyOrder)
+Isam::Status ScanReceiptsVatRegister(Session &session, const MonthFilter &keep, bool anyOrder,
+                                     const std::function<void(const ReceiptsVatRecord &)> &visit)
 {
     Isam::File file;
     OpenReceiptsVatFile(session, file);
-    RegisterRead<ReceiptsVatRecord> read = readWhole<ReceiptsVatRecord>(
+    const Isam::Status status = scanRecords<ReceiptsVatRecord>(
         file, scanOrder(anyOrder), {1, 4, 5, 7}, keep,
         [](ReceiptsVatRecord &r, const Isam::Record &v) {
             r.month = v[0].toString();
             r.taxable = v[1].toDouble();
             r.vatCode = v[2].toString();
             r.vat = v[3].toDouble();
-        });
+        },
+        visit);
     CloseReceiptsVatFile(session, file);
+    return status;
+}
+
+RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session, const MonthFilter &keep,
+                                                        bool anyOrder)
+{
+    RegisterRead<ReceiptsVatRecord> read;
+    read.status = ScanReceiptsVatRegister(session, keep, anyOrder, appendTo(read));
     return read;
 }
 
@@ -137,13 +159,16 @@ RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session)
 {
     Isam::File file;
     OpenDeferredVatFile(session, file);
-    RegisterRead<DeferredVatRecord> read = readWhole<DeferredVatRecord>(
-        file, Isam::PrimaryKey, {1, 6, 7, 8}, {}, [](DeferredVatRecord &r, const Isam::Record &v) {
+    RegisterRead<DeferredVatRecord> read;
+    read.status = scanRecords<DeferredVatRecord>(
+        file, Isam::PrimaryKey, {1, 6, 7, 8}, {},
+        [](DeferredVatRecord &r, const Isam::Record &v) {
             r.documentKey = v[0].toString();
             r.collectionDate = v[1].toString();
             r.taxable = v[2].toDouble();
             r.vat = v[3].toDouble();
-        });
+        },
+        appendTo(read));
     CloseDeferredVatFile(session, file);
     return read;
 }

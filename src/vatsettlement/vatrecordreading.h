@@ -47,12 +47,16 @@ using MonthFilter = std::function<bool(const QString &month)>;
 RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const MonthFilter &keep = {},
                                                         bool anyOrder = false);
 RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthFilter &keep = {});
-// The sales as ReadSalesVatRegister() gives them, handed to `visit` one at a
-// time instead of kept; answers how the read ended.
-Isam::Status ScanSalesVatRegister(Session &session, const MonthFilter &keep,
-                                  const std::function<void(const SalesVatRecord &)> &visit);
 RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session, const MonthFilter &keep = {},
                                                         bool anyOrder = false);
+// The same records handed to `visit` one at a time instead of kept (a record
+// handed over is valid only during the call); each answers how the read ended.
+Isam::Status ScanPurchaseVatRegister(Session &session, const MonthFilter &keep, bool anyOrder,
+                                     const std::function<void(const PurchaseVatRecord &)> &visit);
+Isam::Status ScanSalesVatRegister(Session &session, const MonthFilter &keep,
+                                  const std::function<void(const SalesVatRecord &)> &visit);
+Isam::Status ScanReceiptsVatRegister(Session &session, const MonthFilter &keep, bool anyOrder,
+                                     const std::function<void(const ReceiptsVatRecord &)> &visit);
 RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session);
 
 // The 25 rows "0", "01".."24" of the session's open "civa", as read; a row
