@@ -109,11 +109,16 @@ CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &ta
                           const QList<PurchaseVatRecord> &purchases)
 {
     CodeTotals totals;
-    for (const PurchaseVatRecord &record : purchases) {
-        if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
-            AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
-    }
+    for (const PurchaseVatRecord &record : purchases)
+        AddPurchase(totals, period, table, record);
     return totals;
+}
+
+void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                 const PurchaseVatRecord &record)
+{
+    if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+        AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
 double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
@@ -126,41 +131,51 @@ double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
     return vat.toDouble();
 }
 
+SalesTotaller::SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
+                             const QList<DeferredVatRecord> &deferred)
+    : m_period(period), m_table(table), m_deferred(deferred)
+{
+    for (const DeferredVatRecord &record : deferred) {
+        const QString key = record.documentKey.trimmed();
+        if (!m_byKey.contains(key))
+            m_byKey.insert(key, &record);
+    }
+}
+
+void SalesTotaller::add(const SalesVatRecord &record)
+{
+    const bool inPeriod = m_period.kind == PeriodKind::Year || m_period.holdsMonth(record.month);
+    if (inPeriod) {
+        const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
+        const auto found = m_byKey.constFind(key.trimmed());
+        if (found != m_byKey.constEnd()) {
+            const DeferredVatRecord &invoice = **found;
+            if (!m_period.holdsDate(invoice.collectionDate)
+                && record.registerDocumentKey != m_lastInvoice) {
+                m_totals.deferred.dueLaterTaxable += Currency::fromDouble(invoice.taxable);
+                m_totals.deferred.dueLaterVat += Currency::fromDouble(invoice.vat);
+            }
+        } else {
+            AddToSlots(m_totals.codes, m_table, record.vatCode, record.taxable, record.vat);
+        }
+    }
+    m_lastInvoice = record.registerDocumentKey;
+}
+
+SalesTotals SalesTotaller::finish() const
+{
+    SalesTotals totals = m_totals;
+    AddDeferredDueNow(m_period, m_deferred, totals.deferred);
+    return totals;
+}
+
 SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
                        const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred)
 {
-    QHash<QString, const DeferredVatRecord *> byKey;
-    for (const DeferredVatRecord &record : deferred) {
-        const QString key = record.documentKey.trimmed();
-        if (!byKey.contains(key))
-            byKey.insert(key, &record);
-    }
-
-    SalesTotals totals;
-    // The rows of one invoice follow each other: its deferred totals count
-    // once. The invoice is told by its register and number together, so two
-    // registers' invoices of the same number both count.
-    QString lastInvoice = QStringLiteral("0");
-    for (const SalesVatRecord &record : sales) {
-        const bool inPeriod = period.kind == PeriodKind::Year || period.holdsMonth(record.month);
-        if (inPeriod) {
-            const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
-            const auto found = byKey.constFind(key.trimmed());
-            if (found != byKey.constEnd()) {
-                const DeferredVatRecord &invoice = **found;
-                if (!period.holdsDate(invoice.collectionDate)
-                    && record.registerDocumentKey != lastInvoice) {
-                    totals.deferred.dueLaterTaxable += Currency::fromDouble(invoice.taxable);
-                    totals.deferred.dueLaterVat += Currency::fromDouble(invoice.vat);
-                }
-            } else {
-                AddToSlots(totals.codes, table, record.vatCode, record.taxable, record.vat);
-            }
-        }
-        lastInvoice = record.registerDocumentKey;
-    }
-    AddDeferredDueNow(period, deferred, totals.deferred);
-    return totals;
+    SalesTotaller totaller(period, table, deferred);
+    for (const SalesVatRecord &record : sales)
+        totaller.add(record);
+    return totaller.finish();
 }
 
 void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
@@ -188,13 +203,18 @@ CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &tab
                          const QList<ReceiptsVatRecord> &receipts)
 {
     CodeTotals totals;
-    for (const ReceiptsVatRecord &record : receipts) {
-        if (record.vatCode.isEmpty())
-            continue;
-        if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
-            AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
-    }
+    for (const ReceiptsVatRecord &record : receipts)
+        AddReceipt(totals, period, table, record);
     return totals;
+}
+
+void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                const ReceiptsVatRecord &record)
+{
+    if (record.vatCode.isEmpty())
+        return;
+    if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+        AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
 Currency TotalVat(const CodeTotals &totals)

@@ -4,6 +4,7 @@
 #include "core/records/companyrecords.h"
 #include "core/records/vatrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,9 @@ void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &co
 // Purchases of the period by code. purchaseVat: the VAT of the normal slots.
 CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
                           const QList<PurchaseVatRecord> &purchases);
+// Adds one purchase as TotalPurchases() does, for a read that keeps none.
+void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                 const PurchaseVatRecord &record);
 double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table);
 
 struct DeferredVatTotals {
@@ -99,6 +103,27 @@ struct SalesTotals {
 };
 SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
                        const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred);
+// The same totals taken one sales record at a time, in the register's order,
+// so that a read need not keep the records; `deferred` must outlive it.
+class SalesTotaller {
+public:
+    SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
+                  const QList<DeferredVatRecord> &deferred);
+    void add(const SalesVatRecord &record);
+    // The totals with the deferred VAT collected within the period.
+    SalesTotals finish() const;
+
+private:
+    SettlementPeriod m_period;
+    VatCodeTable m_table;
+    const QList<DeferredVatRecord> &m_deferred;
+    QHash<QString, const DeferredVatRecord *> m_byKey;
+    SalesTotals m_totals;
+    // The rows of one invoice follow each other: its deferred totals count
+    // once. The invoice is told by its register and number together, so two
+    // registers' invoices of the same number both count.
+    QString m_lastInvoice = QStringLiteral("0");
+};
 // Adds every deferred VAT collected within the period, whatever its invoice's year.
 void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
                        DeferredVatTotals &totals);
@@ -108,6 +133,9 @@ double SalesVat(const SalesTotals &sales, const VatCodeTable &table);
 // Daily receipts of the period with a VAT code, by code; receiptsVat: all slots.
 CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &table,
                          const QList<ReceiptsVatRecord> &receipts);
+// Adds one day's receipt as TotalReceipts() does, for a read that keeps none.
+void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
+                const ReceiptsVatRecord &record);
 Currency TotalVat(const CodeTotals &totals);
 
 // The ventilation of the takings over the rates of the purchases.

@@ -70,32 +70,69 @@ VatCodeLookUp cachedLookUp(Session &session, qint16 position)
     };
 }
 
-// The registers and their totals, the same for both settlements.
+// The months of a register the totals of the period read: every one for
+// the year, whose totals take each record whatever its month.
+MonthFilter periodMonths(const SettlementPeriod &period)
+{
+    if (period.kind == PeriodKind::Year)
+        return {};
+    return [&period](const QString &month) { return period.holdsMonth(month); };
+}
+
+// The purchases of the ventilation: the year up to the period's end, read in
+// the register's order, in which the codes are looked up.
+RegisterRead<PurchaseVatRecord> readVentilatedPurchases(Session &session,
+                                                        const SettlementPeriod &period)
+{
+    if (period.kind == PeriodKind::Year)
+        return ReadPurchaseVatRegister(session);
+    return ReadPurchaseVatRegister(session, [&period](const QString &month) {
+        return period.holdsMonth(month) || period.ventilationHoldsMonth(month);
+    });
+}
+
+// The registers and their totals, the same for both settlements. What only
+// sums is totalled as it is read, in the file's own order.
 bool totalRegisters(Session &session, Settlement &s, bool ventilate, double takings,
                     const QStringList &excluded, qint16 lookUpPosition, QString &failure)
 {
-    const RegisterRead<PurchaseVatRecord> purchases = ReadPurchaseVatRegister(session);
-    if (!readWhole(session, purchases, PurchaseRegister, failure))
-        return false;
-    s.purchases = TotalPurchases(s.period, s.table, purchases.records);
+    RegisterRead<PurchaseVatRecord> purchases;
+    if (ventilate) {
+        purchases = readVentilatedPurchases(session, s.period);
+        if (!readWhole(session, purchases, PurchaseRegister, failure))
+            return false;
+        s.purchases = TotalPurchases(s.period, s.table, purchases.records);
+    } else {
+        purchases.status = ScanPurchaseVatRegister(
+            session, periodMonths(s.period), true,
+            [&s](const PurchaseVatRecord &record) { AddPurchase(s.purchases, s.period, s.table, record); });
+        if (!readWhole(session, purchases, PurchaseRegister, failure))
+            return false;
+    }
 
-    const RegisterRead<SalesVatRecord> sales = ReadSalesVatRegister(session);
-    if (!readWhole(session, sales, SalesRegister, failure))
-        return false;
+    // The deferred VAT first, so that the sales are totalled as they are read.
     const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session);
     if (!readWhole(session, deferred, DeferredFile, failure))
         return false;
-    s.sales = TotalSales(s.period, s.table, sales.records, deferred.records);
+    SalesTotaller salesTotals(s.period, s.table, deferred.records);
+    RegisterRead<SalesVatRecord> sales;
+    sales.status = ScanSalesVatRegister(session, periodMonths(s.period),
+                                        [&](const SalesVatRecord &record) { salesTotals.add(record); });
+    if (!readWhole(session, sales, SalesRegister, failure))
+        return false;
+    s.sales = salesTotals.finish();
 
     s.ventilated = ventilate;
     if (ventilate) {
         s.ventilation = VentilateReceipts(s.period, s.table, purchases.records,
                                           cachedLookUp(session, lookUpPosition), takings, excluded);
     } else {
-        const RegisterRead<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session);
+        RegisterRead<ReceiptsVatRecord> receipts;
+        receipts.status = ScanReceiptsVatRegister(
+            session, periodMonths(s.period), true,
+            [&s](const ReceiptsVatRecord &record) { AddReceipt(s.receipts, s.period, s.table, record); });
         if (!readWhole(session, receipts, ReceiptsRegister, failure))
             return false;
-        s.receipts = TotalReceipts(s.period, s.table, receipts.records);
     }
     return true;
 }

@@ -8,14 +8,15 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Session;
 
 // Reading the VAT records a settlement totals: the three registers of the
 // working year, the company's deferred VAT, the VAT code table and the carried
-// balances. Each register is read whole, in primary-key order, in one pass,
-// and the file is opened and closed around the read.
+// balances. Each register is read in one pass, in primary-key order unless
+// asked otherwise, and the file is opened and closed around the read.
 namespace VatSettlement {
 
 // What a whole read of one file gave: its records in primary-key order and
@@ -31,13 +32,31 @@ struct RegisterRead {
 // "ia", "iv", "ic" of the working year and the company's "is", each record
 // with the fields a settlement reads (the others blank):
 //   "ia" month, taxable, vatCode, vat;  "ic" the same;
-//   "iv" month, documentNumber, documentDate, taxable, vatCode, vat, registerDocumentKey;
+//   "iv" month, documentDate, taxable, vatCode, vat, registerDocumentKey;
 //   "is" documentKey, collectionDate, taxable, vat.
 // "is" is created empty when the company has none, as its open procedure does. A file that does not
 // open is reported by its open procedure and gives no records, complete.
-RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session);
-RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session);
-RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session);
+//
+// A settlement needs only some months: `keep` (when given) answers for a
+// record's month whether the record is wanted, and the others are never made.
+// Of the sales, a record left out just before a kept one stays, with only its
+// month and register document key, so that the kept one is still seen to
+// follow another invoice's row or its own. anyOrder reads purchases or
+// receipts in the file's own order, cheaper, for a caller that only sums them.
+using MonthFilter = std::function<bool(const QString &month)>;
+RegisterRead<PurchaseVatRecord> ReadPurchaseVatRegister(Session &session, const MonthFilter &keep = {},
+                                                        bool anyOrder = false);
+RegisterRead<SalesVatRecord> ReadSalesVatRegister(Session &session, const MonthFilter &keep = {});
+RegisterRead<ReceiptsVatRecord> ReadReceiptsVatRegister(Session &session, const MonthFilter &keep = {},
+                                                        bool anyOrder = false);
+// The same records handed to `visit` one at a time instead of kept (a record
+// handed over is valid only during the call); each answers how the read ended.
+Isam::Status ScanPurchaseVatRegister(Session &session, const MonthFilter &keep, bool anyOrder,
+                                     const std::function<void(const PurchaseVatRecord &)> &visit);
+Isam::Status ScanSalesVatRegister(Session &session, const MonthFilter &keep,
+                                  const std::function<void(const SalesVatRecord &)> &visit);
+Isam::Status ScanReceiptsVatRegister(Session &session, const MonthFilter &keep, bool anyOrder,
+                                     const std::function<void(const ReceiptsVatRecord &)> &visit);
 RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session);
 
 // The 25 rows "0", "01".."24" of the session's open "civa", as read; a row

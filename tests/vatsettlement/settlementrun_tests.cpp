@@ -12,6 +12,7 @@
 #include "vatsettlement/LIQIVA.h"
 #include "vatsettlement/LIQIVA1.h"
 #include "vatsettlement/settlementrun.h"
+#include "vatsettlement/vatrecordreading.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -118,6 +119,61 @@ protected:
     TestProgramFolder folder;
     Session &session = folder.session;
 };
+
+void ExpectSameTotals(const CodeTotals &run, const CodeTotals &whole, const char *what)
+{
+    for (int n = 0; n < SlotCount; ++n) {
+        EXPECT_EQ(run[size_t(n)].taxable.toDouble(), whole[size_t(n)].taxable.toDouble()) << what << n;
+        EXPECT_EQ(run[size_t(n)].vat.toDouble(), whole[size_t(n)].vat.toDouble()) << what << n;
+    }
+}
+
+// The run reads only the months a period needs, and sums purchases and
+// receipts in the files' own order: its totals must be those of the whole
+// registers. An invoice whose rows straddle two months, with VAT due later,
+// counts once, as the register's order tells, whichever month is settled.
+TEST_F(SettlementRunTest, TotalsOfEveryPeriodAreThoseOfTheWholeRegisters)
+{
+    QList<SalesVatRecord> sales = Sales();
+    sales << Sale("03", "1", "00006", "31/03/2024", "22", 700, 154)
+          << Sale("04", "1", "00006", "31/03/2024", "10", 300, 30);
+    fill("iv", sales);
+    QList<DeferredVatRecord> deferred = DeferredInvoices();
+    deferred << Deferred("10000620240331", "", 1000, 184);
+    fill("is", deferred);
+
+    const VatCodeTable table = MakeVatCodeTable(ReadVatCodeRows(session, {}));
+    const QList<PurchaseVatRecord> purchases = ReadPurchaseVatRegister(session).records;
+    const QList<SalesVatRecord> allSales = ReadSalesVatRegister(session).records;
+    const QList<DeferredVatRecord> allDeferred = ReadDeferredVat(session).records;
+    const QList<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session).records;
+    ASSERT_EQ(allSales.size(), sales.size());
+
+    QList<SettlementOptions> periods;
+    for (int month = 1; month <= 12; ++month)
+        periods << monthly(month);
+    for (int quarter = 1; quarter <= 4; ++quarter)
+        periods << quarterly(quarter);
+    for (const SettlementOptions &options : periods) {
+        SCOPED_TRACE(options.kind == PeriodKind::Monthly ? options.month : 100 + options.quarter);
+        const Computation computation = ComputeSettlement(session, options);
+        ASSERT_TRUE(computation.settlement);
+        const Settlement &s = *computation.settlement;
+        ExpectSameTotals(s.purchases, TotalPurchases(s.period, table, purchases), "purchases ");
+        const SalesTotals whole = TotalSales(s.period, table, allSales, allDeferred);
+        ExpectSameTotals(s.sales.codes, whole.codes, "sales ");
+        EXPECT_EQ(s.sales.deferred.dueLaterTaxable.toDouble(), whole.deferred.dueLaterTaxable.toDouble());
+        EXPECT_EQ(s.sales.deferred.dueLaterVat.toDouble(), whole.deferred.dueLaterVat.toDouble());
+        EXPECT_EQ(s.sales.deferred.dueNowVat.toDouble(), whole.deferred.dueNowVat.toDouble());
+        ExpectSameTotals(s.receipts, TotalReceipts(s.period, table, receipts), "receipts ");
+    }
+    // The straddling invoice is due later in the first quarter only: its
+    // April row follows its own March row.
+    SettlementOptions second = quarterly(2);
+    const Computation q2 = ComputeSettlement(session, second);
+    ASSERT_TRUE(q2.settlement);
+    EXPECT_EQ(q2.settlement->sales.deferred.dueLaterVat.toDouble(), 176 + 100);
+}
 
 // Whole pages, checked by hand against settlementdata.h and the figures of
 // the computation tests.

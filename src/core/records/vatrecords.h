@@ -43,6 +43,8 @@ struct PurchaseVatRecord {
 
     static const RecordFields<PurchaseVatRecord> &fields();
 };
+// Texts and numbers only: a list of them grows by moving its memory whole.
+Q_DECLARE_TYPEINFO(PurchaseVatRecord, Q_RELOCATABLE_TYPE);
 
 // Sales VAT register, file "iv".
 struct SalesVatRecord {
@@ -64,6 +66,8 @@ struct SalesVatRecord {
 
     static const RecordFields<SalesVatRecord> &fields();
 };
+// Texts and numbers only: a list of them grows by moving its memory whole.
+Q_DECLARE_TYPEINFO(SalesVatRecord, Q_RELOCATABLE_TYPE);
 
 // Daily receipts VAT register, file "ic".
 struct ReceiptsVatRecord {
@@ -86,6 +90,8 @@ struct ReceiptsVatRecord {
 
     static const RecordFields<ReceiptsVatRecord> &fields();
 };
+// Texts and numbers only: a list of them grows by moving its memory whole.
+Q_DECLARE_TYPEINFO(ReceiptsVatRecord, Q_RELOCATABLE_TYPE);
 
 // The settlement's carried balances, the single record of file "si" (key
 // VatBalancesKey). A balance of 0 or more is a credit, a negative one a debt.
@@ -112,6 +118,8 @@ struct VatBalancesRecord {
 
     static const RecordFields<VatBalancesRecord> &fields();
 };
+// Texts and numbers only: a list of them grows by moving its memory whole.
+Q_DECLARE_TYPEINFO(VatBalancesRecord, Q_RELOCATABLE_TYPE);
 
 inline constexpr QLatin1StringView VatBalancesKey("1");
 
@@ -140,6 +148,8 @@ struct DeferredVatRecord {
 
     static const RecordFields<DeferredVatRecord> &fields();
 };
+// Texts and numbers only: a list of them grows by moving its memory whole.
+Q_DECLARE_TYPEINFO(DeferredVatRecord, Q_RELOCATABLE_TYPE);
 
 // Primary key of a purchase, sales or receipts VAT record: its counter's value
 // after one blank (" 417").
