@@ -10,7 +10,7 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
 ramdisk=${BENCH_RAMDISK:-/dev/shm}
-benches="registration_bench balancesheet_bench rebuildtotals_bench journalbook_bench startup_bench archive_bench vatregister_bench"
+benches="registration_bench balancesheet_bench rebuildtotals_bench journalbook_bench startup_bench archive_bench vatregister_bench vatsettlement_bench"
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 2
@@ -34,7 +34,8 @@ for command in \
     "$bin/journalbook_bench" \
     "$bin/startup_bench" \
     "$bin/archive_bench" \
-    "$bin/vatregister_bench"; do
+    "$bin/vatregister_bench" \
+    "$bin/vatsettlement_bench"; do
     # shellcheck disable=SC2086
     out=$($command 2>/dev/null)
     code=$?

@@ -15,6 +15,8 @@
 #include "vatsettlement/settlementrun.h"
 #include "vatsettlement/vatrecordreading.h"
 
+#include "sidebyside.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -176,12 +178,6 @@ double groupBy(const Session &session)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -196,33 +192,28 @@ int main(int argc, char **argv)
     Fixture fixture;
     std::fprintf(stderr, "fixture written in %.1f s\n", setUp.elapsed() / 1000.0);
     std::vector<double> settlement, limit;
-    if (qEnvironmentVariableIsSet("VATBENCH_PARTS")) {
-        for (int k = 0; k < 3; ++k) {
-            QElapsedTimer t;
-            t.start();
-            VatSettlement::ReadPurchaseVatRegister(fixture.session);
-            const double a = t.nsecsElapsed() / 1e6;
-            VatSettlement::ReadSalesVatRegister(fixture.session);
-            const double b = t.nsecsElapsed() / 1e6;
-            VatSettlement::ReadDeferredVat(fixture.session);
-            const double c = t.nsecsElapsed() / 1e6;
-            VatSettlement::ReadReceiptsVatRegister(fixture.session);
-            const double d = t.nsecsElapsed() / 1e6;
-            std::fprintf(stderr, "ia %.1f iv %.1f is %.1f ic %.1f ms\n", a, b - a, c - b, d - c);
-        }
-    }
     settle(fixture.session);  // warm both once
     groupBy(fixture.session);
+    // Alternately, each side first every other round, so neither always runs warm.
     for (int r = 0; r < rounds; ++r) {
-        settlement.push_back(settle(fixture.session));
-        limit.push_back(groupBy(fixture.session));
+        if (r % 2 == 0) {
+            settlement.push_back(settle(fixture.session));
+            limit.push_back(groupBy(fixture.session));
+        } else {
+            limit.push_back(groupBy(fixture.session));
+            settlement.push_back(settle(fixture.session));
+        }
     }
-    const double s = median(settlement), l = median(limit);
+    const double s = Bench::median(settlement), l = Bench::median(limit);
     std::printf("Q4 settlement (%d sales, %d purchases, %d receipt days), %d rounds\n", Sales,
                 Purchases, ReceiptDays, rounds);
     std::printf("  settlement      median %8.2f ms\n", s);
     std::printf("  SQL GROUP BY    median %8.2f ms\n", l);
     std::printf("  ratio           %8.2f\n", s / l);
+    // The line of bench/run-all.sh's table.
+    constexpr double Aim = 3.0;
+    std::printf("%-28s %10s %10s  ratio %.2f  aim %.2f\n", "VAT settlement Q4",
+                Bench::formatted(s).constData(), Bench::formatted(l).constData(), s / l, Aim);
     Ui::installDialogs(std::move(previous));
-    return 0;
+    return s / l <= Aim ? 0 : 1;
 }
