@@ -20,6 +20,7 @@ namespace {
 constexpr int CdSpeedUnit = 176;   // kB/s of 1x
 constexpr int PollInterval = 250;  // ms
 constexpr int MaxIdlePolls = 20;
+constexpr useconds_t ScanPollMicroseconds = 2000;
 
 // libburn and libisofs are set up once and left set up until the program ends.
 bool librariesReady()
@@ -44,8 +45,14 @@ public:
     {
         if (!librariesReady())
             return;
+        // The scan runs in a thread of libburn's: 0 means not finished yet.
+        // Giving up on 0 would list no drive on a machine that has one, and
+        // leave the scan thread running into the program's end.
         unsigned int count = 0;
-        if (burn_drive_scan(&m_drives, &count) <= 0)
+        int scanned = 0;
+        while ((scanned = burn_drive_scan(&m_drives, &count)) == 0)
+            usleep(ScanPollMicroseconds);
+        if (scanned < 0)
             return;
         m_count = int(count);
         connect(&m_poll, &QTimer::timeout, this, &BurnWriter::poll);
