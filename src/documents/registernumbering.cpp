@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
 
 namespace Documents {
 
@@ -28,30 +27,25 @@ std::optional<qint32> NextFreeNumber(Session &session, const RegisterNumbering &
     return std::nullopt;
 }
 
-bool StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
-                         const QString &registerNumber, QString &number,
-                         const Registration::Sites &sites,
-                         std::unique_ptr<Registration> &registration)
+CheckResult StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
+                                const QString &registerNumber, QString &number,
+                                const Registration::Sites &sites, const Confirm &confirm,
+                                std::unique_ptr<Registration> &registration)
 {
     const QString counterKey = numbering.counterKey(registerNumber);
     for (;;) {
         registration = std::make_unique<Registration>(session, QStringList{counterKey}, sites);
         if (!registration->isStarted())
-            return false;
+            return Refusal::alreadyTold({numbering.field});
         if (!numbering.taken(session, registerNumber, number))
-            return true;
+            return std::nullopt;
         registration.reset();
-        Ui::dialogs().beep();
-        if (Ui::dialogs().ask(numbering.takenMeanwhileQuestion, QString(), Ui::Buttons::YesNo,
-                              Ui::Answer::Yes, Ui::Icon::Question)
-            != Ui::Answer::Yes)
-            return false;
+        if (!confirm({numbering.takenMeanwhileQuestion, true}))
+            return Refusal::alreadyTold({numbering.field});
         const std::optional<qint32> next =
             NextFreeNumber(session, numbering, registerNumber, qint32(Val(number)));
-        if (!next) {
-            ShowRefusal({numbering.noneFreeText, QStringLiteral("Errore"), {numbering.field}});
-            return false;
-        }
+        if (!next)
+            return Refusal{numbering.noneFreeText, QStringLiteral("Errore"), {numbering.field}};
         number = QString::number(*next);
     }
 }

@@ -43,14 +43,15 @@ std::optional<qint32> NextFreeNumber(Session &session, const RegisterNumbering &
 
 // Starts the registration holding the register's counter lock, then the
 // journal's, with `number` free in the register. When another workstation
-// took it meanwhile, both locks are let go while the user is asked, so nobody
-// waits on an open question, and taken again with the next free number
-// (written into `number`), which is tested again. False when the user
-// declined or nothing could be locked (the user was told).
-bool StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
-                         const QString &registerNumber, QString &number,
-                         const Registration::Sites &sites,
-                         std::unique_ptr<Registration> &registration);
+// took it meanwhile, both locks are let go while `confirm` asks the user, so
+// nobody waits on an open question, and taken again with the next free number
+// (written into `number`), which is tested again. What to tell the user when
+// the user declined, no number is left, or nothing could be locked (then the
+// user was told already); the focus goes to the number's field.
+CheckResult StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
+                                const QString &registerNumber, QString &number,
+                                const Registration::Sites &sites, const Confirm &confirm,
+                                std::unique_ptr<Registration> &registration);
 
 // A register's counter never goes down: it is read again under its lock,
 // held by the registration, and raised only to a higher number used.
