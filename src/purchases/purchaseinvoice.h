@@ -36,7 +36,7 @@ bool ProtocolTaken(Session &session, const QString &registerNumber, const QStrin
 
 // Leaving the protocol field: "Protocollo già registrato" when taken.
 CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
-                                         const QString &protocol);
+                              const QString &protocol);
 
 // The first protocol above `typed` that the register does not hold; nullopt
 // when none fits the 5 digits of the protocol fields.
@@ -62,8 +62,7 @@ CheckResult CheckPurchaseInvoice(Session &session, const Documents::VatDocument 
 
 // The revision's checks: supplier present and valid, protocol, total,
 // balance, rows (no date order and no duplicate question).
-CheckResult CheckRevisedPurchaseInvoice(Session &session,
-                                                   const Documents::VatDocument &doc);
+CheckResult CheckRevisedPurchaseInvoice(Session &session, const Documents::VatDocument &doc);
 
 // --- Saving ---
 

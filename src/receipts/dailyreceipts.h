@@ -38,7 +38,7 @@ bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const 
 
 // Leaving the number field: "Documento già registrato" when taken.
 CheckResult CheckReceiptsNumberFree(Session &session, const QString &registerNumber,
-                                               const QString &number);
+                                    const QString &number);
 
 // The first number above `typed` that the register does not hold; nullopt
 // when none fits 5 digits.
@@ -56,8 +56,7 @@ enum class SaveUse { NewReceipts, Revision };
 // has been defaulted: date order (new receipts only), register, number
 // present and free, sub-account present, total present, balance, rows.
 // A missing register refuses without a box.
-CheckResult CheckDailyReceipts(Session &session, const Documents::VatDocument &doc,
-                                          SaveUse use);
+CheckResult CheckDailyReceipts(Session &session, const Documents::VatDocument &doc, SaveUse use);
 
 // "&Registra": the document date defaults to the registration date (in `doc`
 // too, for the window to show); the dates, the journal book's printed date,

@@ -38,12 +38,12 @@ bool DocumentNumberTaken(Session &session, const QString &registerNumber,
 
 // Leaving the number field: "Fattura già registrata" when taken.
 CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNumber,
-                                               const QString &documentNumber);
+                                    const QString &documentNumber);
 
 // The checks of "&Registra" on a document whose document date has been
 // defaulted, in their order; `revision` drops the date order test.
 CheckResult CheckSalesDocument(Session &session, SalesKind kind,
-                                          const Documents::VatDocument &doc, bool revision);
+                               const Documents::VatDocument &doc, bool revision);
 
 // "&Registra" of mcfv and mccv: the document date defaults to the registration
 // date (in `doc` too, for the window to show); the checks, then the
