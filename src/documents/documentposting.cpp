@@ -87,20 +87,28 @@ struct VatRecordSource {
 using VatFiller = void (*)(DocumentRegistration &out, const VatRecordSource &source,
                            const VatCodeGroup &group, double rate);
 
-void fillPurchaseVat(DocumentRegistration &out, const VatRecordSource &s,
-                     const VatCodeGroup &group, double rate)
+// The fields every register's record takes alike.
+template <class R>
+R vatRecord(const VatRecordSource &s, const VatCodeGroup &group, double rate)
 {
-    PurchaseVatRecord record;
+    R record;
     record.month = s.header.registrationDate.mid(3, 2);
-    record.protocolNumber = JournalProtocolNumber(s.header.protocolNumber);
-    record.documentNumber = JournalDocumentNumber(s.header.documentNumber);
     record.documentDate = s.documentDate;
-    record.supplierCode = s.partyCode;
     record.taxable = s.sign * group.taxable;
     record.vatCode = group.code;
     record.rateText = Str(rate);
     record.vat = s.sign * group.vat;
     record.registerNumber = s.header.registerNumber;
+    return record;
+}
+
+void fillPurchaseVat(DocumentRegistration &out, const VatRecordSource &s,
+                     const VatCodeGroup &group, double rate)
+{
+    auto record = vatRecord<PurchaseVatRecord>(s, group, rate);
+    record.protocolNumber = JournalProtocolNumber(s.header.protocolNumber);
+    record.documentNumber = JournalDocumentNumber(s.header.documentNumber);
+    record.supplierCode = s.partyCode;
     record.registerProtocolKey =
         RegisterProtocolKey(s.header.registerNumber, s.header.protocolNumber);
     record.registrationDate = s.header.registrationDate;
@@ -111,15 +119,10 @@ void fillPurchaseVat(DocumentRegistration &out, const VatRecordSource &s,
 void fillReceiptsVat(DocumentRegistration &out, const VatRecordSource &s,
                      const VatCodeGroup &group, double rate)
 {
-    ReceiptsVatRecord record;
+    auto record = vatRecord<ReceiptsVatRecord>(s, group, rate);
     record.month = s.documentDate.mid(3, 2);
-    record.documentNumber = VatDocumentNumber(s.header.documentNumber);
     record.documentDate = DateTextToYmd(s.documentDate);
-    record.taxable = group.taxable;
-    record.vatCode = group.code;
-    record.rateText = Str(rate);
-    record.vat = group.vat;
-    record.registerNumber = s.header.registerNumber;
+    record.documentNumber = VatDocumentNumber(s.header.documentNumber);
     record.registerDocumentKey =
         RegisterDocumentKey(s.header.registerNumber, s.header.documentNumber);
     out.receiptsVat.append(record);
@@ -128,16 +131,9 @@ void fillReceiptsVat(DocumentRegistration &out, const VatRecordSource &s,
 void fillSalesVat(DocumentRegistration &out, const VatRecordSource &s,
                   const VatCodeGroup &group, double rate)
 {
-    SalesVatRecord record;
-    record.month = s.header.registrationDate.mid(3, 2);
+    auto record = vatRecord<SalesVatRecord>(s, group, rate);
     record.documentNumber = VatDocumentNumber(s.header.documentNumber);
-    record.documentDate = s.documentDate;
     record.customerCode = s.partyCode;
-    record.taxable = s.sign * group.taxable;
-    record.vatCode = group.code;
-    record.rateText = Str(rate);
-    record.vat = s.sign * group.vat;
-    record.registerNumber = s.header.registerNumber;
     record.registerDocumentKey =
         RegisterDocumentKey(s.header.registerNumber, s.header.documentNumber);
     record.registrationDate = s.header.registrationDate;

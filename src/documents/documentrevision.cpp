@@ -99,7 +99,7 @@ void removeVatRecords(Registration &removal, const RevisionPlan &plan, Isam::Fil
 {
     bool firstVat = true;
     for (const auto &[recordKey, record] : RecordsWithKey(file, index, field, key)) {
-        removal.remove(file, recordKey, firstVat ? plan.firstVatRemove : plan.vatRemove);
+        removal.remove(file, recordKey, firstVat ? plan.at.firstVatRemove : plan.at.vatRemove);
         firstVat = false;
     }
 }
@@ -198,7 +198,9 @@ std::optional<LoadedDocument> OpenRevision(Session &session, const RevisionPlan 
     // lock while the document is read again and removed, so no other
     // workstation removes it twice or posts in between, and it commits the
     // removal whole.
-    Registration removal(session, {}, plan.sites);
+    Registration::Sites sites = plan.sites;
+    sites.lineRemove = plan.at.lineRemove;
+    Registration removal(session, {}, sites);
     if (!removal.isStarted())
         return std::nullopt;
     Isam::File *journal = removal.journal();
@@ -227,7 +229,7 @@ std::optional<LoadedDocument> OpenRevision(Session &session, const RevisionPlan 
     }
     const std::optional<ChartEntry> party = ReadAccount(session, first.accountCode);
     if (!party) {
-        ReportFileError(session, OperationRead, AccountFileNumber, plan.partyRead);
+        ReportFileError(session, OperationRead, AccountFileNumber, plan.at.partyRead);
         removal.fail();
         tellNotRevisable(plan, plan.partyGone);
         return std::nullopt;
@@ -253,7 +255,7 @@ std::optional<LoadedDocument> OpenRevision(Session &session, const RevisionPlan 
 
     // The first line's removal is reported at a position of its own.
     const auto &[firstKey, firstRecord] = lines.first();
-    if (removal.remove(*journal, firstKey, plan.firstLineRemove))
+    if (removal.remove(*journal, firstKey, plan.at.firstLineRemove))
         removal.postToTotals(firstRecord.accountCode, firstRecord.debit * -1,
                              firstRecord.credit * -1);
     for (qsizetype i = 1; i < lines.size(); ++i)

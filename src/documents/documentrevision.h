@@ -18,21 +18,27 @@ class Session;
 // RevisionPlan.
 namespace Documents {
 
+// Where a removal reports reading the party and deleting the document's lines
+// and VAT records (the first of each at a position of its own).
+struct RemovalSites {
+    qint16 partyRead = 0;
+    qint16 firstLineRemove = 0;
+    qint16 lineRemove = 0;
+    qint16 firstVatRemove = 0;
+    qint16 vatRemove = 0;
+};
+
 struct RevisionPlan {
     const VatDocumentKind *kind = nullptr;
-    // Where the removal reports its calls (lineRemove: every journal line
-    // after the first), and its commit.
+    // Where the removal reports its calls, and its commit.
     Registration::Sites sites;
+    RemovalSites at;
     qint16 commitPosition = 0;
     // The files the removal opens: the kind's VAT register, and the party's
     // due dates (0: the kind has none; the bank's due dates only for sales).
     qint16 vatFileOpen = 0;
     qint16 dueFileOpen = 0;
     qint16 bankDueFileOpen = 0;
-    qint16 partyRead = 0;
-    qint16 firstLineRemove = 0;
-    qint16 firstVatRemove = 0;
-    qint16 vatRemove = 0;
     qint16 dueRemove = 0;
     qint16 bankDueRemove = 0;
     // The VAT register book whose months printed for good keep the document.

@@ -7,6 +7,12 @@
 
 namespace Documents {
 
+QString RegisterCounterKey(QString (*name)(int vatRegister), const QString &registerNumber)
+{
+    const int digit = registerNumber.toInt();
+    return name(registerNumber.size() == 1 && digit >= 1 && digit <= 9 ? digit : 1);
+}
+
 CounterProposal ProposeNumber(Session &session, const QString &counterKey, qint16 readPosition)
 {
     CounterProposal proposal;

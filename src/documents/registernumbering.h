@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/exactlookup.h"
 #include "core/registration.h"
 #include "documents/documentchecks.h"
 
@@ -15,6 +16,25 @@ class Session;
 // number the register already holds, and the registration that must start
 // with a number still free.
 namespace Documents {
+
+// The counter of a register digit ("1".."9"): `name` of that digit, or of 1
+// for anything else.
+QString RegisterCounterKey(QString (*name)(int vatRegister), const QString &registerNumber);
+
+// True when the VAT register file that `open` and `close` open holds a record
+// whose index field equals `key` (trailing blanks and prefixes do not count).
+template <class R>
+bool RegisterHolds(Session &session, Isam::Status (*open)(Session &, Isam::File &),
+                   Isam::Status (*close)(Session &, Isam::File &), int index, QString R::*field,
+                   const QString &key)
+{
+    Isam::File file;
+    open(session, file);
+    R record;
+    const bool held = ReadExactByIndex(file, index, field, key, record) == Isam::StatusOk;
+    close(session, file);
+    return held;
+}
 
 struct RegisterNumbering {
     // The counter of a register ("prot1", "co1", ...).

@@ -104,16 +104,13 @@ SaveOutcome SaveRevisedSupplierCreditNote(Session &session, VatDocument &doc, bo
 std::optional<LoadedInvoice> OpenSupplierCreditNoteRevision(Session &session,
                                                             const QString &registrationNumber)
 {
-    RevisionPlan plan = PurchaseRevisionPlan(DocumentKinds::SupplierCreditNote);
-    plan.sites = RevisionSites;
-    plan.sites.lineRemove = 489;
-    plan.partyRead = 485;
-    plan.firstLineRemove = 487;
-    plan.firstVatRemove = 490;
-    plan.vatRemove = 491;
-    plan.notRevisable = QStringLiteral("La nota di credito non può essere revisionata: non è "
-                                       "stato cancellato nulla.");
-    return OpenRevision(session, plan, registrationNumber);
+    return OpenRevision(session,
+                        PurchaseRevisionPlan(DocumentKinds::SupplierCreditNote, RevisionSites,
+                                             {485, 487, 489, 490, 491},
+                                             QStringLiteral("La nota di credito non può essere "
+                                                            "revisionata: non è stato "
+                                                            "cancellato nulla.")),
+                        registrationNumber);
 }
 
 } // namespace Purchases

@@ -28,8 +28,7 @@ bool isSupplierKind(const QString &kind)
 
 QString ProtocolCounterKey(const QString &registerNumber)
 {
-    const int digit = registerNumber.toInt();
-    return CounterName::PurchaseProtocol(registerNumber.size() == 1 && digit >= 1 && digit <= 9 ? digit : 1);
+    return RegisterCounterKey(&CounterName::PurchaseProtocol, registerNumber);
 }
 
 ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber,
@@ -40,14 +39,10 @@ ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber
 
 bool ProtocolTaken(Session &session, const QString &registerNumber, const QString &protocol)
 {
-    Isam::File purchaseVat;
-    OpenPurchaseVatFile(session, purchaseVat);
-    const QString key = RegisterProtocolKey(registerNumber, protocol);
-    PurchaseVatRecord record;
-    const bool taken = ReadExactByIndex(purchaseVat, PurchaseVatRecord::RegisterProtocolIndex, &PurchaseVatRecord::registerProtocolKey, key, record)
-        == Isam::StatusOk;
-    ClosePurchaseVatFile(session, purchaseVat);
-    return taken;
+    return RegisterHolds(session, &OpenPurchaseVatFile, &ClosePurchaseVatFile,
+                         PurchaseVatRecord::RegisterProtocolIndex,
+                         &PurchaseVatRecord::registerProtocolKey,
+                         RegisterProtocolKey(registerNumber, protocol));
 }
 
 const RegisterNumbering &ProtocolNumbering()
@@ -184,10 +179,14 @@ SavePlan PurchaseSavePlan(const VatDocumentKind &kind, const Registration::Sites
     return plan;
 }
 
-RevisionPlan PurchaseRevisionPlan(const VatDocumentKind &kind)
+RevisionPlan PurchaseRevisionPlan(const VatDocumentKind &kind, const Registration::Sites &sites,
+                                  const RemovalSites &at, const QString &notRevisable)
 {
     RevisionPlan plan;
     plan.kind = &kind;
+    plan.sites = sites;
+    plan.at = at;
+    plan.notRevisable = notRevisable;
     plan.commitPosition = 2024;
     plan.vatFileOpen = 2022;
     plan.dueFileOpen = 2023;
@@ -228,16 +227,13 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, VatDocument &doc, bool 
 std::optional<LoadedInvoice> OpenPurchaseInvoiceRevision(Session &session,
                                                          const QString &registrationNumber)
 {
-    RevisionPlan plan = PurchaseRevisionPlan(DocumentKinds::PurchaseInvoice);
-    plan.sites = RevisionSites;
-    plan.sites.lineRemove = 571;
-    plan.partyRead = 567;
-    plan.firstLineRemove = 569;
-    plan.firstVatRemove = 572;
-    plan.vatRemove = 573;
-    plan.notRevisable = QStringLiteral("La fattura non può essere revisionata: non è stato "
-                                       "cancellato nulla.");
-    return OpenRevision(session, plan, registrationNumber);
+    return OpenRevision(session,
+                        PurchaseRevisionPlan(DocumentKinds::PurchaseInvoice, RevisionSites,
+                                             {567, 569, 571, 572, 573},
+                                             QStringLiteral("La fattura non può essere "
+                                                            "revisionata: non è stato "
+                                                            "cancellato nulla.")),
+                        registrationNumber);
 }
 
 } // namespace Purchases

@@ -86,7 +86,10 @@ SaveOutcome SaveRevisedPurchaseInvoice(Session &session, Documents::VatDocument 
 // notes beside the invoices: what they share.
 Documents::SavePlan PurchaseSavePlan(const Documents::VatDocumentKind &kind,
                                      const Registration::Sites &sites);
-Documents::RevisionPlan PurchaseRevisionPlan(const Documents::VatDocumentKind &kind);
+Documents::RevisionPlan PurchaseRevisionPlan(const Documents::VatDocumentKind &kind,
+                                             const Registration::Sites &sites,
+                                             const Documents::RemovalSites &at,
+                                             const QString &notRevisable);
 
 // --- Revision ---
 

@@ -28,10 +28,7 @@ Refusal errorAt(const QString &text, DocumentField field, const QString &title =
 
 QString ReceiptsCounterKey(const QString &registerNumber)
 {
-    const int digit = registerNumber.toInt();
-    return CounterName::DailyReceipts(registerNumber.size() == 1 && digit >= 1 && digit <= 9
-                                          ? digit
-                                          : 1);
+    return RegisterCounterKey(&CounterName::DailyReceipts, registerNumber);
 }
 
 NumberProposal ProposeReceiptsNumber(Session &session, const QString &registerNumber)
@@ -41,14 +38,10 @@ NumberProposal ProposeReceiptsNumber(Session &session, const QString &registerNu
 
 bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const QString &number)
 {
-    Isam::File receiptsVat;
-    OpenReceiptsVatFile(session, receiptsVat);
-    const QString key = RegisterDocumentKey(registerNumber, number);
-    ReceiptsVatRecord record;
-    const bool taken = ReadExactByIndex(receiptsVat, ReceiptsVatRecord::RegisterDocumentIndex, &ReceiptsVatRecord::registerDocumentKey, key, record)
-        == Isam::StatusOk;
-    CloseReceiptsVatFile(session, receiptsVat);
-    return taken;
+    return RegisterHolds(session, &OpenReceiptsVatFile, &CloseReceiptsVatFile,
+                         ReceiptsVatRecord::RegisterDocumentIndex,
+                         &ReceiptsVatRecord::registerDocumentKey,
+                         RegisterDocumentKey(registerNumber, number));
 }
 
 const RegisterNumbering &ReceiptsNumbering()
@@ -161,13 +154,9 @@ std::optional<VatDocument> OpenDailyReceiptsRevision(Session &session,
     RevisionPlan plan;
     plan.kind = &DocumentKinds::DailyReceipts;
     plan.sites = RevisionSites;
-    plan.sites.lineRemove = 515;
+    plan.at = {511, 513, 515, 516, 517};
     plan.commitPosition = 2029;
     plan.vatFileOpen = 2028;
-    plan.partyRead = 511;
-    plan.firstLineRemove = 513;
-    plan.firstVatRemove = 516;
-    plan.vatRemove = 517;
     plan.partyGone = QStringLiteral("Il sottoconto della registrazione non risulta più nel "
                                     "piano dei conti.");
     plan.notRevisable = QStringLiteral("Il corrispettivo non può essere revisionato: non è "

@@ -105,14 +105,10 @@ const VatDocumentKind &DocumentKindOf(SalesKind kind)
 bool DocumentNumberTaken(Session &session, const QString &registerNumber,
                          const QString &documentNumber)
 {
-    Isam::File salesVat;
-    OpenSalesVatFile(session, salesVat);
-    const QString key = RegisterDocumentKey(registerNumber, documentNumber);
-    SalesVatRecord record;
-    const bool taken = ReadExactByIndex(salesVat, SalesVatRecord::RegisterDocumentIndex, &SalesVatRecord::registerDocumentKey, key, record)
-        == Isam::StatusOk;
-    CloseSalesVatFile(session, salesVat);
-    return taken;
+    return RegisterHolds(session, &OpenSalesVatFile, &CloseSalesVatFile,
+                         SalesVatRecord::RegisterDocumentIndex,
+                         &SalesVatRecord::registerDocumentKey,
+                         RegisterDocumentKey(registerNumber, documentNumber));
 }
 
 CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNumber,
@@ -204,15 +200,12 @@ std::optional<LoadedSalesDocument> OpenSalesDocumentRevision(Session &session, S
     RevisionPlan plan;
     plan.kind = &DocumentKindOf(kind);
     plan.sites = saveSites(kind, true);
-    plan.sites.lineRemove = invoice ? 598 : 542;
+    plan.at = invoice ? RemovalSites{594, 596, 598, 599, 600}
+                      : RemovalSites{538, 540, 542, 543, 544};
     plan.commitPosition = 2020;
     plan.vatFileOpen = 2017;
     plan.dueFileOpen = 2018;
     plan.bankDueFileOpen = 2019;
-    plan.partyRead = invoice ? 594 : 538;
-    plan.firstLineRemove = invoice ? 596 : 540;
-    plan.firstVatRemove = invoice ? 599 : 543;
-    plan.vatRemove = invoice ? 600 : 544;
     plan.dueRemove = 601;
     plan.bankDueRemove = 602;
     plan.registerBook = VatRegisterBook::Sales;
