@@ -13,6 +13,28 @@ QString RegisterCounterKey(QString (*name)(int vatRegister), const QString &regi
     return name(registerNumber.size() == 1 && digit >= 1 && digit <= 9 ? digit : 1);
 }
 
+RegisterNumbering NumberingNamed(QString (*counterKey)(const QString &),
+                                 bool (*taken)(Session &, const QString &, const QString &),
+                                 qint32 highest, const QString &numberWord, DocumentField field)
+{
+    return {counterKey, taken, highest,
+            QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il "
+                           "numero di %1 inserito. Si vuole effettuare la registrazione con il "
+                           "primo numero successivo disponibile ?")
+                .arg(numberWord),
+            QStringLiteral("Non ci sono numeri di %1 liberi dopo quello inserito.").arg(numberWord),
+            field};
+}
+
+CheckResult CheckNumberFree(Session &session, const RegisterNumbering &numbering,
+                            const QString &registerNumber, const QString &number,
+                            const QString &text)
+{
+    if (!numbering.taken(session, registerNumber, number))
+        return std::nullopt;
+    return Refusal{text, QStringLiteral("Errore"), {numbering.field}};
+}
+
 CounterProposal ProposeNumber(Session &session, const QString &counterKey, qint16 readPosition)
 {
     CounterProposal proposal;

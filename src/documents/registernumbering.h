@@ -47,6 +47,18 @@ struct RegisterNumbering {
     DocumentField field;            // where that refusal puts the focus
 };
 
+// A register's numbering whose question and refusal name its number:
+// `numberWord` is "protocollo" or "documento".
+RegisterNumbering NumberingNamed(QString (*counterKey)(const QString &),
+                                 bool (*taken)(Session &, const QString &, const QString &),
+                                 qint32 highest, const QString &numberWord, DocumentField field);
+
+// Leaving the number field: `text` ("Protocollo già registrato"), focus on
+// the field, when the register holds the number.
+CheckResult CheckNumberFree(Session &session, const RegisterNumbering &numbering,
+                            const QString &registerNumber, const QString &number,
+                            const QString &text);
+
 // The number proposed from a counter: its value read (0 when missing), and
 // the next one, proposed for use.
 struct CounterProposal {

@@ -47,13 +47,9 @@ bool ProtocolTaken(Session &session, const QString &registerNumber, const QStrin
 
 const RegisterNumbering &ProtocolNumbering()
 {
-    static const RegisterNumbering numbering{
-        &ProtocolCounterKey, &ProtocolTaken, HighestProtocol,
-        QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
-                       "protocollo inserito. Si vuole effettuare la registrazione con il primo "
-                       "numero successivo disponibile ?"),
-        QStringLiteral("Non ci sono numeri di protocollo liberi dopo quello inserito."),
-        DocumentField::Protocol};
+    static const RegisterNumbering numbering = NumberingNamed(
+        &ProtocolCounterKey, &ProtocolTaken, HighestProtocol, QStringLiteral("protocollo"),
+        DocumentField::Protocol);
     return numbering;
 }
 
@@ -66,10 +62,8 @@ std::optional<qint32> NextFreeProtocol(Session &session, const QString &register
 CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
                               const QString &protocol)
 {
-    if (!ProtocolTaken(session, registerNumber, protocol))
-        return std::nullopt;
-    return Refusal{QStringLiteral("Protocollo già registrato"), ErrorTitle,
-                   {DocumentField::Protocol}};
+    return CheckNumberFree(session, ProtocolNumbering(), registerNumber, protocol,
+                           QStringLiteral("Protocollo già registrato"));
 }
 
 bool InvoiceAlreadyRegistered(Session &session, const QString &supplierCode,

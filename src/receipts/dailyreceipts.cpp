@@ -46,13 +46,9 @@ bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const 
 
 const RegisterNumbering &ReceiptsNumbering()
 {
-    static const RegisterNumbering numbering{
-        &ReceiptsCounterKey, &ReceiptsNumberTaken, HighestNumber,
-        QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
-                       "documento inserito. Si vuole effettuare la registrazione con il primo "
-                       "numero successivo disponibile ?"),
-        QStringLiteral("Non ci sono numeri di documento liberi dopo quello inserito."),
-        DocumentField::DocumentNumber};
+    static const RegisterNumbering numbering = NumberingNamed(
+        &ReceiptsCounterKey, &ReceiptsNumberTaken, HighestNumber, QStringLiteral("documento"),
+        DocumentField::DocumentNumber);
     return numbering;
 }
 
@@ -65,9 +61,8 @@ std::optional<qint32> NextFreeReceiptsNumber(Session &session, const QString &re
 CheckResult CheckReceiptsNumberFree(Session &session, const QString &registerNumber,
                                     const QString &number)
 {
-    if (!ReceiptsNumberTaken(session, registerNumber, number))
-        return std::nullopt;
-    return errorAt(QStringLiteral("Documento già registrato"), DocumentField::DocumentNumber);
+    return CheckNumberFree(session, ReceiptsNumbering(), registerNumber, number,
+                           QStringLiteral("Documento già registrato"));
 }
 
 CheckResult CheckDailyReceipts(Session &session, const VatDocument &doc, SaveUse use)
