@@ -69,11 +69,12 @@ CheckResult CheckRevisedPurchaseInvoice(Session &session, const Documents::VatDo
 // "&Registra" of MCFA on the document as the window holds it: the document
 // date defaults to the registration date (in `doc` too, for the window to
 // show); the checks, the duplicate-invoice question (default No, asked
-// through Documents::AskThroughDialogs), then the registration under the protocol lock, offering
-// the next free protocol when the typed one was taken meanwhile (`doc` then
-// holds it). Due dates only with `paymentTermsSelected`; the entry defaults
-// "nx" and the description are remembered after the registration. The
-// refusal comes back for the window to show.
+// through the plan's Documents::AskThroughDialogs), then the registration
+// under the protocol lock, offering the next free protocol when the typed one
+// was taken meanwhile (`doc` then holds it). Due dates only with
+// `paymentTermsSelected`; the entry defaults "nx" and the description are
+// remembered after the registration. The refusal comes back for the window
+// to show.
 SaveOutcome SavePurchaseInvoice(Session &session, Documents::VatDocument &doc,
                                 bool paymentTermsSelected);
 
