@@ -67,7 +67,7 @@ void PostFiveRowPurchaseInvoice(benchmark::State &state)
         doc.rows[3] = {QStringLiteral("Servizi"), 10, QStringLiteral("22"), 2.2};
         doc.rows[4] = {QStringLiteral("Merci c/acquisti"), 5, QStringLiteral("22"), 1.1};
         doc.header.total = 217.3;
-        const Purchases::SaveOutcome outcome = Purchases::SavePurchaseInvoice(company.session, doc, true);
+        const SaveOutcome outcome = Purchases::SavePurchaseInvoice(company.session, doc, true);
         if (!outcome.registrationNumber)
             state.SkipWithError("the invoice was refused");
     }

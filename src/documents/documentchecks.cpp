@@ -15,11 +15,13 @@ Refusal rowRefusal(const char *text, DocumentField field, int row)
 
 } // namespace
 
-void ShowRefusal(const Refusal &refusal)
+bool AskThroughDialogs(const Question &question)
 {
     Ui::dialogs().beep();
-    if (!refusal.text.isEmpty())
-        Ui::dialogs().message(refusal.text, refusal.title, refusal.icon);
+    return Ui::dialogs().ask(question.text, QString(), Ui::Buttons::YesNo,
+                             question.yesByDefault ? Ui::Answer::Yes : Ui::Answer::No,
+                             Ui::Icon::Question)
+        == Ui::Answer::Yes;
 }
 
 CheckResult CheckDateOrder(const DocumentHeader &header)

@@ -2,11 +2,13 @@
 
 #include "core/printedjournal.h"
 #include "core/printedregisters.h"
+#include "core/refusal.h"
 #include "documents/vatdocument.h"
 #include "platform/ui/dialogs.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The checks of a VAT document's save. Each returns what to tell the user, or
@@ -14,7 +16,8 @@
 // the refusal with ShowRefusal and puts the focus on the field it names.
 namespace Documents {
 
-// The fields a refusal can send the focus to; the row cells carry their row.
+// The fields a refusal can send the focus to (FieldRef::as<DocumentField>());
+// the row cells carry their row.
 enum class DocumentField {
     None,  // the focus stays where it is
     RegistrationDate,
@@ -33,24 +36,20 @@ enum class DocumentField {
     ReferenceDate,    // and its date
 };
 
-struct FieldRef {
-    DocumentField field = DocumentField::None;
-    int row = -1;  // 0..8 for the row cells
-    bool operator==(const FieldRef &) const = default;
+// A question a save must ask before it goes on (the same invoice registered
+// already, a number taken meanwhile): its text and whether Yes is the default.
+struct Question {
+    QString text;
+    bool yesByDefault = false;
 };
 
-struct Refusal {
-    QString text;       // empty: a beep only, no box
-    QString title;      // "" shows the application title
-    FieldRef focus;
-    Ui::Icon icon = Ui::Icon::Exclamation;
-    bool operator==(const Refusal &) const = default;
-};
+// Asks a save's question on the save's behalf; true for Yes. The window sets
+// it, so the save itself shows nothing.
+using Confirm = std::function<bool(const Question &question)>;
 
-using CheckResult = std::optional<Refusal>;
-
-// Beeps and, unless the refusal is a beep only, shows its box.
-void ShowRefusal(const Refusal &refusal);
+// Asks through the dialogs layer as every document window does: a beep, then
+// the Yes/No box with the question icon and the application title.
+bool AskThroughDialogs(const Question &question);
 
 // The registration date is not before the document date (an untyped document
 // date counts as the registration date).

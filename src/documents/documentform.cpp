@@ -208,7 +208,7 @@ void DocumentForm::showDocument(const VatDocument &doc)
 
 QLineEdit *DocumentForm::field(const FieldRef &ref) const
 {
-    switch (ref.field) {
+    switch (ref.as<DocumentField>()) {
     case DocumentField::None: return nullptr;
     case DocumentField::RegistrationDate: return Text1;
     case DocumentField::Register: return Text8;
@@ -221,7 +221,7 @@ QLineEdit *DocumentForm::field(const FieldRef &ref) const
     case DocumentField::ReferenceDate: return referenceDate;
     // The total is never typed: the user corrects the rows.
     case DocumentField::Total: return grid->imponibile.first();
-    default: return grid->cell(ref.field, ref.row);
+    default: return grid->cell(ref.as<DocumentField>(), ref.row);
     }
 }
 

@@ -30,6 +30,9 @@ const VatDocumentKind DailyReceipts{
     EntryKind::DailyReceiptsEntry,
     {AccountKind::Subaccount},
     {AccountKind::Subaccount},
+    false,
+    QStringLiteral("Il sottoconto \"%1\" non risulta registrato: la registrazione non è "
+                   "stata effettuata."),
 };
 
 const VatDocumentKind SupplierCreditNote{
@@ -72,6 +75,81 @@ std::pair<double, double> rowSides(PartySide partySide, double amount)
     return {onPartySide, onRowSide};
 }
 
+// What a VAT register record takes from its document, whatever the register.
+struct VatRecordSource {
+    const DocumentHeader &header;
+    QString documentDate;  // the effective document date
+    QString partyCode;
+    double sign;           // -1 for credit notes
+};
+
+// One filler per register: the record of one VAT code group.
+using VatFiller = void (*)(DocumentRegistration &out, const VatRecordSource &source,
+                           const VatCodeGroup &group, double rate);
+
+// The fields every register's record takes alike.
+template <class R>
+R vatRecord(const VatRecordSource &s, const VatCodeGroup &group, double rate)
+{
+    R record;
+    record.month = s.header.registrationDate.mid(3, 2);
+    record.documentDate = s.documentDate;
+    record.taxable = s.sign * group.taxable;
+    record.vatCode = group.code;
+    record.rateText = Str(rate);
+    record.vat = s.sign * group.vat;
+    record.registerNumber = s.header.registerNumber;
+    return record;
+}
+
+void fillPurchaseVat(DocumentRegistration &out, const VatRecordSource &s,
+                     const VatCodeGroup &group, double rate)
+{
+    auto record = vatRecord<PurchaseVatRecord>(s, group, rate);
+    record.protocolNumber = JournalProtocolNumber(s.header.protocolNumber);
+    record.documentNumber = JournalDocumentNumber(s.header.documentNumber);
+    record.supplierCode = s.partyCode;
+    record.registerProtocolKey =
+        RegisterProtocolKey(s.header.registerNumber, s.header.protocolNumber);
+    record.registrationDate = s.header.registrationDate;
+    out.purchaseVat.append(record);
+}
+
+// A day's receipts are registered by their document date, and carry no party.
+void fillReceiptsVat(DocumentRegistration &out, const VatRecordSource &s,
+                     const VatCodeGroup &group, double rate)
+{
+    auto record = vatRecord<ReceiptsVatRecord>(s, group, rate);
+    record.month = s.documentDate.mid(3, 2);
+    record.documentDate = DateTextToYmd(s.documentDate);
+    record.documentNumber = VatDocumentNumber(s.header.documentNumber);
+    record.registerDocumentKey =
+        RegisterDocumentKey(s.header.registerNumber, s.header.documentNumber);
+    out.receiptsVat.append(record);
+}
+
+void fillSalesVat(DocumentRegistration &out, const VatRecordSource &s,
+                  const VatCodeGroup &group, double rate)
+{
+    auto record = vatRecord<SalesVatRecord>(s, group, rate);
+    record.documentNumber = VatDocumentNumber(s.header.documentNumber);
+    record.customerCode = s.partyCode;
+    record.registerDocumentKey =
+        RegisterDocumentKey(s.header.registerNumber, s.header.documentNumber);
+    record.registrationDate = s.header.registrationDate;
+    out.salesVat.append(record);
+}
+
+VatFiller fillerOf(VatRegister vatRegister)
+{
+    switch (vatRegister) {
+    case VatRegister::Purchases: return &fillPurchaseVat;
+    case VatRegister::Receipts: return &fillReceiptsVat;
+    case VatRegister::Sales: break;
+    }
+    return &fillSalesVat;
+}
+
 } // namespace
 
 QString AmountCellText(double value)
@@ -88,8 +166,12 @@ std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
 
     const std::optional<ChartEntry> party =
         FindAccountByDescription(session, document.header.party);
-    if (!party || !kindAccepted(kind.partyKinds, party->record.kind))
-        return Refusal{QString(), QString(), {DocumentField::Party}};
+    if (!party || !kindAccepted(kind.partyKinds, party->record.kind)) {
+        if (kind.unknownPartyText.isEmpty())
+            return Refusal{QString(), QString(), {DocumentField::Party}};
+        return Refusal{kind.unknownPartyText.arg(document.header.party.trimmed()),
+                       QStringLiteral("Errore"), {DocumentField::Party}};
+    }
     resolved.party = {party->code, party->record};
     // Names and codes are found without regard to letter case; what is stored
     // is the chart's and the table's own text, never the text as typed.
@@ -211,67 +293,11 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
         }
     }
 
-    if (kind.vatRegister == VatRegister::Purchases) {
-        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
-            if (!GroupHasVatRecord(group))
-                continue;
-            PurchaseVatRecord record;
-            record.month = header.registrationDate.mid(3, 2);
-            record.protocolNumber = JournalProtocolNumber(header.protocolNumber);
-            record.documentNumber = JournalDocumentNumber(header.documentNumber);
-            record.documentDate = documentDate;
-            record.supplierCode = resolved.party.code;
-            record.taxable = sign * group.taxable;
-            record.vatCode = group.code;
-            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
-            record.vat = sign * group.vat;
-            record.registerNumber = header.registerNumber;
-            record.registerProtocolKey =
-                RegisterProtocolKey(header.registerNumber, header.protocolNumber);
-            record.registrationDate = header.registrationDate;
-            out.purchaseVat.append(record);
-        }
-    }
-
-    if (kind.vatRegister == VatRegister::Receipts) {
-        const QString documentYmd = DateTextToYmd(documentDate);
-        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
-            if (!GroupHasVatRecord(group))
-                continue;
-            ReceiptsVatRecord record;
-            record.month = documentDate.mid(3, 2);
-            record.documentNumber = VatDocumentNumber(header.documentNumber);
-            record.documentDate = documentYmd;
-            record.taxable = group.taxable;
-            record.vatCode = group.code;
-            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
-            record.vat = group.vat;
-            record.registerNumber = header.registerNumber;
-            record.registerDocumentKey =
-                RegisterDocumentKey(header.registerNumber, header.documentNumber);
-            out.receiptsVat.append(record);
-        }
-    }
-
-    if (kind.vatRegister == VatRegister::Sales) {
-        for (const VatCodeGroup &group : GroupByVatCode(rows)) {
-            if (!GroupHasVatRecord(group))
-                continue;
-            SalesVatRecord record;
-            record.month = header.registrationDate.mid(3, 2);
-            record.documentNumber = VatDocumentNumber(header.documentNumber);
-            record.documentDate = documentDate;
-            record.customerCode = resolved.party.code;
-            record.taxable = sign * group.taxable;
-            record.vatCode = group.code;
-            record.rateText = Str(resolved.vatCodes.value(group.code).rate);
-            record.vat = sign * group.vat;
-            record.registerNumber = header.registerNumber;
-            record.registerDocumentKey =
-                RegisterDocumentKey(header.registerNumber, header.documentNumber);
-            record.registrationDate = header.registrationDate;
-            out.salesVat.append(record);
-        }
+    const VatRecordSource source{header, documentDate, resolved.party.code, sign};
+    const VatFiller fill = fillerOf(kind.vatRegister);
+    for (const VatCodeGroup &group : GroupByVatCode(rows)) {
+        if (GroupHasVatRecord(group))
+            fill(out, source, group, resolved.vatCodes.value(group.code).rate);
     }
 
     for (const DocumentRow &row : rows) {

@@ -31,38 +31,16 @@ class Session;
 //     of the registration: journal lines, VAT register records, entry rows and
 //     the due-date request. It reads and writes nothing, so a test can check a
 //     table of documents against their records without any file.
-//  3. The kind's save (purchases/, sales/, ...) writes those records through
+//  3. SaveDocument (documents/documentsave.h) writes those records through
 //     one Registration (core/registration.h), which commits them whole or not
-//     at all, with the kind's own numbering inside the same scope:
+//     at all, with the kind's own numbering inside the same scope; the kind
+//     files (purchases/, sales/, receipts/) hold their checks and the plan.
+//     OpenRevision (documents/documentrevision.h) reads a registration back
+//     and removes it in one Registration before the window shows it.
 //
-//         const auto resolved = ResolveDocument(session, kind, doc);
-//         if (const Refusal *refusal = std::get_if<Refusal>(&resolved))
-//             ...show it, focus its field, return;
-//         Registration registration(session, {documentCounter}, sites);
-//         if (!registration.isStarted())
-//             return;                       // the user was told
-//         DocumentRegistration records = BuildDocumentRegistration(
-//             kind, std::get<ResolvedDocument>(resolved), nonDeductibleVatAsCost);
-//         for (const JournalLineRecord &line : records.lines)   // numbered there
-//             registration.addJournalLine(line);
-//         for (const PurchaseVatRecord &vat : records.purchaseVat)   // or salesVat, ...
-//             registration.addPurchaseVat(vat);
-//         for (const EntryRowRecord &row : records.entryRows)
-//             registration.addEntryRow(row);
-//         registration.addDueDates(records.dueDates.partyName, ...);
-//         if (!registration.commit())
-//             return;                       // nothing written; the user was told
-//
-//     purchases/purchaseinvoice.cpp is the first such save: it also shows how
-//     a document number is reserved under its counter's lock (the protocol),
-//     and how a revision reads a registration back and removes it in one
-//     Registration before the window shows it.
-//
-// Adding a kind: a VatDocumentKind constant below (its entry kind, the party's
-// side, VAT accounts, accepted chart kinds), and, for a register other than
-// the purchases', the filling of its VAT records in BuildDocumentRegistration
-// beside the purchase one. Credit notes whose party line points at another
-// document set JournalLineRecord::openItemKey on that line afterwards.
+// Adding a kind: a VatDocumentKind constant (its entry kind, the party's side,
+// VAT accounts, accepted chart kinds) and its SavePlan and RevisionPlan; a new
+// register also needs its filler of VAT records in BuildDocumentRegistration.
 namespace Documents {
 
 // Which side of the journal the party line takes for the document total; the
@@ -90,6 +68,9 @@ struct VatDocumentKind {
     // amounts negated, and the party line's open item is the credited
     // invoice's (DocumentHeader::referenceNumber and referenceDate).
     bool creditNote = false;
+    // What a save says when the party is not in the chart ("%1" its name as
+    // typed); empty: a beep only, the focus on the party field.
+    QString unknownPartyText;
 };
 
 namespace DocumentKinds {
@@ -120,8 +101,8 @@ struct ResolvedDocument {
     QHash<QString, VatCodeRecord> vatCodes;    // by VAT code text
 };
 
-// Step 1. The party must be of one of the kind's party kinds (refused with a
-// beep, focus on the party field), each counter-account of one of its account
+// Step 1. The party must be of one of the kind's party kinds (refused with the
+// kind's unknownPartyText, or a beep, focus on the party field), each counter-account of one of its account
 // kinds and each VAT code in the table (refused with a message naming the
 // row). session.accountFile and session.vatCodeFile must be open.
 std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,

@@ -4,9 +4,36 @@
 #include "core/numbers.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
 
 namespace Documents {
+
+QString RegisterCounterKey(QString (*name)(int vatRegister), const QString &registerNumber)
+{
+    const int digit = registerNumber.toInt();
+    return name(registerNumber.size() == 1 && digit >= 1 && digit <= 9 ? digit : 1);
+}
+
+RegisterNumbering NumberingNamed(QString (*counterKey)(const QString &),
+                                 bool (*taken)(Session &, const QString &, const QString &),
+                                 qint32 highest, const QString &numberWord, DocumentField field)
+{
+    return {counterKey, taken, highest,
+            QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il "
+                           "numero di %1 inserito. Si vuole effettuare la registrazione con il "
+                           "primo numero successivo disponibile ?")
+                .arg(numberWord),
+            QStringLiteral("Non ci sono numeri di %1 liberi dopo quello inserito.").arg(numberWord),
+            field};
+}
+
+CheckResult CheckNumberFree(Session &session, const RegisterNumbering &numbering,
+                            const QString &registerNumber, const QString &number,
+                            const QString &text)
+{
+    if (!numbering.taken(session, registerNumber, number))
+        return std::nullopt;
+    return Refusal{text, QStringLiteral("Errore"), {numbering.field}};
+}
 
 CounterProposal ProposeNumber(Session &session, const QString &counterKey, qint16 readPosition)
 {
@@ -28,30 +55,25 @@ std::optional<qint32> NextFreeNumber(Session &session, const RegisterNumbering &
     return std::nullopt;
 }
 
-bool StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
-                         const QString &registerNumber, QString &number,
-                         const Registration::Sites &sites,
-                         std::unique_ptr<Registration> &registration)
+CheckResult StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
+                                const QString &registerNumber, QString &number,
+                                const Registration::Sites &sites, const Confirm &confirm,
+                                std::unique_ptr<Registration> &registration)
 {
     const QString counterKey = numbering.counterKey(registerNumber);
     for (;;) {
         registration = std::make_unique<Registration>(session, QStringList{counterKey}, sites);
         if (!registration->isStarted())
-            return false;
+            return Refusal::alreadyTold({numbering.field});
         if (!numbering.taken(session, registerNumber, number))
-            return true;
+            return std::nullopt;
         registration.reset();
-        Ui::dialogs().beep();
-        if (Ui::dialogs().ask(numbering.takenMeanwhileQuestion, QString(), Ui::Buttons::YesNo,
-                              Ui::Answer::Yes, Ui::Icon::Question)
-            != Ui::Answer::Yes)
-            return false;
+        if (!confirm({numbering.takenMeanwhileQuestion, true}))
+            return Refusal::alreadyTold({numbering.field});
         const std::optional<qint32> next =
             NextFreeNumber(session, numbering, registerNumber, qint32(Val(number)));
-        if (!next) {
-            ShowRefusal({numbering.noneFreeText, QStringLiteral("Errore"), {numbering.field}});
-            return false;
-        }
+        if (!next)
+            return Refusal{numbering.noneFreeText, QStringLiteral("Errore"), {numbering.field}};
         number = QString::number(*next);
     }
 }

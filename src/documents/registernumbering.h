@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/exactlookup.h"
 #include "core/registration.h"
 #include "documents/documentchecks.h"
 
@@ -16,6 +17,25 @@ class Session;
 // with a number still free.
 namespace Documents {
 
+// The counter of a register digit ("1".."9"): `name` of that digit, or of 1
+// for anything else.
+QString RegisterCounterKey(QString (*name)(int vatRegister), const QString &registerNumber);
+
+// True when the VAT register file that `open` and `close` open holds a record
+// whose index field equals `key` (trailing blanks and prefixes do not count).
+template <class R>
+bool RegisterHolds(Session &session, Isam::Status (*open)(Session &, Isam::File &),
+                   Isam::Status (*close)(Session &, Isam::File &), int index, QString R::*field,
+                   const QString &key)
+{
+    Isam::File file;
+    open(session, file);
+    R record;
+    const bool held = ReadExactByIndex(file, index, field, key, record) == Isam::StatusOk;
+    close(session, file);
+    return held;
+}
+
 struct RegisterNumbering {
     // The counter of a register ("prot1", "co1", ...).
     QString (*counterKey)(const QString &registerNumber);
@@ -26,6 +46,18 @@ struct RegisterNumbering {
     QString noneFreeText;           // said when no number after it is free
     DocumentField field;            // where that refusal puts the focus
 };
+
+// A register's numbering whose question and refusal name its number:
+// `numberWord` is "protocollo" or "documento".
+RegisterNumbering NumberingNamed(QString (*counterKey)(const QString &),
+                                 bool (*taken)(Session &, const QString &, const QString &),
+                                 qint32 highest, const QString &numberWord, DocumentField field);
+
+// Leaving the number field: `text` ("Protocollo già registrato"), focus on
+// the field, when the register holds the number.
+CheckResult CheckNumberFree(Session &session, const RegisterNumbering &numbering,
+                            const QString &registerNumber, const QString &number,
+                            const QString &text);
 
 // The number proposed from a counter: its value read (0 when missing), and
 // the next one, proposed for use.
@@ -43,14 +75,15 @@ std::optional<qint32> NextFreeNumber(Session &session, const RegisterNumbering &
 
 // Starts the registration holding the register's counter lock, then the
 // journal's, with `number` free in the register. When another workstation
-// took it meanwhile, both locks are let go while the user is asked, so nobody
-// waits on an open question, and taken again with the next free number
-// (written into `number`), which is tested again. False when the user
-// declined or nothing could be locked (the user was told).
-bool StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
-                         const QString &registerNumber, QString &number,
-                         const Registration::Sites &sites,
-                         std::unique_ptr<Registration> &registration);
+// took it meanwhile, both locks are let go while `confirm` asks the user, so
+// nobody waits on an open question, and taken again with the next free number
+// (written into `number`), which is tested again. What to tell the user when
+// the user declined, no number is left, or nothing could be locked (then the
+// user was told already); the focus goes to the number's field.
+CheckResult StartWithFreeNumber(Session &session, const RegisterNumbering &numbering,
+                                const QString &registerNumber, QString &number,
+                                const Registration::Sites &sites, const Confirm &confirm,
+                                std::unique_ptr<Registration> &registration);
 
 // A register's counter never goes down: it is read again under its lock,
 // held by the registration, and raised only to a higher number used.

@@ -254,8 +254,7 @@ void MCFA::command1_Click()
     text3->setText(doc.header.documentDate);
     TEXT7->setText(doc.header.protocolNumber);
     if (outcome.refused()) {
-        if (QLineEdit *field = form->field(outcome.focus))
-            field->setFocus(Qt::OtherFocusReason);
+        form->refuse(outcome.refusal);
         return;
     }
     clearForNextInvoice();

@@ -2,14 +2,11 @@
 
 #include "core/dates.h"
 #include "core/numbers.h"
-#include "core/printedjournal.h"
 #include "core/records/journalrecords.h"
-#include "purchases/purchaseposting.h"
 
 namespace Purchases {
 
 using namespace Documents;
-using namespace Posting;
 
 namespace {
 
@@ -30,35 +27,18 @@ constexpr Registration::Sites RevisionSites{.numberRead = 464, .lineCounterRead 
                                             .rowCounterRead = 481, .rowCounterWrite = 482,
                                             .rowInsert = 483, .vatInsert = 480};
 
-Plan creditNotePlan(const Registration::Sites &sites, bool dueDates)
+SavePlan creditNotePlan(const Registration::Sites &sites, bool dueDates, bool revision)
 {
-    Plan plan;
-    plan.kind = &DocumentKinds::SupplierCreditNote;
-    plan.sites = sites;
+    SavePlan plan = PurchaseSavePlan(DocumentKinds::SupplierCreditNote, sites);
+    plan.checks = [revision](Session &, const VatDocument &doc) {
+        return CheckSupplierCreditNote(doc, revision);
+    };
     // A protocol above the counter (typed, or the next free one taken) raises
     // it in both windows, so the next proposal never offers a used number.
-    plan.protocolCounterWrite = ProtocolCounterWritePosition;
+    plan.counterWrite = ProtocolCounterWritePosition;
     plan.dueDates = dueDates;
     plan.dueDatesNeedPaymentTerms = true;
     return plan;
-}
-
-// The checks of both windows, then the registration.
-SaveOutcome save(Session &session, VatDocument &doc, bool revision, const Plan &plan)
-{
-    DefaultDocumentDate(doc.header);
-    if (std::optional<SaveOutcome> invalid = CheckDatesValid(session, doc.header))
-        return *invalid;
-    if (CheckResult printed = CheckJournalOpen(session, doc.header.registrationDate,
-                                               JournalChange::Register))
-        return Refused(*printed);
-    if (CheckResult printed =
-            CheckRegisterOpen(session, VatRegisterBook::Purchase, doc.header.registerNumber,
-                              doc.header.registrationDate, JournalChange::Register))
-        return Refused(*printed);
-    if (CheckResult refusal = CheckSupplierCreditNote(doc, revision))
-        return Refused(*refusal);
-    return Write(session, doc, plan);
 }
 
 } // namespace
@@ -108,33 +88,29 @@ CheckResult CheckSupplierCreditNote(const VatDocument &doc, bool revision)
 
 SaveOutcome SaveSupplierCreditNote(Session &session, VatDocument &doc)
 {
-    Plan plan = creditNotePlan(EntrySites, true);
+    SavePlan plan = creditNotePlan(EntrySites, true, false);
     plan.rememberDescription = true;
-    return save(session, doc, false, plan);
+    return SaveDocument(session, plan, doc);
 }
 
 SaveOutcome SaveRevisedSupplierCreditNote(Session &session, VatDocument &doc, bool writeDueDates)
 {
     // The register field is hidden: a register that is no digit ends silently.
     if (Val(doc.header.registerNumber) == 0)
-        return RefusedAt({});
-    return save(session, doc, true, creditNotePlan(RevisionSites, writeDueDates));
+        return SaveOutcome::refusedWith(Refusal::alreadyTold());
+    return SaveDocument(session, creditNotePlan(RevisionSites, writeDueDates, true), doc);
 }
 
 std::optional<LoadedInvoice> OpenSupplierCreditNoteRevision(Session &session,
                                                             const QString &registrationNumber)
 {
-    RevisionPlan plan;
-    plan.kind = &DocumentKinds::SupplierCreditNote;
-    plan.sites = RevisionSites;
-    plan.supplierRead = 485;
-    plan.firstLineRemove = 487;
-    plan.lineRemove = 489;
-    plan.firstVatRemove = 490;
-    plan.vatRemove = 491;
-    plan.dueRemove = 574;
-    plan.documentWord = QStringLiteral("La nota di credito");
-    return OpenRevision(session, registrationNumber, plan);
+    return OpenRevision(session,
+                        PurchaseRevisionPlan(DocumentKinds::SupplierCreditNote, RevisionSites,
+                                             {485, 487, 489, 490, 491},
+                                             QStringLiteral("La nota di credito non può essere "
+                                                            "revisionata: non è stato "
+                                                            "cancellato nulla.")),
+                        registrationNumber);
 }
 
 } // namespace Purchases

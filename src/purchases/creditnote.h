@@ -28,8 +28,7 @@ inline constexpr qint16 CreditNoteProtocolProposalPosition = 343;
 // been defaulted: (entry window only) date order; supplier present; document
 // number, protocol, total, reference number and a valid reference date
 // present; balance; rows (every non-zero amount needs its account and code).
-Documents::CheckResult CheckSupplierCreditNote(const Documents::VatDocument &doc,
-                                               bool revision);
+CheckResult CheckSupplierCreditNote(const Documents::VatDocument &doc, bool revision);
 
 // "&Registra" of mcca: checks, then the registration under the protocol lock
 // (the next free protocol offered when the typed one was taken meanwhile),

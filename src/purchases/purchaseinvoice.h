@@ -2,6 +2,8 @@
 
 #include "documents/documentchecks.h"
 #include "documents/documentposting.h"
+#include "documents/documentrevision.h"
+#include "documents/documentsave.h"
 #include "documents/registernumbering.h"
 #include "documents/vatdocument.h"
 
@@ -33,8 +35,8 @@ ProtocolProposal ProposeProtocol(Session &session, const QString &registerNumber
 bool ProtocolTaken(Session &session, const QString &registerNumber, const QString &protocol);
 
 // Leaving the protocol field: "Protocollo già registrato" when taken.
-Documents::CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
-                                         const QString &protocol);
+CheckResult CheckProtocolFree(Session &session, const QString &registerNumber,
+                              const QString &protocol);
 
 // The first protocol above `typed` that the register does not hold; nullopt
 // when none fits the 5 digits of the protocol fields.
@@ -56,29 +58,23 @@ bool InvoiceAlreadyRegistered(Session &session, const QString &supplierCode,
 // date has been defaulted: date order, supplier present and of kind "f" or
 // "ag" (a beep only), protocol present, total present, balance. The rows
 // (Documents::CheckRows) are checked after the duplicate-invoice question.
-Documents::CheckResult CheckPurchaseInvoice(Session &session, const Documents::VatDocument &doc);
+CheckResult CheckPurchaseInvoice(Session &session, const Documents::VatDocument &doc);
 
 // The revision's checks: supplier present and valid, protocol, total,
 // balance, rows (no date order and no duplicate question).
-Documents::CheckResult CheckRevisedPurchaseInvoice(Session &session,
-                                                   const Documents::VatDocument &doc);
+CheckResult CheckRevisedPurchaseInvoice(Session &session, const Documents::VatDocument &doc);
 
 // --- Saving ---
 
-// How a save ended.
-struct SaveOutcome {
-    std::optional<qint32> registrationNumber;  // the registration written
-    Documents::FieldRef focus;                 // where the focus goes when refused
-    bool refused() const { return !registrationNumber; }
-};
-
 // "&Registra" of MCFA on the document as the window holds it: the document
 // date defaults to the registration date (in `doc` too, for the window to
-// show); the checks, the duplicate-invoice question (default No), then the
-// registration under the protocol lock, offering the next free protocol when
-// the typed one was taken meanwhile (`doc` then holds it). Due dates only
-// with `paymentTermsSelected`; the entry defaults "nx" and the description
-// are remembered after the registration.
+// show); the checks, the duplicate-invoice question (default No, asked
+// through the plan's Documents::AskThroughDialogs), then the registration
+// under the protocol lock, offering the next free protocol when the typed one
+// was taken meanwhile (`doc` then holds it). Due dates only with
+// `paymentTermsSelected`; the entry defaults "nx" and the description are
+// remembered after the registration. The refusal comes back for the window
+// to show.
 SaveOutcome SavePurchaseInvoice(Session &session, Documents::VatDocument &doc,
                                 bool paymentTermsSelected);
 
@@ -87,16 +83,20 @@ SaveOutcome SavePurchaseInvoice(Session &session, Documents::VatDocument &doc,
 SaveOutcome SaveRevisedPurchaseInvoice(Session &session, Documents::VatDocument &doc,
                                        bool writeDueDates);
 
+// The plans of the purchase documents' saves and revisions, for the credit
+// notes beside the invoices: what they share.
+Documents::SavePlan PurchaseSavePlan(const Documents::VatDocumentKind &kind,
+                                     const Registration::Sites &sites);
+Documents::RevisionPlan PurchaseRevisionPlan(const Documents::VatDocumentKind &kind,
+                                             const Registration::Sites &sites,
+                                             const Documents::RemovalSites &at,
+                                             const QString &notRevisable);
+
 // --- Revision ---
 
-// A registered purchase invoice as its revision window shows it.
-struct LoadedInvoice {
-    Documents::VatDocument document;
-    QString supplierCode;
-    // One of the document's due dates was already paid: all of them stayed,
-    // and the revision writes none (see Documents::DueDatesKeptMessage).
-    bool dueDatesKept = false;
-};
+// A registered purchase invoice as its revision window shows it: partyCode
+// is the supplier's.
+using LoadedInvoice = Documents::LoadedDocument;
 
 // Opens a registration for revision: reads it whole (header from its first
 // line, supplier name, rows from its entry rows) under the journal counter's

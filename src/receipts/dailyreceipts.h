@@ -1,6 +1,8 @@
 #pragma once
 
 #include "documents/documentchecks.h"
+#include "documents/documentrevision.h"
+#include "documents/documentsave.h"
 #include "documents/registernumbering.h"
 #include "documents/vatdocument.h"
 
@@ -35,8 +37,8 @@ NumberProposal ProposeReceiptsNumber(Session &session, const QString &registerNu
 bool ReceiptsNumberTaken(Session &session, const QString &registerNumber, const QString &number);
 
 // Leaving the number field: "Documento già registrato" when taken.
-Documents::CheckResult CheckReceiptsNumberFree(Session &session, const QString &registerNumber,
-                                               const QString &number);
+CheckResult CheckReceiptsNumberFree(Session &session, const QString &registerNumber,
+                                    const QString &number);
 
 // The first number above `typed` that the register does not hold; nullopt
 // when none fits 5 digits.
@@ -54,14 +56,7 @@ enum class SaveUse { NewReceipts, Revision };
 // has been defaulted: date order (new receipts only), register, number
 // present and free, sub-account present, total present, balance, rows.
 // A missing register refuses without a box.
-Documents::CheckResult CheckDailyReceipts(Session &session, const Documents::VatDocument &doc,
-                                          SaveUse use);
-
-struct SaveOutcome {
-    std::optional<qint32> registrationNumber;  // the registration written
-    Documents::FieldRef focus;                 // where the focus goes when refused
-    bool refused() const { return !registrationNumber; }
-};
+CheckResult CheckDailyReceipts(Session &session, const Documents::VatDocument &doc, SaveUse use);
 
 // "&Registra": the document date defaults to the registration date (in `doc`
 // too, for the window to show); the dates, the journal book's printed date,
@@ -69,7 +64,8 @@ struct SaveOutcome {
 // the register's counter lock, offering the next free number when the typed
 // one was taken meanwhile (`doc` then holds it). New receipts raise the
 // register's counter to the number used and remember the defaults and the
-// description; a revision does neither.
+// description; a revision does neither. The refusal comes back for the
+// window to show.
 SaveOutcome SaveDailyReceipts(Session &session, Documents::VatDocument &doc, SaveUse use);
 
 // --- Remembered defaults ---

@@ -228,8 +228,7 @@ void ReceiptsPanel::command1_Click()
     text3->setText(doc.header.documentDate);
     text2->setText(doc.header.documentNumber);
     if (outcome.refused()) {
-        if (QLineEdit *field = form->field(outcome.focus))
-            field->setFocus(Qt::OtherFocusReason);
+        form->refuse(outcome.refusal);
         return;
     }
     if (entry)

@@ -2,6 +2,8 @@
 
 #include "documents/documentchecks.h"
 #include "documents/documentposting.h"
+#include "documents/documentrevision.h"
+#include "documents/documentsave.h"
 #include "documents/vatdocument.h"
 
 #include <QString>
@@ -35,26 +37,20 @@ bool DocumentNumberTaken(Session &session, const QString &registerNumber,
                          const QString &documentNumber);
 
 // Leaving the number field: "Fattura già registrata" when taken.
-Documents::CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNumber,
-                                               const QString &documentNumber);
+CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNumber,
+                                    const QString &documentNumber);
 
 // The checks of "&Registra" on a document whose document date has been
 // defaulted, in their order; `revision` drops the date order test.
-Documents::CheckResult CheckSalesDocument(Session &session, SalesKind kind,
-                                          const Documents::VatDocument &doc, bool revision);
-
-// How a save ended.
-struct SaveOutcome {
-    std::optional<qint32> registrationNumber;  // the registration written
-    Documents::FieldRef focus;                 // where the focus goes when refused
-    bool refused() const { return !registrationNumber; }
-};
+CheckResult CheckSalesDocument(Session &session, SalesKind kind,
+                               const Documents::VatDocument &doc, bool revision);
 
 // "&Registra" of mcfv and mccv: the document date defaults to the registration
 // date (in `doc` too, for the window to show); the checks, then the
 // registration under the journal counter's lock, refused when the register and
 // number were taken meanwhile. Then the customer's due dates, and for invoices
-// the entry defaults "nx"; the description is remembered.
+// the entry defaults "nx"; the description is remembered. The refusal comes
+// back for the window to show.
 SaveOutcome SaveSalesDocument(Session &session, SalesKind kind, Documents::VatDocument &doc);
 
 // "&Registra" of mcfv2 and mccv2: the revision's checks and the registration;
@@ -62,13 +58,9 @@ SaveOutcome SaveSalesDocument(Session &session, SalesKind kind, Documents::VatDo
 SaveOutcome SaveRevisedSalesDocument(Session &session, SalesKind kind,
                                      Documents::VatDocument &doc, bool writeDueDates);
 
-// A registered sales document as its revision window shows it.
-struct LoadedSalesDocument {
-    Documents::VatDocument document;
-    // One of the document's due dates was already collected: all of them
-    // stayed, and the revision writes none (see Documents::DueDatesKeptMessage).
-    bool dueDatesKept = false;
-};
+// A registered sales document as its revision window shows it: partyCode is
+// the customer's.
+using LoadedSalesDocument = Documents::LoadedDocument;
 
 // Opens a registration for revision: reads it whole (header from its first
 // line, customer name, rows from its entry rows, the credited invoice from the

@@ -99,8 +99,7 @@ void SalesEntryWindow::command1_Click()
     Forms::MakeDateField(text3);
     text3->setText(doc.header.documentDate);
     if (outcome.refused()) {
-        if (QLineEdit *field = form->field(outcome.focus))
-            field->setFocus(Qt::OtherFocusReason);
+        form->refuse(outcome.refusal);
         return;
     }
     m_fields->clearForNextDocument();

@@ -87,8 +87,7 @@ void SalesRevisionWindow::command1_Click()
                                                          Check1->isChecked());
     text3->setText(doc.header.documentDate);
     if (outcome.refused()) {
-        if (QLineEdit *field = form->field(outcome.focus))
-            field->setFocus(Qt::OtherFocusReason);
+        form->refuse(outcome.refusal);
         return;
     }
     leave(QDialog::Accepted);

@@ -142,7 +142,7 @@ TEST(DocumentChecksTest, HeaderChecksSayWhatToTellAndWhereTheFocusGoes)
 
     const CheckResult party = CheckPartyPresent(header, QStringLiteral("NON E' STATO INSERITO IL FORNITORE"));
     ASSERT_TRUE(party);
-    EXPECT_EQ(party->focus.field, DocumentField::Party);
+    EXPECT_EQ(party->focus.as<DocumentField>(), DocumentField::Party);
 
     ASSERT_TRUE(CheckTotalPresent(header));
     header.total = 122.004;
@@ -153,7 +153,7 @@ TEST(DocumentChecksTest, HeaderChecksSayWhatToTellAndWhereTheFocusGoes)
     ASSERT_TRUE(balance);
     EXPECT_EQ(balance->text, QStringLiteral("1,50"));
     EXPECT_EQ(balance->title, QStringLiteral("SBILANCIO"));
-    EXPECT_EQ(balance->focus.field, DocumentField::None);
+    EXPECT_EQ(balance->focus.as<DocumentField>(), DocumentField::None);
 }
 
 // The registration of a resolved document, without any file.

@@ -63,6 +63,8 @@ TEST_F(CreditNoteTest, WritesSwappedLinesNegativeVatRowsOneDueDateAndTotals)
     VatDocument doc = note({{"Merci c/acquisti", 100, "22", 22}, {}, {"Servizi", 10, "10", 1}},
                            133);
     const SaveOutcome outcome = SaveSupplierCreditNote(session, doc);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber) << dialogs().boxes().value(0).text.toStdString();
     EXPECT_EQ(*outcome.registrationNumber, 101);
 
@@ -155,8 +157,10 @@ TEST_P(CreditNoteRefusal, WritesNothingAndNamesTheField)
     VatDocument doc = note({{"Merci c/acquisti", 100, "22", 22}}, 122);
     c.change(doc);
     const SaveOutcome outcome = SaveSupplierCreditNote(session, doc);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus.field, c.focus);
+    EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), c.focus);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes()[0].text, c.text);
     EXPECT_TRUE(journalLines().isEmpty());

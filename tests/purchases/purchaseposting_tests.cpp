@@ -56,6 +56,8 @@ TEST_P(InvoicePosting, WritesLinesVatRecordsRowsDueDatesAndTotals)
         doc.rows[i] = c.rows[i];
 
     const SaveOutcome outcome = SavePurchaseInvoice(session, doc, true);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber) << dialogs().boxes().value(0).text.toStdString();
     EXPECT_EQ(*outcome.registrationNumber, 101);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
@@ -233,14 +235,18 @@ TEST_F(PurchaseTest, TakenProtocolOffersTheFirstFreeNumberAboveTheTypedOne)
     doc.header.documentNumber = QStringLiteral("90");
     dialogs().scriptAnswer(Ui::Answer::No);
     SaveOutcome outcome = SavePurchaseInvoice(session, doc, false);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus.field, DocumentField::Protocol);
+    EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), DocumentField::Protocol);
     EXPECT_EQ(journalLines().size(), linesBefore);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes()[0].defaultAnswer, Ui::Answer::Yes);
 
     dialogs().scriptAnswer(Ui::Answer::Yes);
     outcome = SavePurchaseInvoice(session, doc, false);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber);
     EXPECT_EQ(doc.header.protocolNumber, QStringLiteral("7"));
     EXPECT_EQ(journalLines().last().second.protocolNumber, QStringLiteral("00007"));
@@ -271,6 +277,8 @@ TEST_F(PurchaseTest, DuplicateInvoiceIsAskedEvenWhenAnotherKindStandsFirstOnItsK
     doc.header.protocolNumber = QStringLiteral("2");
     const SaveOutcome declined = SavePurchaseInvoice(session, doc, false);  // default No
     EXPECT_TRUE(declined.refused());
+    if (declined.refused())
+        ShowRefusal(declined.refusal);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes()[0].text,
               QStringLiteral("Una fattura con lo stesso numero e data risulta già registrata. "
@@ -302,8 +310,10 @@ TEST_P(InvoiceRefusal, WritesNothingAndSaysWhy)
     VatDocument doc = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122);
     c.change(doc);
     const SaveOutcome outcome = SavePurchaseInvoice(session, doc, true);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus.field, c.focus);
+    EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), c.focus);
     EXPECT_GE(dialogs().beeps(), 1);
     if (c.message.isEmpty())
         EXPECT_TRUE(dialogs().boxes().isEmpty());

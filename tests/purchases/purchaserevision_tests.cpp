@@ -223,8 +223,10 @@ TEST_F(PurchaseRevisionTest, NothingIsRegisteredOrRevisedWhereTheJournalBookIsPr
     other.header.protocolNumber = QStringLiteral("4");
     other.header.documentNumber = QStringLiteral("78");
     const SaveOutcome outcome = SavePurchaseInvoice(session, other, true);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus.field, DocumentField::RegistrationDate);
+    EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), DocumentField::RegistrationDate);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
         QStringLiteral("Il giornale di contabilità è stato stampato al 15/03/2024")));

@@ -20,6 +20,8 @@ TEST_F(ReceiptsTest, ReceiptsPostOneLinePerCounterAccountTheirVatAndOneVatRecord
     const qint32 ic = counterValue(QStringLiteral("ic"));
     const qint32 rows = counterValue(QStringLiteral("dati"));
     const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber);
     const QString number = QString::number(*outcome.registrationNumber);
 
@@ -156,8 +158,10 @@ TEST_P(ReceiptsRefusalTest, RefusesAndWritesNothing)
     c.change(doc);
     const QList<Totals> before = receiptsTotals();
     const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus.field, c.focus);
+    EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), c.focus);
     if (!c.text.isEmpty()) {
         ASSERT_FALSE(dialogs().boxes().isEmpty());
         EXPECT_TRUE(dialogs().boxes().last().text.startsWith(c.text))
@@ -211,8 +215,10 @@ TEST_F(ReceiptsTest, ADateTheJournalBookPrintedIsRefused)
               Isam::StatusOk);
     VatDocument doc = receipts({{"Vendite negozio", 100, "22", 22}}, 122);
     const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus.field, DocumentField::RegistrationDate);
+    EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), DocumentField::RegistrationDate);
     EXPECT_TRUE(journalLines().isEmpty());
     doc.header.registrationDate = QStringLiteral("16/03/2024");
     EXPECT_TRUE(SaveDailyReceipts(session, doc, SaveUse::NewReceipts).registrationNumber);
@@ -224,6 +230,8 @@ TEST_F(ReceiptsTest, ANumberTakenInTheRegisterIsRefusedButFreeInAnother)
     ASSERT_TRUE(SaveDailyReceipts(session, first, SaveUse::NewReceipts).registrationNumber);
     VatDocument again = receipts({{"Vendite negozio", 10, "22", 2.2}}, 12.2, "7");
     const SaveOutcome refused = SaveDailyReceipts(session, again, SaveUse::NewReceipts);
+    if (refused.refused())
+        ShowRefusal(refused.refusal);
     EXPECT_TRUE(refused.refused());
     EXPECT_EQ(dialogs().boxes().last().text, QStringLiteral("Documento già registrato"));
     again.header.registerNumber = QStringLiteral("2");
@@ -261,6 +269,8 @@ TEST_F(ReceiptsTest, TheRegistrationNumberIsTheKeyTheFirstLineGot)
 
     VatDocument doc = receipts({{"Vendite negozio", 100, "22", 22}}, 122);
     const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber);
     EXPECT_EQ(*outcome.registrationNumber, next + 1);
     const QString number = QString::number(next + 1);

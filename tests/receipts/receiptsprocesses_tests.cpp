@@ -32,8 +32,10 @@ TEST_F(ReceiptsTest, TwoWorkstationsRegisteringAtOnceNeverShareANumber)
         VatDocument doc = receipts({{"Vendite negozio", 100, "22", 22}}, 122,
                                    QString::number(proposal.inUse));
         const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
+        if (outcome.refused())
+            ShowRefusal(outcome.refusal);
         if (outcome.refused()) {
-            ASSERT_EQ(outcome.focus.field, DocumentField::DocumentNumber);
+            ASSERT_EQ(outcome.refusal.focus.as<DocumentField>(), DocumentField::DocumentNumber);
             ++refused;
             continue;
         }

@@ -24,6 +24,8 @@ protected:
                                     {"Vendite negozio", 83.37, "22", 16.68}},
                                    255.05);
         const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
+        if (outcome.refused())
+            ShowRefusal(outcome.refusal);
         EXPECT_TRUE(outcome.registrationNumber);
         return outcome.registrationNumber ? QString::number(*outcome.registrationNumber)
                                           : QString();
@@ -84,6 +86,8 @@ TEST_F(ReceiptsRevisionTest, OpeningTakesTheReceiptsOutAndPostingThemAgainRestor
     // and leaves the register's counter alone.
     VatDocument again = *loaded;
     const SaveOutcome outcome = SaveDailyReceipts(session, again, SaveUse::Revision);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber);
     EXPECT_NE(QString::number(*outcome.registrationNumber), number);
     EXPECT_EQ(receiptsTotals(), posted);

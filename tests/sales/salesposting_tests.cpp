@@ -63,6 +63,8 @@ TEST_P(SalesPosting, WritesLinesVatRecordsRowsDueDatesAndTotals)
         doc.rows[i] = c.rows[i];
 
     const SaveOutcome outcome = SaveSalesDocument(session, c.kind, doc);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     ASSERT_TRUE(outcome.registrationNumber) << dialogs().boxes().value(0).text.toStdString();
     EXPECT_EQ(*outcome.registrationNumber, 101);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
@@ -240,7 +242,10 @@ TEST_F(SalesTest, EachRegisterNumbersItsOwnDocumentsInvoicesAndCreditNotesAlike)
     for (auto [kind, doc] : {std::pair{SalesKind::Invoice, again},
                              std::pair{SalesKind::CreditNote, note}}) {
         dialogs().clear();
-        EXPECT_TRUE(SaveSalesDocument(session, kind, doc).refused());
+        const SaveOutcome outcome = SaveSalesDocument(session, kind, doc);
+        if (outcome.refused())
+            ShowRefusal(outcome.refusal);
+        EXPECT_TRUE(outcome.refused());
         ASSERT_EQ(dialogs().boxes().size(), 1);
         EXPECT_EQ(dialogs().boxes()[0].text, QStringLiteral("Fattura già registrata"));
         EXPECT_EQ(dialogs().boxes()[0].title, QString());
@@ -318,8 +323,10 @@ TEST_P(SalesRefusal, TellsWhyAndWritesNothing)
         : creditNote({{"Merci c/vendite", 100, "22", 22}}, 122);
     c.change(doc);
     const SaveOutcome outcome = SaveSalesDocument(session, c.kind, doc);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus, c.focus);
+    EXPECT_EQ(outcome.refusal.focus, c.focus);
     EXPECT_GE(dialogs().beeps(), 1);
     if (c.text.isEmpty()) {
         EXPECT_TRUE(dialogs().boxes().isEmpty());
@@ -402,8 +409,10 @@ TEST_F(SalesTest, NothingIsRegisteredOnADateTheJournalBookHasPrinted)
               Isam::StatusOk);
     VatDocument doc = document({{"Merci c/vendite", 100, "22", 22}}, 122);
     const SaveOutcome outcome = SaveSalesDocument(session, SalesKind::Invoice, doc);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus, FieldRef{F::RegistrationDate});
+    EXPECT_EQ(outcome.refusal.focus, FieldRef{F::RegistrationDate});
     EXPECT_TRUE(journalLines().isEmpty());
 }
 

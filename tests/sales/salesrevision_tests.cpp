@@ -186,8 +186,10 @@ TEST_F(SalesRevisionTest, TheSameNumberInAnotherRegisterDoesNotStopARevisedInvoi
     loaded->document.header.registerNumber = QStringLiteral("1");
     dialogs().clear();
     const SaveOutcome moved = SaveRevisedSalesDocument(session, SalesKind::Invoice, loaded->document, true);
+    if (moved.refused())
+        ShowRefusal(moved.refusal);
     EXPECT_TRUE(moved.refused());
-    EXPECT_EQ(moved.focus, FieldRef{DocumentField::DocumentNumber});
+    EXPECT_EQ(moved.refusal.focus, FieldRef{DocumentField::DocumentNumber});
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes()[0].text, QStringLiteral("Fattura già registrata"));
     EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("Errore"));

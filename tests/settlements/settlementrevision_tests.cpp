@@ -63,7 +63,7 @@ TEST_F(SettlementRevision, ARoundTripPostsTheSameSettlementUnderANewNumber)
 
     // The date template of a revised invoice date is no date either.
     revised.rows[0].invoiceDate = QStringLiteral("__/__/2024");
-    const SaveOutcome saved = SaveSettlement(session, revised, SaveUse::Revision);
+    const auto saved = SaveSettlement(session, revised, SaveUse::Revision);
     ASSERT_TRUE(saved.registrationNumber);
     EXPECT_NE(*saved.registrationNumber, number);
     EXPECT_TRUE(saved.creditNotePartyCode.isEmpty());

@@ -265,7 +265,7 @@ TEST_F(SettlementWindowsTest, ARevisionReloadsSaysTheDueDatesStayAndPostsAgain)
         posted.kind = side.kind;
         posted.header = {"20/03/2024", "7", "20/03/2024", "Saldo", side.party, 100, "Cassa"};
         posted.rows[0] = {"12", "15/02/2024", "100,00", "", "10/04/2024"};
-        const SaveOutcome outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
+        const auto outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
         ASSERT_TRUE(outcome.registrationNumber);
         const auto closed = paidDates(side);
         ASSERT_FALSE(journalLines().isEmpty());
@@ -339,7 +339,7 @@ TEST_F(SettlementWindowsTest, TheJournalBrowserOpensTheRevisionOfItsKind)
         posted.kind = side.kind;
         posted.header = {"20/03/2024", "7", "20/03/2024", "Saldo", side.party, 100, "Cassa"};
         posted.rows[0] = {"12", "15/02/2024", "100,00", "", ""};
-        const SaveOutcome outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
+        const auto outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
         ASSERT_TRUE(outcome.registrationNumber);
         const RevisionRegistry::Opener open =
             RevisionRegistry::opener(QString(EntryKindOf(side.kind)));
@@ -364,7 +364,7 @@ TEST_F(SettlementWindowsTest, ARevisionThatCannotBeLoadedSaysSoAndDeletesNothing
     posted.kind = SettlementKind::Collection;
     posted.header = {"20/03/2024", "7", "20/03/2024", "Saldo", "Neri cliente", 100, "Banca & C."};
     posted.rows[0] = {"12", "15/02/2024", "100,00", "", ""};
-    const SaveOutcome outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
+    const auto outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
     ASSERT_TRUE(outcome.registrationNumber);
     auto keysOf = [](const QList<QPair<QString, JournalLineRecord>> &lines) {
         QStringList keys;
@@ -489,7 +489,7 @@ TEST_F(SettlementWindowsTest, WindowsCloseWithARefusedValueInTheFocusedField)
     posted.kind = SettlementKind::Payment;
     posted.header = {"20/03/2024", "7", "20/03/2024", "Saldo", "Rossi Srl", 100, "Cassa"};
     posted.rows[0] = {"12", "15/02/2024", "100,00", "", ""};
-    const SaveOutcome outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
+    const auto outcome = SaveSettlement(session, posted, SaveUse::NewSettlement);
     ASSERT_TRUE(outcome.registrationNumber);
     dialogs().clear();
     {

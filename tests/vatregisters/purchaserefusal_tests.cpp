@@ -72,10 +72,16 @@ TEST_F(PurchaseRegisterRefusalTest, NewDocumentInAPrintedMonthIsRefusedTheMonthA
         SCOPED_TRACE(kind.name);
         dialogs().clear();
         VatDocument march = document(kind, "31/03/2024");
-        EXPECT_FALSE(kind.save(session, march).registrationNumber);
+        const SaveOutcome inMarch = kind.save(session, march);
+        if (inMarch.refused())
+            ShowRefusal(inMarch.refusal);
+        EXPECT_FALSE(inMarch.registrationNumber);
         EXPECT_TRUE(warned("Marzo"));
         VatDocument february = document(kind, "10/02/2024");
-        EXPECT_FALSE(kind.save(session, february).registrationNumber);
+        const SaveOutcome inFebruary = kind.save(session, february);
+        if (inFebruary.refused())
+            ShowRefusal(inFebruary.refusal);
+        EXPECT_FALSE(inFebruary.registrationNumber);
         EXPECT_TRUE(vatRecords().isEmpty());
     }
     for (const Kind &kind : kinds) {
@@ -124,7 +130,10 @@ TEST_F(PurchaseRegisterRefusalTest, RevisionMovedIntoAPrintedMonthIsRefused)
         VatDocument revised = loaded->document;
         revised.header.registrationDate = QStringLiteral("28/02/2024");
         revised.header.documentDate = QStringLiteral("28/02/2024");
-        EXPECT_FALSE(kind.saveRevised(session, revised, false).registrationNumber);
+        const SaveOutcome revisedInFebruary = kind.saveRevised(session, revised, false);
+        if (revisedInFebruary.refused())
+            ShowRefusal(revisedInFebruary.refusal);
+        EXPECT_FALSE(revisedInFebruary.registrationNumber);
         EXPECT_TRUE(warned("Febbraio"));
         revised.header.registrationDate = QStringLiteral("01/03/2024");
         EXPECT_TRUE(kind.saveRevised(session, revised, false).registrationNumber);

@@ -58,7 +58,10 @@ TEST_F(SalesRegisterRefusalTest, NewDocumentInAPrintedMonthIsRefusedTheMonthAfte
         SCOPED_TRACE(int(kind));
         dialogs().clear();
         VatDocument march = documentOf(kind, "31/03/2024", QString::number(++number));
-        EXPECT_FALSE(SaveSalesDocument(session, kind, march).registrationNumber);
+        const SaveOutcome inMarch = SaveSalesDocument(session, kind, march);
+        if (inMarch.refused())
+            ShowRefusal(inMarch.refusal);
+        EXPECT_FALSE(inMarch.registrationNumber);
         EXPECT_TRUE(warned("Marzo"));
         EXPECT_TRUE(vatRecords().isEmpty());
     }
@@ -112,7 +115,10 @@ TEST_F(SalesRegisterRefusalTest, RevisionMovedIntoAPrintedMonthIsRefused)
         VatDocument revised = loaded->document;
         revised.header.registrationDate = QStringLiteral("28/02/2024");
         revised.header.documentDate = QStringLiteral("28/02/2024");
-        EXPECT_FALSE(SaveRevisedSalesDocument(session, kind, revised, false).registrationNumber);
+        const SaveOutcome inFebruary = SaveRevisedSalesDocument(session, kind, revised, false);
+        if (inFebruary.refused())
+            ShowRefusal(inFebruary.refusal);
+        EXPECT_FALSE(inFebruary.registrationNumber);
         EXPECT_TRUE(warned("Febbraio"));
         revised.header.registrationDate = QStringLiteral("01/03/2024");
         EXPECT_TRUE(SaveRevisedSalesDocument(session, kind, revised, false).registrationNumber)

@@ -51,10 +51,10 @@ int post(Session &session, int count)
         doc.header.party = QStringLiteral("Cassa");
         doc.header.total = 122;
         doc.rows[0] = {QStringLiteral("Vendite negozio"), 100, QStringLiteral("22"), 22};
-        const Receipts::SaveOutcome outcome =
+        const SaveOutcome outcome =
             Receipts::SaveDailyReceipts(session, doc, Receipts::SaveUse::NewReceipts);
         if (outcome.refused()) {
-            if (outcome.focus.field != Documents::DocumentField::DocumentNumber || ++refused > 100)
+            if (outcome.refusal.focus.as<Documents::DocumentField>() != Documents::DocumentField::DocumentNumber || ++refused > 100)
                 return 2;
             continue;
         }
