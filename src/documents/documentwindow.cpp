@@ -19,7 +19,9 @@ namespace Documents {
 DocumentWindowCore::DocumentWindowCore(QWidget &window, Session &session, WindowUse use,
                                        const WindowSpec &spec)
     : m_session(session), m_window(window), m_use(use),
-      m_caretAtStart(use == WindowUse::Entry || spec.caretAtStart)
+      m_caretAtStart(use == WindowUse::Entry || spec.caretAtStart),
+      m_numberMayChange(spec.numberMayChange),
+      m_protocolShown(spec.form.protocolShown)
 {
     const bool entry = use == WindowUse::Entry;
     window.setObjectName(spec.objectName);
@@ -100,6 +102,10 @@ void DocumentWindowCore::showSaved(const VatDocument &doc)
 {
     Forms::MakeDateField(text3);
     text3->setText(doc.header.documentDate);
+    if (m_protocolShown)
+        form->TEXT7->setText(doc.header.protocolNumber);
+    if (m_numberMayChange)
+        text2->setText(doc.header.documentNumber);
 }
 
 void DocumentWindowCore::clearForNext()

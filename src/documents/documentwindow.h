@@ -41,6 +41,9 @@ struct WindowSpec {
     bool closeButtonFirst = false;
     // Receipts and revisions: the check box left of "&Registra", ticked.
     QString checkCaption;
+    // The save may take the next free document number in place of the one
+    // typed (receipts): the window shows it.
+    bool numberMayChange = false;
     // Revision: what the close box asks (see Journal::RevisionDialog), and
     // whether the registration date's caret starts at its start when the
     // window shows (as in the entry windows).
@@ -73,8 +76,9 @@ protected:
     // The kind's save of the document as the window holds it; `doc` comes
     // back with what the save filled in (the document date, ...).
     virtual SaveOutcome save(VatDocument &doc) = 0;
-    // Shows what the save filled in: the document date.
-    virtual void showSaved(const VatDocument &doc);
+    // Shows what the save filled in: the document date, the protocol (the next
+    // free one may have been taken) and, where it may change, the number.
+    void showSaved(const VatDocument &doc);
     // The save went through: entry windows clear, revisions close.
     virtual void documentSaved() = 0;
     // Entry: everything but the registration date, the register and the
@@ -96,6 +100,8 @@ private:
     QWidget &m_window;
     const WindowUse m_use;
     const bool m_caretAtStart;
+    const bool m_numberMayChange;
+    const bool m_protocolShown;
     bool m_placed = false;
 };
 

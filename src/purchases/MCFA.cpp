@@ -79,12 +79,6 @@ void MCFA::Form_Load()
     return AsOutcome(SaveSupplierCreditNote(m_session, doc));
 }
 
-void MCFA::showSaved(const VatDocument &doc)
-{
-    DocumentEntryWindow::showSaved(doc);
-    TEXT7->setText(doc.header.protocolNumber);
-}
-
 void MCFA::clearForNext()
 {
     if (Combo1)

@@ -36,7 +36,6 @@ protected:
     MCFA(Session &session, Document document, QWidget *parent);
 
     ::SaveOutcome save(Documents::VatDocument &doc) override;
-    void showSaved(const Documents::VatDocument &doc) override;
     void clearForNext() override;
 
 private:

@@ -73,22 +73,10 @@ MCFA2::~MCFA2() = default;
     return AsOutcome(SaveRevisedSupplierCreditNote(m_session, doc, Check1->isChecked()));
 }
 
-void MCFA2::showSaved(const VatDocument &doc)
-{
-    DocumentRevisionWindow::showSaved(doc);
-    TEXT7->setText(doc.header.protocolNumber);
-}
-
-void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNumber,
-                                 QWidget *parent)
-{
-    ShowRevision<MCFA2>(session, registrationNumber, parent);
-}
-
 void RegisterPurchaseInvoiceRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::PurchaseInvoiceEntry),
-                                     &ShowPurchaseInvoiceRevision);
+                                     &ShowRevision<MCFA2>);
 }
 
 mcca2::mcca2(Session &session, const QString &registrationNumber, QWidget *parent)
@@ -99,16 +87,10 @@ mcca2::mcca2(Session &session, const QString &registrationNumber, QWidget *paren
     Text10 = form->Text8;
 }
 
-void ShowSupplierCreditNoteRevision(Session &session, const QString &registrationNumber,
-                                    QWidget *parent)
-{
-    ShowRevision<mcca2>(session, registrationNumber, parent);
-}
-
 void RegisterSupplierCreditNoteRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::SupplierCreditNoteEntry),
-                                     &ShowSupplierCreditNoteRevision);
+                                     &ShowRevision<mcca2>);
 }
 
 } // namespace Purchases

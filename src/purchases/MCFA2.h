@@ -36,18 +36,13 @@ protected:
           QWidget *parent);
 
     ::SaveOutcome save(Documents::VatDocument &doc) override;
-    void showSaved(const Documents::VatDocument &doc) override;
 
 private:
     const Document m_document;
     std::unique_ptr<PurchaseFields> m_fields;
 };
 
-// What the journal revision runs for a registration of kind "fa".
-void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNumber,
-                                 QWidget *parent);
-
-// Registers it in the journal's RevisionRegistry.
+// Registers it in the journal's RevisionRegistry for registrations of kind "fa".
 void RegisterPurchaseInvoiceRevision();
 
 // "Revisione nota credito fornitore": the revision window of a supplier credit
@@ -65,11 +60,7 @@ public:
     QLineEdit *Text10 = nullptr;  // register, hidden
 };
 
-// What the journal revision runs for a registration of kind "ca".
-void ShowSupplierCreditNoteRevision(Session &session, const QString &registrationNumber,
-                                    QWidget *parent);
-
-// Registers it in the journal's RevisionRegistry.
+// Registers it in the journal's RevisionRegistry for registrations of kind "ca".
 void RegisterSupplierCreditNoteRevision();
 
 } // namespace Purchases

@@ -18,6 +18,7 @@ WindowSpec entryWindow()
     spec.form = ReceiptsFormOptions();
     spec.description = QStringLiteral("Corrispettivo");
     spec.checkCaption = QStringLiteral("Scorporo Iva ");
+    spec.numberMayChange = true;
     return spec;
 }
 
@@ -34,13 +35,6 @@ mcco::~mcco() = default;
 ::SaveOutcome mcco::save(VatDocument &doc)
 {
     return AsOutcome(SaveDailyReceipts(m_session, doc, SaveUse::NewReceipts));
-}
-
-// The number too: one taken meanwhile may have been replaced by the next free one.
-void mcco::showSaved(const VatDocument &doc)
-{
-    DocumentEntryWindow::showSaved(doc);
-    text2->setText(doc.header.documentNumber);
 }
 
 void mcco::clearForNext()

@@ -24,7 +24,6 @@ public:
 
 protected:
     ::SaveOutcome save(Documents::VatDocument &doc) override;
-    void showSaved(const Documents::VatDocument &doc) override;
     void clearForNext() override;
 
 private:

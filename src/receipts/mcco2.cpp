@@ -23,6 +23,7 @@ WindowSpec revisionWindow()
     spec.caretAtStart = true;
     spec.form = ReceiptsFormOptions();
     spec.checkCaption = QStringLiteral("Scorporo Iva ");
+    spec.numberMayChange = true;
     return spec;
 }
 
@@ -44,22 +45,10 @@ mcco2::~mcco2() = default;
     return AsOutcome(SaveDailyReceipts(m_session, doc, SaveUse::Revision));
 }
 
-void mcco2::showSaved(const VatDocument &doc)
-{
-    DocumentRevisionWindow::showSaved(doc);
-    text2->setText(doc.header.documentNumber);
-}
-
-void ShowDailyReceiptsRevision(Session &session, const QString &registrationNumber,
-                               QWidget *parent)
-{
-    ShowRevision<mcco2>(session, registrationNumber, parent);
-}
-
 void RegisterDailyReceiptsRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::DailyReceiptsEntry),
-                                     &ShowDailyReceiptsRevision);
+                                     &ShowRevision<mcco2>);
 }
 
 } // namespace Receipts

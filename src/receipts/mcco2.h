@@ -27,15 +27,11 @@ public:
 
 protected:
     ::SaveOutcome save(Documents::VatDocument &doc) override;
-    void showSaved(const Documents::VatDocument &doc) override;
 
 private:
     std::unique_ptr<ReceiptsFields> m_fields;
 };
 
-// Opens the revision of registration `registrationNumber` modally.
-void ShowDailyReceiptsRevision(Session &session, const QString &registrationNumber,
-                               QWidget *parent);
 // Makes the journal browser open "mcco2" for registrations of kind "co".
 void RegisterDailyReceiptsRevision();
 
