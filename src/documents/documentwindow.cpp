@@ -83,6 +83,12 @@ DocumentWindowCore::DocumentWindowCore(QWidget &window, Session &session, Window
     }
 }
 
+// The window's own handlers go before its fields do: none may run meanwhile.
+DocumentWindowCore::~DocumentWindowCore()
+{
+    form->setHandlersEnabled(false);
+}
+
 void DocumentWindowCore::command1_Click()
 {
     VatDocument doc = form->document();

@@ -54,7 +54,7 @@ struct WindowSpec {
 // What the two frames below share; `window` is the frame itself.
 class DocumentWindowCore {
 public:
-    virtual ~DocumentWindowCore() = default;
+    virtual ~DocumentWindowCore();
 
     DocumentForm *form = nullptr;
     QLineEdit *Text1 = nullptr;  // "Data reg.:"
