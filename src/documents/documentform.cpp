@@ -232,47 +232,10 @@ void DocumentForm::refuse(const Refusal &refusal)
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void DocumentForm::refocus(QWidget *target)
-{
-    QTimer::singleShot(0, target, [this, target] {
-        if (m_handlersEnabled)
-            target->setFocus(Qt::OtherFocusReason);
-    });
-}
-
 void DocumentForm::setHandlersEnabled(bool enabled)
 {
-    m_handlersEnabled = enabled;
+    m_guard.setEnabled(enabled);
     grid->setHandlersEnabled(enabled);
-}
-
-bool DocumentForm::focusStaysInWindow() const
-{
-    return m_handlersEnabled && Forms::FocusStaysInForm(this);
-}
-
-RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form)
-{
-    RevisionControls controls;
-    controls.Check1 = Forms::NamedControl<QCheckBox>(
-        QStringLiteral("Registra anche nello scadenzario"), "Check1", &window);
-    controls.Check1->setChecked(true);
-    controls.command1 = Forms::EntryButton(QStringLiteral("&Registra"), "command1", &window);
-    controls.command4 = Forms::EntryButton(QStringLiteral("&Elimina"), "command4", &window);
-    Forms::SetClosingButton(controls.command4);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(controls.Check1);
-    bottom->addStretch();
-    bottom->addWidget(controls.command1);
-    bottom->addWidget(controls.command4);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(form);
-    layout->addLayout(bottom);
-    QWidget::setTabOrder(form->grid->lastTabStop(), controls.command1);
-    QWidget::setTabOrder(controls.command1, controls.command4);
-    QWidget::setTabOrder(controls.command4, controls.Check1);
-    return controls;
 }
 
 namespace {

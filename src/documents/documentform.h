@@ -5,6 +5,7 @@
 #include "documents/documentgrid.h"
 #include "documents/documentposting.h"
 #include "documents/vatdocument.h"
+#include "forms/entryformguard.h"
 
 #include <QWidget>
 
@@ -24,14 +25,13 @@ class Session;
 // locked grey total that follows the grid, and reading or showing the whole
 // document (document(), showDocument()).
 //
-// A window built on it (see purchases/MCFA.cpp):
+// A window built on it (see documents/documentwindow.h):
 //  - creates the form with its FormOptions and its own buttons below it;
-//  - connects its leave handlers through Forms::OnLeave, each run only
-//    while form->focusStaysInWindow() (a click into another window, or a
-//    window that is closing, runs nothing), and gives a refused field the
-//    focus back with form->refocus(field);
+//  - connects its field handlers through form->guard() (a click into another
+//    window, a box, or a window that is closing runs nothing), and gives a
+//    refused field the focus back with form->refocus(field);
 //  - on "&Registra" takes form->document(), calls its kind's save and puts the
-//    focus on form->field(outcome.focus) when the save was refused;
+//    focus on the field the refusal names when the save was refused;
 //  - calls form->setHandlersEnabled(false) first thing in its closeEvent and
 //    while it fills or clears the fields by code.
 namespace Documents {
@@ -87,27 +87,16 @@ public:
     // Beeps, shows the refusal's box and gives its field the focus.
     void refuse(const Refusal &refusal);
     // Gives `field` the focus once the focus move in progress is over.
-    void refocus(QWidget *field);
-    // Stops every handler of the form (the window is closing).
+    void refocus(QWidget *field) { m_guard.refocus(field); }
+    // Stops every handler of the form and its grid (the window is closing).
     void setHandlersEnabled(bool enabled);
-    bool handlersEnabled() const { return m_handlersEnabled; }
-    // True while the focus moves inside this form's window (not to another one).
-    bool focusStaysInWindow() const;
+    // What the window's own field handlers are wired and gated through.
+    const Forms::EntryFormGuard &guard() const { return m_guard; }
 
 private:
     Session &m_session;
-    bool m_handlersEnabled = true;
+    Forms::EntryFormGuard m_guard{this};
 };
-
-// The controls under the rows of a document's revision window: whether the due
-// dates are written again, then "&Registra" and "&Elimina". Laid out below
-// `form` in `window`, after the rows in tab order.
-struct RevisionControls {
-    QCheckBox *Check1;
-    QPushButton *command1;
-    QPushButton *command4;
-};
-RevisionControls AddRevisionControls(QWidget &window, DocumentForm *form);
 
 // A revision that leaves its document's due dates as they are (one of them
 // was already collected or paid, see DueDatesKeptMessage): the due-date box

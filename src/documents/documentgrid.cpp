@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace Documents {
 namespace {
@@ -145,19 +144,6 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
     }
 }
 
-bool DocumentGrid::handling() const
-{
-    return m_handlersEnabled && Forms::FocusStaysInForm(this);
-}
-
-void DocumentGrid::refocus(QWidget *cell)
-{
-    QTimer::singleShot(0, cell, [this, cell] {
-        if (m_handlersEnabled)
-            cell->setFocus(Qt::OtherFocusReason);
-    });
-}
-
 void DocumentGrid::commitAmount(QLineEdit *cell)
 {
     cell->setText(AmountCellText(cellValue(cell)));
@@ -187,7 +173,7 @@ void DocumentGrid::controp_LostFocus(int i)
                        [&](QLatin1StringView kind) { return entry->record.kind == kind; });
     if (!accepted) {
         Ui::dialogs().beep();
-        refocus(controp[i]);
+        m_guard.refocus(controp[i]);
     }
 }
 
@@ -197,7 +183,7 @@ void DocumentGrid::imponibile_LostFocus(int i)
         return;
     commitAmount(imponibile[i]);
     recomputeTotal();
-    refocus(codiva[i]);
+    m_guard.refocus(codiva[i]);
 }
 
 void DocumentGrid::codiva_LostFocus(int i)
@@ -215,7 +201,7 @@ void DocumentGrid::codiva_LostFocus(int i)
         break;
     case RowVatResult::Outcome::UnknownCode:
         Ui::dialogs().beep();
-        refocus(codiva[i]);
+        m_guard.refocus(codiva[i]);
         return;
     case RowVatResult::Outcome::ZeroRate:
         Ui::dialogs().message(result.description, QStringLiteral("CODICE IVA"),
@@ -225,7 +211,7 @@ void DocumentGrid::codiva_LostFocus(int i)
     case RowVatResult::Outcome::Computed:
         if (!record || (m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1)) {
             Ui::dialogs().beep();
-            refocus(codiva[i]);
+            m_guard.refocus(codiva[i]);
             return;
         }
         applyRate(i, record->rate);

@@ -2,6 +2,7 @@
 
 #include "accounts/searchpopup.h"
 #include "documents/documentchecks.h"
+#include "forms/entryformguard.h"
 
 #include <QLatin1StringView>
 #include <QList>
@@ -77,7 +78,7 @@ public:
     // Last widget of the grid in tab order, for the window's own chain.
     QWidget *lastTabStop() const { return codiva.last(); }
     // Stops the handlers: the window is closing or being filled by code.
-    void setHandlersEnabled(bool enabled) { m_handlersEnabled = enabled; }
+    void setHandlersEnabled(bool enabled) { m_guard.setEnabled(enabled); }
 
 signals:
     void totalChanged(double total);
@@ -96,12 +97,11 @@ private:
     void applyRate(int i, double rate);
     void lockVatCell(int i);
     void recomputeTotal();
-    void refocus(QWidget *cell);
-    bool handling() const;
+    bool handling() const { return m_guard.focusStaysInWindow(); }
 
     Session &m_session;
     GridOptions m_options;
-    bool m_handlersEnabled = true;
+    Forms::EntryFormGuard m_guard{this};
     bool m_vatExtraction = false;
     // Per row, the gross amount the row was last split from; none while the
     // taxable cell holds an amount typed since.

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/entryformguard.h"
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Journal {
@@ -161,23 +161,23 @@ void GenericEntryForm::buildGrid()
 
 void GenericEntryForm::connectHandlers()
 {
-    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
+    m_guard.onLeave(Text1, this, &GenericEntryForm::Text1_LostFocus);
     if (m_mode == Mode::Entry) {
-        Forms::OnEnter(text3, [this] { text3_GotFocus(); });
+        m_guard.onEnter(text3, this, &GenericEntryForm::text3_GotFocus);
         InstallDescriptionTypeAhead(m_session, text4);
     }
-    Forms::OnLeave(text3, [this] { text3_LostFocus(); });
+    m_guard.onLeave(text3, this, &GenericEntryForm::text3_LostFocus);
     text2->installEventFilter(this);
 
     for (int r = 0; r < EntryGridPageRows; ++r) {
         InstallAccountTypeAhead(m_session, conto[r]);
         InstallSearchField(m_session, conto[r], SearchPopupKind::PostableEntries);
-        Forms::OnLeave(conto[r], [this, r] { conto_LostFocus(r); });
-        Forms::OnLeave(agg[r], [this, r] { agg_LostFocus(r); });
-        Forms::OnEnter(dare[r], [this, r] { dare_GotFocus(r); });
-        Forms::OnLeave(dare[r], [this, r] { dare_LostFocus(r); });
-        Forms::OnEnter(avere[r], [this, r] { avere_GotFocus(r); });
-        Forms::OnLeave(avere[r], [this, r] { avere_LostFocus(r); });
+        m_guard.onLeave(conto[r], [this, r] { conto_LostFocus(r); });
+        m_guard.onLeave(agg[r], [this, r] { agg_LostFocus(r); });
+        m_guard.onEnter(dare[r], [this, r] { dare_GotFocus(r); });
+        m_guard.onLeave(dare[r], [this, r] { dare_LostFocus(r); });
+        m_guard.onEnter(avere[r], [this, r] { avere_GotFocus(r); });
+        m_guard.onLeave(avere[r], [this, r] { avere_LostFocus(r); });
         dare[r]->installEventFilter(this);
         avere[r]->installEventFilter(this);
     }
@@ -194,10 +194,7 @@ void GenericEntryForm::refocus(QWidget *field)
     // The focus is still moving: it is taken back once the move is over, and
     // only if the page is still the one the field was checked on.
     const int page = m_page;
-    QTimer::singleShot(0, field, [this, field, page] {
-        if (m_page == page)
-            field->setFocus(Qt::OtherFocusReason);
-    });
+    m_guard.refocus(field, [this, page] { return m_page == page; });
 }
 
 void GenericEntryForm::Text1_LostFocus()
@@ -238,14 +235,7 @@ void GenericEntryForm::text3_LostFocus()
 
 bool GenericEntryForm::text2_KeyPress(const QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (event->key() == Qt::Key_Backspace || text.size() != 1 || !text.at(0).isPrint()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    if (text.at(0) >= u'0' && text.at(0) <= u'9')
-        return false;
-    Ui::dialogs().beep();
-    return true;
+    return Forms::RefuseNonDigitKey(event);
 }
 
 bool GenericEntryForm::conto_LostFocus(int r)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/entryformguard.h"
 #include "journal/posting.h"
 
 #include <QList>
@@ -91,6 +92,7 @@ private:
     EntryGrid m_grid;
     int m_page = 0;
     bool m_showingPage = false;
+    Forms::EntryFormGuard m_guard{this};
 };
 
 } // namespace Journal

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "purchases/purchaseinvoice.h"
-
+#include "documents/documentwindow.h"
 #include "journal/revisiondialog.h"
+#include "purchases/purchasefields.h"
 
-class QCheckBox;
+#include <memory>
+
 class QLineEdit;
-class QPushButton;
 class Session;
-
-namespace Documents {
-class DocumentForm;
-class DocumentGrid;
-} // namespace Documents
 
 namespace Purchases {
 
@@ -23,62 +18,31 @@ namespace Purchases {
 // asks first, since it too would leave the invoice deleted. Due dates of
 // which one is already paid all stay as they are: the due-date box is then
 // unticked and disabled, and the window says so when it opens.
-class MCFA2 : public Journal::RevisionDialog {
+class MCFA2 : public Documents::DocumentRevisionWindow<Journal::RevisionDialog> {
     Q_OBJECT
 
 public:
     MCFA2(Session &session, const QString &registrationNumber, QWidget *parent = nullptr);
+    ~MCFA2() override;
 
     // The purchase documents revised in this window's way.
     enum class Document { Invoice, CreditNote };
 
-    // False when the registration could not be opened (the user was told and
-    // nothing was deleted): the window is not shown.
-    bool isLoaded() const { return m_loaded; }
-
-    Documents::DocumentForm *form = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text8 = nullptr;
-    QLineEdit *text2 = nullptr;
-    QLineEdit *text3 = nullptr;
-    QLineEdit *text4 = nullptr;
-    QLineEdit *TEXT7 = nullptr;
-    QLineEdit *text5 = nullptr;
-    QLineEdit *text6 = nullptr;
-    Documents::DocumentGrid *grid = nullptr;
-    QCheckBox *Check1 = nullptr;      // "Registra anche nello scadenzario"
-    QPushButton *command1 = nullptr;  // "&Registra"
-    QPushButton *command4 = nullptr;  // "&Elimina"
+    QLineEdit *Text8 = nullptr;  // register
+    QLineEdit *TEXT7 = nullptr;  // protocol
 
 protected:
     MCFA2(Session &session, Document document, const QString &registrationNumber,
           QWidget *parent);
 
-    void showEvent(QShowEvent *event) override;
-    void stopFieldHandlers() override;
+    SaveOutcome save(Documents::VatDocument &doc) override;
 
 private:
-    void Form_Load(const QString &registrationNumber);
-    void Text1_LostFocus();
-    void Text8_LostFocus();
-    void text3_LostFocus();
-    void TEXT7_LostFocus();
-    void text5_LostFocus();
-    void text9_LostFocus();
-    void command1_Click();
-    void command4_Click();
-
-    Session &m_session;
     const Document m_document;
-    bool m_loaded = false;
-    bool m_placed = false;
+    std::unique_ptr<PurchaseFields> m_fields;
 };
 
-// What the journal revision runs for a registration of kind "fa".
-void ShowPurchaseInvoiceRevision(Session &session, const QString &registrationNumber,
-                                 QWidget *parent);
-
-// Registers it in the journal's RevisionRegistry.
+// Registers it in the journal's RevisionRegistry for registrations of kind "fa".
 void RegisterPurchaseInvoiceRevision();
 
 // "Revisione nota credito fornitore": the revision window of a supplier credit
@@ -96,11 +60,7 @@ public:
     QLineEdit *Text10 = nullptr;  // register, hidden
 };
 
-// What the journal revision runs for a registration of kind "ca".
-void ShowSupplierCreditNoteRevision(Session &session, const QString &registrationNumber,
-                                    QWidget *parent);
-
-// Registers it in the journal's RevisionRegistry.
+// Registers it in the journal's RevisionRegistry for registrations of kind "ca".
 void RegisterSupplierCreditNoteRevision();
 
 } // namespace Purchases

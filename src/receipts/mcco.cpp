@@ -1,39 +1,46 @@
 #include "receipts/mcco.h"
 
-#include "forms/windowroutines.h"
+#include "receipts/dailyreceipts.h"
 
-#include <QCloseEvent>
-#include <QVBoxLayout>
+#include <QLineEdit>
 
 namespace Receipts {
 
-mcco::mcco(Session &session, QWidget *parent) : QWidget(parent), m_session(session)
+using namespace Documents;
+
+namespace {
+
+WindowSpec entryWindow()
 {
-    setObjectName(QStringLiteral("mcco"));
-    setWindowTitle(QStringLiteral("Registrazione corrispettivo"));
-    panel = new ReceiptsPanel(session, ReceiptsPanel::Mode::Entry, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    Forms::MapNumpadDecimalToComma(*this);
-    connect(panel, &ReceiptsPanel::closeRequested, this, &QWidget::close);
-    Forms::ApplyFormBackground(*this, m_session);
+    WindowSpec spec;
+    spec.objectName = QStringLiteral("mcco");
+    spec.caption = QStringLiteral("Registrazione corrispettivo");
+    spec.form = ReceiptsFormOptions();
+    spec.description = QStringLiteral("Corrispettivo");
+    spec.checkCaption = QStringLiteral("Scorporo Iva ");
+    spec.numberMayChange = true;
+    return spec;
 }
 
-void mcco::showEvent(QShowEvent *event)
+} // namespace
+
+mcco::mcco(Session &session, QWidget *parent)
+    : DocumentEntryWindow(session, entryWindow(), parent), TEXT7(form->Text8)
 {
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    Forms::PlaceWindow(*this);
-    panel->focusFirstField();
+    m_fields = std::make_unique<ReceiptsFields>(session, false, form, Check1);
 }
 
-void mcco::closeEvent(QCloseEvent *event)
+mcco::~mcco() = default;
+
+SaveOutcome mcco::save(VatDocument &doc)
 {
-    panel->setHandlersEnabled(false);
-    Forms::ClearSearchHint();
-    QWidget::closeEvent(event);
+    return SaveDailyReceipts(m_session, doc, SaveUse::NewReceipts);
+}
+
+void mcco::clearForNext()
+{
+    DocumentEntryWindow::clearForNext();
+    Text1->setCursorPosition(0);
 }
 
 } // namespace Receipts

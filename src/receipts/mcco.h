@@ -1,31 +1,33 @@
 #pragma once
 
-#include "receipts/receiptspanel.h"
+#include "documents/documentwindow.h"
+#include "receipts/receiptsfields.h"
 
-#include <QWidget>
+#include <memory>
 
+class QLineEdit;
 class Session;
 
 namespace Receipts {
 
 // "Registrazione corrispettivo": a day's receipts of one VAT register typed
-// and posted, then the window is cleared for the next receipts. The fields
-// and their handlers are the panel's (shared with the revision "mcco2").
-class mcco : public QWidget {
+// and posted, then the window is cleared for the next receipts. The field
+// handlers are shared with the revision "mcco2" (see ReceiptsFields).
+class mcco : public Documents::DocumentEntryWindow {
     Q_OBJECT
 
 public:
     mcco(Session &session, QWidget *parent = nullptr);
+    ~mcco() override;
 
-    ReceiptsPanel *panel = nullptr;
+    QLineEdit *TEXT7 = nullptr;  // "Registro:"
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    SaveOutcome save(Documents::VatDocument &doc) override;
+    void clearForNext() override;
 
 private:
-    Session &m_session;
-    bool m_placed = false;
+    std::unique_ptr<ReceiptsFields> m_fields;
 };
 
 } // namespace Receipts

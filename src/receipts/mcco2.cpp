@@ -1,74 +1,54 @@
 #include "receipts/mcco2.h"
 
 #include "core/records/journalrecords.h"
-#include "documents/documentform.h"
-#include "forms/windowroutines.h"
 #include "journal/revisionregistry.h"
-#include "platform/ui/dialogs.h"
 #include "receipts/dailyreceipts.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QVBoxLayout>
+#include <QLineEdit>
 
 namespace Receipts {
 
+using namespace Documents;
+
+namespace {
+
+WindowSpec revisionWindow()
+{
+    WindowSpec spec;
+    spec.objectName = QStringLiteral("mcco2");
+    spec.caption = QStringLiteral("Revisione corrispettivo");
+    spec.closeQuestion = QStringLiteral("Il corrispettivo è stato tolto dalla prima nota: "
+                                        "chiudendo senza registrare resterà cancellato. "
+                                        "Chiudere ugualmente?");
+    spec.caretAtStart = true;
+    spec.form = ReceiptsFormOptions();
+    spec.checkCaption = QStringLiteral("Scorporo Iva ");
+    spec.numberMayChange = true;
+    return spec;
+}
+
+} // namespace
+
 mcco2::mcco2(Session &session, const QString &registrationNumber, QWidget *parent)
-    : RevisionDialog(parent), m_session(session)
+    : DocumentRevisionWindow(session, revisionWindow(), parent), TEXT7(form->Text8)
 {
-    setObjectName(QStringLiteral("mcco2"));
-    setWindowTitle(QStringLiteral("Revisione corrispettivo"));
-    setCloseQuestion(QStringLiteral("Il corrispettivo è stato tolto dalla prima nota: chiudendo "
-                                    "senza registrare resterà cancellato. Chiudere ugualmente?"));
-    panel = new ReceiptsPanel(session, ReceiptsPanel::Mode::Revision, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    Forms::MapNumpadDecimalToComma(*this);
-    connect(panel, &ReceiptsPanel::saved, this, [this] { leave(QDialog::Accepted); });
-    connect(panel, &ReceiptsPanel::closeRequested, this, [this] { leave(QDialog::Rejected); });
-    Form_Load(registrationNumber);
+    m_fields = std::make_unique<ReceiptsFields>(session, true, form, Check1);
+    if (const std::optional<VatDocument> loaded =
+            OpenDailyReceiptsRevision(m_session, registrationNumber))
+        showLoaded(*loaded);
 }
 
-void mcco2::Form_Load(const QString &registrationNumber)
-{
-    Forms::ApplyFormBackground(*this, m_session);
-    const std::optional<Documents::VatDocument> loaded =
-        OpenDailyReceiptsRevision(m_session, registrationNumber);
-    if (!loaded)
-        return;
-    m_loaded = true;
-    panel->setHandlersEnabled(false);
-    panel->form->showDocument(*loaded);
-    panel->setHandlersEnabled(true);
-}
+mcco2::~mcco2() = default;
 
-void mcco2::showEvent(QShowEvent *event)
+SaveOutcome mcco2::save(VatDocument &doc)
 {
-    QDialog::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    Forms::CentreWindow(*this);
-    panel->focusFirstField();
-}
-
-void ShowDailyReceiptsRevision(Session &session, const QString &registrationNumber,
-                               QWidget *parent)
-{
-    mcco2 window(session, registrationNumber, parent);
-    if (window.isLoaded())
-        Ui::dialogs().execModal(window);
+    return SaveDailyReceipts(m_session, doc, SaveUse::Revision);
 }
 
 void RegisterDailyReceiptsRevision()
 {
     RevisionRegistry::registerOpener(QString(EntryKind::DailyReceiptsEntry),
-                                     &ShowDailyReceiptsRevision);
-}
-
-void mcco2::stopFieldHandlers()
-{
-    panel->setHandlersEnabled(false);
+                                     &ShowRevision<mcco2>);
 }
 
 } // namespace Receipts

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "receipts/receiptspanel.h"
-
+#include "documents/documentwindow.h"
 #include "journal/revisiondialog.h"
+#include "receipts/receiptsfields.h"
 
+#include <memory>
+
+class QLineEdit;
 class Session;
 
 namespace Receipts {
@@ -13,32 +16,22 @@ namespace Receipts {
 // the books; "&Registra" posts them again and closes, "&Elimina" (or closing
 // in any other way, after confirming) leaves them deleted. When the receipts
 // cannot be taken out, nothing is deleted and the window is not shown.
-class mcco2 : public Journal::RevisionDialog {
+class mcco2 : public Documents::DocumentRevisionWindow<Journal::RevisionDialog> {
     Q_OBJECT
 
 public:
     mcco2(Session &session, const QString &registrationNumber, QWidget *parent = nullptr);
+    ~mcco2() override;
 
-    ReceiptsPanel *panel = nullptr;
-
-    // False when the receipts could not be loaded (nothing was deleted).
-    bool isLoaded() const { return m_loaded; }
+    QLineEdit *TEXT7 = nullptr;  // "Registro:"
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void stopFieldHandlers() override;
+    SaveOutcome save(Documents::VatDocument &doc) override;
 
 private:
-    void Form_Load(const QString &registrationNumber);
-
-    Session &m_session;
-    bool m_loaded = false;
-    bool m_placed = false;
+    std::unique_ptr<ReceiptsFields> m_fields;
 };
 
-// Opens the revision of registration `registrationNumber` modally.
-void ShowDailyReceiptsRevision(Session &session, const QString &registrationNumber,
-                               QWidget *parent);
 // Makes the journal browser open "mcco2" for registrations of kind "co".
 void RegisterDailyReceiptsRevision();
 

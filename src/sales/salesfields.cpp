@@ -19,7 +19,7 @@ namespace Sales {
 
 using namespace Documents;
 
-DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent)
+FormOptions SalesFormOptions(SalesKind kind)
 {
     const VatDocumentKind &documentKind = DocumentKindOf(kind);
     FormOptions options;
@@ -36,23 +36,17 @@ DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent)
     options.grid.typeAheadKind = QStringLiteral("s");
     options.grid.accountKinds = documentKind.accountKinds;
     options.grid.refuseNonDeductibleCodes = true;
-    return new DocumentForm(session, options, parent);
+    return options;
 }
 
 SalesFields::SalesFields(Session &session, SalesKind kind, bool revision, DocumentForm *form)
     : m_session(session), m_kind(kind), m_revision(revision), m_form(form)
 {
-    auto onLeave = [this](QWidget *field, void (SalesFields::*handler)()) {
-        Forms::OnLeave(field, [this, handler] {
-            if (m_form->focusStaysInWindow())
-                (this->*handler)();
-        });
+    auto onLeave = [this, form](QWidget *field, void (SalesFields::*handler)()) {
+        form->guard().onLeave(field, this, handler);
     };
-    auto onEnter = [this](QWidget *field, void (SalesFields::*handler)()) {
-        Forms::OnEnter(field, [this, handler] {
-            if (m_form->handlersEnabled())
-                (this->*handler)();
-        });
+    auto onEnter = [this, form](QWidget *field, void (SalesFields::*handler)()) {
+        form->guard().onEnter(field, this, handler);
     };
     onLeave(form->Text1, &SalesFields::Text1_LostFocus);
     onLeave(form->Text8, &SalesFields::register_LostFocus);
@@ -68,8 +62,7 @@ SalesFields::SalesFields(Session &session, SalesKind kind, bool revision, Docume
         onLeave(form->referenceDate, &SalesFields::Text8_LostFocus);
     }
     if (revision) {
-        // The loaded dates keep their masks from the start.
-        Forms::MakeDateField(form->text3);
+        // The loaded reference date keeps its mask from the start.
         Forms::MakeDateField(form->referenceDate);
     } else {
         Journal::InstallDescriptionTypeAhead(session, form->text4);
@@ -170,22 +163,6 @@ void SalesFields::Text8_LostFocus()
     QString checked = Forms::DateFieldText(m_form->referenceDate);
     if (!ValidateDate(checked))
         m_form->refocus(m_form->referenceDate);
-}
-
-void SalesFields::clearForNextDocument()
-{
-    m_form->setHandlersEnabled(false);
-    m_form->text2->clear();
-    m_form->text3->setInputMask(QString());
-    m_form->text3->clear();
-    m_form->text5->clear();
-    m_form->text6->clear();
-    m_form->referenceNumber->clear();
-    m_form->referenceDate->setInputMask(QString());
-    m_form->referenceDate->clear();
-    m_form->grid->clear();
-    m_form->Text1->setFocus(Qt::OtherFocusReason);
-    m_form->setHandlersEnabled(true);
 }
 
 } // namespace Sales

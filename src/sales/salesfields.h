@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/documentform.h"
 #include "sales/salesdocument.h"
 
 class QLineEdit;
@@ -20,16 +21,12 @@ namespace Sales {
 
 // The document form of a sales window: register shown and named, 5-digit
 // numbers, the customer search, the credited invoice on credit notes.
-Documents::DocumentForm *NewSalesForm(Session &session, SalesKind kind, QWidget *parent);
+Documents::FormOptions SalesFormOptions(SalesKind kind);
 
 class SalesFields {
 public:
     // Connects the handlers to the fields of `form`.
     SalesFields(Session &session, SalesKind kind, bool revision, Documents::DocumentForm *form);
-
-    // Entry windows: the fields for the next document once one is registered;
-    // the dates' masks come back when the fields are entered.
-    void clearForNextDocument();
 
 private:
     void Text1_LostFocus();

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "documents/documentwindow.h"
+#include "journal/revisiondialog.h"
 #include "sales/salesdocument.h"
 #include "sales/salesfields.h"
 
-#include "journal/revisiondialog.h"
-
 #include <memory>
 
-class QCheckBox;
 class QLineEdit;
-class QPushButton;
 class Session;
-
-namespace Documents {
-class DocumentForm;
-class DocumentGrid;
-} // namespace Documents
 
 namespace Sales {
 
@@ -27,7 +20,7 @@ namespace Sales {
 // document deleted. Due dates of which one is already collected all stay as
 // they are: the due-date box is then unticked and disabled, and the window
 // says so when it opens.
-class SalesRevisionWindow : public Journal::RevisionDialog {
+class SalesRevisionWindow : public Documents::DocumentRevisionWindow<Journal::RevisionDialog> {
     Q_OBJECT
 
 public:
@@ -35,37 +28,14 @@ public:
                         QWidget *parent = nullptr);
     ~SalesRevisionWindow() override;
 
-    // False when the registration could not be opened (the user was told and
-    // nothing was deleted): the window is not shown.
-    bool isLoaded() const { return m_loaded; }
-
-    Documents::DocumentForm *form = nullptr;
-    QLineEdit *Text1 = nullptr;
     QLineEdit *registerField = nullptr;
-    QLineEdit *text2 = nullptr;
-    QLineEdit *text3 = nullptr;
-    QLineEdit *text4 = nullptr;
-    QLineEdit *text5 = nullptr;
-    QLineEdit *text6 = nullptr;
-    Documents::DocumentGrid *grid = nullptr;
-    QCheckBox *Check1 = nullptr;      // "Registra anche nello scadenzario"
-    QPushButton *command1 = nullptr;  // "&Registra"
-    QPushButton *command4 = nullptr;  // "&Elimina"
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void stopFieldHandlers() override;
+    SaveOutcome save(Documents::VatDocument &doc) override;
 
 private:
-    void Form_Load(const QString &registrationNumber);
-    void command1_Click();
-    void command4_Click();
-
-    Session &m_session;
     SalesKind m_kind;
     std::unique_ptr<SalesFields> m_fields;
-    bool m_loaded = false;
-    bool m_placed = false;
 };
 
 // "Revisione fattura vendita".

@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -292,25 +291,15 @@ void SettlementForm::buildRows()
         QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
-void SettlementForm::onLeave(QWidget *field, void (SettlementForm::*handler)())
-{
-    Forms::OnLeave(field, [this, handler] {
-        if (focusStaysInWindow())
-            (this->*handler)();
-    });
-}
-
-void SettlementForm::onEnter(QWidget *field, void (SettlementForm::*handler)())
-{
-    Forms::OnEnter(field, [this, handler] {
-        if (m_handlersEnabled)
-            (this->*handler)();
-    });
-}
-
 void SettlementForm::connectHandlers()
 {
     const bool entry = m_mode == Mode::Entry;
+    auto onLeave = [this](QWidget *field, void (SettlementForm::*handler)()) {
+        m_guard.onLeave(field, this, handler);
+    };
+    auto onEnter = [this](QWidget *field, void (SettlementForm::*handler)()) {
+        m_guard.onEnter(field, this, handler);
+    };
     onLeave(Text1, &SettlementForm::Text1_LostFocus);
     if (entry)
         onEnter(text3, &SettlementForm::text3_GotFocus);
@@ -328,33 +317,21 @@ void SettlementForm::connectHandlers()
         for (QLineEdit *date : {dfatt[i], dscad[i]}) {
             if (!date)
                 continue;
-            Forms::OnEnter(date, [this, date] {
-                if (m_handlersEnabled)
-                    rowDate_GotFocus(date);
-            });
-            Forms::OnLeave(date, [this, date] {
-                if (focusStaysInWindow())
-                    rowDate_LostFocus(date);
-            });
+            m_guard.onEnter(date, [this, date] { rowDate_GotFocus(date); });
+            m_guard.onLeave(date, [this, date] { rowDate_LostFocus(date); });
         }
-        Forms::OnLeave(impfatt[i], [this, i] {
-            if (focusStaysInWindow())
-                impfatt_LostFocus(i);
-        });
-        Forms::OnLeave(abbuono[i], [this, i] {
-            if (focusStaysInWindow())
-                abbuono_LostFocus(i);
-        });
+        m_guard.onLeave(impfatt[i], [this, i] { impfatt_LostFocus(i); });
+        m_guard.onLeave(abbuono[i], [this, i] { abbuono_LostFocus(i); });
     }
 
     connect(command1, &QPushButton::clicked, this, [this] {
-        if (m_handlersEnabled)
+        if (m_guard.enabled())
             emit registerRequested();
     });
     connect(command4, &QPushButton::clicked, this, &SettlementForm::closeRequested);
     if (entry) {
         connect(List1, &QListWidget::itemDoubleClicked, this, [this] {
-            if (m_handlersEnabled)
+            if (m_guard.enabled())
                 List1_DblClick();
         });
         connect(Command5, &QPushButton::clicked, this, &SettlementForm::Command5_Click);
@@ -527,7 +504,7 @@ void SettlementForm::command3_Click()
 
 void SettlementForm::keyPressEvent(QKeyEvent *event)
 {
-    if (m_mode == Mode::Entry && event->key() == Qt::Key_F6 && m_handlersEnabled) {
+    if (m_mode == Mode::Entry && event->key() == Qt::Key_F6 && m_guard.enabled()) {
         RecomputeTotalAmount();
         event->accept();
         return;
@@ -597,8 +574,7 @@ void SettlementForm::showRowDate(QLineEdit *field, const QString &date)
 
 void SettlementForm::showSettlement(const Settlement &s)
 {
-    const bool enabled = m_handlersEnabled;
-    m_handlersEnabled = false;
+    const Forms::EntryFormGuard::Pause filling(m_guard);
     const SettlementHeader &h = s.header;
     Text1->setText(h.registrationDate);
     text2->setText(h.documentNumber);
@@ -616,7 +592,6 @@ void SettlementForm::showSettlement(const Settlement &s)
         showRowDate(dscad[i], r.dueDate);
         abbuono[i]->setText(r.discountText);
     }
-    m_handlersEnabled = enabled;
 }
 
 QLineEdit *SettlementForm::field(const FieldRef &ref) const
@@ -642,7 +617,7 @@ QLineEdit *SettlementForm::field(const FieldRef &ref) const
 
 void SettlementForm::clearForNextRegistration()
 {
-    m_handlersEnabled = false;
+    m_guard.setEnabled(false);
     text2->clear();
     clearDateField(text3);
     text5->clear();
@@ -659,33 +634,15 @@ void SettlementForm::clearForNextRegistration()
     if (List1)
         List1->hide();
     focusFirstField();
-    m_handlersEnabled = true;
+    m_guard.setEnabled(true);
 }
 
 // --- Handlers and focus ---
-
-void SettlementForm::setHandlersEnabled(bool enabled)
-{
-    m_handlersEnabled = enabled;
-}
-
-bool SettlementForm::focusStaysInWindow() const
-{
-    return m_handlersEnabled && Forms::FocusStaysInForm(this);
-}
 
 void SettlementForm::focusFirstField()
 {
     Text1->setFocus(Qt::OtherFocusReason);
     Text1->setCursorPosition(0);
-}
-
-void SettlementForm::refocus(QWidget *target)
-{
-    QTimer::singleShot(0, target, [this, target] {
-        if (m_handlersEnabled)
-            target->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 } // namespace Settlements

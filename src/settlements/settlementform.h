@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/entryformguard.h"
 #include "settlements/settlement.h"
 
 #include <QString>
@@ -81,12 +82,12 @@ public:
     void clearForNextRegistration();
 
     // Stops every handler (the window is closing, or the program fills fields).
-    void setHandlersEnabled(bool enabled);
-    bool handlersEnabled() const { return m_handlersEnabled; }
+    void setHandlersEnabled(bool enabled) { m_guard.setEnabled(enabled); }
+    bool handlersEnabled() const { return m_guard.enabled(); }
     // Gives the registration date the focus.
     void focusFirstField();
     // Gives `field` the focus once the focus move in progress is over.
-    void refocus(QWidget *field);
+    void refocus(QWidget *field) { m_guard.refocus(field); }
 
 signals:
     // "&Registra" and "&Annulla" / "&Elimina".
@@ -127,16 +128,13 @@ private:
     void showRowDate(QLineEdit *field, const QString &date);
     // CommitNumberText: the amount as the field shows it becomes its value.
     static void commitNumberText(QLineEdit *field);
-    bool focusStaysInWindow() const;
-    // Runs `handler` when the focus leaves / enters `field` inside this window.
-    void onLeave(QWidget *field, void (SettlementForm::*handler)());
-    void onEnter(QWidget *field, void (SettlementForm::*handler)());
 
     Session &m_session;
     const SettlementKind m_kind;
     const Mode m_mode;
     QString m_chosenPartyCode;
-    bool m_handlersEnabled = true;
+    // Every handler of the form runs through it.
+    Forms::EntryFormGuard m_guard{this};
 };
 
 } // namespace Settlements

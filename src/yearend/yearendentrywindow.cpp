@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/session.h"
 #include "forms/datefield.h"
+#include "forms/entryformguard.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace YearEnd {
 namespace {
@@ -67,10 +67,11 @@ YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidg
     setTabOrder(command1, Command2);
 
     InstallTransitoryAccountField(session, text2);
-    Forms::OnEnter(Text1, [this] { Text1_GotFocus(); });
+    m_guard.setRefocusReactivates(true);
+    m_guard.onEnter(Text1, this, &YearEndEntryWindow::Text1_GotFocus);
     // Leaving for "&Annulla" checks nothing: the field rules know it as the closing button.
-    Forms::OnLeave(Text1, [this] { Text1_LostFocus(); });
-    Forms::OnLeave(text2, [this] { text2_LostFocus(); });
+    m_guard.onLeave(Text1, [this] { Text1_LostFocus(); });
+    m_guard.onLeave(text2, [this] { text2_LostFocus(); });
     text3->installEventFilter(this);
     connect(command1, &QPushButton::clicked, this, &YearEndEntryWindow::command1_Click);
     connect(Command2, &QPushButton::clicked, this, &YearEndEntryWindow::Command2_Click);
@@ -97,18 +98,6 @@ void YearEndEntryWindow::done(int result)
     QDialog::done(result);
 }
 
-void YearEndEntryWindow::refocus(QWidget *field)
-{
-    // The focus is still moving: it is taken back once the move is over.
-    // A message box shown meanwhile may have left the window inactive.
-    QTimer::singleShot(0, field, [this, field] {
-        if (Forms::IsWindowClosing(this))
-            return;
-        activateWindow();
-        field->setFocus(Qt::OtherFocusReason);
-    });
-}
-
 void YearEndEntryWindow::Text1_GotFocus()
 {
     Forms::EnterDateField(Text1, m_session);
@@ -122,20 +111,13 @@ bool YearEndEntryWindow::Text1_LostFocus()
     QString date = Forms::DateFieldText(Text1);
     if (ValidateDateInWorkingYear(date, m_session))
         return true;
-    refocus(Text1);
+    m_guard.refocus(Text1);
     return false;
 }
 
 bool YearEndEntryWindow::text3_KeyPress(const QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (event->key() == Qt::Key_Backspace || text.size() != 1 || !text.at(0).isPrint()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    if (text.at(0) >= u'0' && text.at(0) <= u'9')
-        return false;
-    Ui::dialogs().beep();
-    return true;
+    return Forms::RefuseNonDigitKey(event);
 }
 
 bool YearEndEntryWindow::text2_LostFocus()
@@ -146,7 +128,7 @@ bool YearEndEntryWindow::text2_LostFocus()
         return true;
     }
     Ui::dialogs().beep();
-    refocus(text2);
+    m_guard.refocus(text2);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/entryformguard.h"
 #include "yearend/closingentries.h"
 
 #include <QDialog>
@@ -45,10 +46,11 @@ private:
     bool text3_KeyPress(const QKeyEvent *event);
     bool text2_LostFocus();
 
-    void refocus(QWidget *field);
-
     Session &m_session;
     YearEndStep m_step;
+    // A message box shown meanwhile may have left the window inactive: a
+    // refused field takes the focus back with the window brought forward.
+    Forms::EntryFormGuard m_guard{this};
 };
 
 class CHE : public YearEndEntryWindow {

@@ -23,9 +23,7 @@ protected:
                                     {"Vendite bar", 30, "10", 3},
                                     {"Vendite negozio", 83.37, "22", 16.68}},
                                    255.05);
-        const SaveOutcome outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
-        if (outcome.refused())
-            ShowRefusal(outcome.refusal);
+        const auto outcome = SaveDailyReceipts(session, doc, SaveUse::NewReceipts);
         EXPECT_TRUE(outcome.registrationNumber);
         return outcome.registrationNumber ? QString::number(*outcome.registrationNumber)
                                           : QString();
@@ -85,9 +83,7 @@ TEST_F(ReceiptsRevisionTest, OpeningTakesTheReceiptsOutAndPostingThemAgainRestor
     // Its own number is free again; posting gives a new registration number
     // and leaves the register's counter alone.
     VatDocument again = *loaded;
-    const SaveOutcome outcome = SaveDailyReceipts(session, again, SaveUse::Revision);
-    if (outcome.refused())
-        ShowRefusal(outcome.refusal);
+    const auto outcome = SaveDailyReceipts(session, again, SaveUse::Revision);
     ASSERT_TRUE(outcome.registrationNumber);
     EXPECT_NE(QString::number(*outcome.registrationNumber), number);
     EXPECT_EQ(receiptsTotals(), posted);
@@ -132,11 +128,11 @@ TEST_F(ReceiptsRevisionTest, TheWindowLoadsTheReceiptsAndEliminaLeavesThemDelete
     {
         mcco2 window(session, number);
         ASSERT_TRUE(window.isLoaded());
-        EXPECT_EQ(window.panel->text2->text(), QStringLiteral("15"));
-        EXPECT_EQ(window.panel->TEXT7->text(), QStringLiteral("1"));
-        EXPECT_EQ(window.panel->text5->text(), QStringLiteral("Cassa"));
-        EXPECT_TRUE(window.panel->Check1->isChecked());
-        window.panel->command4->click();
+        EXPECT_EQ(window.text2->text(), QStringLiteral("15"));
+        EXPECT_EQ(window.TEXT7->text(), QStringLiteral("1"));
+        EXPECT_EQ(window.text5->text(), QStringLiteral("Cassa"));
+        EXPECT_TRUE(window.Check1->isChecked());
+        window.command4->click();
     }
     EXPECT_TRUE(journalLines().isEmpty());
     EXPECT_TRUE(vatRecords().isEmpty());

@@ -34,7 +34,7 @@ TEST_F(ReceiptsWindowTest, ReceiptsTypedWithExtractionArePostedAndTheWindowClear
 {
     setCounter(QStringLiteral("co1"), 14);
     mcco window(session);
-    ReceiptsPanel &p = *window.panel;
+    mcco &p = window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Registrazione corrispettivo"));
     EXPECT_EQ(Forms::DateFieldText(p.Text1), QStringLiteral("__/__/2024"));
     EXPECT_EQ(p.text4->text(), QStringLiteral("Corrispettivo"));
@@ -97,7 +97,7 @@ TEST_F(ReceiptsWindowTest, TheRememberedDefaultsComeBackWithTheirVat)
                        QString(DailyReceiptsDefaultsParty), defaults);
 
     mcco window(session);
-    ReceiptsPanel &p = *window.panel;
+    mcco &p = window;
     p.Check1->click();  // no extraction
     fill(p.grid->controp[0], QStringLiteral("Vendite negozio"));
     typeAmount(p.grid->imponibile[0], QStringLiteral("100"));
@@ -117,7 +117,7 @@ TEST_F(ReceiptsWindowTest, ANumberTakenInTheRegisterIsRefusedOnLeavingTheField)
     VatDocument doc = receipts({{"Vendite negozio", 100, "22", 22}}, 122, "7");
     ASSERT_TRUE(SaveDailyReceipts(session, doc, SaveUse::NewReceipts).registrationNumber);
     mcco window(session);
-    ReceiptsPanel &p = *window.panel;
+    mcco &p = window;
     leave(p.Text1);
     enter(p.text2);
     p.text2->setText(QStringLiteral("7"));
