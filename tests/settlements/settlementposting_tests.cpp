@@ -53,7 +53,7 @@ TEST_F(SettlementPosting, ACollectionOfTwoInvoicesWithADiscount)
     const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     ASSERT_EQ(outcome.registrationNumber, 1);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
-    EXPECT_TRUE(outcome.creditNotePartyCode.isEmpty());
+    EXPECT_TRUE(PartyToOfferCreditNotes(session, s, SaveUse::NewSettlement).isEmpty());
     EXPECT_EQ(s.header.documentDate, QStringLiteral("15/03/2024"));
 
     const QString own = QStringLiteral("20240315000007");
@@ -110,7 +110,7 @@ TEST_F(SettlementPosting, APaymentWithANegativeDiscountOffersTheCreditNotes)
 
     const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     ASSERT_TRUE(outcome.registrationNumber);
-    EXPECT_EQ(outcome.creditNotePartyCode, Bianchi);
+    EXPECT_EQ(PartyToOfferCreditNotes(session, s, SaveUse::NewSettlement), Bianchi);
     const QString own = QStringLiteral("20240315000007");
     const QString text = QStringLiteral("Pagamento fattura");
     expectLines(journalLines(),
@@ -200,7 +200,8 @@ TEST_P(SettlementRefusal, NothingIsWritten)
     c.change(s);
     const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus, (FieldRef{c.focus, c.row}));
+    EXPECT_EQ(outcome.refusal.focus, (FieldRef{c.focus, c.row}));
+    ShowRefusal(outcome.refusal);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     if (*c.text) {
         EXPECT_EQ(dialogs().boxes().last().text, QString::fromUtf8(c.text));
