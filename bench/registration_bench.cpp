@@ -270,7 +270,7 @@ int main(int argc, char **argv)
     const bool withinAim = Bench::run({name, aim, 300,
         [&] {
             Journal::GenericEntry entry = threeLineEntry(++n);
-            failed = !Journal::SaveGenericEntry(posted.session, entry) || failed;
+            failed = Journal::SaveGenericEntry(posted.session, entry).refused() || failed;
         },
         [&] { failed = !plain.registration(++m) || failed; }});
     Ui::installDialogs(std::move(previous));

@@ -1,10 +1,9 @@
-#include "core/printedjournal.h"
+#include "core/bookchecks.h"
 
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/ui/messages.h"
 
 namespace {
 
@@ -38,9 +37,8 @@ QString reason(JournalChange change)
 
 } // namespace
 
-std::optional<JournalChangeRefusal> JournalPrintedRefusal(Session &session,
-                                                          const QDate &registrationDate,
-                                                          JournalChange change)
+CheckResult JournalPrintedRefusal(Session &session, const QDate &registrationDate,
+                                  JournalChange change)
 {
     const QString title = QStringLiteral("ATTENZIONE");
     CounterRecord book;
@@ -52,30 +50,19 @@ std::optional<JournalChangeRefusal> JournalPrintedRefusal(Session &session,
         return std::nullopt;
     if (session.lastIsamStatus != Isam::StatusOk) {
         ReportFileError(session, OperationRead, CounterFileNumber, JournalBookReadPosition);
-        return JournalChangeRefusal{
+        return Refusal{
             reason(change)
                 + QStringLiteral(": non è stato possibile leggere fino a quale data il giornale "
                                  "di contabilità è stato stampato in definitivo."),
-            title};
+            title, {}};
     }
     const QDate printedUpTo = DateFromYmd(book.text.trimmed());
     if (!printedUpTo.isValid() || registrationDate > printedUpTo)
         return std::nullopt;
-    return JournalChangeRefusal{
+    return Refusal{
         QStringLiteral("Il giornale di contabilità è stato stampato al ") + DateToText(printedUpTo)
             + QLatin1Char('\r') + reason(change)
             + QStringLiteral(": la sua data non è successiva a quella della stampa definitiva "
                              "del giornale."),
-        title};
-}
-
-bool CheckJournalNotPrinted(Session &session, const QDate &registrationDate, JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> refusal =
-        JournalPrintedRefusal(session, registrationDate, change);
-    if (!refusal)
-        return true;
-    Ui::messages().beep();
-    Ui::messages().message(refusal->text, refusal->title, Ui::Icon::Exclamation);
-    return false;
+        title, {}};
 }

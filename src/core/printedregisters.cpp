@@ -1,4 +1,4 @@
-#include "core/printedregisters.h"
+#include "core/bookchecks.h"
 
 #include "core/counters.h"
 #include "core/dates.h"
@@ -6,7 +6,6 @@
 #include "core/numbers.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
-#include "platform/ui/messages.h"
 
 namespace {
 
@@ -58,44 +57,29 @@ std::optional<int> ReadPrintedMonth(Session &session, VatRegisterBook book,
     return month >= 1 && month <= 12 ? month : 0;
 }
 
-std::optional<JournalChangeRefusal> VatRegisterPrintedRefusal(Session &session,
-                                                              VatRegisterBook book,
-                                                              const QString &registerNumber,
-                                                              const QDate &registrationDate,
-                                                              JournalChange change)
+CheckResult VatRegisterPrintedRefusal(Session &session, VatRegisterBook book,
+                                      const QString &registerNumber,
+                                      const QDate &registrationDate, JournalChange change)
 {
     const QString title = QStringLiteral("ATTENZIONE");
     const std::optional<int> printed = ReadPrintedMonth(
         session, book, registerNumber,
         book == VatRegisterBook::Purchase ? PurchaseReadPosition : SalesReadPosition);
     if (!printed) {
-        return JournalChangeRefusal{
+        return Refusal{
             JournalChangeReason(change)
                 + QStringLiteral(": non è stato possibile leggere fino a quale mese il registro "
                                  "iva %1 è stato stampato in definitivo.")
                       .arg(VatRegisterName(book)),
-            title};
+            title, {}};
     }
     if (*printed == 0 || !registrationDate.isValid() || registrationDate.month() > *printed)
         return std::nullopt;
-    return JournalChangeRefusal{
+    return Refusal{
         QStringLiteral("Il registro iva %1 è stato stampato al mese di ").arg(VatRegisterName(book))
             + MonthName(*printed) + QLatin1Char('\r') + JournalChangeReason(change)
             + QStringLiteral(": il suo mese non è successivo a quello della stampa definitiva "
                              "del registro %1.")
                   .arg(registerNumber),
-        title};
-}
-
-bool CheckVatRegisterNotPrinted(Session &session, VatRegisterBook book,
-                                const QString &registerNumber, const QDate &registrationDate,
-                                JournalChange change)
-{
-    const std::optional<JournalChangeRefusal> refusal =
-        VatRegisterPrintedRefusal(session, book, registerNumber, registrationDate, change);
-    if (!refusal)
-        return true;
-    Ui::messages().beep();
-    Ui::messages().message(refusal->text, refusal->title, Ui::Icon::Exclamation);
-    return false;
+        title, {}};
 }

@@ -30,19 +30,4 @@ QString VatRegisterName(VatRegisterBook book);
 std::optional<int> ReadPrintedMonth(Session &session, VatRegisterBook book,
                                     const QString &registerNumber, qint16 readPosition);
 
-// Every posting kind of the purchase and sales documents calls this beside the
-// journal book's check, before it writes, revises or cancels a document of
-// register `registerNumber` registered on `registrationDate`: nullopt when the
-// change may go on. The text starts with the entry windows' warning ("Il
-// registro iva acquisti è stato stampato al mese di ...") and says why.
-std::optional<JournalChangeRefusal> VatRegisterPrintedRefusal(Session &session,
-                                                              VatRegisterBook book,
-                                                              const QString &registerNumber,
-                                                              const QDate &registrationDate,
-                                                              JournalChange change);
-
-// The same, telling the user (a beep and the box) when refused; true when the
-// change may go on.
-bool CheckVatRegisterNotPrinted(Session &session, VatRegisterBook book,
-                                const QString &registerNumber, const QDate &registrationDate,
-                                JournalChange change);
+// The check itself is in core/bookchecks.h.

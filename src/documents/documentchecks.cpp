@@ -1,5 +1,6 @@
 #include "documents/documentchecks.h"
 
+#include "core/bookchecks.h"
 #include "core/dates.h"
 #include "core/numbers.h"
 
@@ -83,7 +84,7 @@ CheckResult CheckRows(const DocumentRows &rows)
 
 namespace {
 
-CheckResult refusedAtRegistrationDate(const std::optional<JournalChangeRefusal> &refusal)
+CheckResult refusedAtRegistrationDate(const ::CheckResult &refusal)
 {
     if (!refusal)
         return std::nullopt;

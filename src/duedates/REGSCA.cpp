@@ -237,13 +237,10 @@ void REGSCA::command1_Click()
 {
     QString partyCode;
     const ManualDueDate e = entry();
-    if (const auto refusal = CheckManualDueDate(m_session, e, &partyCode)) {
-        Ui::dialogs().beep();
-        if (!refusal->message.isEmpty())
-            Ui::dialogs().message(refusal->message, QStringLiteral("Errore"),
-                                  Ui::Icon::Exclamation);
-        QWidget *fields[] = {Text1, text2, text3, text4, text5};
-        moveFocus(fields[int(refusal->field)]);
+    if (const CheckResult refusal = CheckManualDueDate(m_session, e, &partyCode)) {
+        ShowRefusal(*refusal);
+        QWidget *fields[] = {nullptr, Text1, text2, text3, text4, text5};
+        moveFocus(fields[refusal->focus.field]);
         return;
     }
     // A due date that was not written keeps its fields, so it can be saved again.

@@ -117,9 +117,10 @@ void VARSCA::command1_Click()
         return;
     }
     const QString dueDate = Forms::DateFieldText(text3);
-    if (const auto refusal = CheckDueDateChange(text2->text(), dueDate)) {
-        refuse(refusal->message);
-        moveFocus(refusal->field == ChangeField::Amount ? static_cast<QWidget *>(text2) : text3);
+    if (const CheckResult refusal = CheckDueDateChange(text2->text(), dueDate)) {
+        ShowRefusal(*refusal);
+        moveFocus(refusal->focus == FieldRef(ChangeField::Amount) ? static_cast<QWidget *>(text2)
+                                                                   : text3);
         return;
     }
     ChangeDueDate(m_session, chosenKind(), ReadChangeRow(rowText(row)).key,

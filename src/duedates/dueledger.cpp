@@ -340,19 +340,24 @@ ChangeRowValues ReadChangeRow(const QString &row)
     return {text.right(KeyWidth), text.mid(50, AmountWidth), text.mid(65, 10)};
 }
 
-std::optional<Refusal<ChangeField>> CheckDueDateChange(const QString &amountText,
-                                                       const QString &dueDateText)
+namespace {
+
+const QString ErrorTitle = QStringLiteral("Errore");
+
+} // namespace
+
+CheckResult CheckDueDateChange(const QString &amountText, const QString &dueDateText)
 {
     if (AmountFieldValue(amountText) == 0)
-        return Refusal<ChangeField>{QStringLiteral("Non è stato inserito l'importo"),
-                                    ChangeField::Amount};
+        return Refusal{QStringLiteral("Non è stato inserito l'importo"), ErrorTitle,
+                       {ChangeField::Amount}};
     if (isNoDate(dueDateText))
-        return Refusal<ChangeField>{QStringLiteral("Non è stata inserita la data"),
-                                    ChangeField::DueDate};
+        return Refusal{QStringLiteral("Non è stata inserita la data"), ErrorTitle,
+                       {ChangeField::DueDate}};
     // A date typed and never left would otherwise be written unchecked.
     if (!IsValidDateText(dueDateText, StandardYears))
-        return Refusal<ChangeField>{QStringLiteral("La data inserita non è valida"),
-                                    ChangeField::DueDate};
+        return Refusal{QStringLiteral("La data inserita non è valida"), ErrorTitle,
+                       {ChangeField::DueDate}};
     return std::nullopt;
 }
 
@@ -399,36 +404,36 @@ DueDateListKind ManualDueDateKind(const ManualDueDate &entry)
                               : DueDateListKind::CustomerRemittance;
 }
 
-std::optional<Refusal<EntryField>> CheckManualDueDate(Session &session,
-                                                      const ManualDueDate &entry,
-                                                      QString *partyCode)
+CheckResult CheckManualDueDate(Session &session, const ManualDueDate &entry, QString *partyCode)
 {
-    using R = Refusal<EntryField>;
+    const auto R = [](const QString &text, EntryField field) {
+        return Refusal{text, ErrorTitle, {field}};
+    };
     const double number = Val(entry.invoiceNumber);
     if (number > LargestInvoiceNumber)
-        return R{QString(), EntryField::InvoiceNumber};
+        return R(QString(), EntryField::InvoiceNumber);
     if (entry.partyName.isEmpty())
-        return R{QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), EntryField::PartyName};
+        return R(QStringLiteral("NON E' STATO INSERITO IL CLIENTE"), EntryField::PartyName);
     if (number == 0)
-        return R{QStringLiteral("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"),
-                 EntryField::InvoiceNumber};
+        return R(QStringLiteral("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"),
+                 EntryField::InvoiceNumber);
     if (isNoDate(entry.invoiceDate, session))
-        return R{QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA"),
-                 EntryField::InvoiceDate};
+        return R(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA"),
+                 EntryField::InvoiceDate);
     if (!ParseTypedAmount(entry.amountText) || AmountFieldValue(entry.amountText) == 0)
-        return R{QStringLiteral("NON E' STATO INSERITO L'IMPORTO"), EntryField::Amount};
+        return R(QStringLiteral("NON E' STATO INSERITO L'IMPORTO"), EntryField::Amount);
     if (isNoDate(entry.dueDate, session))
-        return R{QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA"),
-                 EntryField::DueDate};
+        return R(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA"),
+                 EntryField::DueDate);
     // Dates are checked when their field is left; a shortcut can press the
     // button before that, and no record is written with an impossible date.
     if (!IsValidDateText(entry.invoiceDate, StandardYears))
-        return R{QStringLiteral("La data inserita non è valida"), EntryField::InvoiceDate};
+        return R(QStringLiteral("La data inserita non è valida"), EntryField::InvoiceDate);
     if (!IsValidDateText(entry.dueDate, StandardYears))
-        return R{QStringLiteral("La data inserita non è valida"), EntryField::DueDate};
+        return R(QStringLiteral("La data inserita non è valida"), EntryField::DueDate);
     const PartyLookup party = FindParty(session, entry.partyName, entry.customers);
     if (!party.found || !party.rightKind)
-        return R{QString(), EntryField::PartyName};
+        return R(QString(), EntryField::PartyName);
     if (partyCode)
         *partyCode = party.code;
     return std::nullopt;

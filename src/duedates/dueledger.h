@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/refusal.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
@@ -61,19 +62,11 @@ struct ChangeRowValues {
 };
 ChangeRowValues ReadChangeRow(const QString &row);
 
-// A refusal of "&Varia" or "&Registra": the message to show (empty: a beep
-// only) and the field that takes the focus.
-template <class Field>
-struct Refusal {
-    QString message;
-    Field field;
-};
-
-enum class ChangeField { Amount, DueDate };
+// The fields a refusal of "&Varia" sends the focus to.
+enum class ChangeField { None, Amount, DueDate };
 // The checks "&Varia" makes before it writes: the amount is not 0, the due
 // date is there and is a calendar date.
-std::optional<Refusal<ChangeField>> CheckDueDateChange(const QString &amountText,
-                                                       const QString &dueDateText);
+CheckResult CheckDueDateChange(const QString &amountText, const QString &dueDateText);
 
 enum class ChangeOutcome {
     Changed,
@@ -105,13 +98,12 @@ struct ManualDueDate {
 // The file a manual due date goes to.
 DueDateListKind ManualDueDateKind(const ManualDueDate &entry);
 
-enum class EntryField { PartyName, InvoiceNumber, InvoiceDate, Amount, DueDate };
+// The fields a refusal of "&Registra" sends the focus to.
+enum class EntryField { None, PartyName, InvoiceNumber, InvoiceDate, Amount, DueDate };
 
-// The checks of "&Registra" in their order. On success the party's chart code
-// is returned in *partyCode.
-std::optional<Refusal<EntryField>> CheckManualDueDate(Session &session,
-                                                      const ManualDueDate &entry,
-                                                      QString *partyCode);
+// The checks of "&Registra" in their order (a refusal with no text is a beep
+// only). On success the party's chart code is returned in *partyCode.
+CheckResult CheckManualDueDate(Session &session, const ManualDueDate &entry, QString *partyCode);
 
 // Writes the checked entry into its file under the next number of the file's
 // counter, taken and used under the counter's lock; a number whose key is

@@ -74,7 +74,7 @@ void MCMG::closeEvent(QCloseEvent *event)
 
 void MCMG::command1_Click()
 {
-    if (form->saveShownEntry(SaveGenericEntry))
+    if (!form->saveShownEntry(SaveGenericEntry).refused())
         form->clearForNextEntry();
 }
 

@@ -41,11 +41,14 @@ MCMG2::MCMG2(Session &session, const QString &registrationNumber, QWidget *paren
 void MCMG2::Form_Load(const QString &registrationNumber)
 {
     Forms::ApplyFormBackground(*this, m_session);
-    const std::optional<GenericEntry> entry =
+    const std::variant<GenericEntry, Refusal> opened =
         OpenGenericEntryRevision(m_session, registrationNumber);
-    m_loaded = entry.has_value();
-    if (m_loaded)
-        form->showEntry(*entry);
+    if (const Refusal *refusal = std::get_if<Refusal>(&opened)) {
+        ShowRefusal(*refusal);
+        return;
+    }
+    m_loaded = true;
+    form->showEntry(std::get<GenericEntry>(opened));
 }
 
 void MCMG2::showEvent(QShowEvent *event)
@@ -59,7 +62,7 @@ void MCMG2::showEvent(QShowEvent *event)
 
 void MCMG2::command1_Click()
 {
-    if (!form->saveShownEntry(SaveRevisedGenericEntry))
+    if (form->saveShownEntry(SaveRevisedGenericEntry).refused())
         return;
     leave(QDialog::Accepted);
 }

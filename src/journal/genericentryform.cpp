@@ -408,13 +408,14 @@ void GenericEntryForm::showDocumentDate(const QString &date)
     text3->setText(date);
 }
 
-std::optional<qint32> GenericEntryForm::saveShownEntry(
-    std::optional<qint32> (*save)(Session &, GenericEntry &))
+SaveOutcome GenericEntryForm::saveShownEntry(SaveOutcome (*save)(Session &, GenericEntry &))
 {
     if (!commitShownRows())
-        return std::nullopt;
+        return SaveOutcome::refusedWith(Refusal::alreadyTold());
     GenericEntry shown = entry();
-    const std::optional<qint32> saved = save(m_session, shown);
+    const SaveOutcome saved = save(m_session, shown);
+    if (saved.refused())
+        ShowRefusal(saved.refusal);
     showDocumentDate(shown.documentDate);
     return saved;
 }

@@ -51,10 +51,10 @@ public:
     void showEntry(const GenericEntry &entry);
     // The document date a save has filled in.
     void showDocumentDate(const QString &date);
-    // "&Registra": stores the rows shown, saves the entry with `save` and shows
-    // the document date the save filled in. The number saved; nothing when a
-    // cell refused its text or the save did not go through.
-    std::optional<qint32> saveShownEntry(std::optional<qint32> (*save)(Session &, GenericEntry &));
+    // "&Registra": stores the rows shown, saves the entry with `save`, shows
+    // why when refused and the document date the save filled in. The save's
+    // outcome; refused (already told) when a cell refused its text.
+    SaveOutcome saveShownEntry(SaveOutcome (*save)(Session &, GenericEntry &));
     // After a save: everything but the registration date is emptied, page 0
     // is shown and the registration date takes the focus.
     void clearForNextEntry();

@@ -9,7 +9,6 @@
 #include "core/records/journalrecords.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
 
 namespace Journal {
 namespace {
@@ -80,25 +79,23 @@ std::optional<QList<StoredLine>> readLines(Session &session, Isam::File &journal
     return lines;
 }
 
-void tellNotRevisable(const QString &number, const QString &why)
+Refusal notRevisable(const QString &number, const QString &why)
 {
-    Ui::dialogs().beep();
-    Ui::dialogs().message(QStringLiteral("La registrazione n. %1 non può essere revisionata: %2. "
-                                         "La registrazione non è stata modificata.")
-                              .arg(number, why),
-                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+    return Refusal{QStringLiteral("La registrazione n. %1 non può essere revisionata: %2. "
+                                  "La registrazione non è stata modificata.")
+                       .arg(number, why),
+                   QStringLiteral("Errore"), {}};
 }
 
 // Each line's row: the account under its current description, the line's
-// amounts, the extra description its entry row kept. False (the user told)
-// when an account can no longer be posted to.
-bool resolveRows(Session &session, const QString &number, const QList<StoredLine> &lines,
-                 const EntryGrid &typed, GenericEntry &entry)
+// amounts, the extra description its entry row kept. The refusal when an
+// account can no longer be posted to.
+CheckResult resolveRows(Session &session, const QString &number, const QList<StoredLine> &lines,
+                        const EntryGrid &typed, GenericEntry &entry)
 {
-    if (lines.size() > EntryGridRowsUsed) {
-        tellNotRevisable(number, QStringLiteral("ha più righe di quante la finestra ne mostri"));
-        return false;
-    }
+    if (lines.size() > EntryGridRowsUsed)
+        return notRevisable(number,
+                            QStringLiteral("ha più righe di quante la finestra ne mostri"));
     for (int r = 0; r < lines.size(); ++r) {
         const JournalLineRecord &line = lines.at(r).line;
         AccountRecord account;
@@ -113,22 +110,22 @@ bool resolveRows(Session &session, const QString &number, const QList<StoredLine
                                    : ReversalSites::GenericEntryRevision.laterAccountRead);
         if (status != Isam::StatusOk || !IsPostableKind(account.kind)) {
             if (status == Isam::StatusOk || status == Isam::StatusNotFound)
-                tellNotRevisable(number, QStringLiteral("il conto %1 della riga %2 non è più tra i "
-                                                        "sottoconti del piano dei conti")
-                                             .arg(line.accountCode)
-                                             .arg(r + 1));
-            return false;
+                return notRevisable(number, QStringLiteral("il conto %1 della riga %2 non è più "
+                                                           "tra i sottoconti del piano dei conti")
+                                                .arg(line.accountCode)
+                                                .arg(r + 1));
+            return Refusal::alreadyTold();
         }
         entry.rows[r] = EntryGridRow{account.description, typed.at(r).extraDescription,
                                      line.debit, line.credit};
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
-                                                     const QString &registrationNumber)
+std::variant<GenericEntry, Refusal> OpenGenericEntryRevision(Session &session,
+                                                             const QString &registrationNumber)
 {
     GenericEntry entry;
     entry.rows = EmptyEntryGrid(QStringLiteral(" "));
@@ -136,16 +133,13 @@ std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
     FileTransaction deletion(session);
     Isam::File *journal = deletion.open(QStringLiteral("mc"), 2002);
     Isam::File *entryRows = deletion.open(QStringLiteral("tt"), 2003);
-    if (!journal || !entryRows) {
-        tellNotRevisable(registrationNumber, QStringLiteral("gli archivi non sono disponibili"));
-        return std::nullopt;
-    }
+    if (!journal || !entryRows)
+        return notRevisable(registrationNumber,
+                            QStringLiteral("gli archivi non sono disponibili"));
     const std::optional<QList<StoredLine>> lines =
         readLines(session, *journal, registrationNumber);
-    if (!lines) {
-        tellNotRevisable(registrationNumber, QStringLiteral("la prima nota non è leggibile"));
-        return std::nullopt;
-    }
+    if (!lines)
+        return notRevisable(registrationNumber, QStringLiteral("la prima nota non è leggibile"));
     if (lines->isEmpty())
         return entry;
 
@@ -158,8 +152,8 @@ std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
     // Each line's description is the movement's, a blank and the row's own.
     entry.description = first.description.left(
         qMax<qsizetype>(0, first.description.size() - typed.at(0).extraDescription.size()));
-    if (!resolveRows(session, registrationNumber, *lines, typed, entry))
-        return std::nullopt;
+    if (CheckResult refusal = resolveRows(session, registrationNumber, *lines, typed, entry))
+        return *refusal;
 
     const ReversalPositions &positions = ReversalSites::GenericEntryRevision;
     for (int r = 0; r < lines->size(); ++r) {
@@ -170,7 +164,7 @@ std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
                         r == 0 ? positions.firstLineDelete : positions.laterLineDelete);
     }
     if (!deletion.commit(2004))
-        return std::nullopt;  // told once by the failed call's report
+        return Refusal::alreadyTold();  // told once by the failed call's report
     return entry;
 }
 

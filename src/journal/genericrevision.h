@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <optional>
+#include <variant>
 
 class Session;
 
@@ -37,9 +37,10 @@ inline constexpr ReversalPositions GenericEntryRevision{460, 461, 462, 463};
 // descriptions from its entry rows. Only then, as one transaction, its lines
 // leave the running totals of their three levels and are deleted (the entry
 // rows stay). When something cannot be loaded or resolved, or the deletion
-// fails, the user is told, nothing is deleted and the answer is nullopt: the
-// window does not open. A registration without lines gives an empty header.
-std::optional<GenericEntry> OpenGenericEntryRevision(Session &session,
-                                                     const QString &registrationNumber);
+// fails, nothing is deleted and the refusal comes back for the window to show
+// (already told when a file error was reported): the window does not open. A
+// registration without lines gives an empty header.
+std::variant<GenericEntry, Refusal> OpenGenericEntryRevision(Session &session,
+                                                             const QString &registrationNumber);
 
 } // namespace Journal

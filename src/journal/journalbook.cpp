@@ -8,6 +8,7 @@
 #include "core/parameters.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
+#include "core/refusal.h"
 #include "core/session.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/dialogs.h"
@@ -276,8 +277,12 @@ Isam::Status ScanJournalFrom(Isam::File &journal, int keyNumber, const QString &
     return status;
 }
 
-std::optional<QString> DefinitivePrintRefusal(Session &session, const JournalBookOptions &options)
+namespace {
+
+// nullopt when a definitive print may go on; else what to tell.
+CheckResult DefinitivePrintRefusal(Session &session, const JournalBookOptions &options)
 {
+    const QString title = QStringLiteral("ATTENZIONE");
     CounterRecord book;
     session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
                                         Isam::GetOperation::Equal,
@@ -286,19 +291,24 @@ std::optional<QString> DefinitivePrintRefusal(Session &session, const JournalBoo
         return std::nullopt;
     if (session.lastIsamStatus != Isam::StatusOk) {
         ReportFileError(session, OperationRead, CounterFileNumber, 775);
-        return QStringLiteral("Non è stato possibile leggere fino a quale data il giornale è "
-                              "stato stampato in definitivo: la stampa definitiva non è stata "
-                              "eseguita.");
+        return Refusal{QStringLiteral("Non è stato possibile leggere fino a quale data il "
+                                      "giornale è stato stampato in definitivo: la stampa "
+                                      "definitiva non è stata eseguita."),
+                       title, {}};
     }
     const QString printedUpTo = book.text.trimmed();
     if (printedUpTo.isEmpty() || options.startYmd > printedUpTo)
         return std::nullopt;
-    return QStringLiteral("Il giornale di contabilità è stato stampato in definitivo fino al ")
-        + DmyDigitsToDateText(YmdToDmyDigits(printedUpTo))
-        + QStringLiteral(": la stampa definitiva deve iniziare da una data successiva.\r"
-                         "Per ristampare usare la stampa non definitiva; la data di stampa "
-                         "definitiva si corregge dai progressivi contabili.");
+    return Refusal{
+        QStringLiteral("Il giornale di contabilità è stato stampato in definitivo fino al ")
+            + DmyDigitsToDateText(YmdToDmyDigits(printedUpTo))
+            + QStringLiteral(": la stampa definitiva deve iniziare da una data successiva.\r"
+                             "Per ristampare usare la stampa non definitiva; la data di stampa "
+                             "definitiva si corregge dai progressivi contabili."),
+        title, {}};
 }
+
+} // namespace
 
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &requested)
 {
@@ -309,9 +319,8 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
 
     JournalBookOutcome outcome;
     if (options.definitive) {
-        if (const std::optional<QString> refusal = DefinitivePrintRefusal(session, options)) {
-            Ui::dialogs().beep();
-            Ui::dialogs().message(*refusal, QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
+        if (const CheckResult refusal = DefinitivePrintRefusal(session, options)) {
+            ShowRefusal(*refusal);
             return outcome;
         }
     }

@@ -88,12 +88,10 @@ QStringList JournalBookHeading(const Session &session, const JournalBookOptions 
 // preview, and shows the preview when asked. A definitive print stores the
 // new state only when the document was printed, from the preview or directly:
 // a cancelled preview or printer leaves the book where it was.
-// A definitive print that is refused: one starting on or before the date the
-// book is already printed up to, which would print its lines a second time
-// and move that date back. nullopt when it may go on; else what to tell.
-std::optional<QString> DefinitivePrintRefusal(Session &session, const JournalBookOptions &options);
-// A definitive print that could not read the whole journal stores nothing and
-// says so.
+// A definitive print starting on or before the date the book is already
+// printed up to is refused: it would print its lines a second time and move
+// that date back. A definitive print that could not read the whole journal
+// stores nothing and says so.
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &options);
 
 // Stores the state a definitive print reached, each counter under its lock:

@@ -2,16 +2,17 @@
 
 #include "accounts/chart.h"
 #include "core/accounttotals.h"
+#include "core/bookchecks.h"
 #include "core/counters.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
-#include "core/printedjournal.h"
 #include "core/registration.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
-#include "platform/ui/dialogs.h"
+
+#include <variant>
 
 namespace Journal {
 namespace {
@@ -19,10 +20,9 @@ namespace {
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountFileNumber = 1;
 
-void refuse(const QString &text, const QString &title = QStringLiteral("Errore"))
+Refusal errorRefusal(const QString &text, const QString &title = QStringLiteral("Errore"))
 {
-    Ui::dialogs().beep();
-    Ui::dialogs().message(text, title, Ui::Icon::Exclamation);
+    return Refusal{text, title, {}};
 }
 
 // The first row of rows 0..99 that `fails`, or -1.
@@ -39,8 +39,8 @@ int firstFailingRow(const EntryGrid &rows, Predicate fails)
 // The chart entries of the present rows, looked up before anything is written.
 // Each keeps its own description: the name typed matched it whatever its
 // letter case, and the entry rows store the chart's text.
-std::optional<QList<ChartEntry>> accountsOfRows(Session &session, const EntryGrid &rows,
-                                                qint16 lookupPosition)
+std::variant<QList<ChartEntry>, Refusal> accountsOfRows(Session &session, const EntryGrid &rows,
+                                                         qint16 lookupPosition)
 {
     QList<ChartEntry> accounts(EntryGridRowsUsed);
     for (int r = 0; r < EntryGridRowsUsed && r < rows.size(); ++r) {
@@ -51,53 +51,53 @@ std::optional<QList<ChartEntry>> accountsOfRows(Session &session, const EntryGri
         if (session.lastIsamStatus != Isam::StatusOk
             && session.lastIsamStatus != Isam::StatusNotFound) {
             ReportFileError(session, OperationRead, AccountFileNumber, lookupPosition);
-            return std::nullopt;
+            return Refusal::alreadyTold();
         }
         if (!entry || !IsPostableKind(entry->record.kind)) {
-            refuse(QStringLiteral("Il conto \"%1\" della riga %2 non risulta registrato tra i "
-                                  "sottoconti: la registrazione non è stata effettuata.")
-                       .arg(row.accountText.trimmed())
-                       .arg(r + 1));
-            return std::nullopt;
+            return errorRefusal(
+                QStringLiteral("Il conto \"%1\" della riga %2 non risulta registrato tra i "
+                               "sottoconti: la registrazione non è stata effettuata.")
+                    .arg(row.accountText.trimmed())
+                    .arg(r + 1));
         }
         accounts[r] = *entry;
     }
     return accounts;
 }
 
-bool checkDates(GenericEntry &entry, bool documentDateMayFollow)
+CheckResult checkDates(GenericEntry &entry, bool documentDateMayFollow)
 {
     if (entry.documentDate.trimmed().isEmpty() || IsEmptyDateText(entry.documentDate))
         entry.documentDate = entry.registrationDate;
     // Stored dates and keys are built from these texts: a date that is not
     // one would corrupt them.
+    // ValidateDate tells the user itself.
     QString registrationDate = entry.registrationDate;
     if (!ValidateDate(registrationDate))
-        return false;
+        return Refusal::alreadyTold();
     QString documentDate = entry.documentDate;
     if (!ValidateDate(documentDate))
-        return false;
-    if (!documentDateMayFollow && DateTextToYmd(registrationDate) < DateTextToYmd(documentDate)) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(
+        return Refusal::alreadyTold();
+    if (!documentDateMayFollow && DateTextToYmd(registrationDate) < DateTextToYmd(documentDate))
+        return Refusal{
             QStringLiteral("La data di registrazione è precedente alla data del documento"),
-            QString(), Ui::Icon::Exclamation);
-        return false;
-    }
-    return true;
+            QString(), {}};
+    return std::nullopt;
+}
+
+// The checks of "&Registra" in their order: the dates, the journal book, the rows.
+CheckResult checkEntry(Session &session, GenericEntry &entry, bool revision)
+{
+    if (CheckResult refusal = checkDates(entry, revision))
+        return refusal;
+    if (CheckResult refusal =
+            JournalPrintedRefusal(session, DateFromText(entry.registrationDate),
+                                  revision ? JournalChange::Revise : JournalChange::Register))
+        return refusal;
+    return CheckEntryRows(entry.rows);
 }
 
 } // namespace
-
-EntryGrid EmptyEntryGrid(const QString &text)
-{
-    return EntryGrid(EntryGridSize, EntryGridRow{text, text, 0, 0});
-}
-
-bool IsPresentRow(const EntryGridRow &row)
-{
-    return !row.accountText.isEmpty() && row.accountText != QLatin1String(" ");
-}
 
 bool IsPostableKind(const QString &kind)
 {
@@ -117,43 +117,39 @@ Currency EntryImbalance(const EntryGrid &rows)
     return Currency::fromDouble(RoundHalfUpToCents(difference.toDouble()));
 }
 
-bool ImbalanceCheck(const EntryGrid &rows)
+CheckResult ImbalanceCheck(const EntryGrid &rows)
 {
     const Currency cents = EntryImbalance(rows);
     if (cents.isZero())
-        return true;
+        return std::nullopt;
     // The generic entry shows the difference as "0.00", unlike the typed entries.
-    refuse(FormatNumber(cents.toDouble(), QStringLiteral("0.00")),
-           QStringLiteral("SBILANCIO"));
-    return false;
+    return errorRefusal(FormatNumber(cents.toDouble(), QStringLiteral("0.00")),
+                        QStringLiteral("SBILANCIO"));
 }
 
-bool CheckEntryRows(const EntryGrid &rows)
+CheckResult CheckEntryRows(const EntryGrid &rows)
 {
     if (firstFailingRow(rows, [](const EntryGridRow &row) {
             return !IsPresentRow(row) && (row.debit != 0 || row.credit != 0);
         }) >= 0) {
-        refuse(QStringLiteral("E' STATO INSERITO UN IMPORTO MA NON IL CONTO"));
-        return false;
+        return errorRefusal(QStringLiteral("E' STATO INSERITO UN IMPORTO MA NON IL CONTO"));
     }
     if (firstFailingRow(rows, [](const EntryGridRow &row) {
             return IsPresentRow(row) && row.debit == 0 && row.credit == 0;
         }) >= 0) {
-        refuse(QStringLiteral("E' STATO INSERITO UN CONTO MA NON L'IMPORTO"));
-        return false;
+        return errorRefusal(QStringLiteral("E' STATO INSERITO UN CONTO MA NON L'IMPORTO"));
     }
     if (firstFailingRow(rows, [](const EntryGridRow &row) {
             return row.debit != 0 && row.credit != 0;
         }) >= 0) {
-        refuse(QStringLiteral("E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE"));
-        return false;
+        return errorRefusal(
+            QStringLiteral("E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE"));
     }
     return ImbalanceCheck(rows);
 }
 
-std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEntry &entry,
-                                               const PostingPositions &positions,
-                                               bool rememberDescription)
+SaveOutcome WriteGenericRegistration(Session &session, const GenericEntry &entry,
+                                     const PostingPositions &positions, bool rememberDescription)
 {
     Registration::Sites sites;
     sites.numberRead = positions.registrationNumberRead;
@@ -165,11 +161,11 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
     sites.rowInsert = positions.rowInsert;
     Registration registration(session, {}, sites);
     if (!registration.isStarted())
-        return std::nullopt;
-    const std::optional<QList<ChartEntry>> accounts =
-        accountsOfRows(session, entry.rows, positions.accountLookup);
-    if (!accounts)
-        return std::nullopt;
+        return SaveOutcome::refusedWith(Refusal::alreadyTold());
+    const auto found = accountsOfRows(session, entry.rows, positions.accountLookup);
+    if (const Refusal *refusal = std::get_if<Refusal>(&found))
+        return SaveOutcome::refusedWith(*refusal);
+    const QList<ChartEntry> *accounts = &std::get<QList<ChartEntry>>(found);
 
     JournalRegistration header;
     header.kind = EntryKind::GenericEntry;
@@ -198,27 +194,21 @@ std::optional<qint32> WriteGenericRegistration(Session &session, const GenericEn
     if (rememberDescription)
         registration.rememberDescription(entry.description);
     if (!registration.commit(2001))
-        return std::nullopt;
-    return registration.number();
+        return SaveOutcome::refusedWith(Refusal::alreadyTold());
+    return SaveOutcome::written(registration.number());
 }
 
-std::optional<qint32> SaveGenericEntry(Session &session, GenericEntry &entry)
+SaveOutcome SaveGenericEntry(Session &session, GenericEntry &entry)
 {
-    if (!checkDates(entry, false)
-        || !CheckJournalNotPrinted(session, DateFromText(entry.registrationDate),
-                                   JournalChange::Register)
-        || !CheckEntryRows(entry.rows))
-        return std::nullopt;
+    if (CheckResult refusal = checkEntry(session, entry, false))
+        return SaveOutcome::refusedWith(*refusal);
     return WriteGenericRegistration(session, entry, PostingSites::GenericEntry, true);
 }
 
-std::optional<qint32> SaveRevisedGenericEntry(Session &session, GenericEntry &entry)
+SaveOutcome SaveRevisedGenericEntry(Session &session, GenericEntry &entry)
 {
-    if (!checkDates(entry, true)
-        || !CheckJournalNotPrinted(session, DateFromText(entry.registrationDate),
-                                   JournalChange::Revise)
-        || !CheckEntryRows(entry.rows))
-        return std::nullopt;
+    if (CheckResult refusal = checkEntry(session, entry, true))
+        return SaveOutcome::refusedWith(*refusal);
     return WriteGenericRegistration(session, entry, PostingSites::GenericEntryRevision);
 }
 

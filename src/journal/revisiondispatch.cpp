@@ -1,8 +1,8 @@
 #include "journal/revisiondispatch.h"
 
+#include "core/bookchecks.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
-#include "core/printedjournal.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "journal/MCMG2.h"
@@ -100,10 +100,13 @@ RevisionOutcome OpenRevisionForm(Session &session, const QString &chosenRow, QWi
 
     const QString &kind = line->entryKind;
     // A registration the official book holds stays as printed, whatever its kind.
-    if (!CheckJournalNotPrinted(session, DateFromYmd(line->registrationDate),
-                                hasRevisionWindow(kind, line->origin) ? JournalChange::Revise
-                                                                      : JournalChange::Cancel))
+    const JournalChange change =
+        hasRevisionWindow(kind, line->origin) ? JournalChange::Revise : JournalChange::Cancel;
+    if (const CheckResult printed =
+            JournalPrintedRefusal(session, DateFromYmd(line->registrationDate), change)) {
+        ShowRefusal(*printed);
         return RevisionOutcome::PrintedForGood;
+    }
     if (hasRevisionWindow(kind, line->origin))
         return showRevisionWindow(session, *line, parent);
     if (kind == EntryKind::SalesInvoiceEntry && line->origin == EntryOrigin::DeferredVatOrigin) {

@@ -21,13 +21,14 @@ constexpr qint16 ChartReadOperation = 5;
 constexpr qint16 ChartFileNumber = 1;
 constexpr qint16 RewritePosition = 1158;
 
-PartyOutcome refusal(const QString &message, const QString &title, PartyField focus)
+Refusal refusal(const QString &text, const QString &title, PartyField focus)
 {
-    PartyOutcome outcome;
-    outcome.message = message;
-    outcome.title = title;
-    outcome.focus = focus;
-    return outcome;
+    return Refusal{text, title, focus};
+}
+
+PartyOutcome refused(Refusal refusal, const QString &code = QString())
+{
+    return PartyOutcome{false, code, std::move(refusal)};
 }
 
 // An opening balance as the field lets it be typed: eight integer digits at
@@ -41,7 +42,7 @@ std::optional<double> openingBalanceValue(const QString &text)
 }
 
 // The checks a party's typed values get at every save.
-PartyOutcome checkValues(const PartyData &data, PartyKind kind)
+CheckResult checkValues(const PartyData &data, PartyKind kind)
 {
     if (!openingBalanceValue(data.openingBalance))
         return refusal(QStringLiteral("Il saldo iniziale non è valido"), QStringLiteral("Errore"),
@@ -50,7 +51,7 @@ PartyOutcome checkValues(const PartyData &data, PartyKind kind)
         && !IsValidDateText(data.birthDate, WideYears))
         return refusal(QStringLiteral("La data inserita non è valida"), QStringLiteral("Errore"),
                        PartyField::BirthDate);
-    return PartyOutcome();
+    return std::nullopt;
 }
 
 // The next code of counter "conto" whose key is free in the chart: a counter
@@ -130,7 +131,7 @@ AccountRecord BuildPartyRecord(PartyKind kind, const PartyData &data, const QStr
     return r;
 }
 
-PartyOutcome CheckNewParty(Session &session, PartyKind kind, const PartyData &data)
+CheckResult CheckNewParty(Session &session, PartyKind kind, const PartyData &data)
 {
     if (data.description.trimmed().isEmpty())
         return refusal(QStringLiteral("Non è stata inserita la ragione sociale"), QString(),
@@ -145,30 +146,27 @@ PartyOutcome CheckNewParty(Session &session, PartyKind kind, const PartyData &da
 
 PartyOutcome RegisterParty(Session &session, PartyKind kind, const PartyData &data)
 {
-    PartyOutcome outcome = CheckNewParty(session, kind, data);
-    if (!outcome.message.isEmpty())
-        return outcome;
+    if (CheckResult refusal = CheckNewParty(session, kind, data))
+        return refused(*refusal);
     // The code and the chart record are one write: a failed insert leaves
     // the counter as it was.
     FileTransaction transaction(session);
     if (!transaction.lockCounter(CounterName::ChartCode))
-        return outcome;
+        return refused(Refusal::alreadyTold());
     const std::optional<QString> code = nextFreeCode(transaction);
     if (!code) {
         if (transaction.ok()) {
             transaction.fail();
-            return refusal(QStringLiteral("La numerazione del piano dei conti è esaurita"),
-                           QStringLiteral("Errore"), PartyField::None);
+            return refused(refusal(QStringLiteral("La numerazione del piano dei conti è esaurita"),
+                                   QStringLiteral("Errore"), PartyField::None));
         }
-        return outcome;
+        return refused(Refusal::alreadyTold());
     }
     transaction.insert(session.accountFile, *code, BuildPartyRecord(kind, data, *code),
                        InsertPosition);
     if (!transaction.commit(2025))
-        return outcome;
-    outcome.code = *code;
-    outcome.saved = true;
-    return outcome;
+        return refused(Refusal::alreadyTold());
+    return PartyOutcome{true, *code, {}};
 }
 
 // --- Change ---
@@ -212,7 +210,7 @@ bool ChangesName(const PartyChange &change)
     return change.data.description.toUpper() != change.loadedName.toUpper();
 }
 
-PartyOutcome CheckPartyChange(Session &session, PartyKind kind, const PartyChange &change)
+CheckResult CheckPartyChange(Session &session, PartyKind kind, const PartyChange &change)
 {
     // Without a party loaded there is no record the typed fields belong to.
     if (change.code.isEmpty())
@@ -233,10 +231,8 @@ PartyOutcome CheckPartyChange(Session &session, PartyKind kind, const PartyChang
 
 PartyOutcome SavePartyChange(Session &session, PartyKind kind, const PartyChange &change)
 {
-    PartyOutcome outcome = CheckPartyChange(session, kind, change);
-    if (!outcome.message.isEmpty())
-        return outcome;
-    outcome.code = change.code;
+    if (CheckResult refusal = CheckPartyChange(session, kind, change))
+        return refused(*refusal);
     // The party's lock is held from the reading to the rewrite: a posting from
     // another machine waits for it, so its totals are neither lost nor
     // written over.
@@ -246,7 +242,9 @@ PartyOutcome SavePartyChange(Session &session, PartyKind kind, const PartyChange
                                                            : std::nullopt;
     if (!stored || stored->record.kind != Traits(kind).kind) {
         transaction.fail();
-        return refusal(Traits(kind).partyGone, QStringLiteral("Errore"), PartyField::PartyName);
+        return refused(refusal(Traits(kind).partyGone, QStringLiteral("Errore"),
+                               PartyField::PartyName),
+                       change.code);
     }
     const AccountRecord &s = stored->record;
     AccountRecord write = BuildPartyRecord(kind, change.data, change.code);
@@ -258,8 +256,9 @@ PartyOutcome SavePartyChange(Session &session, PartyKind kind, const PartyChange
     write.progressiveCredit = s.progressiveCredit;
     RecomputeAccountBalance(write);
     transaction.rewrite(session.accountFile, change.code, write, RewritePosition);
-    outcome.saved = transaction.commit(2026);
-    return outcome;
+    if (!transaction.commit(2026))
+        return refused(Refusal::alreadyTold(), change.code);
+    return PartyOutcome{true, change.code, {}};
 }
 
 } // namespace Parties

@@ -2,6 +2,7 @@
 
 #include "accounts/chart.h"
 #include "core/records/accountrecord.h"
+#include "core/refusal.h"
 #include "parties/partykind.h"
 
 #include <QString>
@@ -55,14 +56,11 @@ struct PartyData {
 // The field a refusal sends the user back to.
 enum class PartyField { None, Name, OpeningBalance, BirthDate, PartyName };
 
-// How a save went: saved, or refused with a message to show (its title ""
-// for the application's), or failed on a file error already reported.
+// How a save went: saved, or refused (already told after a file error).
 struct PartyOutcome {
     bool saved = false;
     QString code;
-    QString message;
-    QString title;
-    PartyField focus = PartyField::None;
+    Refusal refusal;  // when not saved
 };
 
 // Any chart entry (group, account, sub-account, party) of that description.
@@ -72,9 +70,8 @@ bool IsNameRegistered(Session &session, const QString &name);
 // the stored identity and totals are put back.
 AccountRecord BuildPartyRecord(PartyKind kind, const PartyData &data, const QString &code);
 
-// The checks of a new party, in their order; an outcome with its message, or
-// one with no message when the party may be saved.
-PartyOutcome CheckNewParty(Session &session, PartyKind kind, const PartyData &data);
+// The checks of a new party, in their order.
+CheckResult CheckNewParty(Session &session, PartyKind kind, const PartyData &data);
 
 // Checks the party again, takes its code from counter "conto" and inserts it.
 // The number and the insert are one unit: a failed insert (reported at its
@@ -98,7 +95,7 @@ struct PartyChange {
 // The name differs from the loaded one by more than its letter case.
 bool ChangesName(const PartyChange &change);
 // The checks before the question about a new name, in their order.
-PartyOutcome CheckPartyChange(Session &session, PartyKind kind, const PartyChange &change);
+CheckResult CheckPartyChange(Session &session, PartyKind kind, const PartyChange &change);
 // Rewrites the loaded party under its record lock, from the stored record read
 // again under that lock, so totals posted meanwhile are kept. Refused when the
 // party is no longer there; a failed rewrite is reported and not saved.

@@ -108,9 +108,8 @@ void PartyChangeWindow::command1_Click()
         return;
     }
     PartyChange change{m_loadedPartyCode, m_loadedPartyName, fieldValues()};
-    const PartyOutcome check = CheckPartyChange(m_session, partyKind(), change);
-    if (!check.message.isEmpty()) {
-        showRefusal(check);
+    if (const CheckResult refusal = CheckPartyChange(m_session, partyKind(), change)) {
+        showRefusal(*refusal);
         return;
     }
     if (ChangesName(change)) {
@@ -124,13 +123,11 @@ void PartyChangeWindow::command1_Click()
             return;
     }
     const PartyOutcome outcome = SavePartyChange(m_session, partyKind(), change);
-    if (!outcome.message.isEmpty()) {
-        showRefusal(outcome);
+    // The fields stay for another try.
+    if (!outcome.saved) {
+        showRefusal(outcome.refusal);
         return;
     }
-    // A failed rewrite has been reported: the fields stay for another try.
-    if (!outcome.saved)
-        return;
     emptyFields(false);
     TabPro1->setCurrentIndex(0);
     text17->clear();

@@ -361,12 +361,11 @@ void PartyEntryWindow::emptyFields(bool paymentTerms)
         selectPaymentTerms(QString());
 }
 
-void PartyEntryWindow::showRefusal(const PartyOutcome &outcome)
+void PartyEntryWindow::showRefusal(const Refusal &refusal)
 {
-    Ui::dialogs().beep();
-    Ui::dialogs().message(outcome.message, outcome.title, Ui::Icon::Exclamation);
+    ShowRefusal(refusal);
     QWidget *field = nullptr;
-    switch (outcome.focus) {
+    switch (refusal.focus.as<PartyField>()) {
     case PartyField::Name: field = Text1; break;
     case PartyField::OpeningBalance: field = saldoiniz; break;
     case PartyField::BirthDate: field = text201; break;

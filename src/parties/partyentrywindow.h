@@ -67,7 +67,7 @@ protected:
     void emptyFields(bool paymentTerms);
     void selectPaymentTerms(const QString &description);
     // Sends the focus to the field a refusal names.
-    void showRefusal(const PartyOutcome &outcome);
+    void showRefusal(const Refusal &refusal);
     virtual QWidget *partyNameField();
     // Gives `field` the focus once the event that left it is over.
     static void focusLater(QWidget *field);

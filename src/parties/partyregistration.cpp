@@ -30,13 +30,11 @@ void PartyRegistration::Text1_LostFocus()
 void PartyRegistration::command1_Click()
 {
     const PartyOutcome outcome = RegisterParty(m_session, partyKind(), fieldValues());
-    if (!outcome.message.isEmpty()) {
-        showRefusal(outcome);
+    // What was typed stays for another try.
+    if (!outcome.saved) {
+        showRefusal(outcome.refusal);
         return;
     }
-    // A file failure has been reported: what was typed stays for another try.
-    if (!outcome.saved)
-        return;
     emptyFields(true);
     TabPro1->setCurrentIndex(0);
     focusLater(Text1);

@@ -152,14 +152,6 @@ double RowsTotal(const InvoiceRows &rows)
     return total;
 }
 
-void ShowRefusal(const Refusal &refusal)
-{
-    if (refusal.text.isEmpty())
-        return;
-    Ui::dialogs().beep();
-    Ui::dialogs().message(refusal.text, refusal.title, refusal.icon);
-}
-
 // --- Open items ---
 
 Isam::Status OpenDueFile(Session &session, SettlementKind kind, Isam::File &file)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/dialogs.h"
+#include "core/refusal.h"
 
 #include <QLatin1StringView>
 #include <QList>
@@ -92,7 +92,8 @@ double RowsTotal(const InvoiceRows &rows);
 
 // --- Refusals ---
 
-// The fields a refusal sends the focus to; the row cells carry their row.
+// The fields a refusal (core/refusal.h) sends the focus to; the row cells
+// carry their row.
 enum class SettlementField {
     None,  // the focus stays where it is
     RegistrationDate,
@@ -108,25 +109,6 @@ enum class SettlementField {
     DueDate,
     Discount,
 };
-
-struct FieldRef {
-    SettlementField field = SettlementField::None;
-    int row = -1;  // 0..9 for the row cells
-    bool operator==(const FieldRef &) const = default;
-};
-
-// What to tell the user. An empty text means the user has been told already
-// (a file error is reported where it happens): nothing more to show.
-struct Refusal {
-    QString text;
-    QString title;  // "" shows the application title
-    FieldRef focus;
-    Ui::Icon icon = Ui::Icon::Exclamation;
-    bool operator==(const Refusal &) const = default;
-};
-
-// Beeps and shows the box of a refusal that has a text.
-void ShowRefusal(const Refusal &refusal);
 
 // --- The party's open due dates (the "&Scadenzario" list) ---
 
@@ -193,15 +175,6 @@ enum class SaveUse {
     Revision,       // "&Registra" of the revision windows
 };
 
-struct SaveOutcome {
-    std::optional<qint32> registrationNumber;  // the registration written
-    FieldRef focus;                            // where the focus goes when refused
-    // A new settlement whose party still has an open credit-note due date: the
-    // party's code, for the removal window. Empty otherwise.
-    QString creditNotePartyCode;
-    bool refused() const { return !registrationNumber; }
-};
-
 // "&Registra". The document date defaults to the registration date when none
 // was typed (in `settlement` too, for the window to show); the dates must be
 // real dates, the registration date not on or before the day the journal book
@@ -215,8 +188,14 @@ struct SaveOutcome {
 // the party's open due dates that a row names (invoice number, invoice date and
 // due date) with the registration date and remembers the counter-account and
 // the description: all of it or, after any failure, nothing. A revision
-// touches no due date and no memory. Refusals are shown here.
+// touches no due date and no memory. A refusal comes back for the window to
+// show (already told when a file error was reported where it happened).
 SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use);
+
+// After a save of `use`: the code of the settlement's party when the window is
+// to offer the removal of its open credit-note due dates (a new settlement
+// whose party still has one); empty otherwise.
+QString PartyToOfferCreditNotes(Session &session, const Settlement &settlement, SaveUse use);
 
 // --- Revision ---
 
@@ -227,8 +206,8 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
 // accounts still there), and only then takes its lines out of the running
 // totals and deletes them, in one transaction; its entry rows and due dates
 // stay. When the registration is gone or cannot be revised, nothing is deleted
-// and the refusal comes back for the window to show (an empty text when a file
-// error was reported already).
+// and the refusal comes back for the window to show (already told when a file
+// error was reported).
 std::variant<Settlement, Refusal> OpenSettlementRevision(Session &session, SettlementKind kind,
                                                          const QString &registrationNumber);
 

@@ -533,12 +533,14 @@ SaveOutcome SettlementForm::save(SaveUse use)
 {
     Settlement s = settlement();
     const SaveOutcome outcome = SaveSettlement(m_session, s, use);
+    if (outcome.refused())
+        ShowRefusal(outcome.refusal);
     if (!s.header.documentDate.isEmpty()) {
         Forms::MakeDateField(text3);
         text3->setText(s.header.documentDate);
     }
     if (outcome.refused()) {
-        if (QLineEdit *refused = field(outcome.focus))
+        if (QLineEdit *refused = field(outcome.refusal.focus))
             refused->setFocus(Qt::OtherFocusReason);
     }
     return outcome;
@@ -597,7 +599,7 @@ void SettlementForm::showSettlement(const Settlement &s)
 QLineEdit *SettlementForm::field(const FieldRef &ref) const
 {
     const bool row = ref.row >= 0 && ref.row < InvoiceRowCount;
-    switch (ref.field) {
+    switch (ref.as<SettlementField>()) {
     case SettlementField::None: return nullptr;
     case SettlementField::RegistrationDate: return Text1;
     case SettlementField::DocumentNumber: return text2;

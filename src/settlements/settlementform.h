@@ -69,7 +69,7 @@ public:
     QLineEdit *field(const FieldRef &ref) const;
     // "&Registra" of both windows: saves what the fields hold, shows the
     // document date the save took from the registration date and, when the
-    // save is refused, puts the focus on the field it names.
+    // save is refused, shows why and puts the focus on the field it names.
     SaveOutcome save(SaveUse use);
 
     // "Importo:" := the sum of the ten row amounts (discounts are not added).

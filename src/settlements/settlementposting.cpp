@@ -1,12 +1,12 @@
 #include "settlements/settlement.h"
 
 #include "accounts/chart.h"
+#include "core/bookchecks.h"
 #include "core/counters.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/numbers.h"
-#include "core/printedjournal.h"
 #include "core/records/accountrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/records/memoryrecords.h"
@@ -29,17 +29,9 @@ Refusal errorAt(const QString &text, SettlementField field, int row = -1)
     return Refusal{text, ErrorTitle, {field, row}};
 }
 
-SaveOutcome refusedAt(FieldRef focus)
+SaveOutcome refused(Refusal refusal)
 {
-    SaveOutcome outcome;
-    outcome.focus = focus;
-    return outcome;
-}
-
-SaveOutcome refused(const Refusal &refusal)
-{
-    ShowRefusal(refusal);
-    return refusedAt(refusal.focus);
+    return SaveOutcome::refusedWith(std::move(refusal));
 }
 
 Refusal invalidDate(FieldRef focus)
@@ -284,10 +276,12 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         h.documentDate = h.registrationDate;
     if (std::optional<Refusal> invalid = checkDates(session, settlement))
         return refused(*invalid);
-    if (const std::optional<JournalChangeRefusal> printed =
+    if (CheckResult printed =
             JournalPrintedRefusal(session, DateFromText(h.registrationDate),
-                                  entry ? JournalChange::Register : JournalChange::Revise))
-        return refused({printed->text, printed->title, {SettlementField::RegistrationDate}});
+                                  entry ? JournalChange::Register : JournalChange::Revise)) {
+        printed->focus = {SettlementField::RegistrationDate};
+        return refused(*printed);
+    }
     if (std::optional<Refusal> refusal = checkSettlement(settlement, use))
         return refused(*refusal);
     const auto resolved = resolveNames(session, settlement);
@@ -306,7 +300,7 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
     registrationSites.rowInsert = sites.rowInsert;
     Registration registration(session, {}, registrationSites);
     if (!registration.isStarted())
-        return refusedAt({});
+        return refused(Refusal::alreadyTold());
 
     Ui::BusyCursor busy;
     for (const PlannedLine &line : planLines(settlement, names, sites))
@@ -324,13 +318,19 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         registration.rememberDescription(h.description);
     }
     if (!registration.commit(2012))
-        return refusedAt({});
+        return refused(Refusal::alreadyTold());
+    return SaveOutcome::written(registration.number());
+}
 
-    SaveOutcome outcome;
-    outcome.registrationNumber = registration.number();
-    if (entry && HasOpenCreditNote(session, settlement.kind, names.partyCode))
-        outcome.creditNotePartyCode = names.partyCode;
-    return outcome;
+QString PartyToOfferCreditNotes(Session &session, const Settlement &settlement, SaveUse use)
+{
+    if (use != SaveUse::NewSettlement)
+        return QString();
+    const std::optional<NamedAccount> party =
+        FindParty(session, settlement.kind, settlement.header.party);
+    if (!party || !HasOpenCreditNote(session, settlement.kind, party->code))
+        return QString();
+    return party->code;
 }
 
 bool RemoveCreditNotes(Session &session, SettlementKind kind, const QString &partyCode,

@@ -1,9 +1,9 @@
 #include "settlements/settlement.h"
 
 #include "accounts/chart.h"
+#include "core/bookchecks.h"
 #include "core/dates.h"
 #include "core/numbers.h"
-#include "core/printedjournal.h"
 #include "core/records/accountrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/registration.h"
@@ -43,11 +43,11 @@ std::variant<Settlement, Refusal> OpenSettlementRevision(Session &session, Settl
     sites.numberRead = traits.revisionSites.cashLine.counterRead;
     Registration removal(session, {}, sites);
     if (!removal.isStarted())
-        return Refusal{};
+        return Refusal::alreadyTold();
     Isam::File *journal = removal.journal();
     Isam::File *entryRowsFile = removal.entryRows();
     if (!journal || !entryRowsFile)
-        return Refusal{};
+        return Refusal::alreadyTold();
 
     const auto lines = Documents::RecordsWithKey(*journal,
                                                  JournalLineRecord::RegistrationNumberIndex,
@@ -72,10 +72,10 @@ std::variant<Settlement, Refusal> OpenSettlementRevision(Session &session, Settl
     settlement.kind = kind;
     SettlementHeader &h = settlement.header;
     h.registrationDate = storedDateAsText(first.registrationDate);
-    if (const std::optional<JournalChangeRefusal> printed = JournalPrintedRefusal(
-            session, DateFromText(h.registrationDate), JournalChange::Revise)) {
+    if (CheckResult printed = JournalPrintedRefusal(session, DateFromText(h.registrationDate),
+                                                    JournalChange::Revise)) {
         removal.fail();
-        return Refusal{printed->text, printed->title, {}};
+        return *printed;
     }
     h.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
     h.documentDate = storedDateAsText(first.documentDate);
@@ -123,7 +123,7 @@ std::variant<Settlement, Refusal> OpenSettlementRevision(Session &session, Settl
             removal.postToTotals(line.accountCode, line.debit * -1, line.credit * -1);
     }
     if (!removal.commit(2015))
-        return Refusal{};
+        return Refusal::alreadyTold();
     return settlement;
 }
 

@@ -52,8 +52,10 @@ void SettlementWindow::command1_Click()
     const SaveOutcome outcome = form->save(SaveUse::NewSettlement);
     if (outcome.refused())
         return;
-    if (!outcome.creditNotePartyCode.isEmpty())
-        ShowCreditNoteRemoval(m_session, m_kind, outcome.creditNotePartyCode, this);
+    const QString creditNoteParty =
+        PartyToOfferCreditNotes(m_session, form->settlement(), SaveUse::NewSettlement);
+    if (!creditNoteParty.isEmpty())
+        ShowCreditNoteRemoval(m_session, m_kind, creditNoteParty, this);
     form->clearForNextRegistration();
 }
 

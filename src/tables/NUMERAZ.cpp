@@ -90,9 +90,8 @@ BlankSheetRun NUMERAZ::run() const
 void NUMERAZ::command1_Click()
 {
     const BlankSheetRun sheets = run();
-    if (const std::optional<QString> refusal = CheckBlankSheetRun(sheets)) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(*refusal, QString(), Ui::Icon::Exclamation);
+    if (const CheckResult refusal = CheckBlankSheetRun(sheets)) {
+        ShowRefusal(*refusal);
         return;
     }
     // The print engine shows the hourglass while it builds the document and

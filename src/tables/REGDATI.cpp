@@ -79,11 +79,9 @@ void REGDATI::command1_Click()
 {
     const CompanyData typed{Text1->text(), text2->text(), text3->text(), text4->text()};
     const CompanySaveResult result = SaveCompanyData(m_session, typed, m_openingName);
-    if (result != CompanySaveResult::Saved) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(CompanySaveMessage(result), QStringLiteral("Errore"),
-                              Ui::Icon::Exclamation);
-        if (result == CompanySaveResult::NoName)
+    if (const CheckResult refusal = CompanySaveRefusal(result)) {
+        ShowRefusal(*refusal);
+        if (refusal->focus == FieldRef(CompanyField::Name))
             Text1->setFocus();
         return;
     }

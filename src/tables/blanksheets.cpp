@@ -13,20 +13,22 @@ QString heading(const BlankSheetRun &run, int line)
 }
 } // namespace
 
-std::optional<QString> CheckBlankSheetRun(const BlankSheetRun &run)
+CheckResult CheckBlankSheetRun(const BlankSheetRun &run)
 {
+    const auto refused = [](const QString &text) { return Refusal{text, QString(), {}}; };
     if (run.firstNumber == 0)
-        return QStringLiteral("Non è stato inserito il numero iniziale");
+        return refused(QStringLiteral("Non è stato inserito il numero iniziale"));
     if (run.lastNumber == 0)
-        return QStringLiteral("Non è stato inserito il numero finale");
+        return refused(QStringLiteral("Non è stato inserito il numero finale"));
     if (run.firstNumber > run.lastNumber)
-        return QStringLiteral("Il numero finale è minore del numero iniziale");
+        return refused(QStringLiteral("Il numero finale è minore del numero iniziale"));
     if (run.column == 0)
-        return QStringLiteral("Non è stato inserito il numero della colonna di stampa della "
-                              "numerazione ");
+        return refused(QStringLiteral("Non è stato inserito il numero della colonna di stampa "
+                                      "della numerazione "));
     if (run.column < heading(run, 0).trimmed().size())
-        return QStringLiteral("il numero della colonna di stampa della numerazione è errato. "
-                              "Deve essere maggiore della lunghezza della prima riga.");
+        return refused(QStringLiteral("il numero della colonna di stampa della numerazione è "
+                                      "errato. Deve essere maggiore della lunghezza della prima "
+                                      "riga."));
     return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/refusal.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class Session;
 
@@ -20,9 +20,9 @@ struct BlankSheetRun {
     bool withYear = false;      // the working year and "/" before each number
 };
 
-// The message of the first check the run fails, in the window's order;
-// nullopt when it can be printed.
-std::optional<QString> CheckBlankSheetRun(const BlankSheetRun &run);
+// The first check the run fails, in the window's order (titled with the
+// application's title); nullopt when it can be printed.
+CheckResult CheckBlankSheetRun(const BlankSheetRun &run);
 
 // The first line of sheet `number`: the first heading as typed, blanks up to
 // the column (counted on its trimmed length), the optional year and "/", the

@@ -60,19 +60,22 @@ CompanySaveResult SaveCompanyData(Session &session, const CompanyData &typed,
     return CompanySaveResult::Saved;
 }
 
-QString CompanySaveMessage(CompanySaveResult result)
+CheckResult CompanySaveRefusal(CompanySaveResult result)
 {
+    const QString title = QStringLiteral("Errore");
     switch (result) {
     case CompanySaveResult::DemonstrationCompany:
-        return QStringLiteral("Non si possono variare i dati dell'azienda di prova");
+        return Refusal{QStringLiteral("Non si possono variare i dati dell'azienda di prova"), title,
+                       {}};
     case CompanySaveResult::NoName:
-        return QStringLiteral("La ragione sociale non è stata inserita");
+        return Refusal{QStringLiteral("La ragione sociale non è stata inserita"), title,
+                       CompanyField::Name};
     case CompanySaveResult::NameTaken:
-        return QStringLiteral("Ragione sociale già registrata");
+        return Refusal{QStringLiteral("Ragione sociale già registrata"), title, {}};
     case CompanySaveResult::Saved:
         break;
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace Tables

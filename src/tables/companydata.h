@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/companyrecords.h"
+#include "core/refusal.h"
 
 #include <QString>
 
@@ -36,6 +37,11 @@ enum class CompanySaveResult {
 // not a clash. On Saved, session.company already holds the new data.
 CompanySaveResult SaveCompanyData(Session &session, const CompanyData &typed,
                                   const QString &openingName);
-QString CompanySaveMessage(CompanySaveResult result);
+// The fields a refusal of the company's data sends the focus to.
+enum class CompanyField { None, Name };
+
+// What to tell for a result, titled "Errore" (a missing name sends the focus
+// to it); nullopt for Saved.
+CheckResult CompanySaveRefusal(CompanySaveResult result);
 
 } // namespace Tables

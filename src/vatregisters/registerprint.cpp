@@ -557,17 +557,17 @@ bool IsRegisterNumber(const QString &text)
     return !PrintedMonthCounter(VatRegisterBook::Sales, text).isEmpty();
 }
 
-std::optional<PrintRefusal> RegisterPrintRefusal(Session &session, RegisterKind kind,
-                                                 const RegisterPrintOptions &options)
+CheckResult RegisterPrintRefusal(Session &session, RegisterKind kind,
+                                 const RegisterPrintOptions &options)
 {
     const QString error = QStringLiteral("Errore");
     if (!IsRegisterNumber(options.registerNumber))
-        return PrintRefusal{QStringLiteral("Il registro deve essere un numero da 1 a 9."), error};
+        return Refusal{QStringLiteral("Il registro deve essere un numero da 1 a 9."), error, {}};
     if (options.month < 1 || options.month > 12)
-        return PrintRefusal{QStringLiteral("Scegliere il mese da stampare."), error};
+        return Refusal{QStringLiteral("Scegliere il mese da stampare."), error, {}};
     if (options.companyHeading && options.sheetNumbering && options.firstSheetNumber == 0)
-        return PrintRefusal{QStringLiteral("Il numero di pagina iniziale non può essere zero"),
-                            error};
+        return Refusal{QStringLiteral("Il numero di pagina iniziale non può essere zero"), error,
+                       {}};
     if (!options.definitive || kind == RegisterKind::Receipts)
         return std::nullopt;
     const VatRegisterBook book = BookOf(kind);
@@ -575,31 +575,29 @@ std::optional<PrintRefusal> RegisterPrintRefusal(Session &session, RegisterKind 
         ReadPrintedMonth(session, book, options.registerNumber, positionsOf(kind).counterRead);
     const QString name = VatRegisterName(book);
     if (!printed) {
-        return PrintRefusal{QStringLiteral("Non è stato possibile leggere fino a quale mese il "
-                                           "registro iva %1 è stato stampato in definitivo: la "
-                                           "stampa definitiva non è stata eseguita.")
-                                .arg(name),
-                            QStringLiteral("ATTENZIONE")};
+        return Refusal{QStringLiteral("Non è stato possibile leggere fino a quale mese il "
+                                      "registro iva %1 è stato stampato in definitivo: la "
+                                      "stampa definitiva non è stata eseguita.")
+                           .arg(name),
+                       QStringLiteral("ATTENZIONE"), {}};
     }
     if (*printed == 0 || options.month > *printed)
         return std::nullopt;
-    return PrintRefusal{
+    return Refusal{
         QStringLiteral("Il registro iva %1 n. %2 è stato stampato in definitivo fino al mese di ")
                 .arg(name, options.registerNumber)
             + MonthName(*printed)
             + QStringLiteral(": la stampa definitiva deve riguardare un mese successivo.\r"
                              "Per ristampare un mese usare la stampa non definitiva."),
-        QStringLiteral("ATTENZIONE")};
+        QStringLiteral("ATTENZIONE"), {}};
 }
 
 RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
                                       const RegisterPrintOptions &requested)
 {
     RegisterPrintOutcome outcome;
-    if (const std::optional<PrintRefusal> refusal =
-            RegisterPrintRefusal(session, kind, requested)) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(refusal->text, refusal->title, Ui::Icon::Exclamation);
+    if (const CheckResult refusal = RegisterPrintRefusal(session, kind, requested)) {
+        ShowRefusal(*refusal);
         return outcome;
     }
     RegisterPrintOptions options = requested;

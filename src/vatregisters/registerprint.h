@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/printedregisters.h"
+#include "core/refusal.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,12 +55,8 @@ bool IsRegisterNumber(const QString &text);
 // that is not "1".."9", sheet numbering from 0, and for a definitive print a
 // month at or before the one the register is already printed for good up to
 // (or a state that cannot be read). nullopt when the print may start.
-struct PrintRefusal {
-    QString text;
-    QString title;
-};
-std::optional<PrintRefusal> RegisterPrintRefusal(Session &session, RegisterKind kind,
-                                                 const RegisterPrintOptions &options);
+CheckResult RegisterPrintRefusal(Session &session, RegisterKind kind,
+                                 const RegisterPrintOptions &options);
 
 // Prints the register through the paged-report writer, to the printer or to
 // the preview (shown modally). Refusals and the run's messages (numbering

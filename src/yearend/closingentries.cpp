@@ -1,12 +1,12 @@
 #include "yearend/closingentries.h"
 
 #include "accounts/chart.h"
+#include "core/bookchecks.h"
 #include "core/counters.h"
 #include "core/registration.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
-#include "core/printedjournal.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
 
@@ -51,10 +51,23 @@ YearEndSites sitesOf(YearEndStep step)
     return {1041};
 }
 
-YearEndPosting posting(YearEndOutcome outcome, qint32 registrationNumber = 0, int accounts = 0,
-                       const JournalChangeRefusal &refusal = {})
+YearEndPosting posting(YearEndOutcome outcome, Refusal refusal = Refusal::alreadyTold())
 {
-    return {outcome, registrationNumber, accounts, refusal};
+    return {outcome, SaveOutcome::refusedWith(std::move(refusal)), 0};
+}
+
+YearEndPosting alreadyDone()
+{
+    return posting(YearEndOutcome::AlreadyDone, Refusal{QStringLiteral("Operazione già effettuata"),
+                                                        QStringLiteral("Errore"), {}});
+}
+
+// A beep, and the focus on `field`.
+YearEndPosting refusedAt(YearEndOutcome outcome, YearEndField field)
+{
+    Refusal beep;
+    beep.focus = field;
+    return posting(outcome, beep);
 }
 
 // The day typed in a "dd/mm/yyyy" text: its leading digits, 0 for none.
@@ -94,7 +107,7 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
     if (!controlFile || !control)
         return posting(Failed);
     if (IsStepDone(step, *control))
-        return posting(AlreadyDone);
+        return alreadyDone();
     const QList<YearEndAccount> accounts = SelectYearEndAccounts(session, step);
     if (accounts.isEmpty())
         return posting(NothingToPost);
@@ -122,7 +135,7 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
                          sites.controlWrite());
     if (!registration.commit(2032))
         return posting(Failed);
-    return posting(Posted, registration.number(), int(accounts.size()));
+    return {Posted, SaveOutcome::written(registration.number()), int(accounts.size())};
 }
 
 } // namespace
@@ -262,19 +275,22 @@ YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const Year
     if (!control)
         return posting(Failed);
     if (IsStepDone(step, *control))
-        return posting(AlreadyDone);
+        return alreadyDone();
+    // A date without its day sends the focus on to the transitory account.
     if (typedDayOf(entry.registrationDate) == 0)
-        return posting(DateRefused);
+        return refusedAt(DateRefused, YearEndField::Transitory);
     const std::optional<std::pair<QString, QString>> transitory =
         FindTransitoryAccount(session, entry.transitoryDescription);
     if (!transitory)
-        return posting(TransitoryRefused);
+        return refusedAt(TransitoryRefused, YearEndField::Transitory);
     if (!IsValidDateText(entry.registrationDate, StandardYears)
         || entry.registrationDate.right(4) != session.workingYear)
-        return posting(DateRefused);
-    if (const std::optional<JournalChangeRefusal> refusal = JournalPrintedRefusal(
-            session, DateFromText(entry.registrationDate), JournalChange::Register))
-        return posting(BookPrinted, 0, 0, *refusal);
+        return refusedAt(DateRefused, YearEndField::RegistrationDate);
+    if (CheckResult refusal = JournalPrintedRefusal(session, DateFromText(entry.registrationDate),
+                                                    JournalChange::Register)) {
+        refusal->focus = YearEndField::RegistrationDate;
+        return posting(BookPrinted, *refusal);
+    }
 
     if (SelectYearEndAccounts(session, step).isEmpty())
         return posting(NothingToPost);

@@ -3,6 +3,7 @@
 #include "core/printedjournal.h"
 #include "core/records/companyrecords.h"
 #include "core/records/journalrecords.h"
+#include "core/refusal.h"
 
 #include <QList>
 #include <QString>
@@ -73,16 +74,20 @@ enum class YearEndOutcome {
     AlreadyDone,        // "Operazione già effettuata"
     TransitoryRefused,  // empty, unknown or not a sub-account
     DateRefused,        // not a date of the working year (BAP: no day)
-    BookPrinted,        // on or before the journal book printed for good (see refusal)
+    BookPrinted,        // on or before the journal book printed for good
     NothingToPost,      // no entry with an amount: nothing written
     Failed,             // a failure was reported; nothing was written
 };
 
+// The fields a year-end refusal sends the focus to.
+enum class YearEndField { None, RegistrationDate, Transitory };
+
 struct YearEndPosting {
     YearEndOutcome outcome = YearEndOutcome::Failed;
-    qint32 registrationNumber = 0;
+    // The registration written; for the refusing outcomes (AlreadyDone,
+    // TransitoryRefused, DateRefused, BookPrinted) what to tell.
+    SaveOutcome saved;
     int accounts = 0;
-    JournalChangeRefusal refusal;  // what to show for BookPrinted
 };
 
 // The transitory sub-account named by its description (letter case aside when

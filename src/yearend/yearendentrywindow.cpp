@@ -23,12 +23,6 @@ namespace {
 
 constexpr int DocumentNumberLength = 6;
 
-// The day typed in a date text: its leading digits.
-int typedDay(const QString &date)
-{
-    return date.left(2).toInt();
-}
-
 } // namespace
 
 YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidget *parent)
@@ -151,25 +145,18 @@ void YearEndEntryWindow::command1_Click()
         posting = PostYearEndEntries(m_session, m_step, entry);
     }
     Ui::Dialogs &dialogs = Ui::dialogs();
+    const Refusal &refusal = posting.saved.refusal;
     switch (posting.outcome) {
     case YearEndOutcome::AlreadyDone:
-        dialogs.beep();
-        dialogs.message(QStringLiteral("Operazione già effettuata"), QStringLiteral("Errore"),
-                        Ui::Icon::Exclamation);
+        ShowRefusal(refusal);
         accept();
         return;
     case YearEndOutcome::TransitoryRefused:
-        dialogs.beep();
-        text2->setFocus(Qt::OtherFocusReason);
-        return;
     case YearEndOutcome::DateRefused:
-        dialogs.beep();
-        (typedDay(entry.registrationDate) == 0 ? text2 : Text1)->setFocus(Qt::OtherFocusReason);
-        return;
     case YearEndOutcome::BookPrinted:
-        dialogs.beep();
-        dialogs.message(posting.refusal.text, posting.refusal.title, Ui::Icon::Exclamation);
-        Text1->setFocus(Qt::OtherFocusReason);
+        ShowRefusal(refusal);
+        (refusal.focus == FieldRef(YearEndField::Transitory) ? text2 : Text1)
+            ->setFocus(Qt::OtherFocusReason);
         return;
     case YearEndOutcome::Failed:
         dialogs.message(QStringLiteral("Registrazione non effettuata: nessun movimento è stato "

@@ -90,7 +90,8 @@ protected:
         for (const Row &row : rows)
             entry.rows[i++] = {QString::fromUtf8(row.account), QString(), row.debit, row.credit};
         ASSERT_TRUE(Journal::WriteGenericRegistration(session, entry,
-                                                      Journal::PostingSites::GenericEntry));
+                                                      Journal::PostingSites::GenericEntry)
+                        .registrationNumber);
     }
 
     // A year of a small trading firm: a profit of 3.200,00.

@@ -110,8 +110,8 @@ TEST_P(ManualEntryChecks, RefuseInTheirOrder)
     GetParam().change(e);
     const auto refusal = CheckManualDueDate(session, e, nullptr);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->message, QString::fromUtf8(GetParam().message));
-    EXPECT_EQ(refusal->field, GetParam().field);
+    EXPECT_EQ(refusal->text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(refusal->focus, FieldRef(GetParam().field));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,11 +395,11 @@ TEST_F(DueListTest, ChangeRewritesAmountDueDateAndCombinedKey)
 
 TEST_F(DueListTest, ChangeIsCheckedBeforeItIsWritten)
 {
-    EXPECT_EQ(CheckDueDateChange(QStringLiteral("0,00"), QStringLiteral("01/01/2026"))->field,
-              ChangeField::Amount);
-    EXPECT_EQ(CheckDueDateChange(QStringLiteral("-5"), QStringLiteral("__/__/____"))->message,
+    EXPECT_EQ(CheckDueDateChange(QStringLiteral("0,00"), QStringLiteral("01/01/2026"))->focus,
+              FieldRef(ChangeField::Amount));
+    EXPECT_EQ(CheckDueDateChange(QStringLiteral("-5"), QStringLiteral("__/__/____"))->text,
               QStringLiteral("Non è stata inserita la data"));
-    EXPECT_EQ(CheckDueDateChange(QStringLiteral("5"), QStringLiteral("31/04/2026"))->message,
+    EXPECT_EQ(CheckDueDateChange(QStringLiteral("5"), QStringLiteral("31/04/2026"))->text,
               QStringLiteral("La data inserita non è valida"));
     EXPECT_FALSE(CheckDueDateChange(QStringLiteral("-5"), QStringLiteral("29/02/2028")));
 }

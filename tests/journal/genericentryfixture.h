@@ -7,7 +7,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/journalrecords.h"
-#include "journal/posting.h"
+#include "journal/genericentry.h"
 #include "support/programfolder.h"
 
 #include <QDate>

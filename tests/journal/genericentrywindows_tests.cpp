@@ -1,4 +1,6 @@
 #include "genericentryfixture.h"
+#include "journal/posting.h"
+#include "support/shownsave.h"
 
 #include "forms/datefield.h"
 #include "journal/AMC.h"
@@ -172,7 +174,7 @@ TEST_F(GenericEntryWindowTest, RevisionChosenInTheListIsEditedAndPostedAgain)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Spese varie"), QStringLiteral("gennaio"), 70, 0},
                             {QStringLiteral("Cassa"), QString(), 0, 70}});
-    ASSERT_EQ(SaveGenericEntry(session, e), 1);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, e)), 1);
 
     AMC window(session);
     fill(window, QStringLiteral("Text1"), QStringLiteral("01/03/2024"));

@@ -1,4 +1,6 @@
 #include "genericentryfixture.h"
+#include "journal/posting.h"
+#include "support/shownsave.h"
 
 #include "core/records/companyrecords.h"
 #include "core/records/vatrecords.h"
@@ -20,7 +22,7 @@ protected:
         GenericEntry rent = entry(QStringLiteral("05/03/2024"),
                                   {{QStringLiteral("Spese varie"), QStringLiteral("marzo"), 1234.5, 0},
                                    {QStringLiteral("Banca & C."), QString(), 0, 1234.5}});
-        ASSERT_EQ(SaveGenericEntry(session, rent), 1);
+        ASSERT_EQ(ShownSave(SaveGenericEntry(session, rent)), 1);
         purchase = writeRegistration(QString(EntryKind::PurchaseInvoiceEntry),
                                      QDate(2024, 3, 5), {{Expenses, 10, 0}, {Cash, 0, 10}},
                                      EntryOrigin::OrdinaryOrigin, QStringLiteral("77"));
@@ -28,7 +30,7 @@ protected:
                                    {{QStringLiteral("Cassa"), QString(), 5, 0},
                                     {QStringLiteral("Banca & C."), QString(), 0, 5}},
                                    QStringLiteral("Prelievo"));
-        laterEntry = *SaveGenericEntry(session, later);
+        laterEntry = *ShownSave(SaveGenericEntry(session, later));
     }
 
     QString rowOf(qint32 registration)
@@ -155,7 +157,7 @@ TEST_F(JournalRevisionTest, NothingChangesOnOrBeforeTheDatePrintedForGood)
         dialogs().clear();
         GenericEntry e = entry(QString::fromLatin1(c.date), {{QStringLiteral("Cassa"), {}, 7, 0},
                                                              {QStringLiteral("Spese varie"), {}, 0, 7}});
-        EXPECT_EQ(SaveGenericEntry(session, e).has_value(), c.registered);
+        EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)).has_value(), c.registered);
         if (!c.registered) {
             ASSERT_EQ(dialogs().boxes().size(), 1);
             EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
@@ -164,7 +166,7 @@ TEST_F(JournalRevisionTest, NothingChangesOnOrBeforeTheDatePrintedForGood)
         }
         GenericEntry revised = e;
         if (!c.registered) {
-            EXPECT_FALSE(SaveRevisedGenericEntry(session, revised));
+            EXPECT_FALSE(ShownSave(SaveRevisedGenericEntry(session, revised)));
         }
     }
     EXPECT_EQ(lineKeys().mid(0, before.size()), before);

@@ -1,4 +1,6 @@
 #include "genericentryfixture.h"
+#include "journal/posting.h"
+#include "support/shownsave.h"
 
 #include "core/counters.h"
 #include "accounts/chart.h"
@@ -23,7 +25,7 @@ TEST_F(GenericEntryTest, BalancedEntryIsPostedWithItsNumbersKeysRowsAndTotals)
     e.documentNumber = QStringLiteral("42");
     e.documentDate = QStringLiteral("10/03/2024");
 
-    EXPECT_EQ(SaveGenericEntry(session, e), 42);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), 42);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
 
     const auto lines = journalLines();
@@ -86,7 +88,7 @@ TEST_F(GenericEntryTest, FirstRegistrationOfTheYearAndATakenKey)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Cassa"), QString(), 10, 0},
                             {QStringLiteral("Banca & C."), QString(), 0, 10}});
-    EXPECT_EQ(SaveGenericEntry(session, e), 2);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), 2);
     const auto lines = journalLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].first, QStringLiteral("00000002"));
@@ -107,7 +109,7 @@ TEST_F(GenericEntryTest, ACounterBehindTheJournalGivesTheEntryANumberOfItsOwn)
                            {{QStringLiteral("Cassa"), QString(), 10, 0},
                             {QStringLiteral("cassa"), QString(), 5, 0},
                             {QStringLiteral("Banca & C."), QString(), 0, 15}});
-    EXPECT_EQ(SaveGenericEntry(session, e), 5);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), 5);
     expectOwnRegistration(5, before);
     ASSERT_EQ(entryRows().size(), 3);
     for (const auto &[key, row] : entryRows())
@@ -116,11 +118,12 @@ TEST_F(GenericEntryTest, ACounterBehindTheJournalGivesTheEntryANumberOfItsOwn)
     EXPECT_EQ(entryRows()[1].second.cell1, QStringLiteral("Cassa"));
     EXPECT_EQ(counterValue(QStringLiteral("mc")), 7);
 
-    const std::optional<GenericEntry> opened = OpenGenericEntryRevision(session, QStringLiteral("5"));
+    const std::optional<GenericEntry> opened =
+        ShownOpen(OpenGenericEntryRevision(session, QStringLiteral("5")));
     ASSERT_TRUE(opened);
     expectJournal(before);
     GenericEntry revised = *opened;
-    EXPECT_EQ(SaveRevisedGenericEntry(session, revised), 8);
+    EXPECT_EQ(ShownSave(SaveRevisedGenericEntry(session, revised)), 8);
     expectOwnRegistration(8, before);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
@@ -149,7 +152,7 @@ TEST_F(GenericEntryTest, ACounterFiveThousandBehindMovesPastTheTakenKeys)
         GenericEntry e = entry(QStringLiteral("15/03/2024"),
                                {{QStringLiteral("Cassa"), QString(), 10, 0},
                                 {QStringLiteral("Banca & C."), QString(), 0, 10}});
-        EXPECT_EQ(SaveGenericEntry(session, e), expected);
+        EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), expected);
     }
     EXPECT_EQ(counterValue(QStringLiteral("mc")), Behind + 4);
     EXPECT_EQ(journalLines().size(), Behind + 4);
@@ -162,7 +165,7 @@ TEST_F(GenericEntryTest, EntryWithoutRowsWritesNothingButRemembersItsDescription
     GenericEntry e = entry(QStringLiteral("15/03/2024"), {{QStringLiteral(" "), QString(), 0, 0}});
     e.description = QStringLiteral("Giroconto");
 
-    EXPECT_EQ(SaveGenericEntry(session, e), 6);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), 6);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
     EXPECT_TRUE(journalLines().isEmpty());
     EXPECT_TRUE(entryRows().isEmpty());
@@ -192,7 +195,7 @@ TEST_P(ImbalanceTest, DifferenceRoundedToTheCent)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Cassa"), QString(), 100, 0},
                             {QStringLiteral("Banca & C."), QString(), 0, c.credit}});
-    EXPECT_EQ(SaveGenericEntry(session, e).has_value(), c.accepted);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)).has_value(), c.accepted);
     if (c.accepted) {
         EXPECT_TRUE(dialogs().boxes().isEmpty());
         return;
@@ -234,7 +237,7 @@ TEST_F(GenericEntryTest, RowChecksComeInTheirOrder)
     for (const auto &c : cases) {
         dialogs().clear();
         GenericEntry e = entry(QStringLiteral("15/03/2024"), c.rows);
-        EXPECT_FALSE(SaveGenericEntry(session, e));
+        EXPECT_FALSE(ShownSave(SaveGenericEntry(session, e)));
         ASSERT_EQ(dialogs().boxes().size(), 1) << qPrintable(c.message);
         EXPECT_EQ(dialogs().boxes()[0].text, c.message);
         EXPECT_EQ(dialogs().beeps(), 1);
@@ -248,13 +251,13 @@ TEST_F(GenericEntryTest, RegistrationDateBeforeTheDocumentIsRefusedOnlyOnEntry)
     GenericEntry e = entry(QStringLiteral("15/03/2024"), {{QStringLiteral("Cassa"), {}, 1, 0},
                                                           {QStringLiteral("Spese varie"), {}, 0, 1}});
     e.documentDate = QStringLiteral("16/03/2024");
-    EXPECT_FALSE(SaveGenericEntry(session, e));
+    EXPECT_FALSE(ShownSave(SaveGenericEntry(session, e)));
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes()[0].text,
               QStringLiteral("La data di registrazione è precedente alla data del documento"));
     EXPECT_TRUE(journalLines().isEmpty());
 
-    EXPECT_EQ(SaveRevisedGenericEntry(session, e), 1);
+    EXPECT_EQ(ShownSave(SaveRevisedGenericEntry(session, e)), 1);
 }
 
 TEST_F(GenericEntryTest, AccountGoneSinceItWasTypedWritesNothing)
@@ -262,7 +265,7 @@ TEST_F(GenericEntryTest, AccountGoneSinceItWasTypedWritesNothing)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Cassa"), {}, 10, 0},
                             {QStringLiteral("Cassa vecchia"), {}, 0, 10}});
-    EXPECT_FALSE(SaveGenericEntry(session, e));
+    EXPECT_FALSE(ShownSave(SaveGenericEntry(session, e)));
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_TRUE(dialogs().boxes()[0].text.contains(QStringLiteral("\"Cassa vecchia\"")));
     EXPECT_TRUE(journalLines().isEmpty());
@@ -277,7 +280,7 @@ TEST_F(GenericEntryTest, AnAccountIsFoundByItsWholeNameOnly)
     EXPECT_FALSE(FindAccountByDescription(session, QStringLiteral("Banca")));
     GenericEntry e = entry(QStringLiteral("15/03/2024"), {{QStringLiteral("Banca"), {}, 10, 0},
                                                           {QStringLiteral("Cassa"), {}, 0, 10}});
-    EXPECT_FALSE(SaveGenericEntry(session, e));
+    EXPECT_FALSE(ShownSave(SaveGenericEntry(session, e)));
     EXPECT_TRUE(journalLines().isEmpty());
     EXPECT_EQ(totals(Bank), Totals{});
 
@@ -302,10 +305,11 @@ TEST_F(GenericEntryTest, RevisionReversesDeletesAndPostsAgainUnderANewNumber)
                             {QStringLiteral("Cassa"), QString(), 0, 20},
                             {QStringLiteral("Banca & C."), QStringLiteral("bonifico"), 0, 50}});
     e.documentNumber = QStringLiteral("123");
-    ASSERT_EQ(SaveGenericEntry(session, e), 1);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, e)), 1);
     const QList<Totals> posted = allTotals(touched);
 
-    const GenericEntry opened = OpenGenericEntryRevision(session, QStringLiteral("1")).value();
+    const GenericEntry opened =
+        ShownOpen(OpenGenericEntryRevision(session, QStringLiteral("1"))).value();
     EXPECT_EQ(opened.registrationDate, QStringLiteral("15/03/2024"));
     EXPECT_EQ(opened.documentNumber, QStringLiteral("123"));
     EXPECT_EQ(opened.documentDate, QStringLiteral("15/03/2024"));
@@ -319,7 +323,7 @@ TEST_F(GenericEntryTest, RevisionReversesDeletesAndPostsAgainUnderANewNumber)
     EXPECT_EQ(entryRows().size(), 3);
 
     GenericEntry revised = opened;
-    EXPECT_EQ(SaveRevisedGenericEntry(session, revised), 4);
+    EXPECT_EQ(ShownSave(SaveRevisedGenericEntry(session, revised)), 4);
     EXPECT_EQ(allTotals(touched), posted);
     const auto lines = journalLines();
     ASSERT_EQ(lines.size(), 3);
@@ -336,9 +340,10 @@ TEST_F(GenericEntryTest, RevisionOfANumberNotInTheJournalTouchesNothing)
     setCounter(QStringLiteral("mc"), 11);
     GenericEntry e = entry(QStringLiteral("15/03/2024"), {{QStringLiteral("Cassa"), {}, 5, 0},
                                                           {QStringLiteral("Banca & C."), {}, 0, 5}});
-    ASSERT_EQ(SaveGenericEntry(session, e), 12);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, e)), 12);
     // The index finds "12" for "1": its lines are not those of registration 1.
-    const GenericEntry opened = OpenGenericEntryRevision(session, QStringLiteral("1")).value();
+    const GenericEntry opened =
+        ShownOpen(OpenGenericEntryRevision(session, QStringLiteral("1"))).value();
     EXPECT_TRUE(opened.registrationDate.isEmpty());
     EXPECT_EQ(opened.rows[0].accountText, QStringLiteral(" "));
     EXPECT_EQ(journalLines().size(), 2);

@@ -1,4 +1,6 @@
 #include "genericentryfixture.h"
+#include "journal/posting.h"
+#include "support/shownsave.h"
 
 #include "core/memories.h"
 #include "core/registration.h"
@@ -94,14 +96,14 @@ TEST_P(RegistrationFaultTest, FailureAtAnyStepLeavesEveryFileAsItWasAndIsToldOnc
     // A registration already there, so that "as before" is not just "empty".
     GenericEntry first = threeLines();
     first.description = QStringLiteral("Prima");
-    ASSERT_EQ(SaveGenericEntry(session, first), 21);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, first)), 21);
     const QList<FileContents> before = everyFile();
     dialogs().clear();
 
     Isam::FaultInjection::failNext(QString::fromLatin1(c.file), c.operation, Isam::StatusDiskFull,
                                    c.skip);
     GenericEntry e = threeLines();
-    EXPECT_EQ(SaveGenericEntry(session, e), std::nullopt);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), std::nullopt);
     EXPECT_EQ(Isam::FaultInjection::pending(), 0) << "the fault was never reached";
     // One report: the status's own box, then the failed call's.
     EXPECT_EQ(fileReports(), 1);
@@ -111,7 +113,7 @@ TEST_P(RegistrationFaultTest, FailureAtAnyStepLeavesEveryFileAsItWasAndIsToldOnc
     // Nothing is left half done: the next registration takes the next number.
     dialogs().clear();
     GenericEntry again = threeLines();
-    EXPECT_EQ(SaveGenericEntry(session, again), 24);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, again)), 24);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
 
@@ -151,7 +153,7 @@ class RevisionLoadTest : public RegistrationFaultTest {};
 TEST_F(RevisionLoadTest, RenamedAccountIsShownUnderItsCurrentName)
 {
     GenericEntry e = threeLines();
-    ASSERT_EQ(SaveGenericEntry(session, e), 1);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, e)), 1);
     AccountRecord cash;
     ASSERT_EQ(ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal, Cash,
                          cash),
@@ -160,14 +162,14 @@ TEST_F(RevisionLoadTest, RenamedAccountIsShownUnderItsCurrentName)
     ASSERT_EQ(WriteRecord(session.accountFile, Cash, cash, Isam::PutMode::Update), Isam::StatusOk);
 
     const std::optional<GenericEntry> opened =
-        OpenGenericEntryRevision(session, QStringLiteral("1"));
+        ShownOpen(OpenGenericEntryRevision(session, QStringLiteral("1")));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->rows[1],
               (EntryGridRow{QStringLiteral("Cassa contanti"), QString(), 0, 50}));
     EXPECT_TRUE(journalLines().isEmpty());
     // And it can be posted again as it was loaded.
     GenericEntry revised = *opened;
-    EXPECT_EQ(SaveRevisedGenericEntry(session, revised), 4);
+    EXPECT_EQ(ShownSave(SaveRevisedGenericEntry(session, revised)), 4);
     EXPECT_EQ(totals(Cash), (Totals{0, 50, -50}));
 }
 
@@ -175,12 +177,12 @@ TEST_F(RevisionLoadTest, RenamedAccountIsShownUnderItsCurrentName)
 TEST_F(RevisionLoadTest, UnresolvableAccountDeletesNothing)
 {
     GenericEntry e = threeLines();
-    ASSERT_EQ(SaveGenericEntry(session, e), 1);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, e)), 1);
     ASSERT_EQ(session.accountFile.remove(Bank), Isam::StatusOk);
     const QList<FileContents> withoutBank = everyFile();
     dialogs().clear();
 
-    EXPECT_EQ(OpenGenericEntryRevision(session, QStringLiteral("1")), std::nullopt);
+    EXPECT_EQ(ShownOpen(OpenGenericEntryRevision(session, QStringLiteral("1"))), std::nullopt);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_TRUE(dialogs().boxes()[0].text.contains(QStringLiteral("non può essere revisionata")));
     EXPECT_EQ(everyFile(), withoutBank);
@@ -191,12 +193,12 @@ TEST_F(RevisionLoadTest, UnresolvableAccountDeletesNothing)
 TEST_F(RevisionLoadTest, FailedDeletionLeavesTheRegistration)
 {
     GenericEntry e = threeLines();
-    ASSERT_EQ(SaveGenericEntry(session, e), 1);
+    ASSERT_EQ(ShownSave(SaveGenericEntry(session, e)), 1);
     const QList<FileContents> before = everyFile();
     dialogs().clear();
     Isam::FaultInjection::failNext(QStringLiteral("mc"), Operation::Delete, Isam::StatusDiskError,
                                    2);
-    EXPECT_EQ(OpenGenericEntryRevision(session, QStringLiteral("1")), std::nullopt);
+    EXPECT_EQ(ShownOpen(OpenGenericEntryRevision(session, QStringLiteral("1"))), std::nullopt);
     EXPECT_EQ(fileReports(), 1);
     EXPECT_EQ(everyFile(), before);
 }
@@ -210,7 +212,7 @@ TEST_F(GenericEntryTest, FailuresOfTheCommitAndOfAJoinTellTheirOwnPosition)
     GenericEntry e = entry(QStringLiteral("15/03/2024"),
                            {{QStringLiteral("Spese varie"), QString(), 150, 0},
                             {QStringLiteral("Cassa"), QString(), 0, 150}});
-    EXPECT_EQ(SaveGenericEntry(session, e), std::nullopt);
+    EXPECT_EQ(ShownSave(SaveGenericEntry(session, e)), std::nullopt);
     Isam::FaultInjection::clear();
     ASSERT_FALSE(dialogs().boxes().isEmpty());
     EXPECT_TRUE(dialogs().boxes().last().text.contains(QRegularExpression(QStringLiteral("Posizione: +2001$"))))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/genericentryfixture.h"
+#include "journal/posting.h"
 
 #include "core/records/companyrecords.h"
 
@@ -41,7 +42,8 @@ protected:
         e.documentNumber = documentNumber;
         e.documentDate = date;
         const std::optional<qint32> number =
-            Journal::WriteGenericRegistration(session, e, Journal::PostingSites::GenericEntry);
+            Journal::WriteGenericRegistration(session, e, Journal::PostingSites::GenericEntry)
+                .registrationNumber;
         EXPECT_TRUE(number.has_value());
         return number.value_or(0);
     }

@@ -35,7 +35,7 @@ TEST_F(PartiesTest, AChangeKeepsTheIdentityAndTotalsAndFollowsTheNewOpeningBalan
     change.data.city = QStringLiteral("Parma");
     change.data.paymentTerms = QString();
     const PartyOutcome outcome = SavePartyChange(session(), PartyKind::Customer, change);
-    ASSERT_TRUE(outcome.saved) << outcome.message.toStdString();
+    ASSERT_TRUE(outcome.saved) << outcome.refusal.text.toStdString();
 
     const AccountRecord r = stored(code);
     EXPECT_EQ(r.city, QStringLiteral("Parma"));
@@ -63,8 +63,8 @@ TEST_F(PartiesTest, ANewNameIsCheckedAgainstTheWholeChartAndRebuildsTheSearchKey
         EXPECT_TRUE(ChangesName(change));
         const PartyOutcome refused = SavePartyChange(session(), PartyKind::Customer, change);
         EXPECT_FALSE(refused.saved);
-        EXPECT_EQ(refused.message, QStringLiteral("Descrizione già registrata"));
-        EXPECT_EQ(refused.focus, PartyField::Name);
+        EXPECT_EQ(refused.refusal.text, QStringLiteral("Descrizione già registrata"));
+        EXPECT_EQ(refused.refusal.focus, FieldRef(PartyField::Name));
     }
     EXPECT_EQ(stored(code).description, QStringLiteral("Cliente Uno"));
 
@@ -78,7 +78,7 @@ TEST_F(PartiesTest, ANewNameIsCheckedAgainstTheWholeChartAndRebuildsTheSearchKey
     EXPECT_EQ(r.partySearchKey, QStringLiteral("cfCLIENTE UNO"));
 
     change.data.description = QStringLiteral("   ");
-    EXPECT_EQ(SavePartyChange(session(), PartyKind::Customer, change).message,
+    EXPECT_EQ(SavePartyChange(session(), PartyKind::Customer, change).refusal.text,
               QStringLiteral("Non è stata inserita la ragione sociale"));
 }
 
@@ -88,8 +88,8 @@ TEST_F(PartiesTest, AChangeWithNoPartyOrAPartyGoneWritesNothing)
     none.data.description = QStringLiteral("Chiunque");
     const PartyOutcome noParty = SavePartyChange(session(), PartyKind::Supplier, none);
     EXPECT_FALSE(noParty.saved);
-    EXPECT_EQ(noParty.message, QStringLiteral("Non è stato selezionato nessun fornitore"));
-    EXPECT_EQ(noParty.focus, PartyField::PartyName);
+    EXPECT_EQ(noParty.refusal.text, QStringLiteral("Non è stato selezionato nessun fornitore"));
+    EXPECT_EQ(noParty.refusal.focus, FieldRef(PartyField::PartyName));
 
     const QString code = registered(PartyKind::Supplier, QStringLiteral("Sparito"));
     PartyChange change = changeOf(session(), PartyKind::Supplier, QStringLiteral("Sparito"));
@@ -97,7 +97,7 @@ TEST_F(PartiesTest, AChangeWithNoPartyOrAPartyGoneWritesNothing)
     change.data.city = QStringLiteral("Nessuna");
     const PartyOutcome gone = SavePartyChange(session(), PartyKind::Supplier, change);
     EXPECT_FALSE(gone.saved);
-    EXPECT_EQ(gone.message, QStringLiteral("Il fornitore non risulta più registrato"));
+    EXPECT_EQ(gone.refusal.text, QStringLiteral("Il fornitore non risulta più registrato"));
     EXPECT_FALSE(ReadAccount(session(), code).has_value());
 }
 
@@ -110,7 +110,7 @@ TEST_F(PartiesTest, AFailedRewriteIsReportedAndChangesNothing)
                                    Isam::StatusDiskError);
     const PartyOutcome outcome = SavePartyChange(session(), PartyKind::Supplier, change);
     EXPECT_FALSE(outcome.saved);
-    EXPECT_TRUE(outcome.message.isEmpty());
+    EXPECT_TRUE(outcome.refusal.text.isEmpty());
     EXPECT_EQ(reportedPositions(), QList<int>{1158});
     EXPECT_TRUE(stored(code).city.isEmpty());
 }

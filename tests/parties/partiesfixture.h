@@ -45,7 +45,7 @@ protected:
     QString registered(Parties::PartyKind kind, const Parties::PartyData &data)
     {
         const Parties::PartyOutcome outcome = Parties::RegisterParty(session(), kind, data);
-        EXPECT_TRUE(outcome.saved) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.saved) << outcome.refusal.text.toStdString();
         return outcome.code;
     }
 

@@ -130,9 +130,9 @@ TEST_F(PartiesTest, ANameAnyChartEntryHasIsRefusedAtSaveAndNothingIsWritten)
                                QStringLiteral("Iva acquisti"), QStringLiteral("Bianchi srl   ")}) {
         const PartyOutcome outcome = RegisterParty(session(), PartyKind::Customer, named(name));
         EXPECT_FALSE(outcome.saved) << name.toStdString();
-        EXPECT_EQ(outcome.message, QStringLiteral("Già registrato"));
-        EXPECT_EQ(outcome.title, QStringLiteral("Errore"));
-        EXPECT_EQ(outcome.focus, PartyField::Name);
+        EXPECT_EQ(outcome.refusal.text, QStringLiteral("Già registrato"));
+        EXPECT_EQ(outcome.refusal.title, QStringLiteral("Errore"));
+        EXPECT_EQ(outcome.refusal.focus, FieldRef(PartyField::Name));
     }
     EXPECT_EQ(chartCounter(), before);
     // A name that only begins like one in the chart is another name.
@@ -147,7 +147,7 @@ TEST_F(PartiesTest, ANameDifferingOnlyInLetterCaseIsTheSameName)
     const PartyOutcome outcome =
         RegisterParty(session(), PartyKind::Supplier, named(QStringLiteral("VERDI SPA")));
     EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.message, QStringLiteral("Già registrato"));
+    EXPECT_EQ(outcome.refusal.text, QStringLiteral("Già registrato"));
     EXPECT_TRUE(IsNameRegistered(session(), QStringLiteral("verdi spa")));
 }
 
@@ -182,9 +182,9 @@ TEST_F(PartiesTest, RefusedValuesNameTheirMessageAndField)
     for (const Case &c : cases) {
         const PartyOutcome outcome = RegisterParty(session(), c.kind, c.data);
         EXPECT_FALSE(outcome.saved) << c.message;
-        EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
-        EXPECT_EQ(outcome.title, QString::fromUtf8(c.title));
-        EXPECT_EQ(outcome.focus, c.focus);
+        EXPECT_EQ(outcome.refusal.text, QString::fromUtf8(c.message));
+        EXPECT_EQ(outcome.refusal.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(outcome.refusal.focus, FieldRef(c.focus));
     }
     EXPECT_EQ(chartCounter(), before);
     // The customer window has no birth date: whatever it would hold is not checked.
@@ -206,7 +206,7 @@ TEST_F(PartiesTest, AFailedInsertIsReportedAndLeavesTheCounterAsItWas)
         const PartyOutcome outcome =
             RegisterParty(session(), PartyKind::Customer, named(QStringLiteral("Perso")));
         EXPECT_FALSE(outcome.saved);
-        EXPECT_TRUE(outcome.message.isEmpty());
+        EXPECT_TRUE(outcome.refusal.text.isEmpty());
         ASSERT_EQ(reportedPositions().size(), 1);
         if (c.position > 0) {
             EXPECT_EQ(reportedPositions().first(), c.position);

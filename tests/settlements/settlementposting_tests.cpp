@@ -50,10 +50,10 @@ TEST_F(SettlementPosting, ACollectionOfTwoInvoicesWithADiscount)
                               {{"12", "10/01/2024", "98", "2", "10/02/2024"},
                                {"0013", "15/01/2024", "50", "", "15/02/2024"}});
 
-    const auto outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
+    const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     ASSERT_EQ(outcome.registrationNumber, 1);
     EXPECT_TRUE(dialogs().boxes().isEmpty());
-    EXPECT_TRUE(outcome.creditNotePartyCode.isEmpty());
+    EXPECT_TRUE(PartyToOfferCreditNotes(session, s, SaveUse::NewSettlement).isEmpty());
     EXPECT_EQ(s.header.documentDate, QStringLiteral("15/03/2024"));
 
     const QString own = QStringLiteral("20240315000007");
@@ -108,9 +108,9 @@ TEST_F(SettlementPosting, APaymentWithANegativeDiscountOffersTheCreditNotes)
     Settlement s = settlement(Kind::Payment, "Bianchi Srl", 200,
                               {{"345", "01/02/2024", "200", "-5", "01/03/2024"}});
 
-    const auto outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
+    const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     ASSERT_TRUE(outcome.registrationNumber);
-    EXPECT_EQ(outcome.creditNotePartyCode, Bianchi);
+    EXPECT_EQ(PartyToOfferCreditNotes(session, s, SaveUse::NewSettlement), Bianchi);
     const QString own = QStringLiteral("20240315000007");
     const QString text = QStringLiteral("Pagamento fattura");
     expectLines(journalLines(),
@@ -198,9 +198,10 @@ TEST_P(SettlementRefusal, NothingIsWritten)
                               {{"12", "10/01/2024", "60", "", "10/02/2024"},
                                {"12", "10/01/2024", "40", "", "10/02/2024"}});
     c.change(s);
-    const auto outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
+    const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     EXPECT_TRUE(outcome.refused());
-    EXPECT_EQ(outcome.focus, (decltype(outcome.focus){c.focus, c.row}));
+    EXPECT_EQ(outcome.refusal.focus, (FieldRef{c.focus, c.row}));
+    ShowRefusal(outcome.refusal);
     ASSERT_EQ(dialogs().boxes().size(), 1);
     if (*c.text) {
         EXPECT_EQ(dialogs().boxes().last().text, QString::fromUtf8(c.text));
@@ -286,7 +287,7 @@ TEST_F(SettlementPosting, TheRegistrationNumberIsTheKeyTheFirstLineGot)
     ASSERT_EQ(other, 1);
     setCounter("mc", 1);  // the counter is behind the lines written
     Settlement s = settlement(Kind::Collection, "Rossi Spa", 100, {{"1", "01/03/2024", "100"}});
-    const auto outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
+    const SaveOutcome outcome = SaveSettlement(session, s, SaveUse::NewSettlement);
     ASSERT_EQ(outcome.registrationNumber, 3);
     int own = 0;
     for (const auto &[key, line] : journalLines()) {

@@ -66,7 +66,7 @@ TEST_F(SettlementRevision, ARoundTripPostsTheSameSettlementUnderANewNumber)
     const auto saved = SaveSettlement(session, revised, SaveUse::Revision);
     ASSERT_TRUE(saved.registrationNumber);
     EXPECT_NE(*saved.registrationNumber, number);
-    EXPECT_TRUE(saved.creditNotePartyCode.isEmpty());
+    EXPECT_TRUE(PartyToOfferCreditNotes(session, revised, SaveUse::Revision).isEmpty());
     const auto lines = journalLines();
     ASSERT_EQ(lines.size(), linesPosted.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {

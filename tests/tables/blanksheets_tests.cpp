@@ -38,7 +38,8 @@ TEST(BlankSheetChecks, TheFirstFailingCheckIsShown)
                         "maggiore della lunghezza della prima riga."},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CheckBlankSheetRun(c.run), QString::fromUtf8(c.message)) << c.message;
+        EXPECT_EQ(CheckBlankSheetRun(c.run).value_or(Refusal()).text, QString::fromUtf8(c.message))
+            << c.message;
     // A column equal to the trimmed length of the first line is accepted.
     EXPECT_FALSE(CheckBlankSheetRun(run(1, 1, 14, "  Libro giornale ")));
 }

@@ -53,7 +53,8 @@ TEST_F(CompanyDataTest, RefusalsLeaveTheRegistryAndTheCompanyInUseAsTheyWere)
             SaveCompanyData(session, {c.typedName, "Via Roma 1", "Padova", "01234567890"},
                             openingName);
         EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(CompanySaveMessage(result), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(CompanySaveRefusal(result).value_or(Refusal()).text, QString::fromUtf8(c.message))
+            << c.name;
         EXPECT_EQ(session.company.name, openingName) << c.name;
         EXPECT_EQ(stored("AB").address, before.address) << c.name;
     }
@@ -66,7 +67,8 @@ TEST_F(CompanyDataTest, TheDemonstrationCompanyCannotBeChanged)
     const CompanySaveResult result =
         SaveCompanyData(session, {"Nuovo nome", "", "", ""}, session.company.name);
     EXPECT_EQ(result, CompanySaveResult::DemonstrationCompany);
-    EXPECT_EQ(CompanySaveMessage(result), "Non si possono variare i dati dell'azienda di prova");
+    EXPECT_EQ(CompanySaveRefusal(result).value_or(Refusal()).text,
+              "Non si possono variare i dati dell'azienda di prova");
     EXPECT_EQ(stored("YY").name, "Azienda di prova");
 }
 

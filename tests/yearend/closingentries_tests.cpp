@@ -141,7 +141,7 @@ TEST_F(YearEndTest, ACounterBehindTheJournalGivesTheClosingEntryANumberOfItsOwn)
     const YearEndPosting posted = PostYearEndEntries(session, YearEndStep::EconomicClosing,
                                                      entryOn("31/12/2024", "Profitti e perdite"));
     ASSERT_EQ(posted.outcome, YearEndOutcome::Posted);
-    EXPECT_EQ(posted.registrationNumber, 5);
+    EXPECT_EQ(posted.saved.registrationNumber, 5);
     const auto lines = journalLines();
     ASSERT_GT(lines.size(), before.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -162,7 +162,7 @@ TEST_F(YearEndTest, NothingIsPostedOnOrBeforeTheJournalBookPrintedForGood)
     const YearEndPosting refused = PostYearEndEntries(session, YearEndStep::EconomicClosing,
                                                       entryOn("31/12/2024", "Profitti e perdite"));
     EXPECT_EQ(refused.outcome, YearEndOutcome::BookPrinted);
-    EXPECT_TRUE(refused.refusal.text.contains(QStringLiteral("31/12/2024")));
+    EXPECT_TRUE(refused.saved.refusal.text.contains(QStringLiteral("31/12/2024")));
     EXPECT_TRUE(linesOfKind(EntryKind::EconomicAccountsClosingEntry).isEmpty());
 }
 

@@ -34,7 +34,7 @@ TEST_F(YearEndTest, AFullYearEndCarriesTheClosingBalancesIntoTheNewYear)
     const YearEndPosting economic =
         PostYearEndEntries(session, YearEndStep::EconomicClosing, entryOn("31/12/2024", "Profitti e perdite", "7"));
     ASSERT_EQ(economic.outcome, YearEndOutcome::Posted);
-    EXPECT_EQ(economic.registrationNumber, before + 1);
+    EXPECT_EQ(economic.saved.registrationNumber, before + 1);
     EXPECT_EQ(economic.accounts, 2);
     EXPECT_EQ(counterValue(QStringLiteral("mc")), before + 4);
     EXPECT_EQ(amounts(Expenses), (Amounts{0, 250, 250, 0}));
@@ -120,7 +120,7 @@ TEST_F(YearEndTest, AFullYearEndCarriesTheClosingBalancesIntoTheNewYear)
     // Cancelled through the journal revision, each step leaves no trace.
     dialogs().scriptAnswer(Ui::Answer::Yes);
     ASSERT_TRUE(Journal::CancelYearEndRegistrations(session, QString(EntryKind::OpeningBalanceEntry),
-                                                   QString::number(opening.registrationNumber)));
+                                                   QString::number(*opening.saved.registrationNumber)));
     EXPECT_TRUE(linesOfKind(EntryKind::OpeningBalanceEntry).isEmpty());
     EXPECT_EQ(amounts(OpeningBalance), (Amounts{0, 0, 0, 0}));
     EXPECT_EQ(amounts(Cash), (Amounts{1450, 100, 0, 1550}));
@@ -130,12 +130,12 @@ TEST_F(YearEndTest, AFullYearEndCarriesTheClosingBalancesIntoTheNewYear)
     switchYear(Year);
     dialogs().scriptAnswer(Ui::Answer::Yes);
     ASSERT_TRUE(Journal::CancelYearEndRegistrations(session, QString(EntryKind::PatrimonialAccountsClosingEntry),
-                                                   QString::number(patrimonial.registrationNumber)));
+                                                   QString::number(*patrimonial.saved.registrationNumber)));
     EXPECT_EQ(amounts(Cash), (Amounts{1000, 500, 50, 1450}));
     EXPECT_EQ(amounts(ClosingBalance), (Amounts{0, 0, 0, 0}));
     dialogs().scriptAnswer(Ui::Answer::Yes);
     ASSERT_TRUE(Journal::CancelYearEndRegistrations(session, QString(EntryKind::EconomicAccountsClosingEntry),
-                                                   QString::number(economic.registrationNumber)));
+                                                   QString::number(*economic.saved.registrationNumber)));
     EXPECT_EQ(amounts(Expenses), (Amounts{0, 250, 0, 250}));
     EXPECT_EQ(amounts(Sales), (Amounts{0, 0, 500, -500}));
     EXPECT_EQ(amounts(ProfitAndLoss), (Amounts{0, 250, 0, 250}));

@@ -147,7 +147,8 @@ protected:
         entry.description = QStringLiteral("Movimento");
         entry.rows[0] = {QString::fromUtf8(debitAccount), QString(), amount, 0};
         entry.rows[1] = {QString::fromUtf8(creditAccount), QString(), 0, amount};
-        ASSERT_TRUE(Journal::SaveGenericEntry(session, entry).has_value()) << debitAccount;
+        ASSERT_TRUE(Journal::SaveGenericEntry(session, entry).registrationNumber.has_value())
+            << debitAccount;
     }
 
     // Every journal line by key, in key order.

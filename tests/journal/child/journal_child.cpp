@@ -3,6 +3,7 @@
 //       posts three-line registrations on "Cassa", "Banca & C." and "Spese
 //       varie" until killed, printing each registration number once committed.
 #include "core/catalogue.h"
+#include "support/shownsave.h"
 #include "core/session.h"
 #include "journal/posting.h"
 #include "support/scripteddialogs.h"
@@ -39,7 +40,7 @@ int post(Session &session, ScriptedDialogs &dialogs)
         entry.rows[0] = {QStringLiteral("Spese varie"), QStringLiteral("spesa"), amount, 0};
         entry.rows[1] = {QStringLiteral("Cassa"), QString(), 0, 1};
         entry.rows[2] = {QStringLiteral("Banca & C."), QStringLiteral("bonifico"), 0, amount - 1};
-        const std::optional<qint32> number = Journal::SaveGenericEntry(session, entry);
+        const std::optional<qint32> number = ShownSave(Journal::SaveGenericEntry(session, entry));
         if (!number) {
             for (const ShownBox &box : dialogs.boxes())
                 std::fprintf(stderr, "%s\n", qPrintable(box.text));
