@@ -28,40 +28,39 @@ QString JournalChangeReason(JournalChange change)
     return QString();
 }
 
-namespace {
-
-QString reason(JournalChange change)
+std::optional<QString> ReadJournalPrintedUpTo(Session &session, qint16 readPosition)
 {
-    return JournalChangeReason(change);
-}
-
-} // namespace
-
-CheckResult JournalPrintedRefusal(Session &session, const QDate &registrationDate,
-                                  JournalChange change)
-{
-    const QString title = QStringLiteral("ATTENZIONE");
     CounterRecord book;
     session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
                                         Isam::GetOperation::Equal,
                                         QString(CounterName::JournalBook), book);
     // A missing "giornale" is a book never printed.
     if (session.lastIsamStatus == Isam::StatusNotFound)
-        return std::nullopt;
+        return QString();
     if (session.lastIsamStatus != Isam::StatusOk) {
-        ReportFileError(session, OperationRead, CounterFileNumber, JournalBookReadPosition);
+        ReportFileError(session, OperationRead, CounterFileNumber, readPosition);
+        return std::nullopt;
+    }
+    return book.text.trimmed();
+}
+
+CheckResult JournalPrintedRefusal(Session &session, const QDate &registrationDate,
+                                  JournalChange change)
+{
+    const QString title = QStringLiteral("ATTENZIONE");
+    const std::optional<QString> printed = ReadJournalPrintedUpTo(session, JournalBookReadPosition);
+    if (!printed)
         return Refusal{
-            reason(change)
+            JournalChangeReason(change)
                 + QStringLiteral(": non è stato possibile leggere fino a quale data il giornale "
                                  "di contabilità è stato stampato in definitivo."),
             title, {}};
-    }
-    const QDate printedUpTo = DateFromYmd(book.text.trimmed());
+    const QDate printedUpTo = DateFromYmd(*printed);
     if (!printedUpTo.isValid() || registrationDate > printedUpTo)
         return std::nullopt;
     return Refusal{
         QStringLiteral("Il giornale di contabilità è stato stampato al ") + DateToText(printedUpTo)
-            + QLatin1Char('\r') + reason(change)
+            + QLatin1Char('\r') + JournalChangeReason(change)
             + QStringLiteral(": la sua data non è successiva a quella della stampa definitiva "
                              "del giornale."),
         title, {}};

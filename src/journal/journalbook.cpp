@@ -6,6 +6,7 @@
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/parameters.h"
+#include "core/printedjournal.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/refusal.h"
@@ -283,20 +284,13 @@ namespace {
 CheckResult DefinitivePrintRefusal(Session &session, const JournalBookOptions &options)
 {
     const QString title = QStringLiteral("ATTENZIONE");
-    CounterRecord book;
-    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal,
-                                        QString(CounterName::JournalBook), book);
-    if (session.lastIsamStatus == Isam::StatusNotFound)
-        return std::nullopt;
-    if (session.lastIsamStatus != Isam::StatusOk) {
-        ReportFileError(session, OperationRead, CounterFileNumber, 775);
+    const std::optional<QString> printed = ReadJournalPrintedUpTo(session, 775);
+    if (!printed)
         return Refusal{QStringLiteral("Non è stato possibile leggere fino a quale data il "
                                       "giornale è stato stampato in definitivo: la stampa "
                                       "definitiva non è stata eseguita."),
                        title, {}};
-    }
-    const QString printedUpTo = book.text.trimmed();
+    const QString &printedUpTo = *printed;
     if (printedUpTo.isEmpty() || options.startYmd > printedUpTo)
         return std::nullopt;
     return Refusal{
