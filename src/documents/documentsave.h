@@ -93,7 +93,10 @@ struct SavePlan {
     // Offered once the registration is written.
     std::optional<DocumentImageKind> offerImage;
 
-    // Asks the questions of the save; the window sets it.
+    // Asks the questions the save needs on its way (a duplicate document, a
+    // number taken meanwhile). By default through the dialogs layer, so the
+    // question is the window's box like every other; the save itself shows
+    // nothing.
     Confirm confirm = AskThroughDialogs;
 };
 
