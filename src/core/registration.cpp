@@ -223,6 +223,20 @@ bool FileTransaction::check(Isam::Status status, qint16 operation, Isam::File &f
     return false;
 }
 
+void FileTransaction::beginWriting(Isam::File &file, const QString &code)
+{
+    if (m_failed || m_ended)
+        return;
+    if (file.isOpen() && !m_transaction.isEnlisted(file)
+        && m_transaction.enlist(file) == Isam::StatusOk) {
+        auto entry = std::make_unique<OpenFile>();
+        entry->code = code;
+        entry->file = &file;
+        m_files.push_back(std::move(entry));
+    }
+    m_transaction.begin();
+}
+
 void FileTransaction::fail()
 {
     m_failed = true;
@@ -522,6 +536,10 @@ void Registration::start(const QStringList &documentCounters)
             return;
         }
     }
+    // With its counters locked the registration writes: the chart it posts to
+    // joins now and everything is reserved, so that its reads (its number,
+    // the chart lookups, the counters) are part of it.
+    beginWriting(session().accountFile, QStringLiteral("pc"));
     CounterRecord counter;
     const Isam::Status read = ReadRecord(session().counterFile, Isam::PrimaryKey,
                                          Isam::GetOperation::Equal,

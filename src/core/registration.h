@@ -173,6 +173,12 @@ public:
     void rollback();
 
 protected:
+    // Joins `file` (named `code`) when it is open, then reserves every member
+    // for writing, so that the reads from here on are part of the transaction
+    // (a read outside it is a read transaction of its own). Neither is a
+    // failure: a file that cannot join joins at its first use, and a
+    // reservation refused is asked again, and reported, at the first write.
+    void beginWriting(Isam::File &file, const QString &code);
     // Records a failed record-manager call: reports it (the first only) and
     // marks the transaction failed. Answers status == Ok.
     bool check(Isam::Status status, qint16 operation, Isam::File &file, qint16 position);

@@ -273,6 +273,8 @@ Status TransactionImpl::beginWriting()
         return StatusOk;
     if (m_lostFile)
         return StatusDiskError;
+    if (!m_connection)
+        return StatusOk;
     // Every member is reserved at once, so that a read inside the transaction
     // never has to be upgraded to a write against another process's.
     sqlite3 *db = m_connection->db;
@@ -353,6 +355,11 @@ Status Transaction::enlist(File &file)
 bool Transaction::isEnlisted(const File &file) const
 {
     return file.isOpen() && d->contains(file.d.get());
+}
+
+Status Transaction::begin()
+{
+    return d->beginWriting();
 }
 
 bool Transaction::isWriting() const
