@@ -3,7 +3,6 @@
 #include "core/accounttotals.h"
 #include "core/catalogue.h"
 #include "core/datafiles.h"
-#include "core/duedates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/records/accountrecord.h"
@@ -70,6 +69,16 @@ qint16 reportNumberOfCode(const QString &code)
 {
     const DataFileInfo *info = FindDataFile(code);
     return info ? info->reportNumber : 0;
+}
+
+// Due records go in under the lock of their counter, held to the end.
+void writeDues(FileTransaction &transaction, const DocumentDues &dues)
+{
+    Isam::File *file = transaction.open(dues.fileCode, dues.insertPosition);
+    if (!file || !transaction.lockCounter(QString(dues.numbering.counter)))
+        return;
+    for (const Isam::Record &record : dues.records)
+        transaction.insertNumbered(*file, dues.numbering, record, dues.insertPosition);
 }
 
 void tellLockRefused(const QString &counter)
@@ -641,8 +650,19 @@ bool Registration::addDueDates(const QString &partyName, double amount,
 {
     if (!ok())
         return false;
-    GenerateDueDates(*this, partyName, amount, documentRef, documentDate);
+    if (const auto dues =
+            DocumentDueRecords(session(), partyName, amount, documentRef, documentDate))
+        writeDues(*this, *dues);
     return ok();
+}
+
+void GenerateDueDates(Session &session, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate)
+{
+    FileTransaction transaction(session);
+    if (const auto dues = DocumentDueRecords(session, partyName, amount, documentRef, documentDate))
+        writeDues(transaction, *dues);
+    transaction.commit(2034);
 }
 
 bool Registration::rememberDescription(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/counters.h"
+#include "core/duedates.h"
 #include "core/records/duerecords.h"
 #include "core/records/journalrecords.h"
 #include "core/records/memoryrecords.h"
@@ -295,8 +296,8 @@ public:
     qint32 addSalesVat(const SalesVatRecord &record);         // "iv"
     qint32 addReceiptsVat(const ReceiptsVatRecord &record);   // "ic"
 
-    // The due dates of one document, as GenerateDueDates (core/duedates.h)
-    // writes them, into "sd", "st" or "sf", each numbered under the lock of its
+    // The due dates of one document, as DocumentDueRecords (core/duedates.h)
+    // gives them, into "sd", "st" or "sf", each numbered under the lock of its
     // due-date counter (held to the end).
     // False when the transaction failed; a party without terms writes nothing
     // and is no failure.
@@ -316,3 +317,9 @@ private:
     bool m_hasLines = false;
     qint32 m_number = 0;
 };
+
+// The due records of one document in a transaction of their own (see
+// DocumentDueRecords for what is written and what is told); a failed write is
+// reported once and leaves none of them.
+void GenerateDueDates(Session &session, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate);
