@@ -65,6 +65,20 @@ const FileProcedures *proceduresOf(const QString &code)
     return nullptr;
 }
 
+// The session's own handle on `code` when it is one the session keeps for the
+// registrations; nullptr for any other.
+Isam::File *keptFileOf(Session &session, const QString &code)
+{
+    Session::RegistrationFiles &kept = session.registrationFiles;
+    if (code == QLatin1String("mc"))
+        return &kept.journal;
+    if (code == QLatin1String("tt"))
+        return &kept.entryRows;
+    if (code == QLatin1String("dx"))
+        return &kept.descriptions;
+    return nullptr;
+}
+
 qint16 reportNumberOfCode(const QString &code)
 {
     const DataFileInfo *info = FindDataFile(code);
@@ -99,7 +113,8 @@ struct FileTransaction::OpenFile {
     QString code;
     QString otherYear;
     Isam::File *file = nullptr;
-    std::unique_ptr<Isam::File> owned;  // null for an adopted file
+    std::unique_ptr<Isam::File> owned;  // null for an adopted or a kept file
+    bool kept = false;                  // the session's, open past the end
 };
 
 struct FileTransaction::HeldLock {
@@ -137,10 +152,30 @@ Isam::File *FileTransaction::openNamed(const QString &code, const QString &other
     auto entry = std::make_unique<OpenFile>();
     entry->code = code;
     entry->otherYear = otherYear;
+    const FileProcedures *procedures = proceduresOf(code);
+    Isam::File *kept = otherYear.isEmpty() ? keptFileOf(m_session, code) : nullptr;
+    if (kept) {
+        // Opened once for the company-year, and again only when the year
+        // changed or the file was replaced on disk meanwhile.
+        if (kept->isOpen()
+            && (kept->baseName() != DataFileName(m_session, code) || !kept->isCurrent()))
+            kept->close();
+        if (!kept->isOpen() && procedures->open(m_session, *kept) != Isam::StatusOk) {
+            m_failed = true;  // reported by the open procedure
+            return nullptr;
+        }
+        const Isam::Status joined = m_transaction.enlist(*kept);
+        // Part of another transaction still open: this one opens its own.
+        if (joined != Isam::StatusBadArgument) {
+            entry->file = kept;
+            entry->kept = true;
+            m_files.push_back(std::move(entry));
+            return check(joined, OperationOpen, *kept, position) ? kept : nullptr;
+        }
+    }
     entry->owned = std::make_unique<Isam::File>();
     entry->file = entry->owned.get();
 
-    const FileProcedures *procedures = proceduresOf(code);
     Isam::Status status;
     if (!otherYear.isEmpty()) {
         status = entry->file->open(DataFileName(m_session, code, otherYear));
@@ -481,9 +516,10 @@ bool FileTransaction::commit(qint16 position)
         // file the transaction opened itself (the journal, for a registration).
         qint16 fileNumber = 0;
         for (const auto &open : m_files) {
-            if (open->owned || fileNumber == 0)
+            const bool openedHere = open->owned || open->kept;
+            if (openedHere || fileNumber == 0)
                 fileNumber = reportNumberOfCode(open->code);
-            if (open->owned)
+            if (openedHere)
                 break;
         }
         ReportFileError(m_session, OperationWrite, fileNumber, position);
@@ -511,6 +547,10 @@ void FileTransaction::finish(bool committed)
         held->file->unlock(held->key);
     m_locks.clear();
     for (auto open = m_files.rbegin(); open != m_files.rend(); ++open) {
+        // A kept file stays open, as if closed and opened again: the status
+        // its close would have left.
+        if ((*open)->kept)
+            m_session.lastIsamStatus = Isam::StatusOk;
         if (!(*open)->owned)
             continue;
         const FileProcedures *procedures = proceduresOf((*open)->code);

@@ -69,6 +69,7 @@ public:
     Status open(const QString &baseName);
     Status close();
     bool isOpen() const { return m_own.db != nullptr; }
+    bool isCurrent() const { return m_identity && FileIdentity::of(m_dataPath) == m_identity; }
     const Layout &layout() const { return m_layout; }
     const QString &baseName() const { return m_baseName; }
     QString keyText(int keyNumber, const QString &text) const;

@@ -109,6 +109,9 @@ public:
     Status open(const QString &baseName);
     Status close();
     bool isOpen() const;
+    // Open, and its name still leads to the disk file it opened: not deleted,
+    // replaced by a restore or created again since.
+    bool isCurrent() const;
     const Layout *layout() const;
     QString baseName() const;
     // `text` as key number keyNumber holds and compares it: cut to the key's
