@@ -485,6 +485,7 @@ void Channel::clearStatements()
     updateSameKeys.reset();
     remove.reset();
     exists.reset();
+    reserve.reset();
 }
 
 void FileImpl::joinTransaction(TransactionImpl *transaction, Channel *joined)

@@ -41,6 +41,7 @@ struct Channel {
     Statement updateSameKeys;
     Statement remove;
     Statement exists;
+    Statement reserve;  // a write that changes nothing: takes the write lock
     void clearStatements();
 };
 
