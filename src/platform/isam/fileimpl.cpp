@@ -445,6 +445,7 @@ Status FileImpl::open(const QString &baseName)
 
 Status FileImpl::configureJournal(const QString &dataFile)
 {
+    Q_UNUSED(dataFile);
     // The rollback journal: it works on a network folder (WAL needs memory
     // shared between the processes of one machine), and it is the one with
     // which a transaction over several files commits them all at once. A file
@@ -470,11 +471,6 @@ Status FileImpl::configureJournal(const QString &dataFile)
     }
     result = sqlite3_exec(db, m_wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
                           nullptr, nullptr, nullptr);
-    // Reads of a local file map it rather than copy it page by page (a run over
-    // a register or the journal costs a system call per page otherwise). Not
-    // on a network folder, whose mapped pages another machine may change.
-    if (result == SQLITE_OK && !isNetworkFolder(dataFile))
-        sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     return statusFromSqlite(db, result);
 }
 
