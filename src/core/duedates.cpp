@@ -8,13 +8,11 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/keys.h"
-#include "core/registration.h"
 #include "core/session.h"
 #include "platform/ui/messages.h"
 
 namespace {
 
-constexpr qint16 OperationWrite = 4;
 constexpr qint16 OperationRead = 5;
 constexpr qint16 AccountsFileNumber = 1;
 constexpr qint16 PartyLookupPosition = 64;
@@ -54,29 +52,24 @@ bool isFixedDayRule(int rule)
 struct DueFile {
     QString code;
     QLatin1StringView counter;
-    qint16 fileNumber = 0;
     qint16 readCounterPosition = 0;
     qint16 writeCounterPosition = 0;
     qint16 insertPosition = 0;
-    Isam::Status (*open)(Session &, Isam::File &) = nullptr;
-    Isam::Status (*close)(Session &, Isam::File &) = nullptr;
 };
 
 DueFile dueFileFor(const QString &kind, const QString &collectionType, bool instalments)
 {
     const int shift = instalments ? 3 : 0;
-    auto file = [shift](const char *code, QLatin1StringView counter, qint16 number, qint16 first,
-                        auto open, auto close) {
-        return DueFile{QString::fromLatin1(code), counter, number, qint16(first + shift),
-                       qint16(first + shift + 1), qint16(first + shift + 2), open, close};
+    auto file = [shift](const char *code, QLatin1StringView counter, qint16 first) {
+        return DueFile{QString::fromLatin1(code), counter, qint16(first + shift),
+                       qint16(first + shift + 1), qint16(first + shift + 2)};
     };
     if (kind == AccountKind::Customer && collectionType == QLatin1String("rd"))
-        return file("sd", CounterName::CustomerDues, 17, 66, OpenCustomerDueFile, CloseCustomerDueFile);
+        return file("sd", CounterName::CustomerDues, 66);
     if (kind == AccountKind::Customer && collectionType == QLatin1String("rb"))
-        return file("st", CounterName::CustomerBankDues, 18, 72, OpenCustomerBankDueFile,
-                    CloseCustomerBankDueFile);
+        return file("st", CounterName::CustomerBankDues, 72);
     if (kind == AccountKind::Supplier || kind == AccountKind::Agent)
-        return file("sf", CounterName::SupplierDues, 19, 78, OpenSupplierDueFile, CloseSupplierDueFile);
+        return file("sf", CounterName::SupplierDues, 78);
     return {};
 }
 
@@ -178,18 +171,10 @@ QList<DueInstalment> DueDateSchedule(const PaymentTermsRecord &terms, double amo
     return schedule;
 }
 
-void GenerateDueDates(Session &session, const QString &partyName, double amount,
-                      const QString &documentRef, const QString &documentDate)
+std::optional<DocumentDues> DocumentDueRecords(Session &session, const QString &partyName,
+                                               double amount, const QString &documentRef,
+                                               const QString &documentDate)
 {
-    FileTransaction transaction(session);
-    GenerateDueDates(transaction, partyName, amount, documentRef, documentDate);
-    transaction.commit(2034);
-}
-
-void GenerateDueDates(FileTransaction &transaction, const QString &partyName, double amount,
-                      const QString &documentRef, const QString &documentDate)
-{
-    Session &session = transaction.session();
     AccountRecord party;
     QString partyCode;
     session.lastIsamStatus = ReadExactByIndex(session.accountFile, AccountDescriptionIndex,
@@ -198,7 +183,7 @@ void GenerateDueDates(FileTransaction &transaction, const QString &partyName, do
     ReportFileError(session, OperationRead, AccountsFileNumber, PartyLookupPosition);
     // Going on would write the due dates of whatever the chart read left behind.
     if (session.lastIsamStatus != Isam::StatusOk || party.paymentTerms.isEmpty())
-        return;
+        return std::nullopt;
 
     PaymentTermsRecord terms;
     Isam::File termsFile;
@@ -211,7 +196,7 @@ void GenerateDueDates(FileTransaction &transaction, const QString &partyName, do
         showTermsNoLongerRegistered(party.paymentTerms);
     ClosePaymentTermsFile(session, termsFile);
     if (!termsFound || terms.collectionType.isEmpty())
-        return;
+        return std::nullopt;
 
     if (amount < 0) {
         // A credit note: one due date on the document date, collected directly.
@@ -221,17 +206,15 @@ void GenerateDueDates(FileTransaction &transaction, const QString &partyName, do
     const QList<DueInstalment> schedule = DueDateSchedule(terms, amount, DateFromYmd(documentDate));
     const DueFile target = dueFileFor(party.kind, terms.collectionType, terms.instalmentCount > 0);
     if (target.code.isEmpty() || schedule.isEmpty())
-        return;
+        return std::nullopt;
 
-    Isam::File *dueFile = transaction.open(target.code, target.insertPosition);
-    if (!dueFile || !transaction.lockCounter(QString(target.counter)))
-        return;
-    const NumberingScheme scheme{target.counter, &DueRecordKey, target.readCounterPosition,
-                                 target.writeCounterPosition, false};
-    for (const DueInstalment &instalment : schedule) {
-        transaction.insertNumbered(*dueFile, scheme,
-                                   dueRecord(target.code, documentRef, documentDate, partyCode,
-                                             instalment, terms.collectionType),
-                                   target.insertPosition);
-    }
+    DocumentDues dues{target.code,
+                      {target.counter, &DueRecordKey, target.readCounterPosition,
+                       target.writeCounterPosition, false},
+                      target.insertPosition,
+                      {}};
+    for (const DueInstalment &instalment : schedule)
+        dues.records.append(dueRecord(target.code, documentRef, documentDate, partyCode,
+                                      instalment, terms.collectionType));
+    return dues;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/counters.h"
 #include "core/records/duerecords.h"
+#include "platform/isam/isam.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
-class FileTransaction;
+#include <optional>
+
 class Session;
 
 // One instalment of a document: when it falls due and how much.
@@ -26,20 +29,22 @@ struct DueInstalment {
 QList<DueInstalment> DueDateSchedule(const PaymentTermsRecord &terms, double amount,
                                      const QDate &documentDate);
 
-// Writes the due records of one document for the party named `partyName` (its
-// chart description), following the payment terms its account names: customer
-// instalments into "sd" (direct remittance) or "st" (bank receipt), supplier and
-// agent instalments into "sf". Each record is numbered under the lock of its
-// due-date counter. `documentDate` is "yyyymmdd".
-// Needs the session's chart and counters files open. Writes nothing for a party
-// without terms, for description-only terms and for any other kind of account;
-// a party that is not found is reported, terms that are no longer registered
-// are told to the user, and in both cases nothing is written.
-void GenerateDueDates(Session &session, const QString &partyName, double amount,
-                      const QString &documentRef, const QString &documentDate);
-// The same inside a registration or another transaction: the due records are
-// written through it and the counters' locks are held to its end; a failed
-// write fails the transaction (reported once). The lookups' outcomes are as
-// above and do not fail it.
-void GenerateDueDates(FileTransaction &transaction, const QString &partyName, double amount,
-                      const QString &documentRef, const QString &documentDate);
+// The due records of one document for the party named `partyName` (its chart
+// description), following the payment terms its account names, ready to be
+// written: customer instalments into "sd" (direct remittance) or "st" (bank
+// receipt), supplier and agent instalments into "sf", each numbered under the
+// lock of its due-date counter. `documentDate` is "yyyymmdd".
+// Needs the session's chart open. nullopt when nothing is to be written: a
+// party without terms, description-only terms, any other kind of account; a
+// party that is not found is reported, terms that are no longer registered are
+// told to the user, and in both cases nothing is to be written. The
+// registration scope, above this module, writes them.
+struct DocumentDues {
+    QString fileCode;
+    NumberingScheme numbering;
+    qint16 insertPosition = 0;
+    QList<Isam::Record> records;
+};
+std::optional<DocumentDues> DocumentDueRecords(Session &session, const QString &partyName,
+                                               double amount, const QString &documentRef,
+                                               const QString &documentDate);

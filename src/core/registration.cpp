@@ -3,7 +3,6 @@
 #include "core/accounttotals.h"
 #include "core/catalogue.h"
 #include "core/datafiles.h"
-#include "core/duedates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/records/accountrecord.h"
@@ -66,10 +65,34 @@ const FileProcedures *proceduresOf(const QString &code)
     return nullptr;
 }
 
+// The session's own handle on `code` when it is one the session keeps for the
+// registrations; nullptr for any other.
+Isam::File *keptFileOf(Session &session, const QString &code)
+{
+    Session::RegistrationFiles &kept = session.registrationFiles;
+    if (code == QLatin1String("mc"))
+        return &kept.journal;
+    if (code == QLatin1String("tt"))
+        return &kept.entryRows;
+    if (code == QLatin1String("dx"))
+        return &kept.descriptions;
+    return nullptr;
+}
+
 qint16 reportNumberOfCode(const QString &code)
 {
     const DataFileInfo *info = FindDataFile(code);
     return info ? info->reportNumber : 0;
+}
+
+// Due records go in under the lock of their counter, held to the end.
+void writeDues(FileTransaction &transaction, const DocumentDues &dues)
+{
+    Isam::File *file = transaction.open(dues.fileCode, dues.insertPosition);
+    if (!file || !transaction.lockCounter(QString(dues.numbering.counter)))
+        return;
+    for (const Isam::Record &record : dues.records)
+        transaction.insertNumbered(*file, dues.numbering, record, dues.insertPosition);
 }
 
 void tellLockRefused(const QString &counter)
@@ -90,7 +113,8 @@ struct FileTransaction::OpenFile {
     QString code;
     QString otherYear;
     Isam::File *file = nullptr;
-    std::unique_ptr<Isam::File> owned;  // null for an adopted file
+    std::unique_ptr<Isam::File> owned;  // null for an adopted or a kept file
+    bool kept = false;                  // the session's, open past the end
 };
 
 struct FileTransaction::HeldLock {
@@ -128,10 +152,30 @@ Isam::File *FileTransaction::openNamed(const QString &code, const QString &other
     auto entry = std::make_unique<OpenFile>();
     entry->code = code;
     entry->otherYear = otherYear;
+    const FileProcedures *procedures = proceduresOf(code);
+    Isam::File *kept = otherYear.isEmpty() ? keptFileOf(m_session, code) : nullptr;
+    if (kept) {
+        // Opened once for the company-year, and again only when the year
+        // changed or the file was replaced on disk meanwhile.
+        if (kept->isOpen()
+            && (kept->baseName() != DataFileName(m_session, code) || !kept->isCurrent()))
+            kept->close();
+        if (!kept->isOpen() && procedures->open(m_session, *kept) != Isam::StatusOk) {
+            m_failed = true;  // reported by the open procedure
+            return nullptr;
+        }
+        const Isam::Status joined = m_transaction.enlist(*kept);
+        // Part of another transaction still open: this one opens its own.
+        if (joined != Isam::StatusBadArgument) {
+            entry->file = kept;
+            entry->kept = true;
+            m_files.push_back(std::move(entry));
+            return check(joined, OperationOpen, *kept, position) ? kept : nullptr;
+        }
+    }
     entry->owned = std::make_unique<Isam::File>();
     entry->file = entry->owned.get();
 
-    const FileProcedures *procedures = proceduresOf(code);
     Isam::Status status;
     if (!otherYear.isEmpty()) {
         status = entry->file->open(DataFileName(m_session, code, otherYear));
@@ -221,6 +265,20 @@ bool FileTransaction::check(Isam::Status status, qint16 operation, Isam::File &f
         ReportFileError(m_session, operation, reportNumberOf(file), position);
     }
     return false;
+}
+
+void FileTransaction::beginWriting(Isam::File &file, const QString &code)
+{
+    if (m_failed || m_ended)
+        return;
+    if (file.isOpen() && !m_transaction.isEnlisted(file)
+        && m_transaction.enlist(file) == Isam::StatusOk) {
+        auto entry = std::make_unique<OpenFile>();
+        entry->code = code;
+        entry->file = &file;
+        m_files.push_back(std::move(entry));
+    }
+    m_transaction.begin();
 }
 
 void FileTransaction::fail()
@@ -458,9 +516,10 @@ bool FileTransaction::commit(qint16 position)
         // file the transaction opened itself (the journal, for a registration).
         qint16 fileNumber = 0;
         for (const auto &open : m_files) {
-            if (open->owned || fileNumber == 0)
+            const bool openedHere = open->owned || open->kept;
+            if (openedHere || fileNumber == 0)
                 fileNumber = reportNumberOfCode(open->code);
-            if (open->owned)
+            if (openedHere)
                 break;
         }
         ReportFileError(m_session, OperationWrite, fileNumber, position);
@@ -488,6 +547,10 @@ void FileTransaction::finish(bool committed)
         held->file->unlock(held->key);
     m_locks.clear();
     for (auto open = m_files.rbegin(); open != m_files.rend(); ++open) {
+        // A kept file stays open, as if closed and opened again: the status
+        // its close would have left.
+        if ((*open)->kept)
+            m_session.lastIsamStatus = Isam::StatusOk;
         if (!(*open)->owned)
             continue;
         const FileProcedures *procedures = proceduresOf((*open)->code);
@@ -522,6 +585,10 @@ void Registration::start(const QStringList &documentCounters)
             return;
         }
     }
+    // With its counters locked the registration writes: the chart it posts to
+    // joins now and everything is reserved, so that its reads (its number,
+    // the chart lookups, the counters) are part of it.
+    beginWriting(session().accountFile, QStringLiteral("pc"));
     CounterRecord counter;
     const Isam::Status read = ReadRecord(session().counterFile, Isam::PrimaryKey,
                                          Isam::GetOperation::Equal,
@@ -623,8 +690,19 @@ bool Registration::addDueDates(const QString &partyName, double amount,
 {
     if (!ok())
         return false;
-    GenerateDueDates(*this, partyName, amount, documentRef, documentDate);
+    if (const auto dues =
+            DocumentDueRecords(session(), partyName, amount, documentRef, documentDate))
+        writeDues(*this, *dues);
     return ok();
+}
+
+void GenerateDueDates(Session &session, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate)
+{
+    FileTransaction transaction(session);
+    if (const auto dues = DocumentDueRecords(session, partyName, amount, documentRef, documentDate))
+        writeDues(transaction, *dues);
+    transaction.commit(2034);
 }
 
 bool Registration::rememberDescription(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/counters.h"
+#include "core/duedates.h"
 #include "core/records/duerecords.h"
 #include "core/records/journalrecords.h"
 #include "core/records/memoryrecords.h"
@@ -173,6 +174,12 @@ public:
     void rollback();
 
 protected:
+    // Joins `file` (named `code`) when it is open, then reserves every member
+    // for writing, so that the reads from here on are part of the transaction
+    // (a read outside it is a read transaction of its own). Neither is a
+    // failure: a file that cannot join joins at its first use, and a
+    // reservation refused is asked again, and reported, at the first write.
+    void beginWriting(Isam::File &file, const QString &code);
     // Records a failed record-manager call: reports it (the first only) and
     // marks the transaction failed. Answers status == Ok.
     bool check(Isam::Status status, qint16 operation, Isam::File &file, qint16 position);
@@ -289,8 +296,8 @@ public:
     qint32 addSalesVat(const SalesVatRecord &record);         // "iv"
     qint32 addReceiptsVat(const ReceiptsVatRecord &record);   // "ic"
 
-    // The due dates of one document, as GenerateDueDates (core/duedates.h)
-    // writes them, into "sd", "st" or "sf", each numbered under the lock of its
+    // The due dates of one document, as DocumentDueRecords (core/duedates.h)
+    // gives them, into "sd", "st" or "sf", each numbered under the lock of its
     // due-date counter (held to the end).
     // False when the transaction failed; a party without terms writes nothing
     // and is no failure.
@@ -310,3 +317,9 @@ private:
     bool m_hasLines = false;
     qint32 m_number = 0;
 };
+
+// The due records of one document in a transaction of their own (see
+// DocumentDueRecords for what is written and what is told); a failed write is
+// reported once and leaves none of them.
+void GenerateDueDates(Session &session, const QString &partyName, double amount,
+                      const QString &documentRef, const QString &documentDate);

@@ -43,4 +43,20 @@ public:
     Isam::File yearControlFile;
     Isam::File accountFile;
     Isam::File counterFile;
+
+    // The files every registration writes beside those: the journal "mc", the
+    // entry rows "tt" and the descriptions memory "dx". The registration scope
+    // opens them at the first registration and keeps them for the next ones,
+    // until the company or the year changes (or a file is replaced on disk).
+    struct RegistrationFiles {
+        Isam::File journal;
+        Isam::File entryRows;
+        Isam::File descriptions;
+        void close()
+        {
+            journal.close();
+            entryRows.close();
+            descriptions.close();
+        }
+    } registrationFiles;
 };

@@ -138,6 +138,7 @@ void CloseCompanyYearFiles(Session &session)
     CloseDataFile(session, session.accountFile, QStringLiteral("pc"), 106);
     CloseDataFile(session, session.counterFile, QStringLiteral("pr"), 107);
     CloseDataFile(session, session.yearControlFile, QStringLiteral("ct"), 108);
+    session.registrationFiles.close();
 }
 
 } // namespace Shell

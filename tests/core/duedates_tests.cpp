@@ -1,6 +1,7 @@
 #include "core/catalogue.h"
 #include "core/dates.h"
 #include "core/duedates.h"
+#include "core/registration.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "support/programfolder.h"

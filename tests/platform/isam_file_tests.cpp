@@ -195,6 +195,51 @@ TEST_F(IsamFileTest, EqualIndexValuesComeBackInTheOrderWritten)
     EXPECT_EQ(scan(file, 1), QStringList({"Z9", "A1", "M5", "B2", "A0"}));
 }
 
+// A rewrite that keeps a record's index keys leaves the indexes alone; one
+// that changes a key moves the record, whichever mode, in or out of a
+// transaction.
+TEST_F(IsamFileTest, RewritesMoveARecordInAnIndexExactlyWhenItsKeyChanges)
+{
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        for (const QString &key : scan(file, 0))
+            ASSERT_EQ(file.remove(key), StatusOk);
+        putSample();
+        Transaction transaction;
+        if (inTransaction)
+            ASSERT_EQ(transaction.enlist(file), StatusOk);
+        struct Step {
+            PutMode mode;
+            const char *key;
+            const char *name;
+            double amount;
+            QStringList byName;
+        };
+        const Step steps[] = {
+            {PutMode::Update, "AB10", "ROSSO", 9, {"D", "AB20", "AB10", "AC", "B"}},
+            {PutMode::Update, "AB10", "ALFA", 8, {"D", "AB10", "AB20", "AC", "B"}},
+            {PutMode::Write, "AC", "ZETA", 7, {"D", "AB10", "AB20", "B", "AC"}},
+            {PutMode::Write, "AC", "ZETAX", 6, {"D", "AB10", "AB20", "B", "AC"}},
+            {PutMode::Write, "AA", "ROSS", 5, {"D", "AB10", "AB20", "AA", "B", "AC"}},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.name);
+            const QString key = QString::fromLatin1(step.key);
+            ASSERT_EQ(put(key, QString::fromLatin1(step.name), step.amount, step.mode), StatusOk);
+            EXPECT_EQ(scan(file, 1), step.byName);
+            Record record;
+            ASSERT_EQ(file.get(0, Equal, key, record), StatusOk);
+            EXPECT_EQ(record.at(0).toString(), QString::fromLatin1(step.name));
+            EXPECT_EQ(record.at(3).toDouble(), step.amount);
+        }
+        EXPECT_EQ(read(file, 1, Equal, QStringLiteral("ROSS")), QStringLiteral("AA"));
+        EXPECT_EQ(read(file, 1, Equal, QStringLiteral("ALFA")), QStringLiteral("AB10"));
+        if (inTransaction)
+            ASSERT_EQ(transaction.commit(), StatusOk);
+        EXPECT_EQ(scan(file, 1), QStringList({"D", "AB10", "AB20", "AA", "B", "AC"}));
+    }
+}
+
 TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
 {
     putSample();

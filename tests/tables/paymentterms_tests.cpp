@@ -2,6 +2,7 @@
 
 #include "core/counters.h"
 #include "core/duedates.h"
+#include "core/registration.h"
 #include "core/records/accountrecord.h"
 #include "tables/REGPAG.h"
 #include "tables/paymentterms.h"

@@ -423,6 +423,9 @@ Status FileImpl::open(const QString &baseName)
     m_dataPath = files.data;
     m_layout = description->layout;
     m_primaryKeyLength = description->primaryKeyLength;
+    m_hasIndexes = false;
+    for (int n = 1; n <= m_layout.fieldCount(); ++n)
+        m_hasIndexes = m_hasIndexes || m_layout.isIndex(n);
     if (m_own.keyStatements.size() != size_t(m_layout.fieldCount() + 1)) {
         m_own.clearStatements();
         m_own.keyStatements = std::vector<KeyStatements>(m_layout.fieldCount() + 1);
@@ -478,8 +481,11 @@ void Channel::clearStatements()
     write.reset();
     insert.reset();
     update.reset();
+    writeSameKeys.reset();
+    updateSameKeys.reset();
     remove.reset();
     exists.reset();
+    reserve.reset();
 }
 
 void FileImpl::joinTransaction(TransactionImpl *transaction, Channel *joined)
@@ -600,39 +606,54 @@ sqlite3_stmt *FileImpl::readStatement(int keyNumber, GetOperation operation)
     return nullptr;
 }
 
-sqlite3_stmt *FileImpl::writeStatement(PutMode mode)
+sqlite3_stmt *FileImpl::writeStatement(PutMode mode, bool sameKeys)
 {
-    Statement &slot = mode == PutMode::Write ? m_channel->write
-        : mode == PutMode::Insert            ? m_channel->insert
-                                             : m_channel->update;
+    Statement &slot = sameKeys ? (mode == PutMode::Write ? m_channel->writeSameKeys
+                                                         : m_channel->updateSameKeys)
+        : mode == PutMode::Write  ? m_channel->write
+        : mode == PutMode::Insert ? m_channel->insert
+                                  : m_channel->update;
     if (slot)
         return slot.get();
     QStringList columns{QStringLiteral("pk")};
     for (int n = 1; n <= m_layout.fieldCount(); ++n)
         columns.append(columnName(n));
+    const int fieldColumns = int(columns.size());
     for (int n = 1; n <= m_layout.fieldCount(); ++n) {
         if (m_layout.isIndex(n))
             columns.append(keyColumnName(n));
     }
-    QStringList parameters, assignments, upserts;
+    QStringList parameters, assignments, upserts, unchangedKeys, unchangedUpsertKeys;
     for (int i = 0; i < columns.size(); ++i) {
         parameters.append(QStringLiteral("?%1").arg(i + 1));
-        if (i > 0) {
-            assignments.append(QStringLiteral("%1 = ?%2").arg(columns.at(i)).arg(i + 1));
-            upserts.append(QStringLiteral("%1 = excluded.%1").arg(columns.at(i)));
+        if (i == 0)
+            continue;
+        if (sameKeys && i >= fieldColumns) {
+            unchangedKeys.append(QStringLiteral("%1 = ?%2").arg(columns.at(i)).arg(i + 1));
+            unchangedUpsertKeys.append(QStringLiteral("%1 = excluded.%1").arg(columns.at(i)));
+            continue;
         }
+        assignments.append(QStringLiteral("%1 = ?%2").arg(columns.at(i)).arg(i + 1));
+        upserts.append(QStringLiteral("%1 = excluded.%1").arg(columns.at(i)));
     }
     const QString &table = m_channel->table;
     const QString insert = QStringLiteral("INSERT INTO %3(%1) VALUES(%2) ON CONFLICT(pk) DO ")
                                .arg(columns.join(u','), parameters.join(u','), table);
+    const QString keysCondition = unchangedKeys.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND ") + unchangedKeys.join(QStringLiteral(" AND "));
+    const QString upsertCondition = unchangedUpsertKeys.isEmpty()
+        ? QString()
+        : QStringLiteral(" WHERE ") + unchangedUpsertKeys.join(QStringLiteral(" AND "));
     switch (mode) {
     case PutMode::Write:
-        return prepare(slot, insert + QStringLiteral("UPDATE SET ") + upserts.join(u','));
+        return prepare(slot, insert + QStringLiteral("UPDATE SET ") + upserts.join(u',')
+                                 + upsertCondition);
     case PutMode::Insert:
         return prepare(slot, insert + QStringLiteral("NOTHING"));
     case PutMode::Update:
-        return prepare(slot, QStringLiteral("UPDATE %2 SET %1 WHERE pk = ?1")
-                                     .arg(assignments.join(u','), table));
+        return prepare(slot, QStringLiteral("UPDATE %2 SET %1 WHERE pk = ?1%3")
+                                     .arg(assignments.join(u','), table, keysCondition));
     }
     return nullptr;
 }
@@ -818,6 +839,23 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
             return begun;
     }
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
+    // A rewrite that keeps every index key (the usual one) first tries the
+    // statement that leaves the indexes alone; when a key changed it changes
+    // nothing, and the whole write follows.
+    if (mode != PutMode::Insert && m_hasIndexes) {
+        sqlite3_stmt *sameKeys = writeStatement(mode, true);
+        if (!sameKeys)
+            return m_prepareStatus;
+        bindText(sameKeys, 1, key);
+        for (size_t i = 0; i < values.size(); ++i)
+            bindValue(sameKeys, int(i) + 2, values[i]);
+        const int result = sqlite3_step(sameKeys);
+        const Status status = finish(sameKeys, result);
+        if (status != StatusOk || sqlite3_changes(m_channel->db) > 0) {
+            wrote();
+            return status;
+        }
+    }
     bindText(statement, 1, key);
     for (size_t i = 0; i < values.size(); ++i)
         bindValue(statement, int(i) + 2, values[i]);

@@ -34,8 +34,14 @@ struct Channel {
     Statement write;
     Statement insert;
     Statement update;
+    // The same write of a record whose index keys stay as they are: it leaves
+    // the indexes alone (a running-totals or counter rewrite touches no index
+    // page), and changes nothing when a key differs.
+    Statement writeSameKeys;
+    Statement updateSameKeys;
     Statement remove;
     Statement exists;
+    Statement reserve;  // a write that changes nothing: takes the write lock
     void clearStatements();
 };
 
@@ -64,6 +70,7 @@ public:
     Status open(const QString &baseName);
     Status close();
     bool isOpen() const { return m_own.db != nullptr; }
+    bool isCurrent() const { return m_identity && FileIdentity::of(m_dataPath) == m_identity; }
     const Layout &layout() const { return m_layout; }
     const QString &baseName() const { return m_baseName; }
     QString keyText(int keyNumber, const QString &text) const;
@@ -127,7 +134,7 @@ private:
     QByteArray indexKey(int keyNumber, QStringView text) const;
     sqlite3_stmt *prepare(Statement &slot, const QString &sql);
     sqlite3_stmt *readStatement(int keyNumber, GetOperation operation);
-    sqlite3_stmt *writeStatement(PutMode mode);
+    sqlite3_stmt *writeStatement(PutMode mode, bool sameKeys = false);
     Status configureJournal(const QString &dataFile);
     void carryPositionTo(int keyNumber);
     Position readPosition(sqlite3_stmt *statement, int keyNumber) const;
@@ -142,6 +149,7 @@ private:
     QString m_baseName;
     Layout m_layout;
     int m_primaryKeyLength = 0;
+    bool m_hasIndexes = false;
     QString m_dataPath;
     std::optional<FileIdentity> m_identity;
     Status m_prepareStatus = StatusOk;

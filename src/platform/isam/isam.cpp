@@ -332,6 +332,11 @@ const Layout *File::layout() const
     return isOpen() ? &d->layout() : nullptr;
 }
 
+bool File::isCurrent() const
+{
+    return isOpen() && d->isCurrent();
+}
+
 QString File::baseName() const
 {
     return isOpen() ? d->baseName() : QString();

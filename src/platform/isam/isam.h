@@ -109,6 +109,9 @@ public:
     Status open(const QString &baseName);
     Status close();
     bool isOpen() const;
+    // Open, and its name still leads to the disk file it opened: not deleted,
+    // replaced by a restore or created again since.
+    bool isCurrent() const;
     const Layout *layout() const;
     QString baseName() const;
     // `text` as key number keyNumber holds and compares it: cut to the key's
@@ -168,7 +171,12 @@ public:
     // Joins an open file; enlisting one twice is harmless.
     Status enlist(File &file);
     bool isEnlisted(const File &file) const;
-    // True from the first write through a member to the end.
+    // Reserves every member for writing now rather than at the first write, so
+    // that the reads before it are part of the transaction too (each read
+    // outside one is a read transaction of its own). Members enlisted later
+    // are reserved as they join. Nothing to do without members.
+    Status begin();
+    // True from begin() or the first write through a member to the end.
     bool isWriting() const;
     // Makes every write of the transaction durable and visible to others, in all
     // its files at once; on failure nothing of it is written.

@@ -233,7 +233,7 @@ Status TransactionImpl::enlist(FileImpl *file)
     channel->table = QString::fromLatin1(attachment->schema) + QStringLiteral(".records");
     const QByteArray schema = attachment->schema;
     if (m_writing) {
-        if (const Status status = reserve(schema); status != StatusOk)
+        if (const Status status = reserve(*channel); status != StatusOk)
             return status;
     }
     file->joinTransaction(this, channel);
@@ -259,11 +259,22 @@ void TransactionImpl::forget(FileImpl *file)
 }
 
 // A write statement that changes nothing still takes the file's write lock.
-Status TransactionImpl::reserve(const QByteArray &schema)
+Status TransactionImpl::reserve(Channel &channel)
 {
     sqlite3 *db = m_connection->db;
-    const QByteArray sql = "DELETE FROM " + schema + ".records WHERE 0";
-    const int result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    if (!channel.reserve) {
+        const QByteArray sql = "DELETE FROM " + channel.table.toLatin1() + " WHERE 0";
+        sqlite3_stmt *statement = nullptr;
+        const int prepared = sqlite3_prepare_v3(db, sql.constData(), int(sql.size()),
+                                                SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (prepared != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return statusFromSqlite(db, prepared);
+        }
+        channel.reserve.reset(statement);
+    }
+    const int result = sqlite3_step(channel.reserve.get());
+    sqlite3_reset(channel.reserve.get());
     return statusFromSqlite(db, result);
 }
 
@@ -273,6 +284,8 @@ Status TransactionImpl::beginWriting()
         return StatusOk;
     if (m_lostFile)
         return StatusDiskError;
+    if (!m_connection)
+        return StatusOk;
     // Every member is reserved at once, so that a read inside the transaction
     // never has to be upgraded to a write against another process's.
     sqlite3 *db = m_connection->db;
@@ -353,6 +366,11 @@ Status Transaction::enlist(File &file)
 bool Transaction::isEnlisted(const File &file) const
 {
     return file.isOpen() && d->contains(file.d.get());
+}
+
+Status Transaction::begin()
+{
+    return d->beginWriting();
 }
 
 bool Transaction::isWriting() const

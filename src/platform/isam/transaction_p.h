@@ -43,7 +43,7 @@ public:
     Status end(bool commit);
 
 private:
-    Status reserve(const QByteArray &schema);
+    Status reserve(Channel &channel);
     void releaseConnection(bool keep);
 
     struct Member {
