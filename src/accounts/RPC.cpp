@@ -199,14 +199,11 @@ void RPC::Command1_Click()
         entry.parentDescription = chosenDescription(List2);
 
     const ChartRegistration outcome = RegisterChartEntry(m_session, entry);
-    if (!outcome.message.isEmpty()) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(outcome.message, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+    // What was typed stays for another try.
+    if (!outcome.registered) {
+        ShowRefusal(outcome.refusal);
         return;
     }
-    // A file failure was reported on the way; what was typed stays for another try.
-    if (!outcome.registered)
-        return;
     const QString description = entry.description.trimmed();
     if (entry.level == ChartLevel::Group)
         insertInOrder(List1, description);

@@ -212,6 +212,16 @@ AccountRecord BuildChartEntryRecord(const NewChartEntry &entry, const QString &c
 
 namespace {
 
+Refusal chartRefusal(const QString &text)
+{
+    return Refusal{text, QStringLiteral("Errore"), {}, Ui::Icon::Exclamation};
+}
+
+Refusal numberingExhausted()
+{
+    return chartRefusal(QStringLiteral("La numerazione del piano dei conti è esaurita"));
+}
+
 QString reservedAccountMessage(const QString &code)
 {
     if (code == CustomersAccount)
@@ -243,9 +253,11 @@ std::optional<QString> takeChartCode(Session &session, qint32 floor = 0)
 ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entry)
 {
     ChartRegistration outcome;
-    outcome.message = CheckNewChartEntry(session, entry);
-    if (!outcome.message.isEmpty())
+    outcome.refusal = Refusal::alreadyTold();
+    if (const QString refused = CheckNewChartEntry(session, entry); !refused.isEmpty()) {
+        outcome.refusal = chartRefusal(refused);
         return outcome;
+    }
 
     ChartEntry parent;
     if (entry.level != ChartLevel::Group) {
@@ -260,9 +272,11 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
             return outcome;
         }
         if (underAccount) {
-            outcome.message = reservedAccountMessage(found->code);
-            if (!outcome.message.isEmpty())
+            if (const QString reserved = reservedAccountMessage(found->code);
+                !reserved.isEmpty()) {
+                outcome.refusal = chartRefusal(reserved);
                 return outcome;
+            }
         }
         parent = std::move(*found);
     }
@@ -276,7 +290,7 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
 
     for (int attempt = 1;; ++attempt) {
         if (outcome.code.size() > AccountKeyLength) {
-            outcome.message = QStringLiteral("La numerazione del piano dei conti è esaurita");
+            outcome.refusal = numberingExhausted();
             return outcome;
         }
         const AccountRecord record = BuildChartEntryRecord(entry, outcome.code, parent);
@@ -290,7 +304,7 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
                 session.accountFile, &ChartCodeKey, outcome.code.toInt(), past,
                 PastTakenKeys::AfterRun);
             if (found == Isam::StatusBadArgument) {
-                outcome.message = QStringLiteral("La numerazione del piano dei conti è esaurita");
+                outcome.refusal = numberingExhausted();
                 return outcome;
             }
             if (found != Isam::StatusOk) {
@@ -310,6 +324,7 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
     }
     report(session, session.accountFile.flush(), OperationWrite, InsertFlushPosition);
     outcome.registered = true;
+    outcome.refusal = {};
     return outcome;
 }
 

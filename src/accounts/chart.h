@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/accountrecord.h"
+#include "core/refusal.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
@@ -92,12 +93,14 @@ AccountRecord BuildChartEntryRecord(const NewChartEntry &entry, const QString &c
 struct ChartRegistration {
     bool registered = false;
     QString code;     // the number taken, also when the entry was refused after it
-    QString message;  // the refusal to show ("Errore", exclamation), "" when none
+    // Why not registered: titled "Errore"; already told when a file failure
+    // was reported on the way.
+    Refusal refusal;
 };
 
 // Checks the entry, takes its number from counter "conto" under its lock and
-// inserts it. File failures are reported on the way; a refusal comes back as
-// its message.
+// inserts it. File failures are reported on the way; a refusal comes back for
+// the window to show.
 ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entry);
 
 // --- View ---

@@ -105,7 +105,7 @@ TEST_F(ChartTest, RefusalsComeInTheirOrderAndTakeNoNumber)
         const ChartRegistration r =
             RegisterChartEntry(session(), {c.level, c.description, c.opening, false, c.parent});
         EXPECT_FALSE(r.registered) << c.description;
-        EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.description;
+        EXPECT_EQ(r.refusal.text, QString::fromUtf8(c.message)) << c.description;
     }
     EXPECT_EQ(chartCounter(), before);
 }
@@ -125,7 +125,7 @@ TEST_F(ChartTest, ReservedAccountRefusalUsesUpNoCode)
         const ChartRegistration r = RegisterChartEntry(
             session(), {ChartLevel::Subaccount, "Mario Rossi", "", false, c.account});
         EXPECT_FALSE(r.registered);
-        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(r.refusal.text, QString::fromUtf8(c.message));
     }
     const QString next = registered(ChartLevel::Subaccount, "Banca", "Costi diversi");
     EXPECT_EQ(next.toInt(), first.toInt() + 1);
@@ -280,7 +280,7 @@ TEST_F(ChartTest, ADescriptionInAnotherLetterCaseIsNoNewEntry)
         session(), {ChartLevel::Subaccount, QStringLiteral("CASSA"), QString(), false,
                     QStringLiteral("Valori")});
     EXPECT_FALSE(refused.registered);
-    EXPECT_EQ(refused.message, QStringLiteral("Descrizione già registrata"));
+    EXPECT_EQ(refused.refusal.text, QStringLiteral("Descrizione già registrata"));
     // Found whatever the case typed; codes are never looked up so.
     const std::optional<ChartEntry> found = FindAccountByDescription(session(), "cASSA");
     ASSERT_TRUE(found);

@@ -32,7 +32,7 @@ protected:
     {
         const ChartRegistration r =
             RegisterChartEntry(session(), {level, description, opening, economic, parent});
-        EXPECT_TRUE(r.registered) << r.message.toStdString();
+        EXPECT_TRUE(r.registered) << r.refusal.text.toStdString();
         return r.code;
     }
 
