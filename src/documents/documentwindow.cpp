@@ -17,17 +17,17 @@
 namespace Documents {
 
 DocumentWindowCore::DocumentWindowCore(QWidget &window, Session &session, WindowUse use,
-                                       const WindowSpec &spec)
+                                       const WindowOptions &options)
     : m_session(session), m_window(window), m_use(use),
-      m_caretAtStart(use == WindowUse::Entry || spec.caretAtStart),
-      m_numberMayChange(spec.numberMayChange),
-      m_protocolShown(spec.form.protocolShown)
+      m_caretAtStart(use == WindowUse::Entry || options.caretAtStart),
+      m_numberMayChange(options.numberMayChange),
+      m_protocolShown(options.form.protocolShown)
 {
     const bool entry = use == WindowUse::Entry;
-    window.setObjectName(spec.objectName);
-    window.setWindowTitle(spec.caption);
+    window.setObjectName(options.objectName);
+    window.setWindowTitle(options.caption);
 
-    form = new DocumentForm(session, spec.form, &window);
+    form = new DocumentForm(session, options.form, &window);
     Text1 = form->Text1;
     text2 = form->text2;
     text3 = form->text3;
@@ -42,21 +42,21 @@ DocumentWindowCore::DocumentWindowCore(QWidget &window, Session &session, Window
     Forms::SetClosingButton(command4);
     auto *bottom = new QHBoxLayout;
     QList<QWidget *> tabOrder;
-    if (!spec.newPartyCaption.isEmpty()) {
-        Command2 = Forms::EntryButton(spec.newPartyCaption, "Command2", &window);
+    if (!options.newPartyCaption.isEmpty()) {
+        Command2 = Forms::EntryButton(options.newPartyCaption, "Command2", &window);
         command3 = Forms::EntryButton(QStringLiteral("Nuovo &sottoc."), "command3", &window);
         bottom->addStretch();
         for (QPushButton *button : {command1, Command2, command3, command4})
             bottom->addWidget(button);
-        tabOrder = spec.closeButtonFirst
+        tabOrder = options.closeButtonFirst
                        ? QList<QWidget *>{command4, command1, Command2, command3}
                        : QList<QWidget *>{command1, Command2, command3, command4};
-        const QString newParty = spec.newPartyWindow;
+        const QString newParty = options.newPartyWindow;
         QObject::connect(Command2, &QPushButton::clicked, &window,
                          [newParty] { DocumentWindows::open(newParty); });
         QObject::connect(command3, &QPushButton::clicked, &window, [] { AccountEntryOpener::open(); });
     } else {
-        Check1 = Forms::NamedControl<QCheckBox>(spec.checkCaption, "Check1", &window);
+        Check1 = Forms::NamedControl<QCheckBox>(options.checkCaption, "Check1", &window);
         Check1->setChecked(true);
         bottom->addWidget(Check1);
         bottom->addStretch();
@@ -76,7 +76,7 @@ DocumentWindowCore::DocumentWindowCore(QWidget &window, Session &session, Window
     Forms::ApplyFormBackground(window, session);
     if (entry) {
         Text1->setText(session.dateFieldTemplate);
-        text4->setText(spec.description);
+        text4->setText(options.description);
     } else {
         // The loaded dates keep their masks from the start.
         Forms::MakeDateField(text3);
@@ -151,8 +151,9 @@ void DocumentWindowCore::showLoaded(const VatDocument &doc, bool dueDatesKept, D
         KeepDueDates(m_window, Check1, party);
 }
 
-DocumentEntryWindow::DocumentEntryWindow(Session &session, const WindowSpec &spec, QWidget *parent)
-    : QWidget(parent), DocumentWindowCore(*this, session, WindowUse::Entry, spec)
+DocumentEntryWindow::DocumentEntryWindow(Session &session, const WindowOptions &options,
+                                         QWidget *parent)
+    : QWidget(parent), DocumentWindowCore(*this, session, WindowUse::Entry, options)
 {
     connect(command4, &QPushButton::clicked, this, &QWidget::close);
 }

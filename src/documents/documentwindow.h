@@ -26,7 +26,7 @@ namespace Documents {
 enum class WindowUse { Entry, Revision };
 
 // What sets one window apart from the others.
-struct WindowSpec {
+struct WindowOptions {
     QString objectName;
     QString caption;
     FormOptions form;
@@ -71,7 +71,8 @@ public:
     QPushButton *command4 = nullptr;  // "&Annulla" / "&Elimina"
 
 protected:
-    DocumentWindowCore(QWidget &window, Session &session, WindowUse use, const WindowSpec &spec);
+    DocumentWindowCore(QWidget &window, Session &session, WindowUse use,
+                       const WindowOptions &options);
 
     // The kind's save of the document as the window holds it; `doc` comes
     // back with what the save filled in (the document date, ...).
@@ -110,7 +111,7 @@ class DocumentEntryWindow : public QWidget, public DocumentWindowCore {
     Q_OBJECT
 
 protected:
-    DocumentEntryWindow(Session &session, const WindowSpec &spec, QWidget *parent);
+    DocumentEntryWindow(Session &session, const WindowOptions &options, QWidget *parent);
 
     void documentSaved() override { clearForNext(); }
     void showEvent(QShowEvent *event) override;
@@ -129,10 +130,10 @@ public:
     bool isLoaded() const { return m_loaded; }
 
 protected:
-    DocumentRevisionWindow(Session &session, const WindowSpec &spec, QWidget *parent)
-        : Dialog(parent), DocumentWindowCore(*this, session, WindowUse::Revision, spec)
+    DocumentRevisionWindow(Session &session, const WindowOptions &options, QWidget *parent)
+        : Dialog(parent), DocumentWindowCore(*this, session, WindowUse::Revision, options)
     {
-        this->setCloseQuestion(spec.closeQuestion);
+        this->setCloseQuestion(options.closeQuestion);
         QObject::connect(command4, &QPushButton::clicked, this,
                          [this] { this->leave(QDialog::Rejected); });
     }

@@ -15,24 +15,25 @@ using namespace Documents;
 
 namespace {
 
-WindowSpec entryWindow(MCFA::Document document)
+WindowOptions entryWindow(MCFA::Document document)
 {
     const bool invoice = document == MCFA::Document::Invoice;
-    WindowSpec spec;
-    spec.objectName = invoice ? QStringLiteral("MCFA") : QStringLiteral("mcca");
-    spec.caption = invoice ? QStringLiteral("Registrazione fattura acquisto")
+    WindowOptions options;
+    options.objectName = invoice ? QStringLiteral("MCFA") : QStringLiteral("mcca");
+    options.caption = invoice ? QStringLiteral("Registrazione fattura acquisto")
                            : QStringLiteral("Registrazione nota credito fornitore");
-    spec.form.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
+    options.form.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
     if (!invoice) {
-        ShowCreditNoteReference(spec.form);
-        spec.form.totalCaption = QStringLiteral("Totale");
+        ShowCreditNoteReference(options.form);
+        options.form.totalCaption = QStringLiteral("Totale");
     }
-    spec.description = invoice ? QStringLiteral("Fattura acquisto") : QStringLiteral("Nota credito");
-    spec.newPartyCaption = invoice ? QStringLiteral("Nuovo &fornitore")
+    options.description =
+        invoice ? QStringLiteral("Fattura acquisto") : QStringLiteral("Nota credito");
+    options.newPartyCaption = invoice ? QStringLiteral("Nuovo &fornitore")
                                    : QStringLiteral("&Nuovo fornitore");
-    spec.newPartyWindow = QStringLiteral("regforn");
-    spec.closeButtonFirst = !invoice;
-    return spec;
+    options.newPartyWindow = QStringLiteral("regforn");
+    options.closeButtonFirst = !invoice;
+    return options;
 }
 
 } // namespace

@@ -18,27 +18,27 @@ namespace {
 // than the entry window's 25.
 constexpr int RevisedDescriptionLength = 30;
 
-WindowSpec revisionWindow(MCFA2::Document document)
+WindowOptions revisionWindow(MCFA2::Document document)
 {
     const bool invoice = document == MCFA2::Document::Invoice;
-    WindowSpec spec;
-    spec.objectName = invoice ? QStringLiteral("MCFA2") : QStringLiteral("mcca2");
-    spec.caption = invoice ? QStringLiteral("Revisione fattura acquisto")
+    WindowOptions options;
+    options.objectName = invoice ? QStringLiteral("MCFA2") : QStringLiteral("mcca2");
+    options.caption = invoice ? QStringLiteral("Revisione fattura acquisto")
                            : QStringLiteral("Revisione nota credito fornitore");
-    spec.closeQuestion = (invoice ? QStringLiteral("La fattura è stata tolta")
+    options.closeQuestion = (invoice ? QStringLiteral("La fattura è stata tolta")
                                   : QStringLiteral("La nota di credito è stata tolta"))
                          + QStringLiteral(" dalla prima nota: chiudendo senza registrare resterà "
                                           "cancellata. Chiudere ugualmente?");
-    spec.checkCaption = QStringLiteral("Registra anche nello scadenzario");
+    options.checkCaption = QStringLiteral("Registra anche nello scadenzario");
     // A credit note's register stays hidden, as in its entry window.
-    spec.form.registerShown = invoice;
+    options.form.registerShown = invoice;
     if (!invoice) {
-        ShowCreditNoteReference(spec.form);
-        spec.form.descriptionLength = RevisedDescriptionLength;
-        spec.form.referenceDateCaption = QStringLiteral("Data:");
+        ShowCreditNoteReference(options.form);
+        options.form.descriptionLength = RevisedDescriptionLength;
+        options.form.referenceDateCaption = QStringLiteral("Data:");
     }
-    spec.form.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
-    return spec;
+    options.form.grid.accountKinds = DocumentKinds::PurchaseInvoice.accountKinds;
+    return options;
 }
 
 } // namespace

@@ -10,16 +10,16 @@ using namespace Documents;
 
 namespace {
 
-WindowSpec entryWindow()
+WindowOptions entryWindow()
 {
-    WindowSpec spec;
-    spec.objectName = QStringLiteral("mcco");
-    spec.caption = QStringLiteral("Registrazione corrispettivo");
-    spec.form = ReceiptsFormOptions();
-    spec.description = QStringLiteral("Corrispettivo");
-    spec.checkCaption = QStringLiteral("Scorporo Iva ");
-    spec.numberMayChange = true;
-    return spec;
+    WindowOptions options;
+    options.objectName = QStringLiteral("mcco");
+    options.caption = QStringLiteral("Registrazione corrispettivo");
+    options.form = ReceiptsFormOptions();
+    options.description = QStringLiteral("Corrispettivo");
+    options.checkCaption = QStringLiteral("Scorporo Iva ");
+    options.numberMayChange = true;
+    return options;
 }
 
 } // namespace

@@ -12,19 +12,19 @@ using namespace Documents;
 
 namespace {
 
-WindowSpec revisionWindow()
+WindowOptions revisionWindow()
 {
-    WindowSpec spec;
-    spec.objectName = QStringLiteral("mcco2");
-    spec.caption = QStringLiteral("Revisione corrispettivo");
-    spec.closeQuestion = QStringLiteral("Il corrispettivo è stato tolto dalla prima nota: "
+    WindowOptions options;
+    options.objectName = QStringLiteral("mcco2");
+    options.caption = QStringLiteral("Revisione corrispettivo");
+    options.closeQuestion = QStringLiteral("Il corrispettivo è stato tolto dalla prima nota: "
                                         "chiudendo senza registrare resterà cancellato. "
                                         "Chiudere ugualmente?");
-    spec.caretAtStart = true;
-    spec.form = ReceiptsFormOptions();
-    spec.checkCaption = QStringLiteral("Scorporo Iva ");
-    spec.numberMayChange = true;
-    return spec;
+    options.caretAtStart = true;
+    options.form = ReceiptsFormOptions();
+    options.checkCaption = QStringLiteral("Scorporo Iva ");
+    options.numberMayChange = true;
+    return options;
 }
 
 } // namespace

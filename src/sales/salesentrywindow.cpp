@@ -8,18 +8,19 @@ using namespace Documents;
 
 namespace {
 
-WindowSpec entryWindow(SalesKind kind)
+WindowOptions entryWindow(SalesKind kind)
 {
     const bool invoice = kind == SalesKind::Invoice;
-    WindowSpec spec;
-    spec.objectName = invoice ? QStringLiteral("mcfv") : QStringLiteral("mccv");
-    spec.caption = invoice ? QStringLiteral("Registrazione fattura vendita")
+    WindowOptions options;
+    options.objectName = invoice ? QStringLiteral("mcfv") : QStringLiteral("mccv");
+    options.caption = invoice ? QStringLiteral("Registrazione fattura vendita")
                            : QStringLiteral("Registrazione nota credito cliente");
-    spec.form = SalesFormOptions(kind);
-    spec.description = invoice ? QStringLiteral("Fattura vendita") : QStringLiteral("Nota credito");
-    spec.newPartyCaption = QStringLiteral("&Nuovo cliente");
-    spec.newPartyWindow = QStringLiteral("RCLIENTE");
-    return spec;
+    options.form = SalesFormOptions(kind);
+    options.description =
+        invoice ? QStringLiteral("Fattura vendita") : QStringLiteral("Nota credito");
+    options.newPartyCaption = QStringLiteral("&Nuovo cliente");
+    options.newPartyWindow = QStringLiteral("RCLIENTE");
+    return options;
 }
 
 } // namespace

@@ -12,19 +12,19 @@ using namespace Documents;
 
 namespace {
 
-WindowSpec revisionWindow(SalesKind kind)
+WindowOptions revisionWindow(SalesKind kind)
 {
     const bool invoice = kind == SalesKind::Invoice;
-    WindowSpec spec;
-    spec.objectName = invoice ? QStringLiteral("mcfv2") : QStringLiteral("mccv2");
-    spec.caption = invoice ? QStringLiteral("Revisione fattura vendita")
+    WindowOptions options;
+    options.objectName = invoice ? QStringLiteral("mcfv2") : QStringLiteral("mccv2");
+    options.caption = invoice ? QStringLiteral("Revisione fattura vendita")
                            : QStringLiteral("Revisione nota credito cliente");
-    spec.closeQuestion =
+    options.closeQuestion =
         QStringLiteral("Il documento è stato tolto dalla prima nota: chiudendo "
                        "senza registrare resterà cancellato. Chiudere ugualmente?");
-    spec.checkCaption = QStringLiteral("Registra anche nello scadenzario");
-    spec.form = SalesFormOptions(kind);
-    return spec;
+    options.checkCaption = QStringLiteral("Registra anche nello scadenzario");
+    options.form = SalesFormOptions(kind);
+    return options;
 }
 
 } // namespace
