@@ -10,6 +10,7 @@
 #include "platform/isam/isam.h"
 
 #include "journalfixture.h"
+#include "benchcompany.h"
 #include "sidebyside.h"
 
 #include <QCoreApplication>
@@ -38,12 +39,7 @@ struct BalanceFixture {
 
     BalanceFixture()
     {
-        session.programFolder = dir.path() + QLatin1Char('/');
-        SetUpProgramFolder(session.programFolder, 2024);
-        session.companyCode = QStringLiteral("AB");
-        session.workingYear = QStringLiteral("2024");
-        session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-        session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
+        Bench::OpenCompany(session, dir);
         Isam::Transaction transaction;
         transaction.enlist(session.accountFile);
         for (int i = 0; i < Customers + Subaccounts; ++i) {

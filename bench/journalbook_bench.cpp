@@ -22,29 +22,13 @@
 #include <cstdio>
 
 #include "journalfixture.h"
+#include "benchcompany.h"
 #include "sidebyside.h"
 
 namespace {
 
 // Enough pages that the book's own costs show; few enough for minutes.
 constexpr int JournalLines = 20000;
-
-// Answers the PDF printer's file question and keeps every box quiet.
-class BenchDialogs final : public Ui::Dialogs {
-public:
-    QString pdfPath;
-    void message(const QString &, const QString &, Ui::Icon) override {}
-    Ui::Answer ask(const QString &, const QString &, Ui::Buttons, Ui::Answer answer, Ui::Icon) override
-    {
-        return answer;
-    }
-    void beep() override {}
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return pdfPath; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QColor chooseColor(const QColor &) override { return {}; }
-    int execModal(QDialog &) override { return 0; }
-};
 
 // A program folder whose 2024 journal holds JournalLines lines, two per
 // registration, spread over the working days of the year.
@@ -54,19 +38,8 @@ struct BookFixture {
 
     BookFixture()
     {
-        session.programFolder = dir.path() + QLatin1Char('/');
-        SetUpProgramFolder(session.programFolder, 2024);
-        // The book prints with the settings a fresh installation stores.
-        ReadParameters(session);
-        ApplyParametersAtStartup(session);
-        session.companyCode = QStringLiteral("AB");
-        session.workingYear = QStringLiteral("2024");
-        session.company.name = QStringLiteral("Azienda di prova S.r.l.");
-        session.company.address = QStringLiteral("Via Roma 1");
-        session.company.city = QStringLiteral("37100 Verona");
-        session.company.vatNumber = QStringLiteral("01234567897");
-        session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-        session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
+        Bench::OpenCompany(session, dir);
+        Bench::PrepareForPrinting(session);
 
         Bench::writeJournal(session, JournalLines,
                             [](int) { return QStringLiteral("00010"); },
@@ -119,7 +92,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BookFixture fixture;
-    auto dialogs = std::make_unique<BenchDialogs>();
+    auto dialogs = std::make_unique<Bench::QuietDialogs>();
     dialogs->pdfPath = fixture.dir.filePath(QStringLiteral("giornale.pdf"));
     auto previous = Ui::installDialogs(std::move(dialogs));
     Print::engine().setCurrentPrinter(Print::pdfPrinterName());

@@ -12,6 +12,7 @@
 #include "platform/isam/isam.h"
 
 #include "journalfixture.h"
+#include "benchcompany.h"
 #include "sidebyside.h"
 
 #include <QCoreApplication>
@@ -40,12 +41,7 @@ struct RebuildFixture {
 
     RebuildFixture()
     {
-        session.programFolder = dir.path() + QLatin1Char('/');
-        SetUpProgramFolder(session.programFolder, 2024);
-        session.companyCode = QStringLiteral("AB");
-        session.workingYear = QStringLiteral("2024");
-        session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-        session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
+        Bench::OpenCompany(session, dir);
         session.yearControlFile.open(DataFileName(session, QStringLiteral("ct")));
         Isam::Transaction transaction;
         transaction.enlist(session.accountFile);

@@ -14,6 +14,7 @@
 #include "journal/posting.h"
 #include "platform/ui/dialogs.h"
 
+#include "benchcompany.h"
 #include "sidebyside.h"
 
 #include <QCoreApplication>
@@ -26,28 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-// Posting shows no box when all goes well; one that shows up is counted.
-class SilentDialogs : public Ui::Dialogs {
-public:
-    int shown = 0;
-    void message(const QString &text, const QString &, Ui::Icon) override
-    {
-        ++shown;
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-    }
-    Ui::Answer ask(const QString &, const QString &, Ui::Buttons, Ui::Answer answer,
-                   Ui::Icon) override
-    {
-        return answer;
-    }
-    void beep() override {}
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QColor chooseColor(const QColor &) override { return {}; }
-    int execModal(QDialog &) override { return 0; }
-};
 
 const QString Cash = QStringLiteral("00060");
 const QString Bank = QStringLiteral("00061");
@@ -252,7 +231,7 @@ int main(int argc, char **argv)
         if (argument.startsWith("--aim="))
             aim = argument.mid(6).toDouble();
     }
-    auto *dialogs = new SilentDialogs;
+    auto *dialogs = new Bench::QuietDialogs;
     auto previous = Ui::installDialogs(std::unique_ptr<Ui::Dialogs>(dialogs));
     CompanyYear posted(base);
     CompanyYear plainYear(base);

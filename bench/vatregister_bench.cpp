@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "vatregisters/registerprint.h"
 
+#include "benchcompany.h"
 #include "sidebyside.h"
 
 #include <QApplication>
@@ -37,22 +38,6 @@ constexpr int Invoices = 20000;
 constexpr int Customers = 200;
 constexpr int Rounds = 5;
 
-class BenchDialogs final : public Ui::Dialogs {
-public:
-    QString pdfPath;
-    void message(const QString &, const QString &, Ui::Icon) override {}
-    Ui::Answer ask(const QString &, const QString &, Ui::Buttons, Ui::Answer answer, Ui::Icon) override
-    {
-        return answer;
-    }
-    void beep() override {}
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return pdfPath; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QColor chooseColor(const QColor &) override { return {}; }
-    int execModal(QDialog &) override { return 0; }
-};
-
 // A 2024 company whose sales register holds Invoices invoices spread over the
 // year, each with a 22% and a 10% record, written in one transaction.
 struct RegisterFixture {
@@ -61,19 +46,9 @@ struct RegisterFixture {
 
     RegisterFixture()
     {
-        session.programFolder = dir.path() + QLatin1Char('/');
-        SetUpProgramFolder(session.programFolder, 2024);
-        ReadParameters(session);
-        ApplyParametersAtStartup(session);
-        session.companyCode = QStringLiteral("AB");
-        session.workingYear = QStringLiteral("2024");
-        session.company.name = QStringLiteral("Azienda di prova S.r.l.");
-        session.company.address = QStringLiteral("Via Roma 1");
-        session.company.city = QStringLiteral("37100 Verona");
-        session.company.vatNumber = QStringLiteral("01234567897");
+        Bench::OpenCompany(session, dir);
+        Bench::PrepareForPrinting(session);
         OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0);
-        session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-        session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
 
         FileTransaction fill(session);
         for (int c = 0; c < Customers; ++c) {
@@ -111,7 +86,7 @@ struct RegisterFixture {
 };
 
 // The program: the twelve months of register 1 printed to PDF.
-double printYear(RegisterFixture &fixture, BenchDialogs &dialogs,
+double printYear(RegisterFixture &fixture, Bench::QuietDialogs &dialogs,
                  QList<QList<QStringList>> &pagesOut, int &rows)
 {
     QElapsedTimer clock;
@@ -177,8 +152,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto dialogs = std::make_unique<BenchDialogs>();
-    BenchDialogs *installed = dialogs.get();
+    auto dialogs = std::make_unique<Bench::QuietDialogs>();
+    Bench::QuietDialogs *installed = dialogs.get();
     auto previous = Ui::installDialogs(std::move(dialogs));
     Print::engine().setCurrentPrinter(Print::pdfPrinterName());
 

@@ -15,6 +15,7 @@
 #include "vatsettlement/settlementrun.h"
 #include "vatsettlement/vatrecordreading.h"
 
+#include "benchcompany.h"
 #include "sidebyside.h"
 
 #include <QApplication>
@@ -36,39 +37,15 @@ constexpr int ReceiptDays = 366;  // 2024 is a leap year: every day of it
 const char *const Codes[] = {"22", "10", "4", "ES"};
 const double Rates[] = {22, 10, 4, 0};
 
-// Keeps every box quiet: a bench must never wait on a modal box.
-class BenchDialogs final : public Ui::Dialogs {
-public:
-    void message(const QString &text, const QString &, Ui::Icon) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-    }
-    Ui::Answer ask(const QString &, const QString &, Ui::Buttons, Ui::Answer answer, Ui::Icon) override
-    {
-        return answer;
-    }
-    void beep() override {}
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-    QColor chooseColor(const QColor &) override { return {}; }
-    int execModal(QDialog &) override { return 0; }
-};
-
 struct Fixture {
     QTemporaryDir dir;
     Session session;
 
     Fixture()
     {
-        session.programFolder = dir.path() + QLatin1Char('/');
-        SetUpProgramFolder(session.programFolder, 2024);
-        session.companyCode = QStringLiteral("AB");
-        session.workingYear = QStringLiteral("2024");
+        Bench::OpenCompany(session, dir);
         session.vatCodeFile.open(session.programFolder + QStringLiteral("civa"));
         session.parameters.minimumVatPayable = 25.82;
-        session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-        session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
 
         Isam::File ia, iv, ic, is;
         OpenPurchaseVatFile(session, ia);
@@ -186,7 +163,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    auto previous = Ui::installDialogs(std::make_unique<BenchDialogs>());
+    auto previous = Ui::installDialogs(std::make_unique<Bench::QuietDialogs>());
     QElapsedTimer setUp;
     setUp.start();
     Fixture fixture;
