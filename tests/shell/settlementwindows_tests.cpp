@@ -11,21 +11,7 @@ using namespace Shell;
 
 namespace {
 
-class SettlementShellTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
-        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
-        ASSERT_TRUE(folder.openCompanyFiles());
-        WindowRegistry registry;
-        RegisterProgramWindows(registry);
-        window = makeMainWindow(std::move(registry));
-        window->show();
-    }
-
-    std::unique_ptr<MDIForm1> window;
-};
+class SettlementShellTest : public ProgramShellTest {};
 
 // "&Incasso fattura" and "&Pagamento fattura" open the collection and payment
 // windows from the menu and the toolbar, and the journal browser revises both.

@@ -116,3 +116,21 @@ protected:
     QString parametersFont = QStringLiteral("Courier New");
     TestProgramFolder folder;
 };
+
+// The main window of company "AB", 2024, shown with every window of the
+// program registered.
+class ProgramShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
+        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
+        ASSERT_TRUE(folder.openCompanyFiles());
+        Shell::WindowRegistry registry;
+        Shell::RegisterProgramWindows(registry);
+        window = makeMainWindow(std::move(registry));
+        window->show();
+    }
+
+    std::unique_ptr<Shell::MDIForm1> window;
+};

@@ -9,21 +9,7 @@ using namespace Shell;
 
 namespace {
 
-class VatRegisterShellTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
-        folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
-        ASSERT_TRUE(folder.openCompanyFiles());
-        WindowRegistry registry;
-        RegisterProgramWindows(registry);
-        window = makeMainWindow(std::move(registry));
-        window->show();
-    }
-
-    std::unique_ptr<MDIForm1> window;
-};
+class VatRegisterShellTest : public ProgramShellTest {};
 
 // The "Iva" menu's register items open their print windows as children, one
 // instance each, with no all-windows-closed guard.
