@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 using namespace Isam;
 
@@ -338,6 +339,69 @@ TEST_F(IsamFileTest, AFileReplacedUnderTheSameNameIsTheOneUsedAfterwards)
     ASSERT_EQ(create(base, TestKeyLength, 0, TestLayout), StatusOk);
     ASSERT_EQ(file.open(base), StatusOk);
     EXPECT_EQ(scan(file, PrimaryKey), QStringList());
+}
+
+// A connection kept between transactions keeps the files earlier ones
+// attached: every transaction must still find room for each file it uses,
+// even one joining after its writes began, up to the largest number of members.
+TEST_F(IsamFileTest, ATransactionHasRoomForItsFilesWhateverEarlierOnesUsed)
+{
+    constexpr int Others = 16;
+    std::vector<File> others(Others);
+    for (int i = 0; i < Others; ++i) {
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
+        ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+        ASSERT_EQ(others[i].open(name), StatusOk);
+    }
+    for (int round = 0; round < 3 * Others; ++round) {
+        SCOPED_TRACE(round);
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(transaction.begin(), StatusOk);
+        ASSERT_EQ(put(QStringLiteral("R%1").arg(round), QStringLiteral("GIRO")), StatusOk);
+        for (int k = 0; k < 3; ++k) {
+            File &other = others[(round * 3 + k * 5) % Others];
+            ASSERT_EQ(transaction.enlist(other), StatusOk);
+            ASSERT_EQ(other.put(QStringLiteral("R%1").arg(round), makeRecord(QStringLiteral("GIRO")),
+                                PutMode::Write),
+                      StatusOk);
+        }
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    // Ten files beside the first are the most one transaction takes.
+    Transaction transaction;
+    ASSERT_EQ(transaction.enlist(file), StatusOk);
+    ASSERT_EQ(transaction.begin(), StatusOk);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(transaction.enlist(others[i]), StatusOk);
+    EXPECT_EQ(transaction.enlist(others[10]), StatusTooManyFiles);
+}
+
+// Files attached for earlier transactions and not used by this one stay free
+// for other handles (another workstation) to write while it runs.
+TEST_F(IsamFileTest, ATransactionHoldsOffWritersOnlyFromItsOwnFiles)
+{
+    const QString name = dir.filePath(QStringLiteral("earlier"));
+    ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+    File earlier;
+    ASSERT_EQ(earlier.open(name), StatusOk);
+    {
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(transaction.enlist(earlier), StatusOk);
+        ASSERT_EQ(put(QStringLiteral("A"), QStringLiteral("PRIMA")), StatusOk);
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    Transaction transaction;
+    ASSERT_EQ(transaction.enlist(file), StatusOk);
+    ASSERT_EQ(transaction.begin(), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("B"), QStringLiteral("SECONDA")), StatusOk);
+    File elsewhere;
+    ASSERT_EQ(elsewhere.open(name), StatusOk);
+    EXPECT_EQ(elsewhere.put(QStringLiteral("C"), makeRecord(QStringLiteral("ALTRO")),
+                            PutMode::Insert),
+              StatusOk);
+    ASSERT_EQ(transaction.commit(), StatusOk);
 }
 
 TEST_F(IsamFileTest, RewritingOrDeletingTheRecordJustReadKeepsTheScanGoing)
