@@ -341,6 +341,51 @@ TEST_F(IsamFileTest, AFileReplacedUnderTheSameNameIsTheOneUsedAfterwards)
     EXPECT_EQ(scan(file, PrimaryKey), QStringList());
 }
 
+// A handle kept open between uses (the counters, the chart) reads, writes and
+// locks the disk file now under its name once it follows the disk; a handle
+// holding record locks stays with the file they were taken on.
+TEST_F(IsamFileTest, AHandleKeptOpenFollowsAFileRenamedOverIt)
+{
+    ASSERT_EQ(put(QStringLiteral("OLD"), QStringLiteral("VECCHIO")), StatusOk);
+    EXPECT_EQ(file.followDisk(), StatusOk);
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
+    {
+        File replacement;
+        ASSERT_EQ(replacement.open(other), StatusOk);
+        ASSERT_EQ(replacement.put(QStringLiteral("NEW"), makeRecord(QStringLiteral("NUOVO")),
+                                  PutMode::Insert),
+                  StatusOk);
+    }
+    for (const char *extension : {".ISD", ".ISM", ".ISF"})
+        ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
+                              QFile::encodeName(base + QLatin1String(extension)).constData()),
+                  0);
+    EXPECT_FALSE(file.isCurrent());
+
+    ASSERT_EQ(file.lock(QStringLiteral("OLD")), StatusOk);
+    EXPECT_EQ(file.followDisk(), StatusLocked);
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("OLD")});
+    ASSERT_EQ(file.unlock(QStringLiteral("OLD")), StatusOk);
+
+    EXPECT_EQ(file.followDisk(), StatusOk);
+    EXPECT_TRUE(file.isCurrent());
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("NEW")});
+    ASSERT_EQ(put(QStringLiteral("NEW2"), QStringLiteral("NUOVO")), StatusOk);
+    // Its record locks are the ones every other handle of that file sees.
+    ASSERT_EQ(file.lock(QStringLiteral("NEW")), StatusOk);
+    File another;
+    ASSERT_EQ(another.open(base), StatusOk);
+    EXPECT_EQ(another.lock(QStringLiteral("NEW")), StatusLocked);
+    EXPECT_EQ(scan(another, PrimaryKey), (QStringList{QStringLiteral("NEW"), QStringLiteral("NEW2")}));
+    ASSERT_EQ(file.unlock(QStringLiteral("NEW")), StatusOk);
+
+    // Gone from disk: the handle stays as it is.
+    ASSERT_EQ(file.close(), StatusOk);
+    EXPECT_EQ(file.followDisk(), StatusOk);
+    EXPECT_FALSE(file.isOpen());
+}
+
 // A connection kept between transactions keeps the files earlier ones
 // attached: every transaction must still find room for each file it uses,
 // even one joining after its writes began, up to the largest number of members.
