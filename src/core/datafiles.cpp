@@ -89,7 +89,10 @@ void FollowKeptFiles(Session &session)
     };
     for (const auto &[file, code, position] : kept) {
         const Isam::Status status = file.followDisk();
-        if (status != Isam::StatusOk && status != Isam::StatusLocked)
+        // A file missing for the moment (a restore between removing and
+        // renaming) is reported by the use that needs it, if any does.
+        if (status != Isam::StatusOk && status != Isam::StatusLocked
+            && status != Isam::StatusDosError)
             storeAndReport(session, status, OperationOpen, QString::fromLatin1(code), position);
     }
 }

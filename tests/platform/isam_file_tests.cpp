@@ -80,6 +80,23 @@ protected:
         return file.put(key, makeRecord(name, amount), mode);
     }
 
+    // Another file holding one record renamed over the disk files of `base`,
+    // as a restore replaces them.
+    void replaceByRenaming(const QString &key, const QString &name)
+    {
+        const QString other = dir.filePath(QStringLiteral("other"));
+        ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
+        {
+            File replacement;
+            ASSERT_EQ(replacement.open(other), StatusOk);
+            ASSERT_EQ(replacement.put(key, makeRecord(name), PutMode::Insert), StatusOk);
+        }
+        for (const char *extension : {".ISD", ".ISM", ".ISF"})
+            ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
+                                  QFile::encodeName(base + QLatin1String(extension)).constData()),
+                      0);
+    }
+
     QTemporaryDir dir;
     QString base;
     File file;
@@ -308,19 +325,7 @@ TEST_F(IsamFileTest, AFileReplacedUnderTheSameNameIsTheOneUsedAfterwards)
     ASSERT_EQ(file.close(), StatusOk);
 
     // Replaced by renaming another file's disk files over it, as a restore does.
-    const QString other = dir.filePath(QStringLiteral("other"));
-    ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
-    {
-        File replacement;
-        ASSERT_EQ(replacement.open(other), StatusOk);
-        ASSERT_EQ(replacement.put(QStringLiteral("NEW"), makeRecord(QStringLiteral("NUOVO")),
-                                  PutMode::Insert),
-                  StatusOk);
-    }
-    for (const char *extension : {".ISD", ".ISM", ".ISF"})
-        ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
-                              QFile::encodeName(base + QLatin1String(extension)).constData()),
-                  0);
+    ASSERT_NO_FATAL_FAILURE(replaceByRenaming(QStringLiteral("NEW"), QStringLiteral("NUOVO")));
 
     ASSERT_EQ(file.open(base), StatusOk);
     EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("NEW")});
@@ -348,19 +353,7 @@ TEST_F(IsamFileTest, AHandleKeptOpenFollowsAFileRenamedOverIt)
 {
     ASSERT_EQ(put(QStringLiteral("OLD"), QStringLiteral("VECCHIO")), StatusOk);
     EXPECT_EQ(file.followDisk(), StatusOk);
-    const QString other = dir.filePath(QStringLiteral("other"));
-    ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
-    {
-        File replacement;
-        ASSERT_EQ(replacement.open(other), StatusOk);
-        ASSERT_EQ(replacement.put(QStringLiteral("NEW"), makeRecord(QStringLiteral("NUOVO")),
-                                  PutMode::Insert),
-                  StatusOk);
-    }
-    for (const char *extension : {".ISD", ".ISM", ".ISF"})
-        ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
-                              QFile::encodeName(base + QLatin1String(extension)).constData()),
-                  0);
+    ASSERT_NO_FATAL_FAILURE(replaceByRenaming(QStringLiteral("NEW"), QStringLiteral("NUOVO")));
     EXPECT_FALSE(file.isCurrent());
 
     ASSERT_EQ(file.lock(QStringLiteral("OLD")), StatusOk);

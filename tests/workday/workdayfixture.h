@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/datafiles.h"
-#include "journal/genericentryfixture.h"
 #include "journal/genericrevision.h"
 #include "journal/posting.h"
 #include "purchases/creditnote.h"
 #include "purchases/purchaseinvoice.h"
 #include "receipts/dailyreceipts.h"
 #include "sales/salesdocument.h"
+#include "sales/salesfixture.h"
 #include "settlements/settlement.h"
 
 #include <QDir>
@@ -21,7 +20,7 @@
 // posted one after another in one run of the program, in an order drawn from
 // a seeded generator, with revisions and cancellations of the ones posted so
 // far. Every save must go through.
-class WorkdayTest : public GenericEntryTest {
+class WorkdayTest : public SalesTest {
 protected:
     enum class Kind {
         GenericEntry,
@@ -38,33 +37,22 @@ protected:
                                         Kind::CustomerCreditNote, Kind::DailyReceipts,
                                         Kind::Collection,        Kind::Payment};
 
-    static inline const QString Alfa = QStringLiteral("00070");
-    static inline const QString Beta = QStringLiteral("00071");
-    static inline const QString Rossi = QStringLiteral("00072");
-    static inline const QString Bianchi = QStringLiteral("00073");
+    // Beside the sales' customers Alfa Srl and Beta Spa: a supplier paying
+    // by terms and one without, the goods bought and the shop's takings.
+    static inline const QString Rossi = QStringLiteral("00074");
+    static inline const QString Bianchi = QStringLiteral("00075");
 
     void SetUp() override
     {
-        GenericEntryTest::SetUp();
-        // The VAT codes stay open from start-up, as the program keeps them.
-        ASSERT_EQ(OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0),
-                  Isam::StatusOk);
-        addParty(Alfa, QStringLiteral("Alfa Srl"), AccountKind::Customer,
-                 QStringLiteral("Rimessa diretta 30/60 gg. f.m."));
-        addParty(Beta, QStringLiteral("Beta Spa"), AccountKind::Customer,
-                 QStringLiteral("Ricevuta bancaria 30 gg. f.m."));
+        SalesTest::SetUp();
         addParty(Rossi, QStringLiteral("Rossi Srl"), AccountKind::Supplier,
                  QStringLiteral("Rimessa diretta 30/60 gg. f.m."));
         addParty(Bianchi, QStringLiteral("Bianchi Spa"), AccountKind::Supplier, QString());
-        addAccount(QStringLiteral("00080"), QStringLiteral("Merci c/vendite"),
-                   AccountKind::Subaccount, QString(RevenuesAccount),
-                   QString(SundryRevenuesAccount));
-        addAccount(QStringLiteral("00081"), QStringLiteral("Merci c/acquisti"),
+        addAccount(QStringLiteral("00082"), QStringLiteral("Merci c/acquisti"),
                    AccountKind::Subaccount, QString(CostsAccount), QString(SundryCostsAccount));
-        addAccount(QStringLiteral("00082"), QStringLiteral("Vendite negozio"),
+        addAccount(QStringLiteral("00083"), QStringLiteral("Vendite negozio"),
                    AccountKind::Subaccount, QString(RevenuesAccount),
                    QString(SundryRevenuesAccount));
-        session.today = QStringLiteral("20/03/2024");
     }
 
     // Posts a new document of `kind`; a collection or payment with nothing
