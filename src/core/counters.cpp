@@ -1,5 +1,6 @@
 #include "core/counters.h"
 
+#include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/session.h"
 #include "platform/ui/busycursor.h"
@@ -142,6 +143,9 @@ void CopyCounterValueReadToWrite(const CounterRecord &read, CounterRecord &write
 std::optional<CounterRecord> ReadCounter(Session &session, const QString &name,
                                          qint16 readPosition)
 {
+    // What a counter holds is proposed to the user: read from the file now
+    // under its name, not from one a restore replaced.
+    FollowKeptFiles(session);
     CounterRecord counter;
     session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
                                         Isam::GetOperation::Equal, name, counter);

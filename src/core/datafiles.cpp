@@ -74,6 +74,29 @@ Isam::Status createCompanyYearFile(Session &session, const QString &year, const 
 
 } // namespace
 
+void FollowKeptFiles(Session &session)
+{
+    Session::RegistrationFiles &registration = session.registrationFiles;
+    const struct {
+        Isam::File &file;
+        const char *code;
+        qint16 position;
+    } kept[] = {
+        {session.companyFile, "dataz", 113},    {session.vatCodeFile, "civa", 112},
+        {session.yearControlFile, "ct", 1304},  {session.accountFile, "pc", 1305},
+        {session.counterFile, "pr", 1302},      {registration.journal, "mc", 27},
+        {registration.entryRows, "tt", 36},     {registration.descriptions, "dx", 0},
+    };
+    for (const auto &[file, code, position] : kept) {
+        const Isam::Status status = file.followDisk();
+        // A file missing for the moment (a restore between removing and
+        // renaming) is reported by the use that needs it, if any does.
+        if (status != Isam::StatusOk && status != Isam::StatusLocked
+            && status != Isam::StatusDosError)
+            storeAndReport(session, status, OperationOpen, QString::fromLatin1(code), position);
+    }
+}
+
 Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &code, qint16 position)
 {
     const Isam::Status status = openDeclared(file, DataFileName(session, code), code);

@@ -36,6 +36,18 @@ Isam::Status CreateYearControlFile(Session &session, const QString &year, const 
 void DeleteCompanyYearFiles(const QString &programFolder, const QString &year,
                             const QString &company);
 
+// The files the session keeps open (the company registry, the VAT codes, the
+// year control, the chart, the counters, and the journal, entry rows and
+// descriptions kept for the registrations) follow the disk: one whose disk
+// file another workstation replaced (a restore renames another over it) is
+// opened again on the file now under its name, so that what this workstation
+// reads, proposes and locks comes from the files everybody else uses. Called
+// before every registration and every proposal of a number. A handle in the
+// middle of a transaction or holding record locks is left alone; a reopening
+// that fails is reported (operation 2) at the position the restore reopens
+// that file at, and the handle stays as it was.
+void FollowKeptFiles(Session &session);
+
 // Deletes the three disk files of a data file. The caller reports the status.
 Isam::Status DeleteDataFile(const QString &baseName);
 

@@ -122,7 +122,12 @@ struct FileTransaction::HeldLock {
     QString key;
 };
 
-FileTransaction::FileTransaction(Session &session) : m_session(session) {}
+FileTransaction::FileTransaction(Session &session) : m_session(session)
+{
+    // Everything the transaction reads and locks through the session's files
+    // comes from the files now on disk, not from ones a restore replaced.
+    FollowKeptFiles(session);
+}
 
 FileTransaction::~FileTransaction()
 {

@@ -1,7 +1,12 @@
 #include "companyyearfixture.h"
 
+#include "core/counters.h"
 #include "core/registration.h"
 #include "core/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -97,6 +102,57 @@ TEST_F(RegistrationFilesTest, FilesKeptOpenFollowTheDiskAndTheWorkingYear)
     ASSERT_NE(registerOne(QStringLiteral("anno dopo")), 0);
     EXPECT_EQ(journalOf(nextYear), QStringList{"anno dopo"});
     EXPECT_EQ(journalOf(firstYear), QStringList{"terza"});
+    EXPECT_TRUE(reportedPositions().isEmpty());
+}
+
+// Another workstation restores a backup (renaming copies over the files)
+// while this one keeps its files open: from the next proposal and the next
+// registration on, this one works on the restored files, and nothing more
+// reaches the ones they replaced.
+TEST_F(RegistrationFilesTest, KeptFilesFollowFilesAnotherWorkstationRenamedOverThem)
+{
+    const QStringList codes{QStringLiteral("pr"), QStringLiteral("pc"), QStringLiteral("mc"),
+                            QStringLiteral("tt")};
+    const QStringList extensions{QStringLiteral(".ISM"), QStringLiteral(".ISD"),
+                                 QStringLiteral(".ISF")};
+    const auto diskFile = [&](const QString &code, const QString &extension) {
+        return Isam::diskFileName(DataFileName(session, code), extension);
+    };
+    setCounter(QStringLiteral("prot1"), 6);
+    ASSERT_EQ(registerOne(QStringLiteral("prima")), 1);
+    const QString aside = folder.filePath(QStringLiteral("copia/"));
+    ASSERT_TRUE(QDir().mkpath(aside));
+    for (const QString &code : codes) {
+        for (const QString &extension : extensions) {
+            const QString file = diskFile(code, extension);
+            ASSERT_TRUE(QFile::copy(file, aside + QFileInfo(file).fileName()));
+        }
+    }
+    // Work after the backup.
+    setCounter(QStringLiteral("prot1"), 12);
+    ASSERT_EQ(registerOne(QStringLiteral("seconda")), 2);
+    EXPECT_EQ(ReadCounter(session, QStringLiteral("prot1"), 0)->value, 12);
+    // The files about to be replaced stay readable through these.
+    QFile oldCounters(diskFile(QStringLiteral("pr"), QStringLiteral(".ISD")));
+    QFile oldJournal(diskFile(QStringLiteral("mc"), QStringLiteral(".ISD")));
+    ASSERT_TRUE(oldCounters.open(QIODevice::ReadOnly) && oldJournal.open(QIODevice::ReadOnly));
+    const QByteArray countersBefore = oldCounters.readAll();
+    const QByteArray journalBefore = oldJournal.readAll();
+
+    OtherWorkstation restore(session, QStringList{QStringLiteral("replace"), aside} + codes);
+    int exitCode = -1;
+    ASSERT_EQ(restore.finish(&exitCode), QList<QByteArray>{"replaced"});
+    ASSERT_EQ(exitCode, 0);
+
+    EXPECT_EQ(ReadCounter(session, QStringLiteral("prot1"), 0)->value, 6);
+    EXPECT_TRUE(session.counterFile.isCurrent());
+    EXPECT_TRUE(session.accountFile.isCurrent());
+    EXPECT_EQ(registerOne(QStringLiteral("terza")), 2);
+    EXPECT_EQ(journalOf(session.workingYear), (QStringList{"prima", "terza"}));
+    EXPECT_EQ(ReadCounter(session, QString(CounterName::JournalLines), 0)->value, 2);
+    ASSERT_TRUE(oldCounters.seek(0) && oldJournal.seek(0));
+    EXPECT_EQ(oldCounters.readAll(), countersBefore);
+    EXPECT_EQ(oldJournal.readAll(), journalBefore);
     EXPECT_TRUE(reportedPositions().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 using namespace Isam;
 
@@ -77,6 +78,23 @@ protected:
                PutMode mode = PutMode::Write)
     {
         return file.put(key, makeRecord(name, amount), mode);
+    }
+
+    // Another file holding one record renamed over the disk files of `base`,
+    // as a restore replaces them.
+    void replaceByRenaming(const QString &key, const QString &name)
+    {
+        const QString other = dir.filePath(QStringLiteral("other"));
+        ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
+        {
+            File replacement;
+            ASSERT_EQ(replacement.open(other), StatusOk);
+            ASSERT_EQ(replacement.put(key, makeRecord(name), PutMode::Insert), StatusOk);
+        }
+        for (const char *extension : {".ISD", ".ISM", ".ISF"})
+            ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
+                                  QFile::encodeName(base + QLatin1String(extension)).constData()),
+                      0);
     }
 
     QTemporaryDir dir;
@@ -307,19 +325,7 @@ TEST_F(IsamFileTest, AFileReplacedUnderTheSameNameIsTheOneUsedAfterwards)
     ASSERT_EQ(file.close(), StatusOk);
 
     // Replaced by renaming another file's disk files over it, as a restore does.
-    const QString other = dir.filePath(QStringLiteral("other"));
-    ASSERT_EQ(create(other, TestKeyLength, 0, TestLayout), StatusOk);
-    {
-        File replacement;
-        ASSERT_EQ(replacement.open(other), StatusOk);
-        ASSERT_EQ(replacement.put(QStringLiteral("NEW"), makeRecord(QStringLiteral("NUOVO")),
-                                  PutMode::Insert),
-                  StatusOk);
-    }
-    for (const char *extension : {".ISD", ".ISM", ".ISF"})
-        ASSERT_EQ(std::rename(QFile::encodeName(other + QLatin1String(extension)).constData(),
-                              QFile::encodeName(base + QLatin1String(extension)).constData()),
-                  0);
+    ASSERT_NO_FATAL_FAILURE(replaceByRenaming(QStringLiteral("NEW"), QStringLiteral("NUOVO")));
 
     ASSERT_EQ(file.open(base), StatusOk);
     EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("NEW")});
@@ -338,6 +344,102 @@ TEST_F(IsamFileTest, AFileReplacedUnderTheSameNameIsTheOneUsedAfterwards)
     ASSERT_EQ(create(base, TestKeyLength, 0, TestLayout), StatusOk);
     ASSERT_EQ(file.open(base), StatusOk);
     EXPECT_EQ(scan(file, PrimaryKey), QStringList());
+}
+
+// A handle kept open between uses (the counters, the chart) reads, writes and
+// locks the disk file now under its name once it follows the disk; a handle
+// holding record locks stays with the file they were taken on.
+TEST_F(IsamFileTest, AHandleKeptOpenFollowsAFileRenamedOverIt)
+{
+    ASSERT_EQ(put(QStringLiteral("OLD"), QStringLiteral("VECCHIO")), StatusOk);
+    EXPECT_EQ(file.followDisk(), StatusOk);
+    ASSERT_NO_FATAL_FAILURE(replaceByRenaming(QStringLiteral("NEW"), QStringLiteral("NUOVO")));
+    EXPECT_FALSE(file.isCurrent());
+
+    ASSERT_EQ(file.lock(QStringLiteral("OLD")), StatusOk);
+    EXPECT_EQ(file.followDisk(), StatusLocked);
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("OLD")});
+    ASSERT_EQ(file.unlock(QStringLiteral("OLD")), StatusOk);
+
+    EXPECT_EQ(file.followDisk(), StatusOk);
+    EXPECT_TRUE(file.isCurrent());
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("NEW")});
+    ASSERT_EQ(put(QStringLiteral("NEW2"), QStringLiteral("NUOVO")), StatusOk);
+    // Its record locks are the ones every other handle of that file sees.
+    ASSERT_EQ(file.lock(QStringLiteral("NEW")), StatusOk);
+    File another;
+    ASSERT_EQ(another.open(base), StatusOk);
+    EXPECT_EQ(another.lock(QStringLiteral("NEW")), StatusLocked);
+    EXPECT_EQ(scan(another, PrimaryKey), (QStringList{QStringLiteral("NEW"), QStringLiteral("NEW2")}));
+    ASSERT_EQ(file.unlock(QStringLiteral("NEW")), StatusOk);
+
+    // Gone from disk: the handle stays as it is.
+    ASSERT_EQ(file.close(), StatusOk);
+    EXPECT_EQ(file.followDisk(), StatusOk);
+    EXPECT_FALSE(file.isOpen());
+}
+
+// A connection kept between transactions keeps the files earlier ones
+// attached: every transaction must still find room for each file it uses,
+// even one joining after its writes began, up to the largest number of members.
+TEST_F(IsamFileTest, ATransactionHasRoomForItsFilesWhateverEarlierOnesUsed)
+{
+    constexpr int Others = 16;
+    std::vector<File> others(Others);
+    for (int i = 0; i < Others; ++i) {
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
+        ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+        ASSERT_EQ(others[i].open(name), StatusOk);
+    }
+    for (int round = 0; round < 3 * Others; ++round) {
+        SCOPED_TRACE(round);
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(transaction.begin(), StatusOk);
+        ASSERT_EQ(put(QStringLiteral("R%1").arg(round), QStringLiteral("GIRO")), StatusOk);
+        for (int k = 0; k < 3; ++k) {
+            File &other = others[(round * 3 + k * 5) % Others];
+            ASSERT_EQ(transaction.enlist(other), StatusOk);
+            ASSERT_EQ(other.put(QStringLiteral("R%1").arg(round), makeRecord(QStringLiteral("GIRO")),
+                                PutMode::Write),
+                      StatusOk);
+        }
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    // Ten files beside the first are the most one transaction takes.
+    Transaction transaction;
+    ASSERT_EQ(transaction.enlist(file), StatusOk);
+    ASSERT_EQ(transaction.begin(), StatusOk);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(transaction.enlist(others[i]), StatusOk);
+    EXPECT_EQ(transaction.enlist(others[10]), StatusTooManyFiles);
+}
+
+// Files attached for earlier transactions and not used by this one stay free
+// for other handles (another workstation) to write while it runs.
+TEST_F(IsamFileTest, ATransactionHoldsOffWritersOnlyFromItsOwnFiles)
+{
+    const QString name = dir.filePath(QStringLiteral("earlier"));
+    ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+    File earlier;
+    ASSERT_EQ(earlier.open(name), StatusOk);
+    {
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(transaction.enlist(earlier), StatusOk);
+        ASSERT_EQ(put(QStringLiteral("A"), QStringLiteral("PRIMA")), StatusOk);
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    Transaction transaction;
+    ASSERT_EQ(transaction.enlist(file), StatusOk);
+    ASSERT_EQ(transaction.begin(), StatusOk);
+    ASSERT_EQ(put(QStringLiteral("B"), QStringLiteral("SECONDA")), StatusOk);
+    File elsewhere;
+    ASSERT_EQ(elsewhere.open(name), StatusOk);
+    EXPECT_EQ(elsewhere.put(QStringLiteral("C"), makeRecord(QStringLiteral("ALTRO")),
+                            PutMode::Insert),
+              StatusOk);
+    ASSERT_EQ(transaction.commit(), StatusOk);
 }
 
 TEST_F(IsamFileTest, RewritingOrDeletingTheRecordJustReadKeepsTheScanGoing)

@@ -514,8 +514,9 @@ Status FileImpl::close()
     if (m_transaction)
         m_transaction->forget(this);
     int result = SQLITE_OK;
-    // A file left in WAL is closed for real, so its log is checkpointed.
-    if (m_identity && !m_wal && isIdle(m_own.db)) {
+    // A file left in WAL is closed for real, so its log is checkpointed; so
+    // is one replaced on disk, whose connection no open would take again.
+    if (m_identity && !m_wal && isIdle(m_own.db) && isCurrent()) {
         IdleConnections::instance().put(m_dataPath, *m_identity, m_wal, std::move(m_own));
         m_own = Channel();
     } else {

@@ -337,6 +337,19 @@ bool File::isCurrent() const
     return isOpen() && d->isCurrent();
 }
 
+Status File::followDisk()
+{
+    if (!isOpen() || d->isCurrent())
+        return StatusOk;
+    if (d->transaction() || d->holdsLocks())
+        return StatusLocked;
+    auto current = std::make_unique<FileImpl>();
+    if (const Status status = current->open(d->baseName()); status != StatusOk)
+        return status;
+    d = std::move(current);
+    return StatusOk;
+}
+
 QString File::baseName() const
 {
     return isOpen() ? d->baseName() : QString();

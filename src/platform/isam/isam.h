@@ -112,6 +112,13 @@ public:
     // Open, and its name still leads to the disk file it opened: not deleted,
     // replaced by a restore or created again since.
     bool isCurrent() const;
+    // A handle kept open follows the disk: when its name now leads to another
+    // disk file (a restore renamed one over it), it is opened again on that
+    // one and answers Ok, as it does when current or closed. A handle taking
+    // part in a transaction or holding record locks stays on the file those
+    // belong to (StatusLocked); one whose name leads to no file, or to one
+    // that does not open, stays as it is and answers the open's status.
+    Status followDisk();
     const Layout *layout() const;
     QString baseName() const;
     // `text` as key number keyNumber holds and compares it: cut to the key's

@@ -83,6 +83,7 @@ public:
     void close();
     Result lock(const QByteArray &key);
     bool unlock(const QByteArray &key);
+    bool holdsAny() const { return !m_held.isEmpty(); }
 
     static qint64 offsetOf(const QByteArray &key);
 

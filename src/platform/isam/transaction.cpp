@@ -37,11 +37,13 @@ struct TransactionConnection {
         QString dataPath;
         FileIdentity identity;
         std::unique_ptr<Channel> channel;
+        quint64 lastEnlisted = 0;
     };
 
     sqlite3 *db = nullptr;
     std::vector<Attachment> attached;
     int nextSchema = 1;
+    quint64 enlistments = 0;
     bool spoiled = false; // holds an attachment of a replaced file
 
     ~TransactionConnection()
@@ -69,6 +71,8 @@ struct TransactionConnection {
         });
     }
 
+    // Only an attachment the open transaction has not touched can go: the
+    // transaction reserves its members alone, so that is any other one.
     bool detach(size_t index)
     {
         attached[index].channel->clearStatements();
@@ -189,45 +193,24 @@ Status TransactionImpl::enlist(FileImpl *file)
     TransactionConnection::Attachment *attachment = connection.find(dataPath);
     if (attachment && attachment->identity != *identity) {
         // Another disk file now stands under that name (a restore, a
-        // re-creation): the attachment goes, outside a transaction only.
-        // Inside a transaction, or for the main file, it stays (unused) and the
-        // connection is not kept past this transaction.
+        // re-creation): the attachment goes. One a member still uses, or the
+        // main file, stays unused, and the connection is not kept past this
+        // transaction.
         const size_t index = size_t(attachment - connection.attached.data());
-        if (m_writing || index == 0 || !connection.detach(index)) {
+        if (index == 0 || isUsed(connection.attached[index].schema) || !connection.detach(index)) {
             attachment->dataPath.clear();
             connection.spoiled = true;
         }
         attachment = nullptr;
     }
     if (!attachment) {
-        // Attachments no member uses make room, while no transaction is open.
-        if (int(connection.attached.size()) > LargestMemberCount - 1 && !m_writing) {
-            for (size_t i = connection.attached.size(); i-- > 1;) {
-                const bool used = std::any_of(m_members.begin(), m_members.end(), [&](const Member &member) {
-                    return member.schema == connection.attached[i].schema;
-                });
-                if (!used && connection.detach(i))
-                    break;
-            }
-        }
-        if (int(connection.attached.size()) >= LargestMemberCount)
+        if (int(connection.attached.size()) >= LargestMemberCount && !makeRoom())
             return StatusTooManyFiles;
-        const QByteArray schema = "f" + QByteArray::number(connection.nextSchema++);
-        sqlite3_stmt *attach = nullptr;
-        int result = sqlite3_prepare_v2(connection.db, "ATTACH ?1 AS ?2", -1, &attach, nullptr);
-        if (result == SQLITE_OK) {
-            sqlite3_bind_text(attach, 1, path.constData(), int(path.size()), SQLITE_STATIC);
-            sqlite3_bind_text(attach, 2, schema.constData(), int(schema.size()), SQLITE_STATIC);
-            result = sqlite3_step(attach);
-        }
-        sqlite3_finalize(attach);
-        if (result != SQLITE_DONE)
-            return statusFromSqlite(connection.db, result);
-        const QByteArray settings = "PRAGMA " + schema + ".synchronous=FULL";
-        sqlite3_exec(connection.db, settings.constData(), nullptr, nullptr, nullptr);
-        connection.attached.push_back({schema, dataPath, *identity, std::make_unique<Channel>()});
+        if (const Status status = attach(path, dataPath, *identity); status != StatusOk)
+            return status;
         attachment = &connection.attached.back();
     }
+    attachment->lastEnlisted = ++connection.enlistments;
     Channel *channel = attachment->channel.get();
     channel->db = connection.db;
     channel->table = QString::fromLatin1(attachment->schema) + QStringLiteral(".records");
@@ -237,7 +220,7 @@ Status TransactionImpl::enlist(FileImpl *file)
             return status;
     }
     file->joinTransaction(this, channel);
-    m_members.push_back({file, schema});
+    m_members.push_back({file, schema, channel});
     return StatusOk;
 }
 
@@ -245,6 +228,52 @@ bool TransactionImpl::contains(const FileImpl *file) const
 {
     return std::any_of(m_members.begin(), m_members.end(),
                        [file](const Member &member) { return member.file == file; });
+}
+
+bool TransactionImpl::isUsed(const QByteArray &schema) const
+{
+    return std::any_of(m_members.begin(), m_members.end(),
+                       [&](const Member &member) { return member.schema == schema; });
+}
+
+// The attachments of earlier transactions fill the connection up to SQLite's
+// limit: the one enlisted longest ago that this transaction does not use
+// makes room, even in the middle of its writes, so that a registration never
+// fails for files it does not use.
+bool TransactionImpl::makeRoom()
+{
+    TransactionConnection &connection = *m_connection;
+    std::vector<size_t> unused;
+    for (size_t i = 1; i < connection.attached.size(); ++i) {
+        if (!isUsed(connection.attached[i].schema))
+            unused.push_back(i);
+    }
+    std::sort(unused.begin(), unused.end(), [&](size_t a, size_t b) {
+        return connection.attached[a].lastEnlisted < connection.attached[b].lastEnlisted;
+    });
+    return std::any_of(unused.begin(), unused.end(),
+                       [&](size_t index) { return connection.detach(index); });
+}
+
+Status TransactionImpl::attach(const QByteArray &path, const QString &dataPath,
+                               const FileIdentity &identity)
+{
+    TransactionConnection &connection = *m_connection;
+    const QByteArray schema = "f" + QByteArray::number(connection.nextSchema++);
+    sqlite3_stmt *attach = nullptr;
+    int result = sqlite3_prepare_v2(connection.db, "ATTACH ?1 AS ?2", -1, &attach, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_bind_text(attach, 1, path.constData(), int(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(attach, 2, schema.constData(), int(schema.size()), SQLITE_STATIC);
+        result = sqlite3_step(attach);
+    }
+    sqlite3_finalize(attach);
+    if (result != SQLITE_DONE)
+        return statusFromSqlite(connection.db, result);
+    const QByteArray settings = "PRAGMA " + schema + ".synchronous=FULL";
+    sqlite3_exec(connection.db, settings.constData(), nullptr, nullptr, nullptr);
+    connection.attached.push_back({schema, dataPath, identity, std::make_unique<Channel>()});
+    return StatusOk;
 }
 
 void TransactionImpl::forget(FileImpl *file)
@@ -287,11 +316,20 @@ Status TransactionImpl::beginWriting()
     if (!m_connection)
         return StatusOk;
     // Every member is reserved at once, so that a read inside the transaction
-    // never has to be upgraded to a write against another process's.
+    // never has to be upgraded to a write against another process's. Only the
+    // members: BEGIN IMMEDIATE would reserve every file attached, holding off
+    // other workstations from files this transaction never writes and keeping
+    // those attachments from being detached to make room.
     sqlite3 *db = m_connection->db;
-    const int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const int result = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
         return statusFromSqlite(db, result);
+    for (const Member &member : m_members) {
+        if (const Status status = reserve(*member.channel); status != StatusOk) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return status;
+        }
+    }
     m_writing = true;
     return StatusOk;
 }

@@ -13,6 +13,7 @@ namespace Isam {
 
 class FileImpl;
 struct Channel;
+struct FileIdentity;
 struct TransactionConnection;
 
 // One SQLite connection on which the data files of a transaction are attached
@@ -44,11 +45,15 @@ public:
 
 private:
     Status reserve(Channel &channel);
+    bool isUsed(const QByteArray &schema) const;
+    bool makeRoom();
+    Status attach(const QByteArray &path, const QString &dataPath, const FileIdentity &identity);
     void releaseConnection(bool keep);
 
     struct Member {
         FileImpl *file;
         QByteArray schema;
+        Channel *channel;  // on the transaction's connection
     };
 
     std::unique_ptr<TransactionConnection> m_connection;

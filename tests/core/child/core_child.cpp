@@ -4,12 +4,19 @@
 //       takes TIMES numbers from COUNTER, each under its lock, printing each;
 //   core_child hold FOLDER COMPANY YEAR CODE KEY MS
 //       locks KEY of the file CODE ("pr" or "pc"), prints "locked", keeps the
-//       lock MS milliseconds, unlocks and prints "released".
+//       lock MS milliseconds, unlocks and prints "released";
+//   core_child replace FOLDER COMPANY YEAR ASIDE CODE...
+//       replaces the disk files of each CODE by the same-named ones of the
+//       folder ASIDE as a restore does: each copied beside its target, then
+//       renamed over it. Prints "replaced".
 #include "core/counters.h"
 #include "core/catalogue.h"
 #include "core/session.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -55,6 +62,25 @@ int hold(Session &session, const QString &code, const QString &key, int millisec
     return 0;
 }
 
+int replace(Session &session, const QString &aside, const QStringList &codes)
+{
+    for (const QString &code : codes) {
+        const QString base = DataFileName(session, code);
+        for (const char *extension : {".ISM", ".ISD", ".ISF"}) {
+            const QString target = base + QLatin1String(extension);
+            const QString copy = target + QStringLiteral(".new");
+            const QString from = QDir(aside).filePath(QFileInfo(target).fileName());
+            QFile::remove(copy);
+            if (!QFile::copy(from, copy) || std::rename(QFile::encodeName(copy).constData(),
+                                                        QFile::encodeName(target).constData())
+                    != 0)
+                return 2;
+        }
+    }
+    say("replaced");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -68,7 +94,14 @@ int main(int argc, char **argv)
     if (arguments.size() == 8 && arguments.at(1) == QLatin1String("hold")
         && openYear(session, arguments))
         return hold(session, arguments.at(5), arguments.at(6), arguments.at(7).toInt());
+    if (arguments.size() >= 7 && arguments.at(1) == QLatin1String("replace")) {
+        session.programFolder = arguments.at(2);
+        session.companyCode = arguments.at(3);
+        session.workingYear = arguments.at(4);
+        return replace(session, arguments.at(5), arguments.mid(6));
+    }
     std::fprintf(stderr, "usage: core_child advance FOLDER COMPANY YEAR COUNTER TIMES | "
-                         "hold FOLDER COMPANY YEAR CODE KEY MS\n");
+                         "hold FOLDER COMPANY YEAR CODE KEY MS | "
+                         "replace FOLDER COMPANY YEAR ASIDE CODE...\n");
     return 64;
 }
