@@ -111,6 +111,28 @@ Isam::Record dueRecord(const QString &code, const QString &documentRef, const QS
     return SupplierDueRecord::fields().toIsam(r);
 }
 
+// Reads the party's due records of type R on their party index for one of
+// the document, the way FindDocumentDue describes.
+template <class R>
+Isam::Status findDocumentDue(Isam::File &file, const QString &fileCode, int partyIndex,
+                             QString R::*party, const QString &partyCode, const QString &documentRef,
+                             const QString &documentDate, bool *found)
+{
+    *found = false;
+    R record;
+    Isam::Status status =
+        ReadRecord(file, partyIndex, Isam::GetOperation::Equal, partyCode, record);
+    while (status == Isam::StatusOk && record.*party == partyCode) {
+        if (IsDueOfDocument(fileCode, record.documentRef, record.documentDate, documentRef,
+                            documentDate)) {
+            *found = true;
+            return Isam::StatusOk;
+        }
+        status = ReadRecord(file, partyIndex, Isam::GetOperation::Next, QString(), record);
+    }
+    return status == Isam::StatusNotFound ? Isam::StatusOk : status;
+}
+
 void showTermsNoLongerRegistered(const QString &description)
 {
     Ui::messages().beep();
@@ -212,9 +234,39 @@ std::optional<DocumentDues> DocumentDueRecords(Session &session, const QString &
                       {target.counter, &DueRecordKey, target.readCounterPosition,
                        target.writeCounterPosition, false},
                       target.insertPosition,
-                      {}};
+                      {},
+                      partyCode,
+                      party.kind == AccountKind::Customer
+                          ? QStringList{QStringLiteral("sd"), QStringLiteral("st")}
+                          : QStringList{QStringLiteral("sf")}};
     for (const DueInstalment &instalment : schedule)
         dues.records.append(dueRecord(target.code, documentRef, documentDate, partyCode,
                                       instalment, terms.collectionType));
     return dues;
+}
+
+bool IsDueOfDocument(const QString &fileCode, const QString &dueRef, const QString &dueDocumentDate,
+                     const QString &documentRef, const QString &documentDate)
+{
+    if (dueDocumentDate != documentDate)
+        return false;
+    if (fileCode == QLatin1String("sf"))
+        return ZeroPadded(dueRef, 6) == ZeroPadded(documentRef, 6);
+    return dueRef == documentRef;
+}
+
+Isam::Status FindDocumentDue(Isam::File &file, const QString &fileCode, const QString &partyCode,
+                             const QString &documentRef, const QString &documentDate, bool *found)
+{
+    if (fileCode == QLatin1String("sd"))
+        return findDocumentDue(file, fileCode, CustomerDueRecord::CustomerIndex,
+                               &CustomerDueRecord::customerCode, partyCode,
+                               documentRef, documentDate, found);
+    if (fileCode == QLatin1String("st"))
+        return findDocumentDue(file, fileCode, CustomerBankDueRecord::CustomerIndex,
+                               &CustomerBankDueRecord::customerCode, partyCode,
+                               documentRef, documentDate, found);
+    return findDocumentDue(file, fileCode, SupplierDueRecord::SupplierIndex,
+                           &SupplierDueRecord::supplierCode, partyCode, documentRef, documentDate,
+                           found);
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,7 +45,27 @@ struct DocumentDues {
     NumberingScheme numbering;
     qint16 insertPosition = 0;
     QList<Isam::Record> records;
+    QString partyCode;
+    // Every file that may hold the party's due dates: "sd" and "st" for a
+    // customer (its terms may have changed between two documents), "sf" for a
+    // supplier or an agent.
+    QStringList partyFiles;
 };
 std::optional<DocumentDues> DocumentDueRecords(Session &session, const QString &partyName,
                                                double amount, const QString &documentRef,
                                                const QString &documentDate);
+
+// Whether a due record of the due file `fileCode` ("sd", "st" or "sf") belongs
+// to the document `documentRef` of `documentDate` ("yyyymmdd"): the same
+// reference and date. A supplier's reference compares as six digits, as
+// the journal keeps document numbers: a due date entered by hand keeps the
+// number as typed.
+bool IsDueOfDocument(const QString &fileCode, const QString &dueRef, const QString &dueDocumentDate,
+                     const QString &documentRef, const QString &documentDate);
+
+// Whether `file`, the due file `fileCode`, holds a due date of the party's
+// document (see IsDueOfDocument), open or not; `*found` answers. The status of
+// a read that failed otherwise than by finding nothing comes back.
+Isam::Status FindDocumentDue(Isam::File &file, const QString &fileCode, const QString &partyCode,
+                             const QString &documentRef, const QString &documentDate,
+                             bool *found);

@@ -63,8 +63,17 @@ void ShowRefusal(const Refusal &refusal);
 struct SaveOutcome {
     std::optional<qint32> registrationNumber;
     Refusal refusal;  // when refused
+    // Written, and what the user is to be told once about it (a part the save
+    // left unwritten on purpose); empty for nothing. The window shows it.
+    QString notice;
     bool refused() const { return !registrationNumber; }
 
-    static SaveOutcome written(qint32 number) { return {number, {}}; }
-    static SaveOutcome refusedWith(Refusal refusal) { return {std::nullopt, std::move(refusal)}; }
+    static SaveOutcome written(qint32 number, QString notice = QString())
+    {
+        return {number, {}, std::move(notice)};
+    }
+    static SaveOutcome refusedWith(Refusal refusal)
+    {
+        return {std::nullopt, std::move(refusal), QString()};
+    }
 };

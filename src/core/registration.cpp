@@ -690,15 +690,37 @@ qint32 Registration::addReceiptsVat(const ReceiptsVatRecord &record)
     return file ? insertNumbered(*file, Numbering::ReceiptsVat, record, m_sites.vatInsert) : 0;
 }
 
-bool Registration::addDueDates(const QString &partyName, double amount,
-                               const QString &documentRef, const QString &documentDate)
+Registration::DueDates Registration::addDueDates(const QString &partyName, double amount,
+                                                const QString &documentRef,
+                                                const QString &documentDate)
 {
     if (!ok())
-        return false;
-    if (const auto dues =
-            DocumentDueRecords(session(), partyName, amount, documentRef, documentDate))
+        return DueDates::Failed;
+    const auto dues = DocumentDueRecords(session(), partyName, amount, documentRef, documentDate);
+    if (dues && holdsDocumentDues(*dues, documentRef, documentDate))
+        return ok() ? DueDates::AlreadyThere : DueDates::Failed;
+    if (dues)
         writeDues(*this, *dues);
-    return ok();
+    return ok() ? DueDates::Written : DueDates::Failed;
+}
+
+bool Registration::holdsDocumentDues(const DocumentDues &dues, const QString &documentRef,
+                                     const QString &documentDate)
+{
+    // Read under the journal counter's lock, which every registration and
+    // every revision's removal holds: no other one writes or removes the
+    // document's due dates meanwhile.
+    for (const QString &code : dues.partyFiles) {
+        Isam::File *file = open(code, dues.insertPosition);
+        if (!file)
+            return false;
+        bool found = false;
+        const Isam::Status status =
+            FindDocumentDue(*file, code, dues.partyCode, documentRef, documentDate, &found);
+        if (!check(status, OperationRead, *file, dues.insertPosition) || found)
+            return found;
+    }
+    return false;
 }
 
 void GenerateDueDates(Session &session, const QString &partyName, double amount,

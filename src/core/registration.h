@@ -298,11 +298,18 @@ public:
 
     // The due dates of one document, as DocumentDueRecords (core/duedates.h)
     // gives them, into "sd", "st" or "sf", each numbered under the lock of its
-    // due-date counter (held to the end).
-    // False when the transaction failed; a party without terms writes nothing
-    // and is no failure.
-    bool addDueDates(const QString &partyName, double amount, const QString &documentRef,
-                     const QString &documentDate);
+    // due-date counter (held to the end). A document is in the due-date
+    // ledger once: when the party already has due dates of the same reference
+    // and document date (IsDueOfDocument), in any of its due files, open or
+    // settled, none is written (a revision that kept them, a document entered
+    // again). A party without terms writes nothing and is no failure.
+    enum class DueDates {
+        Written,         // or nothing to write
+        AlreadyThere,    // the document's due dates were there: none written
+        Failed,          // the transaction failed
+    };
+    DueDates addDueDates(const QString &partyName, double amount, const QString &documentRef,
+                         const QString &documentDate);
     // The descriptions memory "dx" and the entry-defaults memory "nx", as
     // RememberDescription and StoreEntryDefaults (core/memories.h) write them.
     bool rememberDescription(const QString &text);
@@ -311,6 +318,10 @@ public:
 
 private:
     void start(const QStringList &documentCounters);
+    // Whether the party of `dues` has due dates of the document in any of its
+    // due files, read through the registration; a failed read fails it.
+    bool holdsDocumentDues(const DocumentDues &dues, const QString &documentRef,
+                           const QString &documentDate);
 
     Sites m_sites;
     bool m_started = false;

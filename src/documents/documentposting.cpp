@@ -52,6 +52,11 @@ namespace {
 
 const QString VatAsCostSuffix = QStringLiteral(" (Iva ind.)");
 
+// What the user can do about due dates a save or a revision left as they are.
+const QString DueWindowsAdvice =
+    QStringLiteral("Se il documento cambia, adeguare le scadenze con le finestre dello "
+                   "scadenzario (Registrazione scadenzario, Variazione scadenzario).");
+
 bool kindAccepted(const QList<QLatin1StringView> &kinds, const QString &kind)
 {
     return std::any_of(kinds.begin(), kinds.end(),
@@ -341,16 +346,31 @@ void TellRegistrationGone(const QString &registrationNumber)
                           QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
 }
 
+DueParty DuePartyOf(const VatDocumentKind &kind)
+{
+    return kind.vatRegister == VatRegister::Sales ? DueParty::Customer : DueParty::Supplier;
+}
+
 QString DueDatesKeptMessage(DueParty party)
 {
     const QString settled = party == DueParty::Customer ? QStringLiteral("incassata")
                                                         : QStringLiteral("pagata");
     return QStringLiteral("Una scadenza di questo documento risulta già %1: le sue scadenze "
                           "restano come sono, la revisione non le cancella e non le registra "
-                          "di nuovo. Se il documento cambia, adeguare le scadenze con le "
-                          "finestre dello scadenzario (Registrazione scadenzario, Variazione "
-                          "scadenzario).")
-        .arg(settled);
+                          "di nuovo. ")
+               .arg(settled)
+        + DueWindowsAdvice;
+}
+
+QString DueDatesAlreadyThereMessage(DueParty party)
+{
+    const QString who = party == DueParty::Customer ? QStringLiteral("cliente")
+                                                    : QStringLiteral("fornitore");
+    return QStringLiteral("Lo scadenzario ha già le scadenze di un documento del %1 con questo "
+                          "numero e questa data: restano come sono e il documento è stato "
+                          "registrato senza scriverle di nuovo. ")
+               .arg(who)
+        + DueWindowsAdvice;
 }
 
 } // namespace Documents

@@ -183,11 +183,20 @@ void TellRegistrationGone(const QString &registrationNumber);
 // Whose due dates a document has: a customer's are collected, a supplier's paid.
 enum class DueParty { Customer, Supplier };
 
+// Sales documents have a customer's due dates, purchase documents a supplier's.
+DueParty DuePartyOf(const VatDocumentKind &kind);
+
 // A revision leaves every due date of its document as it is (none deleted,
 // none written again) once any of them carries a collection or payment date:
 // deleting and writing them again would reopen what was settled, and the due
 // dates would no longer agree with the accounts. What the revision window
 // tells the user then.
 QString DueDatesKeptMessage(DueParty party);
+
+// A new document whose party already has due dates of the same reference and
+// document date (a revision closed without saving kept them, or the document
+// is entered twice) is registered without writing them again: a document is
+// in the due-date ledger once. What the window tells the user then.
+QString DueDatesAlreadyThereMessage(DueParty party);
 
 } // namespace Documents

@@ -2,6 +2,7 @@
 
 #include "accounts/chart.h"
 #include "core/dates.h"
+#include "core/duedates.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/printedjournal.h"
@@ -128,16 +129,16 @@ void removeVat(Registration &removal, const RevisionPlan &plan, Isam::File &file
 }
 
 // The keys of the party's due dates of this document.
-struct DocumentDues {
+struct FoundDues {
     QStringList keys;
     bool settled = false;  // one of them paid or collected
 };
 
 template <class R, class Same>
-DocumentDues duesOf(Isam::File &file, int index, QString R::*partyField,
+FoundDues duesOf(Isam::File &file, int index, QString R::*partyField,
                     const QString &partyCode, Same sameDocument)
 {
-    DocumentDues dues;
+    FoundDues dues;
     for (const auto &[key, due] : RecordsWithKey(file, index, partyField, partyCode)) {
         if (!sameDocument(due))
             continue;
@@ -159,11 +160,11 @@ bool removeDues(Registration &removal, const RevisionPlan &plan, const RevisionF
         return false;
     const QString &code = first.accountCode;
     if (plan.kind->vatRegister == VatRegister::Purchases) {
-        const DocumentDues dues = duesOf(
+        const FoundDues dues = duesOf(
             *files.dues, SupplierDueRecord::SupplierIndex, &SupplierDueRecord::supplierCode,
             code, [&](const SupplierDueRecord &due) {
-                return ZeroPadded(due.documentRef, 6) == first.documentNumber
-                    && due.documentDate == first.documentDate;
+                return IsDueOfDocument(QStringLiteral("sf"), due.documentRef, due.documentDate,
+                                       first.documentNumber, first.documentDate);
             });
         if (!dues.settled) {
             for (const QString &key : dues.keys)
@@ -173,11 +174,12 @@ bool removeDues(Registration &removal, const RevisionPlan &plan, const RevisionF
     }
     const QString documentRef = RegisterDocumentKey(first.registerNumber, first.documentNumber);
     auto sameDocument = [&](const auto &due) {
-        return due.documentRef == documentRef && due.documentDate == first.documentDate;
+        return IsDueOfDocument(QStringLiteral("sd"), due.documentRef, due.documentDate,
+                               documentRef, first.documentDate);
     };
-    const DocumentDues dues = duesOf(*files.dues, CustomerDueRecord::CustomerIndex,
+    const FoundDues dues = duesOf(*files.dues, CustomerDueRecord::CustomerIndex,
                                      &CustomerDueRecord::customerCode, code, sameDocument);
-    const DocumentDues bankDues =
+    const FoundDues bankDues =
         duesOf(*files.bankDues, CustomerBankDueRecord::CustomerIndex,
                &CustomerBankDueRecord::customerCode, code, sameDocument);
     if (!dues.settled) {

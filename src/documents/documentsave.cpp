@@ -140,10 +140,13 @@ SaveOutcome SaveDocument(Session &session, const SavePlan &plan, VatDocument &do
     if (plan.counterWrite)
         RaiseCounter(*registration, plan.numbering->counterKey(doc.header.registerNumber),
                      qint32(Val(doc.header.*plan.numberField)), plan.counterWrite);
+    bool dueDatesThere = false;
     if (plan.dueDates
         && (!plan.dueDatesNeedPaymentTerms || !resolved.party.account.paymentTerms.isEmpty())) {
         const DueDateRequest &due = records.dueDates;
-        registration->addDueDates(due.partyName, due.amount, due.documentRef, due.documentDate);
+        dueDatesThere =
+            registration->addDueDates(due.partyName, due.amount, due.documentRef, due.documentDate)
+            == Registration::DueDates::AlreadyThere;
     }
     storeDefaults(*registration, plan, resolved, doc);
     if (plan.rememberDescription)
@@ -153,7 +156,9 @@ SaveOutcome SaveDocument(Session &session, const SavePlan &plan, VatDocument &do
     busy.release();
     if (plan.offerImage)
         OfferDocumentImage(session, *plan.offerImage);
-    return SaveOutcome::written(registration->number());
+    return SaveOutcome::written(registration->number(),
+                                dueDatesThere ? DueDatesAlreadyThereMessage(DuePartyOf(*plan.kind))
+                                              : QString());
 }
 
 } // namespace Documents

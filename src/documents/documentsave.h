@@ -105,8 +105,10 @@ struct SavePlan {
 // before any lock; the registration with its number made sure of by the
 // plan's rule (`doc` then holds the number used); the VAT records, entry
 // rows, counter, due dates and memories the plan asks for, committed whole.
-// Shows nothing but the plan's questions: the refusal comes back for the
-// window to show.
+// Due dates the party already has for the document's reference and date are
+// not written again: the outcome's notice then says so
+// (DueDatesAlreadyThereMessage). Shows nothing but the plan's questions: the
+// refusal or the notice comes back for the window to show.
 SaveOutcome SaveDocument(Session &session, const SavePlan &plan, VatDocument &doc);
 
 } // namespace Documents

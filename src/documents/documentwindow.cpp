@@ -98,6 +98,8 @@ void DocumentWindowCore::command1_Click()
         form->refuse(outcome.refusal);
         return;
     }
+    if (!outcome.notice.isEmpty())
+        Ui::dialogs().message(outcome.notice, QStringLiteral("Attenzione"), Ui::Icon::Information);
     documentSaved();
 }
 

@@ -18,7 +18,7 @@ class Session;
 // notes, daily receipts) as one machinery: the document form, the buttons
 // below it, the window's placement, and the frame of "&Registra" (gather the
 // document, save it, show what the save filled in, give the refused field the
-// focus, then clear for the next document or close). Each window keeps only
+// focus or tell the save's notice, then clear for the next document or close). Each window keeps only
 // its differences: its names and captions, its form options, its field
 // handlers and its kind's save call (save()).
 namespace Documents {

@@ -187,7 +187,10 @@ enum class SaveUse {
 // row per row whose amount cell is not empty and, for a new settlement, closes
 // the party's open due dates that a row names (invoice number, invoice date and
 // due date) with the registration date and remembers the counter-account and
-// the description: all of it or, after any failure, nothing. A revision
+// the description: all of it or, after any failure, nothing. A row naming a
+// due date that is no longer open (collected or paid by another workstation
+// since the list was read) refuses the registration, naming it, with the focus
+// on the row's due date: a due date is collected or paid once. A revision
 // touches no due date and no memory. A refusal comes back for the window to
 // show (already told when a file error was reported where it happened).
 SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use);

@@ -15,6 +15,7 @@
 #include "platform/ui/busycursor.h"
 #include "settlements/settlementkinds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Settlements {
@@ -226,18 +227,49 @@ qint32 addLine(Registration &registration, const PlannedLine &planned)
         {planned.sites.counterRead, planned.sites.counterWrite, planned.sites.insert});
 }
 
-// Closes the party's open due dates that a row names: the last five (payments:
-// six) characters of the reference as a number, the invoice date and the due
-// date. The paid date becomes the registration date; the record keeps all else.
+// Whether `row` names the due date `record`: the last five (payments: six)
+// characters of its reference as a number, its invoice date and its due date.
 template <class R>
-void closeDueDates(Registration &registration, const Settlement &settlement,
-                   const QString &partyCode, qint16 rewritePosition)
+bool rowNames(const KindTraits &traits, const InvoiceRow &row, const R &record)
+{
+    return Val(record.documentRef.right(traits.referenceDigits)) == Val(row.invoiceNumber)
+        && record.documentDate == DateTextToYmd(DateOrEmpty(row.invoiceDate))
+        && record.dueDate == DateTextToYmd(DateOrEmpty(row.dueDate));
+}
+
+// A row naming a due date that is closed, and none of its name still open:
+// another workstation collected or paid it since the list was read, or it was
+// settled long ago. Posting the row would credit the party twice for it.
+template <class R>
+Refusal alreadySettled(SettlementKind kind, const R &record, int row)
+{
+    const QString settled = kind == SettlementKind::Collection ? QStringLiteral("incassata")
+                                                               : QStringLiteral("pagata");
+    return Refusal{QStringLiteral("La scadenza del %1 della fattura n. %2 del %3, di %4, risulta "
+                                  "già %5 il %6: la registrazione non è stata effettuata.")
+                       .arg(DateToText(DateFromYmd(record.dueDate)),
+                            InvoiceNumberOf(kind, record.documentRef),
+                            DateToText(DateFromYmd(record.documentDate)),
+                            FormatNumber(record.amount, QString::fromLatin1(NumberMask::AmountRow)),
+                            settled, DateToText(DateFromYmd(record.*DueAccess<R>::paidDate))),
+                   QStringLiteral("Attenzione"),
+                   {SettlementField::DueDate, row}};
+}
+
+// Closes the party's open due dates that a row names (see rowNames) with the
+// registration date as paid date; the record keeps all else. Read under the
+// registration's lock on the journal counter, which every collection and
+// payment takes: a row naming only closed due dates refuses the registration
+// (nothing closed twice), while a row naming none closes nothing.
+template <class R>
+CheckResult closeDueDates(Registration &registration, const Settlement &settlement,
+                          const QString &partyCode, qint16 rewritePosition)
 {
     using A = DueAccess<R>;
     const KindTraits &traits = Traits(settlement.kind);
     Isam::File *file = registration.open(QString(traits.dueFile), 2011);
     if (!file)
-        return;
+        return Refusal::alreadyTold();
     Isam::Status status = Isam::StatusOk;
     const auto records = PartyDueRecords<R>(*file, partyCode, &status);
     if (status != Isam::StatusOk && status != Isam::StatusNotFound) {
@@ -246,23 +278,32 @@ void closeDueDates(Registration &registration, const Settlement &settlement,
         ReportFileError(registration.session(), OperationRead, traits.dueFileNumber,
                         rewritePosition);
         registration.fail();
-        return;
+        return Refusal::alreadyTold();
+    }
+    for (int i = 0; i < InvoiceRowCount; ++i) {
+        const R *closed = nullptr;
+        bool open = false;
+        for (const auto &[key, record] : records) {
+            if (!rowNames(traits, settlement.rows[i], record))
+                continue;
+            open = open || (record.*A::paidDate).isEmpty();
+            if (!(record.*A::paidDate).isEmpty())
+                closed = &record;
+        }
+        if (closed && !open)
+            return alreadySettled(settlement.kind, *closed, i);
     }
     const QString paidDate = DateTextToYmd(settlement.header.registrationDate);
     for (auto [key, record] : records) {
         if (!(record.*A::paidDate).isEmpty())
             continue;
-        const double number = Val(record.documentRef.right(traits.referenceDigits));
-        for (const InvoiceRow &row : settlement.rows) {
-            if (number == Val(row.invoiceNumber)
-                && record.documentDate == DateTextToYmd(DateOrEmpty(row.invoiceDate))
-                && record.dueDate == DateTextToYmd(DateOrEmpty(row.dueDate))) {
-                record.*A::paidDate = paidDate;
-                registration.rewrite(*file, key, record, rewritePosition);
-                break;
-            }
+        const auto named = [&](const InvoiceRow &row) { return rowNames(traits, row, record); };
+        if (std::any_of(settlement.rows.begin(), settlement.rows.end(), named)) {
+            record.*A::paidDate = paidDate;
+            registration.rewrite(*file, key, record, rewritePosition);
         }
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -303,15 +344,19 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         return refused(Refusal::alreadyTold());
 
     Ui::BusyCursor busy;
+    if (entry) {
+        const CheckResult unsettled = WithDueRecord(settlement.kind, [&](auto blank) {
+            return closeDueDates<decltype(blank)>(registration, settlement, names.partyCode,
+                                                  sites.dueRewrite);
+        });
+        if (unsettled)
+            return refused(*unsettled);
+    }
     for (const PlannedLine &line : planLines(settlement, names, sites))
         addLine(registration, line);
     for (const EntryRowRecord &row : planEntryRows(settlement))
         registration.addEntryRow(row);
     if (entry) {
-        WithDueRecord(settlement.kind, [&](auto blank) {
-            closeDueDates<decltype(blank)>(registration, settlement, names.partyCode,
-                                           sites.dueRewrite);
-        });
         EntryDefaultsRecord defaults;
         defaults.accountCode = names.counterAccountCode;
         registration.storeEntryDefaults(traits.defaultsKind, names.partyCode, defaults);

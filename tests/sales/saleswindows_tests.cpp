@@ -262,6 +262,67 @@ TEST_F(SalesWindowTest, RevisionOfADocumentWithACollectedDueDateKeepsItsDueDates
     EXPECT_TRUE(dialogs().boxes().isEmpty());
 }
 
+// The invoice of 1.520,05 in two instalments, the first collected, revised and
+// the revision closed with "Sì": its due dates stay. Typed again in the entry
+// window it is registered without new due dates, and the user is told once:
+// the ledger keeps 760,02 open, as the customer's account says.
+TEST_F(SalesWindowTest, AnInvoiceTypedAgainAfterARevisionClosedUnsavedKeepsItsDueDates)
+{
+    VatDocument doc = document({{"Merci c/vendite", 1245.94, "22", 274.11}}, 1520.05);
+    const auto number = SaveSalesDocument(session, SalesKind::Invoice, doc).registrationNumber;
+    ASSERT_TRUE(number);
+    {
+        Isam::File file;
+        ASSERT_EQ(OpenCustomerDueFile(session, file), Isam::StatusOk);
+        CustomerDueRecord due;
+        ASSERT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                             DueRecordKey(1), due),
+                  Isam::StatusOk);
+        ASSERT_DOUBLE_EQ(due.amount, 760.03);
+        due.collectionDate = QStringLiteral("20240318");
+        ASSERT_EQ(WriteRecord(file, DueRecordKey(1), due, Isam::PutMode::Update),
+                  Isam::StatusOk);
+        CloseCustomerDueFile(session, file);
+    }
+    {
+        mcfv2 revision(session, QString::number(*number));
+        ASSERT_TRUE(revision.isLoaded());
+        revision.show();
+        QCoreApplication::processEvents();
+        dialogs().scriptAnswer(Ui::Answer::Yes);
+        revision.close();
+    }
+    ASSERT_EQ(dialogs().boxes().size(), 2);
+    EXPECT_TRUE(dialogs().boxes()[1].text.startsWith(QStringLiteral("Il documento è stato tolto")));
+    EXPECT_TRUE(journalLines().isEmpty());
+    const QList<CustomerDueRecord> kept = customerDues();
+    ASSERT_EQ(kept.size(), 2);
+    dialogs().clear();
+
+    mcfv window(session);
+    window.show();
+    fill(window.Text1, QStringLiteral("15/03/2024"));
+    fill(window.text2, QStringLiteral("12"));
+    fill(window.text3, QStringLiteral("10/03/2024"));
+    fill(window.text5, QStringLiteral("Alfa Srl"));
+    fill(window.grid->controp[0], QStringLiteral("Merci c/vendite"));
+    fill(window.grid->imponibile[0], QStringLiteral("1245,94"));
+    fill(window.grid->codiva[0], QStringLiteral("22"));
+    ASSERT_EQ(window.text6->text(), QStringLiteral("1.520,05"));
+    window.command1->click();
+    ASSERT_EQ(journalLines().size(), 3) << dialogs().boxes().value(0).text.toStdString();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text, DueDatesAlreadyThereMessage(DueParty::Customer));
+    EXPECT_EQ(dialogs().boxes()[0].icon, Ui::Icon::Information);
+    const QList<CustomerDueRecord> after = customerDues();
+    ASSERT_EQ(after.size(), 2);
+    double open = 0;
+    for (const CustomerDueRecord &due : after)
+        open += due.isOpen() ? due.amount : 0;
+    EXPECT_DOUBLE_EQ(open, 760.02);
+    EXPECT_EQ(window.text2->text(), QString());
+}
+
 TEST_F(SalesWindowTest, FieldsAndCaptionsDoNotOverlap)
 {
     mccv note(session);

@@ -6,6 +6,7 @@
 #include "forms/datefield.h"
 #include "journal/revisionregistry.h"
 #include "settlements/creditnoteremovalwindow.h"
+#include "settlements/settlementkinds.h"
 #include "settlements/settlementrevisionwindow.h"
 #include "settlements/settlementwindow.h"
 
@@ -129,6 +130,53 @@ TEST_F(SettlementWindowsTest, ASettlementTypedThroughTheControlsIsPostedAndTheWi
         EXPECT_TRUE(f.dfatt[0]->inputMask().isEmpty());
         EXPECT_TRUE(f.List1->isHidden());
         EXPECT_TRUE(dialogs().boxes().isEmpty());
+    }
+}
+
+// A due date listed and loaded into a row, then settled by another
+// workstation before "&Registra": the save is refused with a box naming it,
+// the window keeps the row, and nothing is written.
+TEST_F(SettlementWindowsTest, ADueDateSettledAfterTheWindowLoadedItIsRefused)
+{
+    for (const Side &side : sides()) {
+        SCOPED_TRACE(side.party.toStdString());
+        dialogs().clear();
+        const QString key = QStringLiteral("00000001");
+        addDue(side, key, side.partyCode, side.reference, 100, "20240410");
+        const int linesBefore = int(journalLines().size());
+
+        auto window = entryWindow(session, side.kind);
+        window->show();
+        SettlementForm &f = *window->form;
+        fill(f.Text1, "20/03/2024");
+        fill(f.text5, side.party);
+        fill(f.TEXT7, "Cassa");
+        f.Command5->click();
+        clickLine(f.List1, 0, true);
+        ASSERT_EQ(f.impfatt[0]->text(), "100,00");
+
+        // The other workstation's settlement, committed meanwhile.
+        Isam::File file;
+        ASSERT_EQ(OpenDataFile(session, file, side.dueFile, 0), Isam::StatusOk);
+        WithDueRecord(side.kind, [&](auto due) {
+            using A = DueAccess<decltype(due)>;
+            ASSERT_EQ(ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Equal, key, due),
+                      Isam::StatusOk);
+            due.*A::paidDate = QStringLiteral("20240319");
+            ASSERT_EQ(WriteRecord(file, key, due, Isam::PutMode::Update), Isam::StatusOk);
+        });
+        CloseDataFile(session, file, side.dueFile, 0);
+
+        f.command1->click();
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_EQ(dialogs().boxes()[0].text,
+                  QStringLiteral("La scadenza del 10/04/2024 della fattura n. 12 del 15/02/2024, "
+                                 "di 100,00, risulta già %1 il 19/03/2024: la registrazione non "
+                                 "è stata effettuata.")
+                      .arg(isCollection(side.kind) ? "incassata" : "pagata"));
+        EXPECT_EQ(int(journalLines().size()), linesBefore);
+        EXPECT_EQ(f.impfatt[0]->text(), "100,00");
+        EXPECT_EQ(paidDates(side).last(), (QPair<QString, QString>{key, "20240319"}));
     }
 }
 

@@ -39,6 +39,13 @@ public:
         return m_process.readLine().trimmed();
     }
 
+    // Writes `line` and a line end to the child's standard input.
+    void writeLine(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten();
+    }
+
     // Every line up to its end; its exit code in *exitCode.
     QList<QByteArray> finish(int *exitCode)
     {

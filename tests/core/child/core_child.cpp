@@ -12,6 +12,7 @@
 #include "core/counters.h"
 #include "core/catalogue.h"
 #include "core/session.h"
+#include "support/workstationchild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,21 +24,6 @@
 
 namespace {
 
-void say(const QByteArray &line)
-{
-    std::printf("%s\n", line.constData());
-    std::fflush(stdout);
-}
-
-bool openYear(Session &session, const QStringList &arguments)
-{
-    session.programFolder = arguments.at(2);
-    session.companyCode = arguments.at(3);
-    session.workingYear = arguments.at(4);
-    return session.counterFile.open(DataFileName(session, QStringLiteral("pr"))) == Isam::StatusOk
-        && session.accountFile.open(DataFileName(session, QStringLiteral("pc"))) == Isam::StatusOk;
-}
-
 int advance(Session &session, const QString &counter, int times)
 {
     for (int i = 0; i < times; ++i) {
@@ -45,7 +31,7 @@ int advance(Session &session, const QString &counter, int times)
         const std::optional<qint32> number = AdvanceCounter(session, counter, 1, 2);
         if (!lock.isHeld() || !number)
             return 2;
-        say(QByteArray::number(*number));
+        SayLine(QByteArray::number(*number));
     }
     return 0;
 }
@@ -55,10 +41,10 @@ int hold(Session &session, const QString &code, const QString &key, int millisec
     Isam::File &file = code == QLatin1String("pr") ? session.counterFile : session.accountFile;
     if (file.lock(key) != Isam::StatusOk)
         return 2;
-    say("locked");
+    SayLine("locked");
     QThread::msleep(milliseconds);
     file.unlock(key);
-    say("released");
+    SayLine("released");
     return 0;
 }
 
@@ -89,10 +75,10 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     Session session;
     if (arguments.size() == 7 && arguments.at(1) == QLatin1String("advance")
-        && openYear(session, arguments))
+        && OpenCompanyYear(session, arguments))
         return advance(session, arguments.at(5), arguments.at(6).toInt());
     if (arguments.size() == 8 && arguments.at(1) == QLatin1String("hold")
-        && openYear(session, arguments))
+        && OpenCompanyYear(session, arguments))
         return hold(session, arguments.at(5), arguments.at(6), arguments.at(7).toInt());
     if (arguments.size() >= 7 && arguments.at(1) == QLatin1String("replace")) {
         session.programFolder = arguments.at(2);

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "journal/posting.h"
 #include "support/scripteddialogs.h"
+#include "support/workstationchild.h"
 
 #include <QCoreApplication>
 
@@ -14,24 +15,9 @@
 
 namespace {
 
-void say(const QByteArray &line)
-{
-    std::printf("%s\n", line.constData());
-    std::fflush(stdout);
-}
-
-bool openYear(Session &session, const QStringList &arguments)
-{
-    session.programFolder = arguments.at(2);
-    session.companyCode = arguments.at(3);
-    session.workingYear = arguments.at(4);
-    return session.counterFile.open(DataFileName(session, QStringLiteral("pr"))) == Isam::StatusOk
-        && session.accountFile.open(DataFileName(session, QStringLiteral("pc"))) == Isam::StatusOk;
-}
-
 int post(Session &session, ScriptedDialogs &dialogs)
 {
-    say("ready");
+    SayLine("ready");
     for (int n = 1;; ++n) {
         const double amount = n % 997 + 0.25;
         Journal::GenericEntry entry;
@@ -46,7 +32,7 @@ int post(Session &session, ScriptedDialogs &dialogs)
                 std::fprintf(stderr, "%s\n", qPrintable(box.text));
             return 2;
         }
-        say(QByteArray::number(*number));
+        SayLine(QByteArray::number(*number));
     }
 }
 
@@ -59,7 +45,7 @@ int main(int argc, char **argv)
     ScopedDialogs dialogs;
     Session session;
     if (arguments.size() == 5 && arguments.at(1) == QLatin1String("post")
-        && openYear(session, arguments))
+        && OpenCompanyYear(session, arguments))
         return post(session, dialogs.get());
     std::fprintf(stderr, "usage: journal_child post FOLDER COMPANY YEAR\n");
     return 64;

@@ -12,6 +12,7 @@
 #include "core/catalogue.h"
 #include "core/session.h"
 #include "parties/parties.h"
+#include "support/workstationchild.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -19,21 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-void say(const QByteArray &line)
-{
-    std::printf("%s\n", line.constData());
-    std::fflush(stdout);
-}
-
-bool openYear(Session &session, const QStringList &arguments)
-{
-    session.programFolder = arguments.at(2);
-    session.companyCode = arguments.at(3);
-    session.workingYear = arguments.at(4);
-    return session.counterFile.open(DataFileName(session, QStringLiteral("pr"))) == Isam::StatusOk
-        && session.accountFile.open(DataFileName(session, QStringLiteral("pc"))) == Isam::StatusOk;
-}
 
 int registerParties(Session &session, const QString &kind, const QString &prefix, int times)
 {
@@ -45,7 +31,7 @@ int registerParties(Session &session, const QString &kind, const QString &prefix
         const Parties::PartyOutcome outcome = Parties::RegisterParty(session, partyKind, data);
         if (!outcome.saved)
             return 2;
-        say(outcome.code.toLatin1());
+        SayLine(outcome.code.toLatin1());
     }
     return 0;
 }
@@ -55,7 +41,7 @@ int post(Session &session, const QString &code, double debit, int milliseconds)
     Isam::File &file = session.accountFile;
     if (file.lock(code) != Isam::StatusOk)
         return 2;
-    say("locked");
+    SayLine("locked");
     QThread::msleep(milliseconds);
     std::optional<ChartEntry> entry = ReadAccount(session, code);
     if (!entry)
@@ -66,7 +52,7 @@ int post(Session &session, const QString &code, double debit, int milliseconds)
         return 4;
     file.flush();
     file.unlock(code);
-    say("posted");
+    SayLine("posted");
     return 0;
 }
 
@@ -78,10 +64,10 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments();
     Session session;
     if (arguments.size() == 8 && arguments.at(1) == QLatin1String("register")
-        && openYear(session, arguments))
+        && OpenCompanyYear(session, arguments))
         return registerParties(session, arguments.at(5), arguments.at(6), arguments.at(7).toInt());
     if (arguments.size() == 8 && arguments.at(1) == QLatin1String("post")
-        && openYear(session, arguments))
+        && OpenCompanyYear(session, arguments))
         return post(session, arguments.at(5), arguments.at(6).toDouble(), arguments.at(7).toInt());
     std::fprintf(stderr, "usage: parties_child register FOLDER COMPANY YEAR KIND PREFIX TIMES | "
                          "post FOLDER COMPANY YEAR CODE DEBIT MS\n");
