@@ -91,11 +91,7 @@ void writeYear(Session &session, int invoices, int onlyMonth = 0)
 // The company of a folder set up by Bench::OpenCompany, opened as the program does.
 void openCompany(Session &session, const QString &folder)
 {
-    session.programFolder = folder;
-    session.companyCode = QStringLiteral("AB");
-    session.workingYear = QStringLiteral("2024");
-    session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-    session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
+    Bench::OpenExistingCompany(session, folder);
     Bench::PrepareForPrinting(session);
     OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0);
 }

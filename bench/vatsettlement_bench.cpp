@@ -102,11 +102,7 @@ void writeYear(Session &session, int sales)
 // The company of a folder written by writeYear(), as the program opens it.
 void openCompany(Session &session, const QString &folder)
 {
-    session.programFolder = folder;
-    session.companyCode = QStringLiteral("AB");
-    session.workingYear = QStringLiteral("2024");
-    session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
-    session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
+    Bench::OpenExistingCompany(session, folder);
     session.vatCodeFile.open(session.programFolder + QStringLiteral("civa"));
     session.parameters.minimumVatPayable = 25.82;
 }

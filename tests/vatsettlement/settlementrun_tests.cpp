@@ -348,10 +348,15 @@ TEST_F(SettlementRunTest, ACodeWithBlanksAroundItCountsAsInTheRegisters)
     QList<PurchaseVatRecord> purchases = Purchases();
     purchases << Purchase("01", "22 ", 100, 22);
     fill("ia", purchases);
+    QList<SalesVatRecord> sales = Sales();
+    sales << Sale("01", "1", "00007", "20/01/2024", " 22", 100, 22);
+    fill("iv", sales);
     const Computation jan = ComputeSettlement(session, monthly(1));
     ASSERT_TRUE(jan.settlement);
     EXPECT_EQ(jan.settlement->purchases[0].taxable.toDouble(), 1100);
     EXPECT_EQ(jan.settlement->purchases[0].vat.toDouble(), 242);
+    EXPECT_EQ(jan.settlement->sales.codes[0].taxable.toDouble(), 3100);
+    EXPECT_EQ(jan.settlement->sales.codes[0].vat.toDouble(), 682);
 }
 
 // A code row missing from the table is a free row, never the next row read
