@@ -2,6 +2,7 @@
 
 // The company every side-by-side benchmark works in, and the dialogs that
 // keep it quiet.
+#include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/parameters.h"
 #include "core/session.h"
@@ -38,16 +39,23 @@ public:
     int execModal(QDialog &) override { return 0; }
 };
 
-// Company "AB", working year 2024, in a fresh program folder inside `dir`,
-// with its chart ("pc") and counters ("pr") open.
-inline void OpenCompany(Session &session, const QTemporaryDir &dir)
+// Company "AB", working year 2024, of a program folder set up by OpenCompany()
+// (in a child process of a benchmark), with its chart and counters open.
+inline void OpenExistingCompany(Session &session, const QString &folder)
 {
-    session.programFolder = dir.path() + QLatin1Char('/');
-    SetUpProgramFolder(session.programFolder, 2024);
+    session.programFolder = folder;
     session.companyCode = QStringLiteral("AB");
     session.workingYear = QStringLiteral("2024");
     session.accountFile.open(DataFileName(session, QStringLiteral("pc")));
     session.counterFile.open(DataFileName(session, QStringLiteral("pr")));
+}
+
+// Company "AB", working year 2024, in a fresh program folder inside `dir`,
+// with its chart ("pc") and counters ("pr") open.
+inline void OpenCompany(Session &session, const QTemporaryDir &dir)
+{
+    SetUpProgramFolder(dir.path() + QLatin1Char('/'), 2024);
+    OpenExistingCompany(session, dir.path() + QLatin1Char('/'));
 }
 
 // What a print needs besides: the settings a fresh installation stores and

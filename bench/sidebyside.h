@@ -6,12 +6,16 @@
 // caches. Prints one line of the table bench/run-all.sh shows:
 //   registration  10.46 ms  6.88 ms  ratio 1.52  aim 1.15
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Bench {
@@ -88,6 +92,86 @@ inline bool run(const Operation &operation)
                 formatted(l).constData(), ratio, operation.aim);
     std::fflush(stdout);
     return ratio <= operation.aim;
+}
+
+// Each side in processes of its own, alternately, so that neither inherits
+// what the other did to the process (an allocator tuning, a font cache, a
+// heap grown or trimmed). The benchmark's executable is started again with
+// BENCH_SIDE=program or limit, and `environment` beside it (where the data
+// set lies); such a child calls sideSamples() and prints its times.
+struct Apart {
+    const char *name;
+    double aim;
+    int processes;                  // per side
+    QProcessEnvironment environment;
+};
+
+// What a pair of medians gave: the line of the table, and the ratio.
+struct Outcome {
+    double program = 0;
+    double limit = 0;
+    double ratio() const { return limit > 0 ? program / limit : 0; }
+};
+
+inline QByteArray sideAsked()
+{
+    return qgetenv("BENCH_SIDE");
+}
+
+// In a child: `run` once untimed, then `iterations` times, each time printed.
+inline void sideSamples(int iterations, const std::function<void()> &run,
+                        const std::function<void()> &prepare = {})
+{
+    timedMs(prepare, run);
+    for (int i = 0; i < iterations; ++i)
+        std::printf("sample %.4f\n", timedMs(prepare, run));
+    std::fflush(stdout);
+}
+
+inline bool childSamples(const QString &side, const QProcessEnvironment &environment,
+                         std::vector<double> &samples)
+{
+    QProcess child;
+    QProcessEnvironment env = environment;
+    env.insert(QStringLiteral("BENCH_SIDE"), side);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return false;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("sample "))
+            samples.push_back(line.mid(7).toDouble());
+    }
+    return true;
+}
+
+inline void printLine(const char *name, const Outcome &outcome, double aim)
+{
+    std::printf("%-28s %10s %10s  ratio %.2f  aim %.2f\n", name, formatted(outcome.program).constData(),
+                formatted(outcome.limit).constData(), outcome.ratio(), aim);
+    std::fflush(stdout);
+}
+
+// The medians of every sample of each side, the sides' processes started in
+// turn, each side first every other time. Prints the line when `print`.
+inline std::optional<Outcome> runApart(const Apart &apart, bool print = true)
+{
+    std::vector<double> program, limit;
+    for (int i = 0; i < apart.processes; ++i) {
+        const bool programFirst = i % 2 == 0;
+        for (const QString &side : programFirst ? QStringList{"program", "limit"}
+                                                : QStringList{"limit", "program"}) {
+            if (!childSamples(side, apart.environment, side == "program" ? program : limit)) {
+                std::fprintf(stderr, "%s: the %s side failed\n", apart.name, qPrintable(side));
+                return std::nullopt;
+            }
+        }
+    }
+    const Outcome outcome{median(program), median(limit)};
+    if (print)
+        printLine(apart.name, outcome, apart.aim);
+    return outcome;
 }
 
 } // namespace Bench

@@ -1,19 +1,19 @@
-// The fourth-quarter VAT settlement of a year of 20,000 sales, 10,000
-// purchases and 365 days of receipts: what a bookkeeper waits for after "OK"
-// in "Liquidazione Iva" (every register read whole, totalled by code, the
-// lines of the print made). Beside it the limit: a plain SQLite GROUP BY of
-// the same VAT records by code, one query per register. The two are timed in
-// turn, round after round, and the medians and their ratio printed.
-//
-//   vatsettlement_bench [rounds]      default 15 rounds
+// The fourth-quarter VAT settlement of a year of sales, half as many
+// purchases and 366 days of receipts: what a bookkeeper waits for after "OK"
+// in "Liquidazione Iva" (the quarter's records of the three registers and the
+// deferred-VAT memory read, totalled by code, the lines of the print made).
+// Beside it the limit: plain SQLite reading the same records - the quarter's
+// purchases and receipts, the quarter's sales in key order with the invoice
+// of the record before each, the whole deferred-VAT memory - and summing
+// them by code. Each side runs in processes of its own, alternately, at
+// 2,000, 20,000 and 200,000 sales; the last line is how the ratio grows from
+// the smallest year to the largest.
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/memories.h"
 #include "core/session.h"
-#include "core/setup.h"
 #include "platform/ui/dialogs.h"
 #include "vatsettlement/settlementrun.h"
-#include "vatsettlement/vatrecordreading.h"
 
 #include "benchcompany.h"
 #include "sidebyside.h"
@@ -25,92 +25,90 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
-constexpr int Sales = 20000;
-constexpr int Purchases = 10000;
 constexpr int ReceiptDays = 366;  // 2024 is a leap year: every day of it
 const char *const Codes[] = {"22", "10", "4", "ES"};
 const double Rates[] = {22, 10, 4, 0};
 
-struct Fixture {
-    QTemporaryDir dir;
-    Session session;
-
-    Fixture()
-    {
-        Bench::OpenCompany(session, dir);
-        session.vatCodeFile.open(session.programFolder + QStringLiteral("civa"));
-        session.parameters.minimumVatPayable = 25.82;
-
-        Isam::File ia, iv, ic, is;
-        OpenPurchaseVatFile(session, ia);
-        OpenSalesVatFile(session, iv);
-        OpenReceiptsVatFile(session, ic);
-        OpenDeferredVatFile(session, is);
-        // The whole year in one transaction, one commit.
-        Isam::Transaction filling;
-        for (Isam::File *f : {&ia, &iv, &ic, &is})
-            filling.enlist(*f);
-        const QDate first(2024, 1, 1);
-        for (int n = 0; n < Purchases; ++n) {
-            const QDate date = first.addDays(n * 366 / Purchases);
-            PurchaseVatRecord r = PurchaseVatRecord::fields().blank();
-            r.month = VatMonth(date);
-            r.vatCode = QString::fromLatin1(Codes[n % 4]);
-            r.taxable = 100 + n % 900;
-            r.vat = r.taxable * Rates[n % 4] / 100;
-            r.documentDate = date.toString(QStringLiteral("dd/MM/yyyy"));
-            WriteRecord(ia, VatRecordKey(n + 1), r, Isam::PutMode::Insert);
-        }
-        int deferred = 0;
-        for (int n = 0; n < Sales; ++n) {
-            const QDate date = first.addDays(n * 366 / Sales);
-            SalesVatRecord r = SalesVatRecord::fields().blank();
-            r.month = VatMonth(date);
-            r.registerNumber = QStringLiteral("1");
-            r.documentNumber = VatDocumentNumber(QString::number(n + 1));
-            r.documentDate = date.toString(QStringLiteral("dd/MM/yyyy"));
-            r.registerDocumentKey = RegisterDocumentKey(r.registerNumber, r.documentNumber);
-            r.vatCode = QString::fromLatin1(Codes[n % 3]);
-            r.taxable = 50 + n % 2000;
-            r.vat = r.taxable * Rates[n % 3] / 100;
-            WriteRecord(iv, VatRecordKey(n + 1), r, Isam::PutMode::Insert);
-            if (n % 10 == 0) {  // one invoice in ten with deferred VAT
-                DeferredVatRecord d = DeferredVatRecord::fields().blank();
-                d.documentKey = DeferredVatDocumentKey(r.registerNumber, r.documentNumber, date);
-                d.collectionDate = n % 20 == 0 ? date.addDays(60).toString(QStringLiteral("yyyyMMdd"))
-                                               : QString();
-                d.taxable = r.taxable;
-                d.vat = r.vat;
-                WriteRecord(is, VatRecordKey(++deferred), d, Isam::PutMode::Insert);
-            }
-        }
-        for (int day = 0; day < ReceiptDays; ++day) {
-            const QDate date = first.addDays(day);
-            for (int c = 0; c < 2; ++c) {
-                ReceiptsVatRecord r = ReceiptsVatRecord::fields().blank();
-                r.month = VatMonth(date);
-                r.documentDate = date.toString(QStringLiteral("yyyyMMdd"));
-                r.vatCode = QString::fromLatin1(Codes[c]);
-                r.taxable = 800 + day;
-                r.vat = r.taxable * Rates[c] / 100;
-                WriteRecord(ic, VatRecordKey(2 * day + c + 1), r, Isam::PutMode::Insert);
-            }
-        }
-        if (filling.commit() != Isam::StatusOk)
-            std::fprintf(stderr, "fixture not written\n");
-    }
-};
-
-double settle(Session &session)
+// A year of `sales` sales, sales / 2 purchases and the receipts, written in
+// one transaction into the company of `session`.
+void writeYear(Session &session, int sales)
 {
-    QElapsedTimer timer;
-    timer.start();
+    session.vatCodeFile.open(session.programFolder + QStringLiteral("civa"));
+    Isam::File ia, iv, ic, is;
+    OpenPurchaseVatFile(session, ia);
+    OpenSalesVatFile(session, iv);
+    OpenReceiptsVatFile(session, ic);
+    OpenDeferredVatFile(session, is);
+    Isam::Transaction filling;
+    for (Isam::File *f : {&ia, &iv, &ic, &is})
+        filling.enlist(*f);
+    const QDate first(2024, 1, 1);
+    const int purchases = sales / 2;
+    for (int n = 0; n < purchases; ++n) {
+        const QDate date = first.addDays(qint64(n) * 366 / purchases);
+        PurchaseVatRecord r = PurchaseVatRecord::fields().blank();
+        r.month = VatMonth(date);
+        r.vatCode = QString::fromLatin1(Codes[n % 4]);
+        r.taxable = 100 + n % 900;
+        r.vat = r.taxable * Rates[n % 4] / 100;
+        r.documentDate = date.toString(QStringLiteral("dd/MM/yyyy"));
+        WriteRecord(ia, VatRecordKey(n + 1), r, Isam::PutMode::Insert);
+    }
+    int deferred = 0;
+    for (int n = 0; n < sales; ++n) {
+        const QDate date = first.addDays(qint64(n) * 366 / sales);
+        SalesVatRecord r = SalesVatRecord::fields().blank();
+        r.month = VatMonth(date);
+        r.registerNumber = QStringLiteral("1");
+        r.documentNumber = VatDocumentNumber(QString::number(n + 1));
+        r.documentDate = date.toString(QStringLiteral("dd/MM/yyyy"));
+        r.registerDocumentKey = RegisterDocumentKey(r.registerNumber, r.documentNumber);
+        r.vatCode = QString::fromLatin1(Codes[n % 3]);
+        r.taxable = 50 + n % 2000;
+        r.vat = r.taxable * Rates[n % 3] / 100;
+        WriteRecord(iv, VatRecordKey(n + 1), r, Isam::PutMode::Insert);
+        if (n % 10 == 0) {  // one invoice in ten with deferred VAT
+            DeferredVatRecord d = DeferredVatRecord::fields().blank();
+            d.documentKey = DeferredVatDocumentKey(r.registerNumber, r.documentNumber, date);
+            d.collectionDate = n % 20 == 0 ? date.addDays(60).toString(QStringLiteral("yyyyMMdd"))
+                                           : QString();
+            d.taxable = r.taxable;
+            d.vat = r.vat;
+            WriteRecord(is, VatRecordKey(++deferred), d, Isam::PutMode::Insert);
+        }
+    }
+    for (int day = 0; day < ReceiptDays; ++day) {
+        const QDate date = first.addDays(day);
+        for (int c = 0; c < 2; ++c) {
+            ReceiptsVatRecord r = ReceiptsVatRecord::fields().blank();
+            r.month = VatMonth(date);
+            r.documentDate = date.toString(QStringLiteral("yyyyMMdd"));
+            r.vatCode = QString::fromLatin1(Codes[c]);
+            r.taxable = 800 + day;
+            r.vat = r.taxable * Rates[c] / 100;
+            WriteRecord(ic, VatRecordKey(2 * day + c + 1), r, Isam::PutMode::Insert);
+        }
+    }
+    if (filling.commit() != Isam::StatusOk)
+        std::fprintf(stderr, "fixture not written\n");
+}
+
+// The company of a folder written by writeYear(), as the program opens it.
+void openCompany(Session &session, const QString &folder)
+{
+    Bench::OpenExistingCompany(session, folder);
+    session.vatCodeFile.open(session.programFolder + QStringLiteral("civa"));
+    session.parameters.minimumVatPayable = 25.82;
+}
+
+void settle(Session &session)
+{
     VatSettlement::SettlementOptions o;
     o.kind = VatSettlement::PeriodKind::Quarterly;
     o.quarter = 4;
@@ -119,40 +117,89 @@ double settle(Session &session)
         std::fprintf(stderr, "settlement failed\n");
     else
         (void)VatSettlement::SettlementLines(*c.settlement, {});
-    return timer.nsecsElapsed() / 1e6;
 }
 
-// One GROUP BY per register, on its database, by VAT code, of the quarter.
-double groupBy(const Session &session)
+struct Sums {
+    double taxable = 0;
+    double vat = 0;
+};
+using CodeSums = std::unordered_map<std::string, Sums>;
+
+std::string text(sqlite3_stmt *statement, int column)
 {
-    struct Query {
-        const char *code;
-        const char *sql;
-    } queries[] = {
-        {"ia", "SELECT f7, total(f6), total(f9) FROM records WHERE f1 IN ('10','11','12') GROUP BY f7"},
-        {"iv", "SELECT f6, total(f5), total(f8) FROM records WHERE f1 IN ('10','11','12') GROUP BY f6"},
-        {"ic", "SELECT f5, total(f4), total(f7) FROM records WHERE f1 IN ('10','11','12') GROUP BY f5"},
-    };
-    QElapsedTimer timer;
-    timer.start();
-    for (const Query &q : queries) {
-        const QByteArray path =
-            Isam::diskFileName(DataFileName(session, QString::fromLatin1(q.code)), QStringLiteral(".ISD"))
-                .toLocal8Bit();
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, q.sql, -1, &statement, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        int rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ++rows;
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        if (rows == 0)
-            std::fprintf(stderr, "no rows in %s\n", q.code);
-    }
-    return timer.nsecsElapsed() / 1e6;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// Runs `sql` on the file `code` of the company, handing each row to `row`.
+template <class Row>
+void query(const Session &session, const char *code, const char *sql, Row row)
+{
+    const QByteArray path =
+        Isam::diskFileName(DataFileName(session, QString::fromLatin1(code)), QStringLiteral(".ISD"))
+            .toLocal8Bit();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        row(statement);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+void addRow(CodeSums &sums, sqlite3_stmt *statement)
+{
+    Sums &code = sums[text(statement, 0)];
+    code.taxable += sqlite3_column_double(statement, 1);
+    code.vat += sqlite3_column_double(statement, 2);
+}
+
+// The limit: the same records read and summed by code with plain SQLite.
+void readSameRecords(const Session &session)
+{
+    CodeSums purchases, sales, receipts;
+    query(session, "ia", "SELECT f7, f6, f9 FROM records WHERE f1 IN ('10','11','12')",
+          [&](sqlite3_stmt *s) { addRow(purchases, s); });
+    std::unordered_map<std::string, Sums> deferred;
+    query(session, "is", "SELECT f1, f7, f8, f6 FROM records ORDER BY pk", [&](sqlite3_stmt *s) {
+        deferred.emplace(text(s, 0), Sums{sqlite3_column_double(s, 1), sqlite3_column_double(s, 2)});
+    });
+    Sums dueLater;
+    query(session, "iv",
+          "SELECT r.f6, r.f5, r.f8, r.f10, r.f3, b.f10 FROM records r LEFT JOIN records b ON "
+          "b.seq = (SELECT q.seq FROM records q WHERE q.pk < r.pk ORDER BY q.pk DESC LIMIT 1) "
+          "WHERE r.f1 IN ('10','11','12') ORDER BY +r.pk, r.seq",
+          [&](sqlite3_stmt *s) {
+              const std::string invoice = text(s, 3);
+              const std::string date = text(s, 4);
+              const auto found = deferred.find(invoice + date.substr(6, 4) + date.substr(3, 2)
+                                               + date.substr(0, 2));
+              if (found == deferred.end())
+                  addRow(sales, s);
+              else if (invoice != text(s, 5))
+                  dueLater.vat += found->second.vat;
+          });
+    query(session, "ic", "SELECT f5, f4, f7 FROM records WHERE f1 IN ('10','11','12')",
+          [&](sqlite3_stmt *s) { addRow(receipts, s); });
+    if (purchases.empty() || sales.empty() || receipts.empty())
+        std::fprintf(stderr, "no rows read\n");
+}
+
+// A child process: one side over the year in BENCH_FOLDER.
+int runSide(const QByteArray &side)
+{
+    Session session;
+    openCompany(session, qEnvironmentVariable("BENCH_FOLDER"));
+    const int iterations = qEnvironmentVariableIntValue("BENCH_ITERATIONS") > 0
+                               ? qEnvironmentVariableIntValue("BENCH_ITERATIONS")
+                               : 7;
+    if (side == "limit")
+        Bench::sideSamples(iterations, [&] { readSameRecords(session); });
+    else
+        Bench::sideSamples(iterations, [&] { settle(session); });
+    return 0;
 }
 
 } // namespace
@@ -162,35 +209,48 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     auto previous = Ui::installDialogs(std::make_unique<Bench::QuietDialogs>());
-    QElapsedTimer setUp;
-    setUp.start();
-    Fixture fixture;
-    std::fprintf(stderr, "fixture written in %.1f s\n", setUp.elapsed() / 1000.0);
-    std::vector<double> settlement, limit;
-    settle(fixture.session);  // warm both once
-    groupBy(fixture.session);
-    // Alternately, each side first every other round, so neither always runs warm.
-    for (int r = 0; r < rounds; ++r) {
-        if (r % 2 == 0) {
-            settlement.push_back(settle(fixture.session));
-            limit.push_back(groupBy(fixture.session));
-        } else {
-            limit.push_back(groupBy(fixture.session));
-            settlement.push_back(settle(fixture.session));
-        }
+    const QByteArray side = Bench::sideAsked();
+    if (!side.isEmpty())
+        return runSide(side);
+
+    struct Size {
+        int sales;
+        const char *name;
+    };
+    const Size sizes[] = {{2000, "VAT settlement Q4 2k"},
+                          {20000, "VAT settlement Q4 20k"},
+                          {200000, "VAT settlement Q4 200k"}};
+    constexpr double Aim = 2.0;
+    constexpr double GrowthAim = 1.2;
+    std::vector<double> ratios;
+    bool withinAims = true;
+    for (const Size &size : sizes) {
+        QTemporaryDir dir;
+        Session session;
+        QElapsedTimer setUp;
+        setUp.start();
+        Bench::OpenCompany(session, dir);
+        writeYear(session, size.sales);
+        std::fprintf(stderr, "%d sales written in %.1f s\n", size.sales, setUp.elapsed() / 1000.0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BENCH_FOLDER"), session.programFolder);
+        const std::optional<Bench::Outcome> outcome =
+            Bench::runApart({size.name, Aim, size.sales > 20000 ? 4 : 8, environment}, size.sales == 20000);
+        if (!outcome)
+            return 2;
+        if (size.sales != 20000)
+            std::printf("%s: %.2f ms against %.2f ms, ratio %.2f\n", size.name, outcome->program,
+                        outcome->limit, outcome->ratio());
+        else
+            withinAims = withinAims && outcome->ratio() <= Aim;
+        ratios.push_back(outcome->ratio());
     }
-    const double s = Bench::median(settlement), l = Bench::median(limit);
-    std::printf("Q4 settlement (%d sales, %d purchases, %d receipt days), %d rounds\n", Sales,
-                Purchases, ReceiptDays, rounds);
-    std::printf("  settlement      median %8.2f ms\n", s);
-    std::printf("  SQL GROUP BY    median %8.2f ms\n", l);
-    std::printf("  ratio           %8.2f\n", s / l);
-    // The line of bench/run-all.sh's table.
-    constexpr double Aim = 3.0;
-    std::printf("%-28s %10s %10s  ratio %.2f  aim %.2f\n", "VAT settlement Q4",
-                Bench::formatted(s).constData(), Bench::formatted(l).constData(), s / l, Aim);
+    // How the ratio grows from 2,000 sales to 200,000.
+    const double growth = ratios.front() > 0 ? ratios.back() / ratios.front() : 0;
+    std::printf("%-28s %10s %10s  ratio %.2f  aim %.2f\n", "VAT settlement 200k/2k",
+                QByteArray::number(ratios.back(), 'f', 2).constData(),
+                QByteArray::number(ratios.front(), 'f', 2).constData(), growth, GrowthAim);
     Ui::installDialogs(std::move(previous));
-    return s / l <= Aim ? 0 : 1;
+    return withinAims && growth <= GrowthAim ? 0 : 1;
 }

@@ -8,10 +8,10 @@
 #include "core/records/counterrecord.h"
 #include "core/registration.h"
 #include "core/session.h"
+#include "core/vatregisterreading.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
-#include "vatregisters/registerrecords.h"
 
 #include <QHash>
 #include <QSet>
@@ -20,6 +20,8 @@
 #include <functional>
 
 namespace VatRegisters {
+
+using namespace VatRegisterReading;
 
 namespace {
 
@@ -315,8 +317,8 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     const VatCodeTable table = ReadVatCodeTable(session, SalesPositions.vatTable);
     pages.startDetailPages();
 
-    const RegisterRecords<SalesVatRecord> read =
-        ReadSalesVatRecords(session, {options.registerNumber, MonthText(options.month)});
+    const RegisterRead<SalesVatRecord> read =
+        ReadSales(session, {options.registerNumber, {MonthText(options.month)}});
     DeferredVatMemory deferredMemory(session);
     PartyNames partyName(session, SalesPositions.partyRead);
     std::array<Currency, VatCodeRowCount> taxableSums{};
@@ -387,7 +389,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
                                    + totalAmount(deferredVat.toDouble()),
                                shortRule});
     }
-    return {int(read.records.size()), read.readWhole};
+    return {int(read.records.size()), read.complete()};
 }
 
 RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
@@ -397,8 +399,8 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
     const VatCodeTable table = ReadVatCodeTable(session, PurchasePositions.vatTable);
     pages.startDetailPages();
 
-    const RegisterRecords<PurchaseVatRecord> read =
-        ReadPurchaseVatRecords(session, {options.registerNumber, MonthText(options.month)});
+    const RegisterRead<PurchaseVatRecord> read =
+        ReadPurchases(session, {options.registerNumber, {MonthText(options.month)}});
     std::array<double, VatCodeRowCount> taxableSums{};
     std::array<double, VatCodeRowCount> vatSums{};
     PartyNames partyName(session, PurchasePositions.partyRead);
@@ -474,7 +476,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         exemptTaxable += taxableSums[row];
     }
     report.uncountedLines({shortRule, blanks(15) + totalAmount(exemptTaxable), shortRule});
-    return {int(read.records.size()), read.readWhole};
+    return {int(read.records.size()), read.complete()};
 }
 
 RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
@@ -484,8 +486,8 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     const VatCodeTable table = ReadVatCodeTable(session, ReceiptsPositions.vatTable);
     pages.startDetailPages();
 
-    const RegisterRecords<ReceiptsVatRecord> read =
-        ReadReceiptsVatRecords(session, {options.registerNumber, MonthText(options.month)});
+    const RegisterRead<ReceiptsVatRecord> read =
+        ReadReceipts(session, {options.registerNumber, {MonthText(options.month)}});
     std::array<double, VatCodeRowCount> taxableSums{};
     std::array<double, VatCodeRowCount> vatSums{};
     for (const ReceiptsVatRecord &record : read.records) {
@@ -526,7 +528,7 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
                            blanks(17) + totalAmount(grandTaxable) + totalAmount(grandVat)
                                + totalAmount(grandTaxable + grandVat),
                            totalsRule});
-    return {int(read.records.size()), read.readWhole};
+    return {int(read.records.size()), read.complete()};
 }
 
 } // namespace

@@ -36,18 +36,6 @@ Currency sum(Currency a, Currency b)
 
 } // namespace
 
-VatCodeTable MakeVatCodeTable(const std::array<std::optional<VatCodeRecord>, SlotCount> &rows)
-{
-    VatCodeTable table;
-    for (int n = 0; n < SlotCount; ++n) {
-        const std::optional<VatCodeRecord> &row = rows[size_t(n)];
-        if (!row || row->code.isEmpty())
-            continue;
-        table[size_t(n)] = {row->code, row->rate, row->nonDeductiblePercent, row->description};
-    }
-    return table;
-}
-
 bool SettlementPeriod::ventilationHoldsMonth(const QString &month) const
 {
     switch (kind) {
@@ -91,20 +79,6 @@ int CarriedElement(const SettlementPeriod &period)
     return period.kind == PeriodKind::Year ? 0 : period.number;
 }
 
-void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &code,
-                double taxable, double vat)
-{
-    if (code.isEmpty())
-        return;  // an empty slot matches no record, not even one without a code
-    for (int n = 0; n < SlotCount; ++n) {
-        const VatCodeSlot &slot = table[size_t(n)];
-        if (slot.code.compare(code, Qt::CaseInsensitive) != 0)
-            continue;
-        totals[size_t(n)].taxable += Currency::fromDouble(taxable);
-        totals[size_t(n)].vat += Currency::fromDouble(vat);
-    }
-}
-
 CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
                           const QList<PurchaseVatRecord> &purchases)
 {
@@ -118,7 +92,7 @@ void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCo
                  const PurchaseVatRecord &record)
 {
     if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
-        AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
+        AddToCodes(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
 double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
@@ -156,10 +130,15 @@ void SalesTotaller::add(const SalesVatRecord &record)
                 m_totals.deferred.dueLaterVat += Currency::fromDouble(invoice.vat);
             }
         } else {
-            AddToSlots(m_totals.codes, m_table, record.vatCode, record.taxable, record.vat);
+            AddToCodes(m_totals.codes, m_table, record.vatCode, record.taxable, record.vat);
         }
     }
     m_lastInvoice = record.registerDocumentKey;
+}
+
+void SalesTotaller::follows(const QString &invoice)
+{
+    m_lastInvoice = invoice;
 }
 
 SalesTotals SalesTotaller::finish() const
@@ -214,7 +193,7 @@ void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCod
     if (record.vatCode.isEmpty())
         return;
     if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
-        AddToSlots(totals, table, record.vatCode, record.taxable, record.vat);
+        AddToCodes(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
 Currency TotalVat(const CodeTotals &totals)
@@ -239,7 +218,7 @@ Ventilation VentilateReceipts(const SettlementPeriod &period, const VatCodeTable
             continue;
         if (excludedCodes.contains(record.vatCode))
             continue;
-        AddToSlots(result.purchases, table, record.vatCode, record.taxable, record.vat);
+        AddToCodes(result.purchases, table, record.vatCode, record.taxable, record.vat);
     }
 
     Currency gross;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/numbers.h"
+#include "core/vatregisterreading.h"
 #include "core/records/companyrecords.h"
 #include "core/records/vatrecords.h"
 
@@ -22,22 +23,14 @@ namespace VatSettlement {
 
 inline constexpr int SlotCount = VatCodeRowCount;
 
-// One row of the VAT code table; an empty slot has an empty code, rate 0.
-struct VatCodeSlot {
-    QString code;
-    double rate = 0;
-    qint16 nonDeductiblePercent = 0;
-    QString description;
-
-    bool isEmpty() const { return code.isEmpty(); }
-    bool isNormal() const { return rate != 0 && nonDeductiblePercent == 0; }
-    bool isNonDeductible() const { return rate != 0 && nonDeductiblePercent > 0; }
-    bool isExempt() const { return rate == 0; }
-};
-using VatCodeTable = std::array<VatCodeSlot, SlotCount>;
-
-// The rows as read: a row missing, or stored with an empty code, is an empty slot.
-VatCodeTable MakeVatCodeTable(const std::array<std::optional<VatCodeRecord>, SlotCount> &rows);
+// The code table, the rule matching a record's code to its rows and the sums
+// by code are those of the one VAT register reader.
+using VatCodeSlot = VatRegisterReading::VatCodeRow;
+using VatRegisterReading::VatCodeTable;
+using VatRegisterReading::MakeVatCodeTable;
+using SlotTotal = VatRegisterReading::CodeTotal;
+using VatRegisterReading::CodeTotals;
+using VatRegisterReading::AddToCodes;
 
 enum class PeriodKind { Monthly, Quarterly, Year };
 
@@ -65,18 +58,6 @@ double PreviousBalance(const SettlementPeriod &period, const VatBalancesRecord &
 
 // The element of "si" a definitive settlement of the period stores into: m or q.
 int CarriedElement(const SettlementPeriod &period);
-
-struct SlotTotal {
-    Currency taxable;
-    Currency vat;
-    bool isZero() const { return taxable.isZero() && vat.isZero(); }
-};
-using CodeTotals = std::array<SlotTotal, SlotCount>;
-
-// Adds the amounts to every slot whose code equals `code` once both are in
-// capitals; a code no slot holds is left out.
-void AddToSlots(CodeTotals &totals, const VatCodeTable &table, const QString &code,
-                double taxable, double vat);
 
 // Purchases of the period by code. purchaseVat: the VAT of the normal slots.
 CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
@@ -110,6 +91,9 @@ public:
     SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
                   const QList<DeferredVatRecord> &deferred);
     void add(const SalesVatRecord &record);
+    // The next record added follows a record of `invoice` that was not read:
+    // whether it starts an invoice is told by that record.
+    void follows(const QString &invoice);
     // The totals with the deferred VAT collected within the period.
     SalesTotals finish() const;
 

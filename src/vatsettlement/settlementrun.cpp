@@ -13,6 +13,8 @@
 
 namespace VatSettlement {
 
+using namespace VatRegisterReading;
+
 namespace {
 
 constexpr qint16 OperationWrite = 4;
@@ -42,14 +44,17 @@ constexpr RegisterFile SalesRegister{5, 9302, "iva vendite"};
 constexpr RegisterFile ReceiptsRegister{7, 9303, "iva corrispettivi"};
 constexpr RegisterFile DeferredFile{49, 9304, "iva ad esigibilità differita"};
 
-template <class R>
-bool readWhole(Session &session, const RegisterRead<R> &read, const RegisterFile &file,
-               QString &failure)
+// A register read that did not reach its end, or whose file did not open,
+// stops the run: a settlement over part of a register would be wrong.
+bool readWhole(Session &session, const ReadEnd &read, const RegisterFile &file, QString &failure)
 {
     if (read.complete())
         return true;
-    session.lastIsamStatus = read.status;
-    ReportFileError(session, OperationRead, file.fileNumber, file.position);
+    // A file that did not open was reported by its open procedure.
+    if (read.opened) {
+        session.lastIsamStatus = read.status;
+        ReportFileError(session, OperationRead, file.fileNumber, file.position);
+    }
     failure = QStringLiteral("Non è stato possibile leggere per intero l'archivio ")
               + QString::fromUtf8(file.name)
               + QStringLiteral(": la liquidazione non è stata stampata e nulla è stato memorizzato.");
@@ -72,23 +77,11 @@ VatCodeLookUp cachedLookUp(Session &session, qint16 position)
 
 // The months of a register the totals of the period read: every one for
 // the year, whose totals take each record whatever its month.
-MonthFilter periodMonths(const SettlementPeriod &period)
+Selection periodMonths(const SettlementPeriod &period)
 {
     if (period.kind == PeriodKind::Year)
         return {};
-    return [&period](const QString &month) { return period.holdsMonth(month); };
-}
-
-// The purchases of the ventilation: the year up to the period's end, read in
-// the register's order, in which the codes are looked up.
-RegisterRead<PurchaseVatRecord> readVentilatedPurchases(Session &session,
-                                                        const SettlementPeriod &period)
-{
-    if (period.kind == PeriodKind::Year)
-        return ReadPurchaseVatRegister(session);
-    return ReadPurchaseVatRegister(session, [&period](const QString &month) {
-        return period.holdsMonth(month) || period.ventilationHoldsMonth(month);
-    });
+    return {QString(), period.months};
 }
 
 // The registers and their totals, the same for both settlements. What only
@@ -98,26 +91,33 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
 {
     RegisterRead<PurchaseVatRecord> purchases;
     if (ventilate) {
-        purchases = readVentilatedPurchases(session, s.period);
+        // The ventilation takes the year up to the period's end, in the
+        // register's order, in which the codes are looked up: it decides
+        // itself which months are its own.
+        purchases = ReadPurchases(session, {}, Order::Key, Fields::Totals);
         if (!readWhole(session, purchases, PurchaseRegister, failure))
             return false;
         s.purchases = TotalPurchases(s.period, s.table, purchases.records);
     } else {
-        purchases.status = ScanPurchaseVatRegister(
-            session, periodMonths(s.period), true,
-            [&s](const PurchaseVatRecord &record) { AddPurchase(s.purchases, s.period, s.table, record); });
-        if (!readWhole(session, purchases, PurchaseRegister, failure))
+        const ReadEnd read = ScanPurchases(session, periodMonths(s.period), Order::Storage, Fields::Totals,
+                                           [&s](const PurchaseVatRecord &record) {
+                                               AddPurchase(s.purchases, s.period, s.table, record);
+                                           });
+        if (!readWhole(session, read, PurchaseRegister, failure))
             return false;
     }
 
     // The deferred VAT first, so that the sales are totalled as they are read.
-    const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session);
+    const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session, Fields::Totals);
     if (!readWhole(session, deferred, DeferredFile, failure))
         return false;
     SalesTotaller salesTotals(s.period, s.table, deferred.records);
-    RegisterRead<SalesVatRecord> sales;
-    sales.status = ScanSalesVatRegister(session, periodMonths(s.period),
-                                        [&](const SalesVatRecord &record) { salesTotals.add(record); });
+    const ReadEnd sales = ScanSales(session, periodMonths(s.period), Order::Key, Fields::Totals,
+                                    [&](const SalesVatRecord &record, const QString &invoiceBefore) {
+                                        if (!invoiceBefore.isNull())
+                                            salesTotals.follows(invoiceBefore);
+                                        salesTotals.add(record);
+                                    });
     if (!readWhole(session, sales, SalesRegister, failure))
         return false;
     s.sales = salesTotals.finish();
@@ -127,11 +127,11 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
         s.ventilation = VentilateReceipts(s.period, s.table, purchases.records,
                                           cachedLookUp(session, lookUpPosition), takings, excluded);
     } else {
-        RegisterRead<ReceiptsVatRecord> receipts;
-        receipts.status = ScanReceiptsVatRegister(
-            session, periodMonths(s.period), true,
-            [&s](const ReceiptsVatRecord &record) { AddReceipt(s.receipts, s.period, s.table, record); });
-        if (!readWhole(session, receipts, ReceiptsRegister, failure))
+        const ReadEnd read = ScanReceipts(session, periodMonths(s.period), Order::Storage, Fields::Totals,
+                                          [&s](const ReceiptsVatRecord &record) {
+                                              AddReceipt(s.receipts, s.period, s.table, record);
+                                          });
+        if (!readWhole(session, read, ReceiptsRegister, failure))
             return false;
     }
     return true;
@@ -206,7 +206,7 @@ Computation ComputeSettlement(Session &session, const SettlementOptions &options
 {
     Computation computation;
     Settlement s;
-    s.table = MakeVatCodeTable(ReadVatCodeRows(session, PeriodicVatCodePositions));
+    s.table = ReadVatCodeTable(session, PeriodicVatCodePositions);
 
     const std::optional<VatBalancesRecord> balances =
         ReadVatBalances(session, PeriodicBalancesReadPosition);
@@ -238,10 +238,7 @@ Computation ComputeAnnualSettlement(Session &session, const AnnualOptions &optio
 {
     Computation computation;
     Settlement s;
-    std::array<qint16, SlotCount> positions;
-    for (int n = 0; n < SlotCount; ++n)
-        positions[size_t(n)] = qint16(AnnualVatCodeFirstPosition + n);
-    s.table = MakeVatCodeTable(ReadVatCodeRows(session, positions));
+    s.table = ReadVatCodeTable(session, AnnualVatCodeFirstPosition);
     s.period = YearPeriod(session.workingYear);
     if (!totalRegisters(session, s, options.ventilate, options.takings, options.excludedCodes,
                         AnnualVentilationLookUpPosition, computation.failure))

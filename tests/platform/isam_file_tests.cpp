@@ -289,6 +289,56 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
 }
 
+// A filtered run hands over only what its conditions keep, in the run's own
+// order, each record with the fields asked of the record just before it in
+// that order, whether that one was kept or not.
+TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
+{
+    putSample();
+    QList<Record> seen;
+    const auto collect = [&](const Record &values) {
+        seen.append(values);
+        return true;
+    };
+    ScanFilter filter;
+    filter.conditions = {{1, {QStringLiteral("ROSSI"), QStringLiteral("VERDI"), QString()}}};
+    filter.fieldsOfRecordBefore = {1};
+    const QString rossi = QStringLiteral("ROSSI"), verdi = QStringLiteral("VERDI");
+    struct Case {
+        int keyNumber;
+        QList<Record> expected;
+    };
+    const Case cases[] = {
+        // AB10 ROSSI, AB20 BIANCHI, AC ROSSINI, B VERDI, D "".
+        {PrimaryKey, {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
+        // "" D, BIANCHI AB20, ROSSI AB10, ROSSINI AC, VERDI B.
+        {1, {{QString(), QVariant()}, {rossi, QStringLiteral("BIANCHI")}, {verdi, QStringLiteral("ROSSINI")}}},
+        // As first written: the primary key's order here.
+        {StorageOrder, {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keyNumber);
+        seen.clear();
+        ASSERT_EQ(file.scan(c.keyNumber, QString(), {1}, filter, collect), StatusOk);
+        EXPECT_EQ(seen, c.expected);
+    }
+
+    // A bound and two conditions hold together; no value keeps nothing.
+    seen.clear();
+    filter.fieldsOfRecordBefore.clear();
+    filter.conditions.append({1, {verdi}});
+    ASSERT_EQ(file.scan(1, QStringLiteral("ROSS"), {1}, filter, collect), StatusOk);
+    EXPECT_EQ(seen, (QList<Record>{{verdi}}));
+    seen.clear();
+    ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{1, {}}}, {}}, collect), StatusOk);
+    EXPECT_TRUE(seen.isEmpty());
+
+    // Conditions on texts only; fields that exist only.
+    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{4, {"1"}}}, {}}, collect),
+              StatusBadArgument);
+    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{}, {6}}, collect), StatusBadArgument);
+}
+
 TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)
 {
     putSample();

@@ -146,10 +146,10 @@ TEST(SettlementComputation, SlotsMatchCodesWhateverTheirCaseAndClassifyThem)
 {
     const VatCodeTable table = Codes();
     CodeTotals totals;
-    AddToSlots(totals, table, "es", 100, 0);
-    AddToSlots(totals, table, "i2", 200, 44);
-    AddToSlots(totals, table, "ZZ", 999, 99);   // no slot: left out
-    AddToSlots(totals, table, "", 5, 1);        // no code: left out, even by empty slots
+    AddToCodes(totals, table, "es", 100, 0);
+    AddToCodes(totals, table, "i2", 200, 44);
+    AddToCodes(totals, table, "ZZ", 999, 99);   // no slot: left out
+    AddToCodes(totals, table, "", 5, 1);        // no code: left out, even by empty slots
     EXPECT_EQ(totals[8].taxable, Currency::fromDouble(100));
     EXPECT_EQ(totals[4].vat, Currency::fromDouble(44));
     EXPECT_EQ(TotalVat(totals), Currency::fromDouble(44));

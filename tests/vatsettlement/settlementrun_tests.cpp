@@ -142,11 +142,12 @@ TEST_F(SettlementRunTest, TotalsOfEveryPeriodAreThoseOfTheWholeRegisters)
     deferred << Deferred("10000620240331", "", 1000, 184);
     fill("is", deferred);
 
-    const VatCodeTable table = MakeVatCodeTable(ReadVatCodeRows(session, {}));
-    const QList<PurchaseVatRecord> purchases = ReadPurchaseVatRegister(session).records;
-    const QList<SalesVatRecord> allSales = ReadSalesVatRegister(session).records;
+    using namespace VatRegisterReading;
+    const VatCodeTable table = ReadVatCodeTable(session, VatCodePositions{});
+    const QList<PurchaseVatRecord> purchases = ReadPurchases(session, {}, Order::Key).records;
+    const QList<SalesVatRecord> allSales = ReadSales(session, {}, Order::Key).records;
     const QList<DeferredVatRecord> allDeferred = ReadDeferredVat(session).records;
-    const QList<ReceiptsVatRecord> receipts = ReadReceiptsVatRegister(session).records;
+    const QList<ReceiptsVatRecord> receipts = ReadReceipts(session, {}, Order::Key).records;
     ASSERT_EQ(allSales.size(), sales.size());
 
     QList<SettlementOptions> periods;
@@ -293,6 +294,83 @@ TEST_F(SettlementRunTest, UnreadableBalancesCountAsZeroAndThePrintSaysSo)
     definitive.definitive = true;
     EXPECT_FALSE(RunSettlement(session, definitive).stored);
     EXPECT_TRUE(folder.dialogs->boxes().last().text.contains(" 1000"));
+}
+
+// A register file that cannot be opened stops the run as a failed read does:
+// the open is reported, the run says why it stopped, nothing is printed and
+// nothing stored.
+TEST_F(SettlementRunTest, ARegisterFileThatDoesNotOpenStopsTheRun)
+{
+    const struct {
+        const char *code;
+        const char *name;
+        int openPosition;
+    } registers[] = {{"ia", "iva acquisti", 23}, {"iv", "iva vendite", 25}, {"ic", "iva corrispettivi", 24}};
+    SettlementOptions q1 = quarterly(1);
+    q1.definitive = true;
+    q1.preview = false;
+    for (const auto &r : registers) {
+        SCOPED_TRACE(r.code);
+        folder.dialogs->clear();
+        const QString base = DataFileName(session, QString::fromLatin1(r.code));
+        QStringList diskFiles;
+        for (const char *extension : {".ISD", ".ISM", ".ISF"}) {
+            diskFiles.append(Isam::diskFileName(base, QString::fromLatin1(extension)));
+            ASSERT_TRUE(QFile::rename(diskFiles.last(), diskFiles.last() + ".via"));
+        }
+        const RunOutcome outcome = RunSettlement(session, q1);
+        for (const QString &diskFile : diskFiles)
+            ASSERT_TRUE(QFile::rename(diskFile + ".via", diskFile));
+        EXPECT_FALSE(outcome.ran);
+        EXPECT_FALSE(outcome.stored);
+        EXPECT_DOUBLE_EQ(balances().periodBalance1, 40);
+        EXPECT_TRUE(printed().isEmpty());
+        const QList<ShownBox> boxes = folder.dialogs->boxes();
+        // The open's own report, then why the run stopped.
+        ASSERT_GE(boxes.size(), 2);
+        const QString &openReport = boxes[boxes.size() - 2].text;
+        EXPECT_TRUE(openReport.contains(QStringLiteral("apertura file"))
+                    && openReport.endsWith(QStringLiteral(" %1").arg(r.openPosition)))
+            << openReport.toStdString();
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Non è stato possibile leggere per intero l'archivio ")
+                                     + QString::fromUtf8(r.name)
+                                     + QStringLiteral(": la liquidazione non è stata stampata e "
+                                                      "nulla è stato memorizzato."));
+    }
+    q1.preview = true;
+    EXPECT_TRUE(RunSettlement(session, q1).stored);
+}
+
+// The settlement matches a record's code to its row as the registers do: the
+// blanks around it do not count.
+TEST_F(SettlementRunTest, ACodeWithBlanksAroundItCountsAsInTheRegisters)
+{
+    QList<PurchaseVatRecord> purchases = Purchases();
+    purchases << Purchase("01", "22 ", 100, 22);
+    fill("ia", purchases);
+    QList<SalesVatRecord> sales = Sales();
+    sales << Sale("01", "1", "00007", "20/01/2024", " 22", 100, 22);
+    fill("iv", sales);
+    const Computation jan = ComputeSettlement(session, monthly(1));
+    ASSERT_TRUE(jan.settlement);
+    EXPECT_EQ(jan.settlement->purchases[0].taxable.toDouble(), 1100);
+    EXPECT_EQ(jan.settlement->purchases[0].vat.toDouble(), 242);
+    EXPECT_EQ(jan.settlement->sales.codes[0].taxable.toDouble(), 3100);
+    EXPECT_EQ(jan.settlement->sales.codes[0].vat.toDouble(), 682);
+}
+
+// A code row missing from the table is a free row, never the next row read
+// in its place (row "0" is the start of row "01"'s key).
+TEST_F(SettlementRunTest, AMissingCodeRowIsFreeNotTheNextRowOverAgain)
+{
+    ASSERT_EQ(session.vatCodeFile.remove(QStringLiteral("0")), Isam::StatusOk);
+    const Computation feb = ComputeSettlement(session, monthly(2));
+    ASSERT_TRUE(feb.settlement);
+    const Settlement &s = *feb.settlement;
+    EXPECT_TRUE(s.table[0].isEmpty());
+    EXPECT_TRUE(s.purchases[0].isZero());
+    EXPECT_EQ(s.purchases[1].taxable.toDouble(), 500);
+    EXPECT_DOUBLE_EQ(s.result.purchaseVat, 50);
 }
 
 TEST_F(SettlementRunTest, TwoAnnualRunsLeaveEveryFileUnchanged)

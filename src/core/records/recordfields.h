@@ -96,6 +96,18 @@ public:
         return r;
     }
 
+    // Sets the fields fieldNumbers (1-based) of r from values, one each in
+    // that order, leaving the others: for a read of only some fields.
+    void assign(R &r, const Isam::Record &values, const QList<int> &fieldNumbers) const
+    {
+        for (int i = 0; i < fieldNumbers.size() && i < values.size(); ++i) {
+            const int field = fieldNumbers.at(i) - 1;
+            const int length = m_layout.fields().at(field).arrayLength;
+            std::visit([&](auto member) { fromValue(values.at(i), r.*member, length); },
+                       m_members.at(field));
+        }
+    }
+
 private:
     static QVariant toValue(const QString &v, int) { return v; }
     static QVariant toValue(double v, int) { return v; }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <list>
@@ -949,45 +950,114 @@ Status FileImpl::unlock(const QString &primaryKey)
     return m_locks.unlock(keyBytes(primaryKey, m_primaryKeyLength)) ? StatusOk : StatusDiskError;
 }
 
+namespace {
+
+// The statement of a run: the fields asked of each record (alias r), those of
+// the record just before it (alias b), the conditions and the order.
+struct ScanSql {
+    QString text;
+    bool fromKeyBound = false;
+};
+
+ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
+                const QList<int> &fieldNumbers, const ScanFilter &filter)
+{
+    const bool storageOrder = keyNumber == StorageOrder;
+    const QString key = storageOrder ? QStringLiteral("seq") : keyColumnName(keyNumber);
+    QStringList columns;
+    for (int number : fieldNumbers)
+        columns.append(QStringLiteral("r.") + columnName(number));
+    for (int number : filter.fieldsOfRecordBefore)
+        columns.append(QStringLiteral("b.") + columnName(number));
+
+    ScanSql sql;
+    sql.text = QStringLiteral("SELECT %1 FROM %2 r").arg(columns.join(QStringLiteral(", ")), table);
+    if (!filter.fieldsOfRecordBefore.isEmpty()) {
+        // One step back through the run's own index from each record kept.
+        QString back;
+        if (storageOrder)
+            back = QStringLiteral("q.seq < r.seq ORDER BY q.seq DESC");
+        else if (keyNumber == PrimaryKey)
+            back = QStringLiteral("q.pk < r.pk ORDER BY q.pk DESC");
+        else
+            back = QStringLiteral("(q.%1, q.seq) < (r.%1, r.seq) ORDER BY q.%1 DESC, q.seq DESC")
+                       .arg(key);
+        sql.text += QStringLiteral(" LEFT JOIN %1 b ON b.seq = (SELECT q.seq FROM %1 q WHERE %2 LIMIT 1)")
+                        .arg(table, back);
+    }
+    QStringList where;
+    // Every key is at least the empty text: no bound is no condition.
+    sql.fromKeyBound = !storageOrder && !fromKey.isEmpty();
+    if (sql.fromKeyBound)
+        where.append(QStringLiteral("r.%1 >= ?").arg(key));
+    for (const ScanFilter::OneOf &condition : filter.conditions) {
+        const QStringList marks(condition.values.size(), QStringLiteral("?"));
+        where.append(QStringLiteral("r.%1 IN (%2)")
+                         .arg(columnName(condition.fieldNumber), marks.join(QLatin1Char(','))));
+    }
+    if (!where.isEmpty())
+        sql.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    // What a condition keeps is sorted once read, rather than the whole index
+    // walked record by record to find it.
+    const QString sortKey = filter.conditions.isEmpty() || storageOrder ? QStringLiteral("r.") + key
+                                                                         : QStringLiteral("+r.") + key;
+    sql.text += storageOrder ? QStringLiteral(" ORDER BY r.seq")
+                             : QStringLiteral(" ORDER BY %1, r.seq").arg(sortKey);
+    return sql;
+}
+
+} // namespace
+
 Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
-                      const std::function<bool(const Record &values)> &visit)
+                      const ScanFilter &filter, const std::function<bool(const Record &values)> &visit)
 {
     const bool storageOrder = keyNumber == StorageOrder;
     if (!storageOrder && !isKey(keyNumber))
         return StatusBadArgument;
-    QStringList columns;
-    for (int number : fieldNumbers) {
-        if (number < 1 || number > m_layout.fieldCount())
-            return StatusBadArgument;
-        columns.append(columnName(number));
-    }
-    if (columns.isEmpty())
+    const auto isField = [this](int number) { return number >= 1 && number <= m_layout.fieldCount(); };
+    const auto isTextField = [&](const ScanFilter::OneOf &condition) {
+        return isField(condition.fieldNumber)
+            && m_layout.fields().at(condition.fieldNumber - 1).type == FieldType::Text
+            && m_layout.fields().at(condition.fieldNumber - 1).arrayLength == 0;
+    };
+    if (fieldNumbers.isEmpty() || !std::all_of(fieldNumbers.begin(), fieldNumbers.end(), isField)
+        || !std::all_of(filter.fieldsOfRecordBefore.begin(), filter.fieldsOfRecordBefore.end(), isField)
+        || !std::all_of(filter.conditions.begin(), filter.conditions.end(), isTextField))
         return StatusBadArgument;
+
     // One statement is one read transaction: the run sees the file as it was
     // when it started, and costs no lock per record.
-    const QString key = storageOrder ? QString() : keyColumnName(keyNumber);
-    const QByteArray sql =
-        (storageOrder ? QStringLiteral("SELECT %1 FROM %2 ORDER BY seq")
-                            .arg(columns.join(QStringLiteral(", ")), m_channel->table)
-                      : QStringLiteral("SELECT %1 FROM %3 WHERE %2 >= ?1 ORDER BY %2, seq")
-                            .arg(columns.join(QStringLiteral(", ")), key, m_channel->table))
-            .toUtf8();
+    const ScanSql sql = scanSql(m_channel->table, keyNumber, fromKey, fieldNumbers, filter);
+    const QByteArray text = sql.text.toUtf8();
     sqlite3 *db = m_channel->db;
     sqlite3_stmt *prepared = nullptr;
-    int result = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr);
+    int result = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, nullptr);
     Statement statement(prepared);
     if (result != SQLITE_OK)
         return statusFromSqlite(db, result);
-    if (!storageOrder) {
-        const QByteArray lookup = indexKey(keyNumber, fromKey);
-        sqlite3_bind_text(prepared, 1, lookup.constData(), int(lookup.size()), SQLITE_TRANSIENT);
+    int parameter = 0;
+    const auto bind = [&](const QByteArray &bytes) {
+        sqlite3_bind_text(prepared, ++parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    };
+    if (sql.fromKeyBound)
+        bind(indexKey(keyNumber, fromKey));
+    for (const ScanFilter::OneOf &condition : filter.conditions) {
+        for (const QString &value : condition.values)
+            bind(value.toUtf8());
     }
 
+    const QList<int> &before = filter.fieldsOfRecordBefore;
     Record values;
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
         values.clear();
         for (int c = 0; c < fieldNumbers.size(); ++c)
             values.append(columnValue(prepared, c, m_layout.fields().at(fieldNumbers.at(c) - 1)));
+        for (int c = 0; c < before.size(); ++c) {
+            const int column = int(fieldNumbers.size()) + c;
+            values.append(sqlite3_column_type(prepared, column) == SQLITE_NULL
+                              ? QVariant()
+                              : columnValue(prepared, column, m_layout.fields().at(before.at(c) - 1)));
+        }
         if (!visit(values))
             return StatusOk;
     }

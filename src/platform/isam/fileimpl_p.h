@@ -80,7 +80,7 @@ public:
                QString *foundKey, QString *foundPrimaryKey);
     Status beforeFirst(int keyNumber);
     Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
-                const std::function<bool(const Record &values)> &visit);
+                const ScanFilter &filter, const std::function<bool(const Record &values)> &visit);
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);
     Status flush();

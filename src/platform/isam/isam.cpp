@@ -375,7 +375,13 @@ Status File::beforeFirst(int keyNumber)
 Status File::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                   const std::function<bool(const Record &values)> &visit)
 {
-    return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, visit) : StatusNotOpen;
+    return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, {}, visit) : StatusNotOpen;
+}
+
+Status File::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                  const ScanFilter &filter, const std::function<bool(const Record &values)> &visit)
+{
+    return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
 }
 
 Status File::put(const QString &primaryKey, const Record &record, PutMode mode)

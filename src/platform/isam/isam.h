@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QList>
 
@@ -92,6 +93,21 @@ bool exists(const QString &baseName);
 // disk regardless of letter case; the upper-case form when none exists yet.
 QString diskFileName(const QString &baseName, const QString &extension);
 
+// What a run (File::scan) hands over beyond its order and fields.
+struct ScanFilter {
+    // Only records whose field `fieldNumber` holds exactly one of `values`;
+    // tested by the database, so a record left out costs no conversion.
+    struct OneOf {
+        int fieldNumber = 0;
+        QStringList values;
+    };
+    QList<OneOf> conditions;  // every one must hold
+    // Each record's values are followed by those of these fields of the record
+    // just before it in the run's order, whether that one was kept or not;
+    // invalid values when it is the first record.
+    QList<int> fieldsOfRecordBefore;
+};
+
 class FileImpl;
 class TransactionImpl;
 
@@ -144,6 +160,10 @@ public:
     // (fromKey is not used).
     Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                 const std::function<bool(const Record &values)> &visit);
+    // The same run keeping only what `filter` keeps: its cost grows with the
+    // records kept, not with those of the whole file.
+    Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                const ScanFilter &filter, const std::function<bool(const Record &values)> &visit);
 
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);

@@ -35,6 +35,8 @@ public:
     QSizeF paperSize() const { return m_paperSize; }
     QRectF textRect() const { return m_textRect; }
     qreal linePitch() const { return m_linePitch; }
+    // From a line's top to its baseline.
+    qreal ascent() const { return m_ascent; }
     int linesPerSheet() const { return m_linesPerSheet; }
     QFont font() const { return m_font; }
     // The width of text in this layout's font, in points.

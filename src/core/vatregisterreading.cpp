@@ -1,0 +1,307 @@
+#include "core/vatregisterreading.h"
+
+#include "core/datafiles.h"
+#include "core/dates.h"
+#include "core/errorreport.h"
+#include "core/memories.h"
+#include "core/session.h"
+
+#include <numeric>
+
+namespace VatRegisterReading {
+
+namespace {
+
+constexpr qint16 OperationRead = 5;
+constexpr qint16 VatCodeFileNumber = 9;
+constexpr int MonthField = 1;
+constexpr int SalesInvoiceField = 10;
+
+// What tells one register's file from another's.
+struct RegisterFile {
+    Isam::Status (*open)(Session &, Isam::File &);
+    Isam::Status (*close)(Session &, Isam::File &);
+    int registerOrderIndex;
+    int registerField;
+    QList<int> totalFields;
+};
+
+const RegisterFile PurchaseFile{OpenPurchaseVatFile, ClosePurchaseVatFile,
+                                PurchaseVatRecord::ProtocolIndex, 10, {1, 6, 7, 9}};
+const RegisterFile SalesFile{OpenSalesVatFile, CloseSalesVatFile,
+                             SalesVatRecord::DocumentNumberIndex, 9, {1, 3, 5, 6, 8, 10}};
+const RegisterFile ReceiptsFile{OpenReceiptsVatFile, CloseReceiptsVatFile,
+                                ReceiptsVatRecord::DocumentDateIndex, 9, {1, 4, 5, 7}};
+const QList<int> DeferredTotalFields{1, 6, 7, 8};
+
+int keyNumberOf(const RegisterFile &registerFile, Order order)
+{
+    switch (order) {
+    case Order::Register: return registerFile.registerOrderIndex;
+    case Order::Key: return Isam::PrimaryKey;
+    case Order::Storage: return Isam::StorageOrder;
+    }
+    return Isam::PrimaryKey;
+}
+
+Isam::ScanFilter filterOf(const RegisterFile &registerFile, const Selection &selection)
+{
+    Isam::ScanFilter filter;
+    if (!selection.registerNumber.isEmpty())
+        filter.conditions.append({registerFile.registerField, {selection.registerNumber}});
+    if (!selection.months.isEmpty())
+        filter.conditions.append({MonthField, selection.months});
+    return filter;
+}
+
+template <class R>
+QList<int> fieldNumbersOf(Fields fields, const QList<int> &totalFields)
+{
+    if (fields == Fields::Totals)
+        return totalFields;
+    QList<int> whole(R::fields().layout().fieldCount());
+    std::iota(whole.begin(), whole.end(), 1);
+    return whole;
+}
+
+// Runs `filter` over an open file in key number `keyNumber`'s order; each
+// record kept goes to `visit` (filled with fieldNumbers, the others blank)
+// with the values read, those asked of the record before it included.
+template <class R>
+Isam::Status scanFile(Isam::File &file, int keyNumber, const QList<int> &fieldNumbers,
+                      const Isam::ScanFilter &filter,
+                      const std::function<void(const R &, const Isam::Record &)> &visit)
+{
+    const RecordFields<R> &layout = R::fields();
+    R record = layout.blank();
+    return file.scan(keyNumber, QString(), fieldNumbers, filter, [&](const Isam::Record &values) {
+        layout.assign(record, values, fieldNumbers);
+        visit(record, values);
+        return true;
+    });
+}
+
+// Opens the register's file, reads it and closes it.
+template <class R>
+ReadEnd scanRegister(Session &session, const RegisterFile &registerFile, Order order, Fields fields,
+                     const Isam::ScanFilter &filter,
+                     const std::function<void(const R &, const Isam::Record &)> &visit)
+{
+    ReadEnd end;
+    Isam::File file;
+    if (registerFile.open(session, file) != Isam::StatusOk) {
+        end.opened = false;
+        end.status = session.lastIsamStatus;
+        return end;
+    }
+    end.status = scanFile<R>(file, keyNumberOf(registerFile, order),
+                             fieldNumbersOf<R>(fields, registerFile.totalFields), filter, visit);
+    registerFile.close(session, file);
+    return end;
+}
+
+template <class R>
+ReadEnd scanWhole(Session &session, const RegisterFile &registerFile, const Selection &selection,
+                  Order order, Fields fields, const Visit<R> &visit)
+{
+    return scanRegister<R>(session, registerFile, order, fields, filterOf(registerFile, selection),
+                           [&visit](const R &record, const Isam::Record &) { visit(record); });
+}
+
+template <class R, class Scan>
+RegisterRead<R> readAll(Scan scan)
+{
+    RegisterRead<R> read;
+    static_cast<ReadEnd &>(read) = scan([&read](const R &record) { read.records.append(record); });
+    return read;
+}
+
+} // namespace
+
+QString MonthText(int month)
+{
+    return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
+
+ReadEnd ScanPurchases(Session &session, const Selection &selection, Order order, Fields fields,
+                      const Visit<PurchaseVatRecord> &visit)
+{
+    return scanWhole(session, PurchaseFile, selection, order, fields, visit);
+}
+
+ReadEnd ScanSales(Session &session, const Selection &selection, Order order, Fields fields,
+                  const SalesVisit &visit)
+{
+    Isam::ScanFilter filter = filterOf(SalesFile, selection);
+    // With nothing left out the record before is the one handed before; only
+    // a read that leaves records out asks the file for it.
+    const bool leavesOut = !filter.conditions.isEmpty();
+    if (leavesOut)
+        filter.fieldsOfRecordBefore = {SalesInvoiceField};
+    QString previous;
+    return scanRegister<SalesVatRecord>(
+        session, SalesFile, order, fields, filter,
+        [&](const SalesVatRecord &record, const Isam::Record &values) {
+            if (leavesOut) {
+                const QVariant before = values.constLast();
+                visit(record, before.isValid() ? before.toString() : QString());
+            } else {
+                visit(record, previous);
+                previous = record.registerDocumentKey;
+            }
+        });
+}
+
+ReadEnd ScanReceipts(Session &session, const Selection &selection, Order order, Fields fields,
+                     const Visit<ReceiptsVatRecord> &visit)
+{
+    return scanWhole(session, ReceiptsFile, selection, order, fields, visit);
+}
+
+RegisterRead<PurchaseVatRecord> ReadPurchases(Session &session, const Selection &selection,
+                                              Order order, Fields fields)
+{
+    return readAll<PurchaseVatRecord>([&](const Visit<PurchaseVatRecord> &visit) {
+        return ScanPurchases(session, selection, order, fields, visit);
+    });
+}
+
+RegisterRead<SalesVatRecord> ReadSales(Session &session, const Selection &selection, Order order,
+                                       Fields fields)
+{
+    return readAll<SalesVatRecord>([&](const Visit<SalesVatRecord> &visit) {
+        return ScanSales(session, selection, order, fields,
+                         [&visit](const SalesVatRecord &record, const QString &) { visit(record); });
+    });
+}
+
+RegisterRead<ReceiptsVatRecord> ReadReceipts(Session &session, const Selection &selection,
+                                             Order order, Fields fields)
+{
+    return readAll<ReceiptsVatRecord>([&](const Visit<ReceiptsVatRecord> &visit) {
+        return ScanReceipts(session, selection, order, fields, visit);
+    });
+}
+
+RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields)
+{
+    RegisterRead<DeferredVatRecord> read;
+    Isam::File file;
+    if (OpenDeferredVatFile(session, file) != Isam::StatusOk) {
+        read.opened = false;
+        read.status = session.lastIsamStatus;
+        return read;
+    }
+    read.status = scanFile<DeferredVatRecord>(
+        file, Isam::PrimaryKey, fieldNumbersOf<DeferredVatRecord>(fields, DeferredTotalFields), {},
+        [&read](const DeferredVatRecord &record, const Isam::Record &) { read.records.append(record); });
+    CloseDeferredVatFile(session, file);
+    return read;
+}
+
+DeferredVatMemory::DeferredVatMemory(Session &session) : m_session(session)
+{
+    m_open = OpenDeferredVatFile(session, m_file) == Isam::StatusOk;
+    // An empty memory (the usual case) needs no look-up per record.
+    DeferredVatRecord first;
+    if (m_open)
+        m_file.beforeFirst(DeferredVatRecord::DocumentKeyIndex);
+    m_empty = !m_open
+        || ReadRecord(m_file, DeferredVatRecord::DocumentKeyIndex, Isam::GetOperation::Next,
+                      QString(), first)
+            != Isam::StatusOk;
+}
+
+DeferredVatMemory::~DeferredVatMemory()
+{
+    if (m_open)
+        CloseDeferredVatFile(m_session, m_file);
+}
+
+std::optional<DeferredVatRecord> DeferredVatMemory::find(const SalesVatRecord &record)
+{
+    if (!m_open || m_empty)
+        return std::nullopt;
+    const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
+    DeferredVatRecord found;
+    // Keys shorter than the index match as prefixes: only the invoice's own key counts.
+    if (ReadRecord(m_file, DeferredVatRecord::DocumentKeyIndex, Isam::GetOperation::Equal, key,
+                   found)
+            != Isam::StatusOk
+        || found.documentKey.trimmed() != key.trimmed())
+        return std::nullopt;
+    return found;
+}
+
+std::array<std::optional<VatCodeRecord>, VatCodeRowCount>
+ReadVatCodeRows(Session &session, const VatCodePositions &positions)
+{
+    std::array<std::optional<VatCodeRecord>, VatCodeRowCount> rows;
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        VatCodeRecord record;
+        QString foundKey;
+        session.lastIsamStatus = ReadRecord(session.vatCodeFile, Isam::PrimaryKey,
+                                            Isam::GetOperation::Equal, VatCodeSlot(row), record,
+                                            &foundKey);
+        ReportFileError(session, OperationRead, VatCodeFileNumber, positions[size_t(row)]);
+        // Row "0" missing, get-equal would find row "01" by its first character.
+        if (session.lastIsamStatus == Isam::StatusOk && foundKey.trimmed() == VatCodeSlot(row))
+            rows[size_t(row)] = record;
+    }
+    return rows;
+}
+
+VatCodeTable MakeVatCodeTable(const std::array<std::optional<VatCodeRecord>, VatCodeRowCount> &rows)
+{
+    VatCodeTable table;
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        const std::optional<VatCodeRecord> &record = rows[size_t(row)];
+        if (!record || record->code.trimmed().isEmpty())
+            continue;
+        table[size_t(row)] = {record->code, record->rate, record->nonDeductiblePercent,
+                              record->description};
+    }
+    return table;
+}
+
+VatCodeTable ReadVatCodeTable(Session &session, const VatCodePositions &positions)
+{
+    return MakeVatCodeTable(ReadVatCodeRows(session, positions));
+}
+
+VatCodeTable ReadVatCodeTable(Session &session, qint16 firstPosition)
+{
+    VatCodePositions positions;
+    for (int row = 0; row < VatCodeRowCount; ++row)
+        positions[size_t(row)] = qint16(firstPosition + row);
+    return ReadVatCodeTable(session, positions);
+}
+
+bool SameVatCode(const QString &rowCode, const QString &recordCode)
+{
+    const QStringView code = QStringView(recordCode).trimmed();
+    return !code.isEmpty() && QStringView(rowCode).trimmed().compare(code, Qt::CaseInsensitive) == 0;
+}
+
+QList<int> RowsOfCode(const VatCodeTable &table, const QString &code)
+{
+    QList<int> rows;
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        if (SameVatCode(table[size_t(row)].code, code))
+            rows.append(row);
+    }
+    return rows;
+}
+
+void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &code,
+                double taxable, double vat)
+{
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        if (!SameVatCode(table[size_t(row)].code, code))
+            continue;
+        totals[size_t(row)].taxable += Currency::fromDouble(taxable);
+        totals[size_t(row)].vat += Currency::fromDouble(vat);
+    }
+}
+
+} // namespace VatRegisterReading
