@@ -4,6 +4,7 @@
 #include "accounts/chartfields.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -186,6 +187,8 @@ void RPC::Option3_Click()
 
 void RPC::Command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     NewChartEntry entry;
     entry.level = Option1->isChecked()   ? ChartLevel::Group
                   : Option2->isChecked() ? ChartLevel::Account

@@ -4,6 +4,7 @@
 #include "accounts/chartfields.h"
 #include "accounts/searchpopup.h"
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -119,6 +120,8 @@ void VARPC::TEXT7_LostFocus()
 
 void VARPC::Command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     // A shortcut presses the button without the account field being left:
     // the entry it names is loaded first, as a click would have done.
     if (TEXT7->hasFocus()) {

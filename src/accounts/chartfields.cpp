@@ -1,9 +1,7 @@
 #include "accounts/chartfields.h"
 
-#include "accounts/chart.h"
 #include "core/numbers.h"
 #include "forms/amountfield.h"
-#include "forms/fieldrules.h"
 
 #include <QLineEdit>
 
@@ -17,12 +15,6 @@ QString AmountFieldText(double value)
 void InstallAmountField(QLineEdit *field)
 {
     Forms::MakeAmountField(field, {.integerDigits = 9});
-    Forms::OnLeave(field, [field] {
-        if (field->text().trimmed().isEmpty())
-            return;
-        if (const std::optional<double> value = ChartAmountValue(field->text()))
-            field->setText(AmountFieldText(*value));
-    });
 }
 
 } // namespace ChartFields

@@ -8,7 +8,7 @@ class QLineEdit;
 namespace ChartFields {
 
 // An amount field: two decimals, at most nine integer digits, the comma as
-// decimal separator; on leave a valid text is committed as its value.
+// decimal separator, keeping the rule of every amount field.
 void InstallAmountField(QLineEdit *field);
 
 // The text an amount shows in an amount field ("1234,50").

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "documents/windowopener.h"
 #include "accounts/accountentryopener.h"
+#include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
@@ -91,6 +92,8 @@ DocumentWindowCore::~DocumentWindowCore()
 
 void DocumentWindowCore::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*form))
+        return;
     VatDocument doc = form->document();
     const SaveOutcome outcome = save(doc);
     showSaved(doc);

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "duedates/dueledger.h"
 #include "duedates/partylookup.h"
+#include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
@@ -235,6 +236,8 @@ void REGSCA::text4_LostFocus()
 
 void REGSCA::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     QString partyCode;
     const ManualDueDate e = entry();
     if (const CheckResult refusal = CheckManualDueDate(m_session, e, &partyCode)) {

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
@@ -111,6 +112,8 @@ void VARSCA::text3_LostFocus()
 
 void VARSCA::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     const int row = List1->currentRow();
     if (row < 0) {
         Ui::dialogs().beep();

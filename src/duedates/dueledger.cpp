@@ -348,7 +348,11 @@ const QString ErrorTitle = QStringLiteral("Errore");
 
 CheckResult CheckDueDateChange(const QString &amountText, const QString &dueDateText)
 {
-    if (AmountFieldValue(amountText) == 0)
+    const std::optional<double> amount = ParseTypedAmount(amountText);
+    if (!amount)
+        return Refusal{QStringLiteral("L'importo inserito non è valido"), ErrorTitle,
+                       {ChangeField::Amount}};
+    if (*amount == 0)
         return Refusal{QStringLiteral("Non è stato inserito l'importo"), ErrorTitle,
                        {ChangeField::Amount}};
     if (isNoDate(dueDateText))
@@ -420,7 +424,10 @@ CheckResult CheckManualDueDate(Session &session, const ManualDueDate &entry, QSt
     if (isNoDate(entry.invoiceDate, session))
         return R(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA"),
                  EntryField::InvoiceDate);
-    if (!ParseTypedAmount(entry.amountText) || AmountFieldValue(entry.amountText) == 0)
+    const std::optional<double> amount = ParseTypedAmount(entry.amountText);
+    if (!amount)
+        return R(QStringLiteral("L'importo inserito non è valido"), EntryField::Amount);
+    if (*amount == 0)
         return R(QStringLiteral("NON E' STATO INSERITO L'IMPORTO"), EntryField::Amount);
     if (isNoDate(entry.dueDate, session))
         return R(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA SCADENZA"),

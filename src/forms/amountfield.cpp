@@ -1,9 +1,22 @@
 #include "forms/amountfield.h"
 
 #include "forms/fieldrules.h"
+#include "platform/ui/dialogs.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
 #include <QValidator>
 #include <QVariantList>
 
@@ -11,6 +24,53 @@ namespace Forms {
 namespace {
 
 constexpr char FormatProperty[] = "ledranoAmountFormat";
+
+QString invalidAmountText()
+{
+    return QStringLiteral("L'importo inserito non è valido");
+}
+
+int digitLimit(const AmountFormat &format, bool negative)
+{
+    return negative && format.negativeIntegerDigits > 0 ? format.negativeIntegerDigits
+                                                        : format.integerDigits;
+}
+
+int digitCount(const QString &text)
+{
+    return int(std::count_if(text.cbegin(), text.cend(),
+                             [](QChar c) { return c >= u'0' && c <= u'9'; }));
+}
+
+// What may be typed into a field of `format`: its own form, and a minus even
+// where no negative amount is taken, so that the minus is refused in words
+// when the field is left rather than dropped while "-5" becomes 5.
+bool typable(const QString &text, AmountFormat format)
+{
+    if (!format.allowNegative) {
+        format.negativeIntegerDigits = format.integerDigits;
+        format.allowNegative = true;
+    }
+    return FitsAmountFormat(text, format);
+}
+
+// The text `field` would hold with `typed` in place of its selection or at its caret.
+QString withInserted(const QLineEdit *field, const QString &typed)
+{
+    QString text = field->text();
+    if (field->hasSelectedText())
+        return text.replace(field->selectionStart(), field->selectedText().size(), typed);
+    return text.insert(field->cursorPosition(), typed);
+}
+
+// The longest text the typing rule lets in: sign, digits, a point between
+// any two of them, comma and decimals. The rule, not the length, refuses.
+int fieldLength(const AmountFormat &format)
+{
+    const int digits = qMax(format.integerDigits, format.negativeIntegerDigits);
+    const int points = format.thousandsPoints ? qMax(0, digits - 1) : 0;
+    return 1 + digits + points + (format.decimals > 0 ? 1 + format.decimals : 0);
+}
 
 class AmountValidator : public QValidator {
 public:
@@ -21,34 +81,285 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        return FitsAmountFormat(input, m_format) ? Acceptable : Invalid;
+        return typable(input, m_format) ? Acceptable : Invalid;
     }
 
 private:
     AmountFormat m_format;
 };
 
-int fieldLength(const AmountFormat &format)
+// Makes the tab or page holding `field` the current one, so the field can
+// take the focus.
+void bringForward(QWidget *field)
 {
-    const int points = format.thousandsPoints ? qMax(0, format.integerDigits - 1) / 3 : 0;
-    return (format.allowNegative ? 1 : 0) + format.integerDigits + points
-        + (format.decimals > 0 ? 1 + format.decimals : 0);
+    for (QWidget *w = field; w; w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+}
+
+void sayInvalid()
+{
+    Ui::dialogs().message(invalidAmountText(), QStringLiteral("Errore"), Ui::Icon::Exclamation);
+}
+
+// Shows the amount `field` holds in its form; false when its text is none.
+bool commitField(QLineEdit *field)
+{
+    if (field->text().isEmpty())
+        return true;
+    const AmountFormat format = AmountFieldFormat(field);
+    const std::optional<double> value = AmountTextValue(field->text(), format);
+    if (!value)
+        return false;
+    const QString shown = AmountFormatText(*value, format);
+    if (shown != field->text())
+        field->setText(shown);
+    return true;
+}
+
+// The one rule of every amount field, ahead of any handler of the windows:
+// installed on the application, it sees a field's keys and focus moves before
+// the field's own filters do, so a refused text never reaches a window.
+class AmountFieldRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::FocusOut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+        }
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (!field || !IsAmountField(field) || field->isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: return keyPressed(field, static_cast<QKeyEvent *>(event));
+        case QEvent::FocusOut: return left(field, static_cast<QFocusEvent *>(event));
+        case QEvent::InputMethod: return composed(field, static_cast<QInputMethodEvent *>(event));
+        case QEvent::ContextMenu: return menuAsked(field, static_cast<QContextMenuEvent *>(event));
+        default: return middleClicked(field, static_cast<QMouseEvent *>(event));
+        }
+    }
+
+private:
+    // Where a key was last refused for want of room: while the field and its
+    // caret stay so, a point or comma typed next is refused as well, so that
+    // "12.345,5" typed into three digits does not become "12.3,5".
+    struct Refused {
+        QPointer<QLineEdit> field;
+        QString text;
+        int caret = -1;
+        bool operator==(const Refused &) const = default;
+    };
+
+    static Refused stateOf(QLineEdit *field)
+    {
+        return {field, field->text(), field->hasSelectedText() ? -1 : field->cursorPosition()};
+    }
+
+    static bool movesOn(const QKeyEvent *key)
+    {
+        const int k = key->key();
+        return (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return
+                || k == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier));
+    }
+
+    bool keyPressed(QLineEdit *field, QKeyEvent *key)
+    {
+        if (key->matches(QKeySequence::Paste)) {
+            paste(field, QGuiApplication::clipboard()->text());
+            return true;
+        }
+        // Tab and Enter would take the focus on: a text that is no amount
+        // keeps it, before any other field's handler runs.
+        if (movesOn(key) && !AmountFieldAmount(field)) {
+            sayInvalid();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.size() != 1 || !text.at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)))
+            return false;
+        // The numeric pad's decimal key types the decimal comma.
+        const bool padComma = (key->modifiers() & Qt::KeypadModifier) && text == QLatin1String(".");
+        const QChar typed = padComma ? QLatin1Char(',') : text.at(0);
+        const bool digit = typed >= u'0' && typed <= u'9';
+        const bool numberKey = digit || typed == u'.' || typed == u',';
+        const bool afterRefusal = numberKey && m_refused.field && m_refused == stateOf(field);
+        if (!afterRefusal && typable(withInserted(field, QString(typed)), AmountFieldFormat(field))) {
+            m_refused = {};
+            if (!padComma)
+                return false;
+            field->insert(QString(typed));
+            return true;
+        }
+        Ui::dialogs().beep();
+        if (digit || afterRefusal)
+            m_refused = stateOf(field);
+        return true;
+    }
+
+    bool left(QLineEdit *field, const QFocusEvent *event)
+    {
+        m_refused = {};
+        if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason
+            || IsWindowClosing(field) || !FocusStaysInForm(field) || !field->isEnabled()
+            || !field->isVisible())
+            return false;
+        if (commitField(field))
+            return false;
+        // Refused: no handler of the window sees the text, the field has the focus again.
+        sayInvalid();
+        QTimer::singleShot(0, field, [field] {
+            if (!IsWindowClosing(field) && field->isVisible() && field->isEnabled())
+                field->setFocus(Qt::OtherFocusReason);
+        });
+        return true;
+    }
+
+    bool composed(QLineEdit *field, const QInputMethodEvent *event)
+    {
+        if (event->commitString().isEmpty()
+            || typable(withInserted(field, event->commitString()), AmountFieldFormat(field)))
+            return false;
+        Ui::dialogs().beep();
+        return true;
+    }
+
+    bool menuAsked(QLineEdit *field, const QContextMenuEvent *event)
+    {
+        QMenu *menu = field->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() != QLatin1String("edit-paste"))
+                continue;
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, field, [this, field] {
+                paste(field, QGuiApplication::clipboard()->text());
+            });
+        }
+        menu->popup(event->globalPos());
+        return true;
+    }
+
+    // The middle button pastes the selection where it is released.
+    bool middleClicked(QLineEdit *field, const QMouseEvent *event)
+    {
+        if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        field->deselect();
+        field->setCursorPosition(field->cursorPositionAt(event->position().toPoint()));
+        paste(field, QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
+
+    // A pasted text goes in whole or not at all.
+    void paste(QLineEdit *field, const QString &clipboard)
+    {
+        const QString pasted = clipboard.trimmed();
+        if (pasted.isEmpty())
+            return;
+        m_refused = {};
+        if (typable(withInserted(field, pasted), AmountFieldFormat(field)))
+            field->insert(pasted);
+        else
+            sayInvalid();
+    }
+
+    Refused m_refused;
+};
+
+void installRules()
+{
+    static QPointer<AmountFieldRules> rules;
+    if (rules || !qApp)
+        return;
+    rules = new AmountFieldRules(qApp);
+    qApp->installEventFilter(rules);
+}
+
+// Whether `field` is part of what `window` shows: hidden by nothing but a
+// page of a tab or stack that is not the current one.
+bool shownInWindow(const QWidget *field, const QWidget &window)
+{
+    for (const QWidget *w = field; w && w != &window; w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 bool FitsAmountFormat(const QString &text, const AmountFormat &format)
 {
-    const QString pattern = (format.allowNegative ? QStringLiteral("-?") : QString())
-        + (format.thousandsPoints ? QStringLiteral("([0-9][0-9.]*)?") : QStringLiteral("[0-9]*"))
-        + (format.decimals > 0 ? QStringLiteral("(,[0-9]{0,%1})?").arg(format.decimals) : QString());
-    const QRegularExpression shape(QRegularExpression::anchoredPattern(pattern));
-    if (!shape.match(text).hasMatch() || text.contains(QLatin1String("..")))
+    static const QRegularExpression shape(QStringLiteral("^(-?)([0-9.]*)(?:,([0-9]*))?$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
         return false;
-    const QString integerPart = text.section(QLatin1Char(','), 0, 0);
-    const auto digits = std::count_if(integerPart.cbegin(), integerPart.cend(),
-                                      [](QChar c) { return c.isDigit(); });
-    return digits <= format.integerDigits;
+    const bool negative = !m.captured(1).isEmpty();
+    const QString integerPart = m.captured(2);
+    const bool comma = m.capturedStart(3) >= 0;
+    if ((negative && !format.allowNegative) || (comma && format.decimals == 0)
+        || m.captured(3).size() > format.decimals)
+        return false;
+    const int digits = digitCount(integerPart);
+    const int limit = digitLimit(format, negative);
+    if (digits > limit)
+        return false;
+    if (!integerPart.contains(QLatin1Char('.')))
+        return true;
+    // A point stands after a digit, never beside another point nor before
+    // the comma, and only where another digit may still follow it.
+    return format.thousandsPoints && !integerPart.startsWith(QLatin1Char('.'))
+        && !integerPart.contains(QLatin1String("..")) && !(comma && integerPart.endsWith(u'.'))
+        && !(integerPart.endsWith(u'.') && digits == limit);
+}
+
+std::optional<double> AmountTextValue(const QString &text, const AmountFormat &format)
+{
+    static const QRegularExpression amount(
+        QStringLiteral("^(-?)([0-9]+(?:\\.[0-9]{3})*)?(?:,([0-9]*))?$"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    const QRegularExpressionMatch m = amount.match(trimmed);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool negative = !m.captured(1).isEmpty();
+    QString integerDigits = m.captured(2);
+    const QString decimals = m.captured(3);
+    const bool comma = m.capturedStart(3) >= 0;
+    if (integerDigits.isEmpty() && decimals.isEmpty())
+        return std::nullopt;
+    if (integerDigits.contains(QLatin1Char('.')) && !format.thousandsPoints)
+        return std::nullopt;
+    integerDigits.remove(QLatin1Char('.'));
+    if ((negative && !format.allowNegative) || (comma && format.decimals == 0)
+        || decimals.size() > format.decimals
+        || digitCount(integerDigits) > digitLimit(format, negative))
+        return std::nullopt;
+    bool ok = false;
+    const double value = (QStringLiteral("0") + integerDigits + QLatin1Char('.') + decimals + QLatin1Char('0'))
+                             .toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return (negative ? -value : value) + 0.0;  // "-0" is 0
 }
 
 QString AmountFormatText(double value, const AmountFormat &format)
@@ -64,19 +375,13 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format)
     delete field->validator();
     field->setValidator(new AmountValidator(format, field));
     field->setAlignment(Qt::AlignRight);
+    // A dropped text would be cut or refused without a word.
+    field->setAcceptDrops(false);
     LimitText(field, fieldLength(format));
-    const bool made = IsAmountField(field);
-    field->setProperty(FormatProperty, QVariantList{format.integerDigits, format.decimals,
-                                                    format.allowNegative, format.thousandsPoints});
-    if (made)
-        return;
-    // Whatever the window does with the number, the field shows it in its form.
-    OnLeave(field, [field] {
-        if (field->text().trimmed().isEmpty())
-            return;
-        if (const std::optional<double> value = ParseItalianNumber(field->text()))
-            field->setText(AmountFormatText(*value, AmountFieldFormat(field)));
-    });
+    field->setProperty(FormatProperty,
+                       QVariantList{format.integerDigits, format.decimals, format.allowNegative,
+                                    format.thousandsPoints, format.negativeIntegerDigits});
+    installRules();
 }
 
 bool IsAmountField(const QLineEdit *field)
@@ -87,9 +392,29 @@ bool IsAmountField(const QLineEdit *field)
 AmountFormat AmountFieldFormat(const QLineEdit *field)
 {
     const QVariantList values = field->property(FormatProperty).toList();
-    if (values.size() != 4)
+    if (values.size() != 5)
         return {};
-    return {values[0].toInt(), values[1].toInt(), values[2].toBool(), values[3].toBool()};
+    return {values[0].toInt(), values[1].toInt(), values[2].toBool(), values[3].toBool(),
+            values[4].toInt()};
+}
+
+std::optional<double> AmountFieldAmount(const QLineEdit *field)
+{
+    return AmountTextValue(field->text(), AmountFieldFormat(field));
+}
+
+bool CommitAmountFields(QWidget &window)
+{
+    for (QLineEdit *field : window.findChildren<QLineEdit *>()) {
+        if (!IsAmountField(field) || field->isReadOnly() || !field->isEnabled()
+            || !shownInWindow(field, window) || commitField(field))
+            continue;
+        sayInvalid();
+        bringForward(field);
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 } // namespace Forms

@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace Settlements {
@@ -33,45 +32,16 @@ namespace {
 // "dd/mm/yyyy"
 constexpr int DateTextLength = 10;
 
-// The ranges of the number fields.
+// The ranges of the number fields, in digits before the comma: a positive
+// amount's and a negative one's (0: no negative amount).
 struct AmountRange {
-    double lowest = 0;
-    double highest = 0;
+    int digits = 0;
+    int negativeDigits = 0;
 };
-constexpr AmountRange AmountFieldRange{0, 99999999999.0};
-constexpr AmountRange CollectionDiscountRange{-99999999.0, 999999999.0};
-constexpr AmountRange PaymentDiscountRange{-9999999999.0, 99999999999.0};
-constexpr AmountRange RevisionDiscountRange{-999999999.0, 99999999999.0};
-
-int integerDigits(double highest)
-{
-    return int(QString::number(qint64(highest)).size());
-}
-
-// A number field holds a number of its range: a key that would take the
-// number out of it is refused, as any key the number's form does not allow.
-class AmountRangeValidator : public QValidator {
-public:
-    AmountRangeValidator(const AmountRange &range, QObject *parent)
-        : QValidator(parent), m_range(range)
-        , m_format{.integerDigits = integerDigits(range.highest), .allowNegative = range.lowest < 0}
-    {
-    }
-
-    State validate(QString &input, int &) const override
-    {
-        if (!Forms::FitsAmountFormat(input, m_format))
-            return Invalid;
-        const std::optional<double> value = ParseTypedAmount(input);
-        if (!value)
-            return Intermediate;  // "-" or "," on its own, while typed
-        return *value < m_range.lowest || *value > m_range.highest ? Invalid : Acceptable;
-    }
-
-private:
-    AmountRange m_range;
-    Forms::AmountFormat m_format;
-};
+constexpr AmountRange AmountFieldRange{11, 0};
+constexpr AmountRange CollectionDiscountRange{9, 8};
+constexpr AmountRange PaymentDiscountRange{11, 10};
+constexpr AmountRange RevisionDiscountRange{11, 9};
 
 QFont fieldFont()
 {
@@ -97,11 +67,10 @@ QLineEdit *newField(const QString &name, int length, QWidget *parent)
 QLineEdit *newAmountField(const QString &name, const AmountRange &range, QWidget *parent)
 {
     QLineEdit *field = newField(name, 1, parent);
-    const int digits = integerDigits(range.highest);
-    Forms::MakeAmountField(field, {.integerDigits = digits, .allowNegative = range.lowest < 0});
-    const QValidator *shapeOnly = field->validator();
-    field->setValidator(new AmountRangeValidator(range, field));
-    delete shapeOnly;
+    const int digits = range.digits;
+    Forms::MakeAmountField(field, {.integerDigits = digits,
+                                   .allowNegative = range.negativeDigits > 0,
+                                   .negativeIntegerDigits = range.negativeDigits});
     // The digits, their thousands points, the sign, the comma and two decimals.
     field->setFixedWidth(widthOf(digits + (digits - 1) / 3 + 4));
     return field;
@@ -531,6 +500,8 @@ InvoiceRows SettlementForm::rows() const
 
 SaveOutcome SettlementForm::save(SaveUse use)
 {
+    if (!Forms::CommitAmountFields(*this))
+        return SaveOutcome::refusedWith(Refusal::alreadyTold());
     Settlement s = settlement();
     const SaveOutcome outcome = SaveSettlement(m_session, s, use);
     if (outcome.refused())

@@ -1,6 +1,7 @@
 #include "tables/NUMERAZ.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -89,6 +90,8 @@ BlankSheetRun NUMERAZ::run() const
 
 void NUMERAZ::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     const BlankSheetRun sheets = run();
     if (const CheckResult refusal = CheckBlankSheetRun(sheets)) {
         ShowRefusal(*refusal);

@@ -3,6 +3,7 @@
 #include "core/parameters.h"
 #include "core/session.h"
 #include "forms/SCANN2.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -429,6 +430,8 @@ SettingsForm Parges::form() const
 
 void Parges::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     // The fields show what is stored in place of 0.
     if (WholeNumberFromField(text100->text()) == 0)
         text100->setText(QStringLiteral("2"));

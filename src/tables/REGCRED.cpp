@@ -1,6 +1,7 @@
 #include "tables/REGCRED.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -49,6 +50,8 @@ void REGCRED::Form_Load()
 
 void REGCRED::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     if (StorePreviousYearCredit(m_session, Text1->value()))
         close();
 }

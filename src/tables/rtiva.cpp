@@ -1,6 +1,7 @@
 #include "tables/rtiva.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
@@ -116,6 +117,8 @@ void rtiva::Text1_GotFocus(int index)
 
 void rtiva::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     QList<VatCodeRecord> rows;
     for (int row = 0; row < VatCodeRowCount; ++row) {
         VatCodeRecord record;

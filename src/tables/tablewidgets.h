@@ -7,8 +7,8 @@ class QWidget;
 namespace Tables {
 
 // A number field with the decimal comma: at most `integerDigits` digits before
-// it and `decimals` after, an optional minus sign. Leaving the field takes its
-// whole text again as its value; an empty field is worth 0.
+// it and `decimals` after, an optional minus sign. It keeps the rule of every
+// amount field (forms/amountfield.h); an empty field is worth 0.
 class NumberField : public QLineEdit {
     Q_OBJECT
 
@@ -16,16 +16,11 @@ public:
     explicit NumberField(QWidget *parent = nullptr);
 
     void setFormat(int integerDigits, int decimals, bool allowNegative = false);
+    // The amount shown. A window's save first has the fields' texts checked
+    // (Forms::CommitAmountFields), so no text that is no amount is read.
     double value() const;
     // Shows the value with the field's decimals.
     void setValue(double value);
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    void commit();
-
 };
 
 } // namespace Tables

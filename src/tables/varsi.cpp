@@ -1,6 +1,7 @@
 #include "tables/varsi.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
@@ -88,6 +89,8 @@ void varsi::Form_Load(const QDate &today)
 
 void varsi::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     if (Ui::dialogs().ask(QStringLiteral("Variare il saldo iva con il valore inserito?"),
                           QStringLiteral("Attenzione"), Ui::Buttons::YesNo, Ui::Answer::No,
                           Ui::Icon::Question)

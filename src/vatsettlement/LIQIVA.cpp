@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -210,6 +211,8 @@ SettlementOptions LIQIVA::options() const
 
 void LIQIVA::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     RunSettlement(m_session, options());
 }
 

@@ -1,6 +1,7 @@
 #include "vatsettlement/LIQIVA1.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
@@ -107,6 +108,8 @@ AnnualOptions LIQIVA1::options() const
 
 void LIQIVA1::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     RunAnnualSettlement(m_session, options());
 }
 

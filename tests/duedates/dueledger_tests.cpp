@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "NON E' STATA INSERITA LA DATA DELLA FATTURA", EntryField::InvoiceDate},
         CheckCase{"NoAmount", [](ManualDueDate &e) { e.amountText = "0,00"; },
                   "NON E' STATO INSERITO L'IMPORTO", EntryField::Amount},
+        CheckCase{"AmountWithAMisplacedPoint", [](ManualDueDate &e) { e.amountText = "1.2.3"; },
+                  "L'importo inserito non è valido", EntryField::Amount},
         CheckCase{"DueDateEmptyMask", [](ManualDueDate &e) { e.dueDate = "__/__/____"; },
                   "NON E' STATA INSERITA LA DATA DELLA SCADENZA", EntryField::DueDate},
         CheckCase{"DueDateNotACalendarDate", [](ManualDueDate &e) { e.dueDate = "30/02/2026"; },
@@ -402,6 +404,17 @@ TEST_F(DueListTest, ChangeIsCheckedBeforeItIsWritten)
     EXPECT_EQ(CheckDueDateChange(QStringLiteral("5"), QStringLiteral("31/04/2026"))->text,
               QStringLiteral("La data inserita non è valida"));
     EXPECT_FALSE(CheckDueDateChange(QStringLiteral("-5"), QStringLiteral("29/02/2028")));
+    // A text with no value is no missing amount: it is said to be invalid.
+    for (const char *empty : {"", "0,00"})
+        EXPECT_EQ(CheckDueDateChange(QString::fromLatin1(empty), QStringLiteral("01/01/2026"))->text,
+                  QStringLiteral("Non è stato inserito l'importo"));
+    for (const char *invalid : {"1.2.3", "12.5", "-"}) {
+        const auto refusal = CheckDueDateChange(QString::fromLatin1(invalid),
+                                                QStringLiteral("01/01/2026"));
+        ASSERT_TRUE(refusal) << invalid;
+        EXPECT_EQ(refusal->text, QStringLiteral("L'importo inserito non è valido")) << invalid;
+        EXPECT_EQ(refusal->focus, FieldRef(ChangeField::Amount));
+    }
 }
 
 TEST_F(DueListTest, DeletionRemovesOnlyThatRecord)

@@ -108,7 +108,8 @@ TEST_F(DueWindowsTest, EntryWindowKeepsTheFieldsWhenNothingWasWritten)
     w.command1->click();
     EXPECT_EQ(reportedPositions(), QList<int>{32});
     EXPECT_EQ(w.Text1->text(), QStringLiteral("alfa & c. srl"));
-    EXPECT_EQ(w.text4->text(), QStringLiteral("250,5"));
+    // The amount stays, shown in its form as the save read it.
+    EXPECT_EQ(w.text4->text(), QStringLiteral("250,50"));
     EXPECT_EQ(w.text5->text(), QStringLiteral("30/04/2026"));
 }
 

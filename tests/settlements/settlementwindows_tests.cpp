@@ -576,7 +576,7 @@ TEST_F(SettlementWindowsTest, FieldsKeepTheirLengthsAndRanges)
     MCPF payment(session);
     const QList<Typed> typed = {
         {f.impfatt[0], "123456789012", "12345678901"},
-        {f.impfatt[1], "-5", "5"},
+        {f.impfatt[1], "-5", "-5"},  // let in, to be refused in words when left
         {f.abbuono[0], "-123456789", "-12345678"},
         {f.abbuono[1], "1234567890", "123456789"},
         {payment.form->abbuono[0], "-12345678901", "-1234567890"},
@@ -645,6 +645,42 @@ TEST_F(SettlementWindowsTest, PartyAndCounterAccountCompleteAndSearchTheirOwnKin
         });
         pressKey(field, Qt::Key_F5);
         EXPECT_EQ(shown, c.popup);
+    }
+}
+
+// A minus in a row's amount is no amount a row takes: "-5" stays as typed,
+// leaving it and "&Registra" say "L'importo inserito non è valido", and no
+// 5,00 is ever posted.
+TEST_F(SettlementWindowsTest, AMinusInARowsAmountIsRefusedNotDropped)
+{
+    const QString invalid = QStringLiteral("L'importo inserito non è valido");
+    for (const Side &side : sides()) {
+        SCOPED_TRACE(side.party.toStdString());
+        auto window = entryWindow(session, side.kind);
+        window->show();
+        SettlementForm &f = *window->form;
+        leave(f.Text1);
+        fill(f.text2, "7");
+        fill(f.text5, side.party);
+        fill(f.TEXT7, "Cassa");
+        const int linesBefore = int(journalLines().size());
+        dialogs().clear();
+
+        f.impfatt[0]->clear();
+        typeKeys(f.impfatt[0], "-5");
+        EXPECT_EQ(f.impfatt[0]->text(), "-5");
+        leave(f.impfatt[0]);
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_EQ(dialogs().boxes().first().text, invalid);
+        EXPECT_EQ(f.impfatt[0]->text(), "-5");
+        EXPECT_TRUE(f.text6->text().isEmpty() || f.text6->text() == "0,00");
+
+        dialogs().clear();
+        f.command1->click();
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_EQ(dialogs().boxes().first().text, invalid);
+        EXPECT_EQ(int(journalLines().size()), linesBefore);
+        EXPECT_EQ(f.impfatt[0]->text(), "-5");
     }
 }
 

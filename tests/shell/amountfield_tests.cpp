@@ -1,6 +1,12 @@
 #include "forms/amountfield.h"
+#include "forms/fieldrules.h"
 
 #include "support/fieldevents.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -78,6 +84,7 @@ protected:
         return field->text();
     }
 
+    ScopedDialogs dialogs;
     QWidget window;
     QLineEdit *field = nullptr;
     QLineEdit *other = nullptr;
@@ -96,14 +103,146 @@ TEST_F(AmountFieldTest, LeavingShowsTheThousandsPointsWhateverWasTyped)
         {"-0", "0,00"},
         {"12,", "12,00"},
         {"9999999999999,99", "9.999.999.999.999,99"},
-        // The fourteenth digit and the third decimal are refused as typed.
-        {"12345678901234,567", "1.234.567.890.123,56"},
+        // The fourteenth digit is refused as typed, and so is the comma
+        // after it: the decimals typed would belong to another amount.
+        {"12345678901234,567", "1.234.567.890.123,00"},
+        {"1234567890123,567", "1.234.567.890.123,56"},
         {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(typedAndLeft(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
     EXPECT_TRUE(Forms::IsAmountField(field));
     EXPECT_FALSE(Forms::IsAmountField(other));
+}
+
+// What is typed is what is shown and what the field is worth: an amount is
+// regrouped, anything else is refused in words or by a beep, never kept.
+TEST_F(AmountFieldTest, WhatIsNoAmountIsRefusedNeverKept)
+{
+    const AmountFormat positive{.integerDigits = 3, .allowNegative = false};
+    const QString invalid = QStringLiteral("L'importo inserito non è valido");
+    const struct {
+        const char *typed;
+        const char *shown;      // after leaving
+        bool told;              // "L'importo inserito non è valido"
+        int beeps;
+        bool narrow = false;    // in a field of three digits taking no negative amount
+    } cases[] = {
+        // Points are thousands points only.
+        {"1.234,5", "1.234,50", false, 0},
+        {"1234.567", "1.234.567,00", false, 0},
+        {",5", "0,50", false, 0},
+        {"7.5", "7.5", true, 0},
+        {"22.", "22.", true, 0},
+        {"4.00", "4.00", true, 0},
+        {"1.2.3", "1.2.3", true, 0},
+        {"12.345.678.901.23,56", "12.345.678.901.23,56", true, 0},
+        {"-", "-", true, 0},
+        {"1..2", "1.2", true, 1},
+        // Letters beep.
+        {"abc12,5x", "12,50", false, 4},
+        // A minus where no negative amount is taken is said, not dropped.
+        {"-5", "-5", true, 0, true},
+        {"7.5", "7.5", true, 0, true},
+        {"25.82", "25.8", true, 1, true},
+        // Digits beyond the field's beep, and so do the point and comma after them.
+        {"12.345,", "12.3", true, 3, true},
+        {"1234,5", "123,00", false, 3, true},
+        {"12,345", "12,34", false, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Forms::MakeAmountField(field, c.narrow ? positive : AmountFormat{});
+        dialogs->clear();
+        field->clear();
+        typeKeys(field, QString::fromUtf8(c.typed));
+        leave(field);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(dialogs->beeps(), c.beeps);
+        ASSERT_EQ(dialogs->boxes().size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(dialogs->boxes().first().text, invalid);
+            EXPECT_EQ(dialogs->boxes().first().title, "Errore");
+            EXPECT_FALSE(Forms::AmountFieldAmount(field));
+        } else {
+            EXPECT_EQ(Forms::AmountFieldAmount(field),
+                      Forms::AmountTextValue(field->text(), Forms::AmountFieldFormat(field)));
+        }
+    }
+}
+
+// A refused text keeps the focus in its field, and no handler of the window
+// sees it.
+TEST_F(AmountFieldTest, ARefusedTextKeepsTheFocusFromTheWindowsHandlers)
+{
+    window.activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::activeWindow() != &window && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    int handled = 0;
+    Forms::OnLeave(field, [&] { ++handled; });
+    field->setFocus();
+    QCoreApplication::processEvents();
+    typeKeys(field, "1.5");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->boxes().size(), 1);
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "1.5");
+
+    dialogs->clear();
+    field->setText("1.500");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->boxes().isEmpty());
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(field->text(), "1.500,00");
+}
+
+// A pasted text goes in whole or is refused whole, in words.
+TEST_F(AmountFieldTest, APastedTextThatDoesNotFitIsRefusedWhole)
+{
+    const struct {
+        const char *pasted;
+        const char *shown;
+        bool told;
+    } cases[] = {
+        {"1.234,56", "1.234,56", false},
+        {" 12,5\n", "12,5", false},
+        {"12345678901234", "", true},
+        {"12,345", "", true},
+        {"1.234,56 EUR", "", true},
+        {"abc", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted);
+        dialogs->clear();
+        field->clear();
+        field->setFocus();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        QCoreApplication::sendEvent(field, &paste);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(dialogs->boxes().size(), c.told ? 1 : 0);
+    }
+}
+
+// A save reads no text that is no amount: the first is refused, with the
+// focus, on the tab that holds it.
+TEST_F(AmountFieldTest, ASaveRefusesTheFirstTextThatIsNoAmount)
+{
+    EXPECT_TRUE(Forms::CommitAmountFields(window));
+    field->setText("1234,5");
+    EXPECT_TRUE(Forms::CommitAmountFields(window));
+    EXPECT_EQ(field->text(), "1.234,50");
+    field->setText("12.5");
+    EXPECT_FALSE(Forms::CommitAmountFields(window));
+    ASSERT_EQ(dialogs->boxes().size(), 1);
+    EXPECT_EQ(dialogs->boxes().first().text, "L'importo inserito non è valido");
+    EXPECT_EQ(field->text(), "12.5");
 }
 
 TEST_F(AmountFieldTest, TheLargestAmountFitsTheFieldsLength)

@@ -86,6 +86,15 @@ QPushButton *cancelButton(QWidget *window)
     return nullptr;
 }
 
+// Closes `window` as a user does: by its cancel button, or its close box.
+void closeWindow(QWidget *window)
+{
+    if (QPushButton *cancel = cancelButton(window))
+        cancel->click();
+    else
+        window->close();
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -174,10 +183,7 @@ TEST_F(WindowCatalogueTest, EveryWindowClosesByEachWayWhileAFieldIsRefused)
         int fieldCount = 0;
         withWindow(command, [&](QWidget *window) {
             fieldCount = int(qMin<qsizetype>(typableFields(window).size(), 6));
-            if (QPushButton *cancel = cancelButton(window))
-                cancel->click();
-            else
-                window->close();
+            closeWindow(window);
         });
         dialogs().clear();
         // Each field left refused, each way of closing; a window without
@@ -281,10 +287,7 @@ TEST_F(WindowCatalogueTest, EveryTextFieldKeepsItsLengthAndRefusesControlCharact
                 for (QChar c : field->text())
                     EXPECT_FALSE(Forms::IsRefusedCharacter(c)) << "typed U+" << int(c.unicode());
             }
-            if (QPushButton *cancel = cancelButton(window))
-                cancel->click();
-            else
-                window->close();
+            closeWindow(window);
         });
         dialogs().clear();
     }
@@ -318,10 +321,7 @@ TEST_F(WindowCatalogueTest, EveryWindowIsAsWideAsItsCaptionNeeds)
                 bold.setBold(true);
                 EXPECT_GE(label.width(), QFontMetrics(bold).horizontalAdvance(window->windowTitle()));
             }
-            if (QPushButton *cancel = cancelButton(window))
-                cancel->click();
-            else
-                window->close();
+            closeWindow(window);
         });
         dialogs().clear();
     }
@@ -376,14 +376,111 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
                     EXPECT_EQ(field->text(), QStringLiteral("1.234,50"));
                 dialogs().clear();
             }
-            if (QPushButton *cancel = cancelButton(window))
-                cancel->click();
-            else
-                window->close();
+            closeWindow(window);
         });
         dialogs().clear();
     }
     EXPECT_GT(amountFields, 5);
+}
+
+// One case of the table below: keys typed (or a text pasted) into an emptied
+// amount field, and what the field must make of them once it is left.
+struct AmountCase {
+    QString keys;
+    bool pasted = false;
+    std::optional<double> worth;  // std::nullopt: refused in words
+    int beeps = 0;
+};
+
+// The cases for a field of `format`: misplaced points, too many digits typed
+// and pasted, a minus, letters.
+QList<AmountCase> amountCases(const Forms::AmountFormat &format)
+{
+    const QString nines(format.integerDigits, u'9');
+    const double largest = std::stod(nines.toStdString());
+    const QString decimals = format.decimals > 0 ? QStringLiteral(",5") : QString();
+    QList<AmountCase> cases;
+    if (format.thousandsPoints) {
+        for (const char *misplaced : {"1.5", "4.00", "1.2.3", "22."})
+            cases.append({QString::fromLatin1(misplaced), false, std::nullopt, 0});
+        if (format.integerDigits >= 7)
+            cases.append({QStringLiteral("1234.567"), false, 1234567.0, 0});
+    } else if (format.integerDigits >= 2) {
+        cases.append({QStringLiteral("1.5"), false, 15.0, 1});
+    }
+    // The digit beyond the field's beeps, and so do the comma and decimal after it.
+    cases.append({nines + QStringLiteral("9") + decimals, false, largest,
+                  1 + int(decimals.size())});
+    cases.append({nines + QStringLiteral("9"), true, std::nullopt, 0});
+    cases.append({QStringLiteral("-5"), false,
+                  format.allowNegative ? std::optional<double>(-5.0) : std::nullopt, 0});
+    cases.append({QStringLiteral("a1b"), false, 1.0, 2});
+    return cases;
+}
+
+// Every amount field of every window keeps one rule: what is typed or pasted
+// and is no amount of the field is refused (a key by a beep, a pasted text or
+// a text left behind by "L'importo inserito non è valido" and the focus back)
+// or shown as the amount it reads as: never a text worth another value.
+TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
+{
+    const QString invalid = QStringLiteral("L'importo inserito non è valido");
+    int fieldsTried = 0;
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            for (QLineEdit *field : typableFields(window)) {
+                if (!Forms::IsAmountField(field) || !field->isVisible() || !field->isEnabled())
+                    continue;
+                const Forms::AmountFormat format = Forms::AmountFieldFormat(field);
+                ++fieldsTried;
+                for (const AmountCase &c : amountCases(format)) {
+                    SCOPED_TRACE(command.windowName.toStdString() + ": "
+                                 + field->objectName().toStdString() + ", "
+                                 + (c.pasted ? "pasted " : "typed ") + c.keys.toStdString());
+                    field->setFocus(Qt::TabFocusReason);
+                    settle();
+                    field->clear();
+                    dialogs().clear();
+                    if (c.pasted) {
+                        QGuiApplication::clipboard()->setText(c.keys);
+                        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                        QCoreApplication::sendEvent(field, &paste);
+                    } else {
+                        for (QChar key : c.keys)
+                            pressKey(field, 0, QString(key));
+                    }
+                    const QString shown = field->text();
+                    EXPECT_EQ(dialogs().beeps(), c.beeps) << "holds " << shown.toStdString();
+                    // Left by Tab; where Tab reaches a button that closes the
+                    // window, the save's own check stands in.
+                    pressKey(field, Qt::Key_Tab);
+                    settle();
+                    if (!Forms::FocusStaysInForm(field))
+                        Forms::CommitAmountFields(*window);
+                    settle();
+                    QStringList texts;
+                    for (const ShownBox &box : dialogs().boxes())
+                        texts.append(box.text);
+                    if (!c.worth) {
+                        EXPECT_TRUE(texts.contains(invalid)) << "holds " << shown.toStdString();
+                        EXPECT_EQ(field->text(), c.pasted ? QString() : shown);
+                        if (!c.pasted)
+                            EXPECT_EQ(QApplication::focusWidget(), field);
+                    } else {
+                        EXPECT_FALSE(texts.contains(invalid)) << texts.join(u'|').toStdString();
+                        EXPECT_EQ(Forms::AmountFieldAmount(field), c.worth)
+                            << "shows " << field->text().toStdString();
+                    }
+                    field->clear();
+                    settle();
+                }
+            }
+            dialogs().clear();
+            closeWindow(window);
+        });
+        dialogs().clear();
+    }
+    EXPECT_GT(fieldsTried, 10);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tables/settingsapplied.h"
 #include "tables/tablewidgets.h"
 
+#include "support/fieldevents.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -243,6 +245,44 @@ TEST_F(ProgramSettingsTest, CancelStoresNothingButTheStoredRecordReplacesTheLive
     EXPECT_EQ(session.parameters.searchListSize, 50);
     EXPECT_EQ(storedParameters().searchListSize, 0);
     EXPECT_EQ(applied, 0);
+}
+
+// "25.82" is no amount in a field of three digits: the fourth digit beeps,
+// leaving and saving say so, and neither the file nor the live copy gets 0
+// (every VAT debt would then be payable).
+TEST_F(ProgramSettingsTest, AMinimumVatPayableWithAPointIsRefusedNotStoredAsZero)
+{
+    const QStringList invalid{QStringLiteral("L'importo inserito non è valido")};
+    const double stored = storedParameters().minimumVatPayable;
+    const double live = session.parameters.minimumVatPayable;
+    Parges window(session);
+    window.show();
+    QWidget *accountingTab = window.Text1->parentWidget();
+    window.TabPro1->setCurrentWidget(accountingTab);
+    window.Text1->clear();
+    typeKeys(window.Text1, "25.82");
+    EXPECT_EQ(window.Text1->text(), "25.8");
+    EXPECT_EQ(dialogs().beeps(), 1);
+    leave(window.Text1);
+    EXPECT_EQ(messages(), invalid);
+
+    dialogs().clear();
+    window.TabPro1->setCurrentIndex(0);
+    window.command1->click();
+    EXPECT_EQ(messages(), invalid);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.TabPro1->currentWidget(), accountingTab);
+    EXPECT_EQ(storedParameters().minimumVatPayable, stored);
+    EXPECT_EQ(session.parameters.minimumVatPayable, live);
+
+    dialogs().clear();
+    window.Text1->clear();
+    typeKeys(window.Text1, "25,82");
+    leave(window.Text1);
+    window.command1->click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(storedParameters().minimumVatPayable, 25.82);
+    EXPECT_EQ(session.parameters.minimumVatPayable, 25.82);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "tables/vatcodes.h"
 #include "tables/vistiva.h"
 
+#include "support/fieldevents.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +152,39 @@ TEST_F(VatCodeTableTest, EditWindowSavesWhatWasTypedAndTheViewShowsIt)
     EXPECT_EQ(view.Label2.at(4)->text(), "22");
     EXPECT_TRUE(view.Label3.at(4)->isHidden());
     EXPECT_TRUE(view.Label1.at(0)->text().isEmpty());
+}
+
+// A rate typed with a point ("7.5") is no rate: leaving it says so and the
+// save stores nothing, so the code never becomes exempt with a rate of 0.
+TEST_F(VatCodeTableTest, EditWindowRefusesARateThatIsNoAmount)
+{
+    const QStringList invalid{QStringLiteral("L'importo inserito non è valido")};
+    const double before = ReadVatCodeTable(session, 0).at(3).rate;
+    rtiva window(session);
+    window.show();
+    NumberField *rate = window.text2.at(3);
+    rate->clear();
+    typeKeys(rate, "7.5");
+    leave(rate);
+    EXPECT_EQ(messages(), invalid);
+    EXPECT_EQ(rate->text(), "7.5");
+    EXPECT_EQ(dialogs().beeps(), 0);
+
+    dialogs().clear();
+    window.command1->click();
+    EXPECT_EQ(messages(), invalid);
+    EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(ReadVatCodeTable(session, 0).at(3).rate, before);
+
+    dialogs().clear();
+    rate->clear();
+    typeKeys(rate, "7,5");
+    leave(rate);
+    EXPECT_EQ(rate->text(), "7,50");
+    window.command1->click();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadVatCodeTable(session, 0).at(3).rate, 7.5);
 }
 
 } // namespace
