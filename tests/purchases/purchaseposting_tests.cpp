@@ -253,6 +253,47 @@ TEST_F(PurchaseTest, TakenProtocolOffersTheFirstFreeNumberAboveTheTypedOne)
     EXPECT_EQ(vatRecords().last().registerProtocolKey, QStringLiteral("100007"));
 }
 
+// The numbers offered run up to the register's last one, 99999, and none past it.
+TEST_F(PurchaseTest, TakenProtocolOffersNumbersUpToTheLastOne)
+{
+    struct Case {
+        const char *name;
+        const char *taken;
+        const char *offered;  // nullptr: none is left
+    };
+    const Case cases[] = {
+        {"the one before the last", "99998", "99999"},
+        {"the last", "99999", nullptr},
+    };
+    int documentNumber = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs().clear();
+        VatDocument first =
+            invoice({{"Merci c/acquisti", 100, "22", 22}}, 122, "Rossi Srl", c.taken);
+        first.header.documentNumber = QString::number(++documentNumber);
+        ASSERT_TRUE(SavePurchaseInvoice(session, first, false).registrationNumber);
+        const int linesBefore = journalLines().size();
+
+        VatDocument doc = invoice({{"Servizi", 10, "22", 2.2}}, 12.2, "Rossi Srl", c.taken);
+        doc.header.documentNumber = QString::number(++documentNumber);
+        dialogs().scriptAnswer(Ui::Answer::Yes);
+        const SaveOutcome outcome = SavePurchaseInvoice(session, doc, false);
+        if (c.offered) {
+            ASSERT_TRUE(outcome.registrationNumber);
+            EXPECT_EQ(doc.header.protocolNumber, QString::fromLatin1(c.offered));
+            EXPECT_EQ(vatRecords().last().registerProtocolKey,
+                      QStringLiteral("1") + QString::fromLatin1(c.offered));
+        } else {
+            ASSERT_TRUE(outcome.refused());
+            EXPECT_EQ(outcome.refusal.text,
+                      "Non ci sono numeri di protocollo liberi dopo quello inserito.");
+            EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), DocumentField::Protocol);
+            EXPECT_EQ(journalLines().size(), linesBefore);
+        }
+    }
+}
+
 TEST_F(PurchaseTest, DuplicateInvoiceIsAskedEvenWhenAnotherKindStandsFirstOnItsKey)
 {
     VatDocument doc = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122, "Rossi Srl", "1");
