@@ -6,6 +6,7 @@
 #include "platform/print/ANTEP.h"
 #include "platform/print/printengine.h"
 #include "platform/print/printers.h"
+#include "support/shownboxes.h"
 #include "support/shownsave.h"
 #include "support/workstation.h"
 
@@ -60,15 +61,6 @@ protected:
                    QString(CounterName::JournalBook), book);
         return book.text.trimmed();
     }
-
-    bool shown(const QString &text)
-    {
-        for (const ShownBox &box : dialogs().boxes()) {
-            if (box.text.contains(text))
-                return true;
-        }
-        return false;
-    }
 };
 
 // A registration the other workstation posts in the period while the book is
@@ -96,7 +88,7 @@ TEST_F(BookProcessTest, PostingDuringADefinitivePrintLeavesTheBookUnstored)
     EXPECT_EQ(during.linesPrinted, 4);
     EXPECT_FALSE(during.stateStored);
     EXPECT_EQ(printedUpTo(), "");
-    EXPECT_TRUE(shown(QStringLiteral(
+    EXPECT_TRUE(AnyBoxHolds(dialogs(), QStringLiteral(
         "Durante la stampa sono state effettuate, variate o annullate registrazioni del periodo "
         "stampato: la data di stampa e i numeri di riga e di pagina non sono stati aggiornati."
         "\rRipetere la stampa definitiva.")));

@@ -253,29 +253,23 @@ TEST_F(PurchaseTest, TakenProtocolOffersTheFirstFreeNumberAboveTheTypedOne)
     EXPECT_EQ(vatRecords().last().registerProtocolKey, QStringLiteral("100007"));
 }
 
-// The numbers offered run up to the register's last one, 99999, and none past it.
+// The numbers offered run up to the register's last one, 99999, and none past
+// it: typed 99998 when taken, 99999 is offered; typed 99999 when taken, none is.
 TEST_F(PurchaseTest, TakenProtocolOffersNumbersUpToTheLastOne)
 {
+    VatDocument first = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122, "Rossi Srl", "99998");
+    ASSERT_TRUE(SavePurchaseInvoice(session, first, false).registrationNumber);
+
     struct Case {
-        const char *name;
-        const char *taken;
+        const char *typed;    // taken
         const char *offered;  // nullptr: none is left
     };
-    const Case cases[] = {
-        {"the one before the last", "99998", "99999"},
-        {"the last", "99999", nullptr},
-    };
+    const Case cases[] = {{"99998", "99999"}, {"99999", nullptr}};
     int documentNumber = 100;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs().clear();
-        VatDocument first =
-            invoice({{"Merci c/acquisti", 100, "22", 22}}, 122, "Rossi Srl", c.taken);
-        first.header.documentNumber = QString::number(++documentNumber);
-        ASSERT_TRUE(SavePurchaseInvoice(session, first, false).registrationNumber);
+        SCOPED_TRACE(c.typed);
         const int linesBefore = journalLines().size();
-
-        VatDocument doc = invoice({{"Servizi", 10, "22", 2.2}}, 12.2, "Rossi Srl", c.taken);
+        VatDocument doc = invoice({{"Servizi", 10, "22", 2.2}}, 12.2, "Rossi Srl", c.typed);
         doc.header.documentNumber = QString::number(++documentNumber);
         dialogs().scriptAnswer(Ui::Answer::Yes);
         const SaveOutcome outcome = SavePurchaseInvoice(session, doc, false);

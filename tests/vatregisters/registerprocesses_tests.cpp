@@ -1,6 +1,7 @@
 #include "registerfixture.h"
 
 #include "core/counters.h"
+#include "support/shownboxes.h"
 #include "support/workstation.h"
 
 #include <QThread>
@@ -41,15 +42,6 @@ protected:
     {
         return QByteArray(book.command) + ' ' + date + ' ' + QByteArray::number(number);
     }
-
-    bool shown(const QString &text)
-    {
-        for (const ShownBox &box : boxesShown().boxes()) {
-            if (box.text.contains(text))
-                return true;
-        }
-        return false;
-    }
 };
 
 // An invoice the other workstation registers in the month while it is printed
@@ -83,12 +75,12 @@ TEST_F(RegisterProcessTest, InvoiceRegisteredDuringADefinitivePrintLeavesTheMont
         EXPECT_EQ(during.rowsPrinted, 1);
         EXPECT_FALSE(during.stateStored);
         EXPECT_EQ(printedMonth(book.counter), "02");
-        EXPECT_TRUE(shown(QStringLiteral("Durante la stampa sono state effettuate, variate o "
-                                         "annullate registrazioni nel mese di Marzo del "
-                                         "registro iva %1 n. 1: il mese stampato non è stato "
-                                         "aggiornato.\rRipetere la stampa definitiva.")
-                              .arg(QString::fromLatin1(book.name))))
-            << boxTexts();
+        const QString changed =
+            QStringLiteral("Durante la stampa sono state effettuate, variate o annullate "
+                           "registrazioni nel mese di Marzo del registro iva %1 n. 1: il mese "
+                           "stampato non è stato aggiornato.\rRipetere la stampa definitiva.")
+                .arg(QString::fromLatin1(book.name));
+        EXPECT_TRUE(AnyBoxHolds(boxesShown(), changed)) << boxTexts();
 
         answerPdfFile();
         options.preview = false;

@@ -5,10 +5,10 @@
 //                              "Merci c/vendite", registered on DATE
 //       "purchase DATE NUMBER" invoice of "Rossi forniture" under protocol
 //                              NUMBER, 100 + 22% VAT on "Merci c/acquisti"
-#include "core/datafiles.h"
 #include "core/session.h"
 #include "purchases/purchaseinvoice.h"
 #include "sales/salesdocument.h"
+#include "support/childyear.h"
 #include "support/servedpostings.h"
 
 #include <QApplication>
@@ -58,14 +58,7 @@ int main(int argc, char **argv)
         return 64;
     }
     Session session;
-    session.programFolder = arguments.at(2);
-    session.companyCode = arguments.at(3);
-    session.workingYear = arguments.at(4);
-    session.today = QStringLiteral("20/03/") + session.workingYear;
-    session.dateFieldTemplate = QStringLiteral("__/__/") + session.workingYear;
-    if (OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0) != Isam::StatusOk
-        || OpenDataFile(session, session.accountFile, QStringLiteral("pc"), 0) != Isam::StatusOk
-        || OpenDataFile(session, session.counterFile, QStringLiteral("pr"), 0) != Isam::StatusOk)
+    if (!OpenChildYear(session, arguments))
         return 3;
     return ServePostings(dialogs.get(),
                          [&](const QStringList &command) { return post(session, command); });
