@@ -1,8 +1,10 @@
 #include "core/registration.h"
 
 #include "core/accounttotals.h"
+#include "core/bookchecks.h"
 #include "core/catalogue.h"
 #include "core/datafiles.h"
+#include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/records/accountrecord.h"
@@ -626,7 +628,9 @@ qint32 Registration::addJournalLine(JournalLineRecord line, const LineSites &sit
                                     RunningTotals totals)
 {
     Isam::File *file = journal();
-    if (!file)
+    if (!file
+        || !booksAllow(JournalPrintedRefusal(session(), DateFromYmd(line.registrationDate),
+                                             JournalChange::Register)))
         return 0;
     NumberingScheme scheme = Numbering::JournalLines;
     scheme.readPosition = sites.counterRead;
@@ -675,13 +679,36 @@ qint32 Registration::addEntryRow(EntryRowRecord row)
 qint32 Registration::addPurchaseVat(const PurchaseVatRecord &record)
 {
     Isam::File *file = open(QStringLiteral("ia"), m_sites.vatInsert);
-    return file ? insertNumbered(*file, Numbering::PurchaseVat, record, m_sites.vatInsert) : 0;
+    if (!file
+        || !booksAllow(VatRegisterPrintedRefusal(session(), VatRegisterBook::Purchase,
+                                                 record.registerNumber,
+                                                 DateFromText(record.registrationDate),
+                                                 JournalChange::Register)))
+        return 0;
+    return insertNumbered(*file, Numbering::PurchaseVat, record, m_sites.vatInsert);
 }
 
 qint32 Registration::addSalesVat(const SalesVatRecord &record)
 {
     Isam::File *file = open(QStringLiteral("iv"), m_sites.vatInsert);
-    return file ? insertNumbered(*file, Numbering::SalesVat, record, m_sites.vatInsert) : 0;
+    if (!file
+        || !booksAllow(VatRegisterPrintedRefusal(session(), VatRegisterBook::Sales,
+                                                 record.registerNumber,
+                                                 DateFromText(record.registrationDate),
+                                                 JournalChange::Register)))
+        return 0;
+    return insertNumbered(*file, Numbering::SalesVat, record, m_sites.vatInsert);
+}
+
+bool Registration::booksAllow(const CheckResult &refusal)
+{
+    if (!ok())
+        return false;
+    if (!refusal)
+        return true;
+    fail();
+    ShowRefusal(*refusal);
+    return false;
 }
 
 qint32 Registration::addReceiptsVat(const ReceiptsVatRecord &record)

@@ -6,6 +6,7 @@
 #include "core/records/journalrecords.h"
 #include "core/records/memoryrecords.h"
 #include "core/records/vatrecords.h"
+#include "core/refusal.h"
 #include "platform/isam/isam.h"
 
 #include <QLatin1StringView>
@@ -322,6 +323,11 @@ private:
     // due files, read through the registration; a failed read fails it.
     bool holdsDocumentDues(const DocumentDues &dues, const QString &documentRef,
                            const QString &documentDate);
+    // The official books read again under the journal counter's lock, which a
+    // definitive print takes too: a book printed for good on another
+    // workstation since the posting's own checks ran refuses the registration
+    // (told here, once) and it fails.
+    bool booksAllow(const CheckResult &refusal);
 
     Sites m_sites;
     bool m_started = false;

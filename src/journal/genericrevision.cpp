@@ -1,6 +1,7 @@
 #include "journal/genericrevision.h"
 
 #include "core/accounttotals.h"
+#include "core/bookchecks.h"
 #include "core/registration.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
@@ -136,6 +137,12 @@ std::variant<GenericEntry, Refusal> OpenGenericEntryRevision(Session &session,
     if (!journal || !entryRows)
         return notRevisable(registrationNumber,
                             QStringLiteral("gli archivi non sono disponibili"));
+    // Under the journal counter's lock, as a definitive print of the journal
+    // book reads and stores: the book's date is read again below and holds
+    // until the lines are gone.
+    if (!deletion.lockCounter(QString(CounterName::JournalLines)))
+        return notRevisable(registrationNumber,
+                            QStringLiteral("il contatore della prima nota non è disponibile"));
     const std::optional<QList<StoredLine>> lines =
         readLines(session, *journal, registrationNumber);
     if (!lines)
@@ -144,6 +151,9 @@ std::variant<GenericEntry, Refusal> OpenGenericEntryRevision(Session &session,
         return entry;
 
     const JournalLineRecord &first = lines->first().line;
+    if (CheckResult printed = JournalPrintedRefusal(session, DateFromYmd(first.registrationDate),
+                                                    JournalChange::Revise))
+        return *printed;
     entry.registrationDate = storedDateAsText(first.registrationDate);
     entry.documentNumber = FormatNumber(Val(first.documentNumber), QStringLiteral("######"));
     entry.documentDate = storedDateAsText(first.documentDate);

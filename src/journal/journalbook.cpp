@@ -6,7 +6,9 @@
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/parameters.h"
+#include "core/postinglock.h"
 #include "core/printedjournal.h"
+#include "core/recorddigest.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/refusal.h"
@@ -302,6 +304,62 @@ CheckResult DefinitivePrintRefusal(Session &session, const JournalBookOptions &o
         title, {}};
 }
 
+const QString DefinitivePrintNotRun = QStringLiteral("la stampa definitiva non è stata eseguita.");
+const QString StateNotStored = QStringLiteral(
+    "la data di stampa e i numeri di riga e di pagina non sono stati aggiornati.");
+
+// Every line a definitive print covers as one digest: those up to its end
+// date, as those before its start make its progressive totals. nullopt when
+// the journal could not be read whole.
+std::optional<QByteArray> journalDigest(Session &session, const QString &endYmd)
+{
+    Isam::File journal;
+    if (OpenJournalFile(session, journal) != Isam::StatusOk)
+        return std::nullopt;
+    RecordDigest digest;
+    const Isam::Status ended =
+        ScanJournalFrom(journal, JournalLineRecord::JournalOrderIndex, session.workingYear,
+                        [&](const JournalLineRecord &line, const QString &) {
+                            if (line.registrationDate > endYmd)
+                                return false;
+                            digest.add(line);
+                            return true;
+                        });
+    CloseJournalFile(session, journal);
+    if (ended != Isam::StatusOk && ended != Isam::StatusNotFound)
+        return std::nullopt;
+    return digest.result();
+}
+
+struct BookEnd {
+    qint32 lastLine;
+    qint32 lastPage;
+};
+
+// Stores the state of a definitive print under the lock registrations post
+// under, after reading its period again: a registration posted, revised or
+// cancelled in it since it was read (or another workstation's definitive
+// print) leaves the state as it was, and the user prints again.
+bool storeIfPeriodUnchanged(Session &session, const JournalBookOptions &options,
+                            const QByteArray &readDigest, BookEnd end)
+{
+    CheckResult refusal;
+    {
+        PostingLock posting(session);
+        refusal = posting.isHeld() ? DefinitivePrintRefusal(session, options)
+                                   : PostingLockRefusal(StateNotStored);
+        if (!refusal && journalDigest(session, options.endYmd) != readDigest)
+            refusal = PeriodChangedRefusal(QStringLiteral("del periodo stampato"), StateNotStored);
+        if (!refusal) {
+            StoreJournalBookState(session, end.lastLine, options.endYmd,
+                                  options.pageNumbering != PageNumbering::None, end.lastPage);
+            return true;
+        }
+    }
+    ShowRefusal(*refusal);
+    return false;
+}
+
 } // namespace
 
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &requested)
@@ -312,11 +370,20 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     const bool numbered = options.pageNumbering != PageNumbering::None;
 
     JournalBookOutcome outcome;
+    // A definitive print checks and reads its period under the lock
+    // registrations post under, and lets it go before the document is shown.
+    std::optional<PostingLock> posting;
+    std::optional<QByteArray> readDigest;
     if (options.definitive) {
-        if (const CheckResult refusal = DefinitivePrintRefusal(session, options)) {
+        posting.emplace(session);
+        CheckResult refusal = posting->isHeld() ? DefinitivePrintRefusal(session, options)
+                                                : PostingLockRefusal(DefinitivePrintNotRun);
+        if (refusal) {
+            posting.reset();
             ShowRefusal(*refusal);
             return outcome;
         }
+        readDigest = journalDigest(session, options.endYmd);
     }
     const auto pageNumber = [&](const Print::PagedReport &report) {
         return numbered ? qint32(report.pageNumber()) : options.firstPageNumber;
@@ -351,6 +418,7 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
                            QStringLiteral("Avere: ") + totalAmount(totals.progressiveCredit),
                            RuleLine()});
     CloseJournalFile(session, journal);
+    posting.reset();
     const qint32 lastPage = pageNumber(report);
 
     outcome.linesPrinted = totals.printed;
@@ -360,7 +428,7 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     if (options.definitive && outcome.printed) {
         // A book printed from a journal that was not read whole is no book:
         // storing its state would mark lines never printed as printed.
-        if (!journalOpen || totals.readFailed) {
+        if (!journalOpen || totals.readFailed || !readDigest) {
             Ui::dialogs().beep();
             Ui::dialogs().message(
                 QStringLiteral("La stampa definitiva del giornale non è riuscita: non è stato "
@@ -368,8 +436,8 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
                                "i numeri di riga e di pagina non sono stati aggiornati."),
                 QStringLiteral("Errore"), Ui::Icon::Critical);
         } else {
-            StoreJournalBookState(session, lineNumber, options.endYmd, numbered, lastPage);
-            outcome.stateStored = true;
+            outcome.stateStored =
+                storeIfPeriodUnchanged(session, options, *readDigest, {lineNumber, lastPage});
         }
     }
     return outcome;

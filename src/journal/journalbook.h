@@ -90,8 +90,9 @@ QStringList JournalBookHeading(const Session &session, const JournalBookOptions 
 // a cancelled preview or printer leaves the book where it was.
 // A definitive print starting on or before the date the book is already
 // printed up to is refused: it would print its lines a second time and move
-// that date back. A definitive print that could not read the whole journal
-// stores nothing and says so.
+// that date back. A definitive print that could not read the whole journal,
+// or whose period changed before it stores (see PostingLock), stores nothing
+// and says so.
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &options);
 
 // Stores the state a definitive print reached, each counter under its lock:

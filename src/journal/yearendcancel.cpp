@@ -1,7 +1,9 @@
 #include "journal/yearendcancel.h"
 
+#include "core/bookchecks.h"
 #include "core/counters.h"
 #include "core/datafiles.h"
+#include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
 #include "core/records/accountrecord.h"
@@ -76,7 +78,10 @@ std::optional<JournalLineRecord> deleteRegistration(FileTransaction &cancellatio
 {
     Session &session = cancellation.session();
     Isam::File *journal = cancellation.open(QStringLiteral("mc"), 2005);
-    if (!journal)
+    // Under the journal counter's lock, as a definitive print of the journal
+    // book reads and stores: the book's date is read again below and holds
+    // until the lines are gone.
+    if (!journal || !cancellation.lockCounter(QString(CounterName::JournalLines)))
         return std::nullopt;
     std::optional<JournalLineRecord> firstLine;
     JournalLineRecord line;
@@ -87,8 +92,15 @@ std::optional<JournalLineRecord> deleteRegistration(FileTransaction &cancellatio
         status = Isam::StatusNotFound;
     for (int position = 0; status == Isam::StatusOk && cancellation.ok(); ++position) {
         const LinePositions &at = position == 0 ? sites.first : sites.later;
-        if (position == 0)
+        if (position == 0) {
+            if (CheckResult printed = JournalPrintedRefusal(
+                    session, DateFromYmd(line.registrationDate), JournalChange::Cancel)) {
+                cancellation.fail();
+                ShowRefusal(*printed);
+                return std::nullopt;
+            }
             firstLine = line;
+        }
         const bool takeOut = takenOut == TakenOut::EveryLine || position % 2 == 1;
         if (takeOut) {
             cancellation.postToTotals(line.accountCode, line.debit * -1, line.credit * -1,

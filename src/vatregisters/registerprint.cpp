@@ -4,6 +4,8 @@
 #include "core/errorreport.h"
 #include "core/numbers.h"
 #include "core/parameters.h"
+#include "core/postinglock.h"
+#include "core/recorddigest.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/registration.h"
@@ -229,10 +231,17 @@ private:
     QHash<QString, QString> m_names;
 };
 
-// The VAT codes of the run that the table no longer holds, with the first
-// document of each: said once, at the end of the run.
-class MissingCodes {
+// What a run has to tell, told once its records are read (a definitive print
+// reads them under the posting lock, which no open box may hold): the
+// numbering gaps in their order, then the VAT codes the table no longer
+// holds, with the first document of each.
+class RunNotes {
 public:
+    void gap(const QString &what, const QString &previous, const QString &current)
+    {
+        m_gaps << what + QLatin1Char(' ') + plainNumber(previous) + QStringLiteral("- ")
+                + plainNumber(current);
+    }
     void note(const QString &code, const QString &document)
     {
         const QString key = code.trimmed().toUpper();
@@ -245,6 +254,8 @@ public:
     }
     void tell() const
     {
+        for (const QString &gap : m_gaps)
+            Ui::dialogs().message(gap, QString(), Ui::Icon::Information);
         if (m_lines.isEmpty())
             return;
         Ui::dialogs().beep();
@@ -255,6 +266,7 @@ public:
     }
 
 private:
+    QStringList m_gaps;
     QSet<QString> m_seen;
     QStringList m_lines;
 };
@@ -262,21 +274,14 @@ private:
 // The note of a record: the description of its code, or "" (and noted as
 // missing) when the table has no such code.
 QString codeNote(const VatCodeTable &table, const QString &code, const QString &document,
-                 MissingCodes &missing)
+                 RunNotes &notes)
 {
     const QList<int> rows = RowsOfCode(table, code);
     if (rows.isEmpty()) {
-        missing.note(code, document);
+        notes.note(code, document);
         return QString();
     }
     return table[rows.first()].description;
-}
-
-void tellGap(const QString &what, const QString &previous, const QString &current)
-{
-    Ui::dialogs().message(what + QLatin1Char(' ') + plainNumber(previous) + QStringLiteral("- ")
-                              + plainNumber(current),
-                          QString(), Ui::Icon::Information);
 }
 
 // The rate or, for a rate of 0, the description, filled to 17 columns. A
@@ -311,7 +316,7 @@ struct RunResult {
 };
 
 RunResult printSales(Session &session, const RegisterPrintOptions &options,
-                     Print::PagedReport &report, MissingCodes &missing)
+                     Print::PagedReport &report, RunNotes &notes)
 {
     RegisterPages pages(session, RegisterKind::Sales, options, report);
     const VatCodeTable table = ReadVatCodeTable(session, SalesPositions.vatTable);
@@ -334,7 +339,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
             taxableSums[row] += Currency::fromDouble(record.taxable);
             vatSums[row] += Currency::fromDouble(record.vat);
         }
-        QString note = codeNote(table, record.vatCode, document, missing);
+        QString note = codeNote(table, record.vatCode, document, notes);
         if (const std::optional<DeferredVatRecord> deferred = deferredMemory.find(record)) {
             note = QStringLiteral("Esig. Differita");
             if (firstOfDocument) {
@@ -358,7 +363,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
         }
         if (Val(previous) > 0 && firstOfDocument
             && Val(record.documentNumber) != Val(previous) + 1)
-            tellGap(QStringLiteral("Salto fattura dal numero:"), previous, record.documentNumber);
+            notes.gap(QStringLiteral("Salto fattura dal numero:"), previous, record.documentNumber);
         previous = record.documentNumber;
         report.breakPageIfFull();
     }
@@ -393,7 +398,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
 }
 
 RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
-                         Print::PagedReport &report, MissingCodes &missing)
+                         Print::PagedReport &report, RunNotes &notes)
 {
     RegisterPages pages(session, RegisterKind::Purchase, options, report);
     const VatCodeTable table = ReadVatCodeTable(session, PurchasePositions.vatTable);
@@ -412,7 +417,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
             taxableSums[row] += record.taxable;
             vatSums[row] += record.vat;
         }
-        const QString note = codeNote(table, record.vatCode, document, missing);
+        const QString note = codeNote(table, record.vatCode, document, notes);
         const QString amounts = amountColumn(rowAmount(record.taxable), 11) + QLatin1Char(' ')
             + LeftAligned(plainNumber(record.rateText), 4)
             + amountColumn(rowAmount(record.vat), 10)
@@ -429,8 +434,8 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         }
         if (Val(previous) > 0 && firstOfDocument
             && Val(record.protocolNumber) != Val(previous) + 1)
-            tellGap(QStringLiteral("Salto protocollo dal numero:"), previous,
-                    record.protocolNumber);
+            notes.gap(QStringLiteral("Salto protocollo dal numero:"), previous,
+                      record.protocolNumber);
         previous = record.protocolNumber;
         report.breakPageIfFull();
     }
@@ -480,7 +485,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
 }
 
 RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
-                        Print::PagedReport &report, MissingCodes &missing)
+                        Print::PagedReport &report, RunNotes &notes)
 {
     RegisterPages pages(session, RegisterKind::Receipts, options, report);
     const VatCodeTable table = ReadVatCodeTable(session, ReceiptsPositions.vatTable);
@@ -497,7 +502,7 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
             vatSums[row] += record.vat;
         }
         const QString note =
-            codeNote(table, record.vatCode, QStringLiteral("corrispettivi del ") + date, missing);
+            codeNote(table, record.vatCode, QStringLiteral("corrispettivi del ") + date, notes);
         report.line(LeftAligned(date, 10) + QLatin1Char(' ')
                     + amountColumn(rowAmount(record.taxable), 11) + blanks(3)
                     + LeftAligned(plainNumber(record.rateText), 4) + blanks(2)
@@ -529,6 +534,94 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
                                + totalAmount(grandTaxable + grandVat),
                            totalsRule});
     return {int(read.records.size()), read.complete()};
+}
+
+// Hands each record of the sales or purchase register the filter keeps to
+// `visit`; false when the register could not be read whole.
+template <class Visit>
+bool visitRegister(Session &session, RegisterKind kind, const RecordFilter &filter, Visit visit)
+{
+    const auto visitAll = [&](const auto &read) {
+        for (const auto &record : read.records)
+            visit(record);
+        return read.readWhole;
+    };
+    return kind == RegisterKind::Sales ? visitAll(ReadSalesVatRecords(session, filter))
+                                       : visitAll(ReadPurchaseVatRecords(session, filter));
+}
+
+// The records of the month a definitive print covers as one digest; nullopt
+// when the register could not be read whole.
+std::optional<QByteArray> monthDigest(Session &session, RegisterKind kind,
+                                      const RegisterPrintOptions &options)
+{
+    RecordDigest digest;
+    if (!visitRegister(session, kind, {options.registerNumber, MonthText(options.month)},
+                       [&](const auto &record) { digest.add(record); }))
+        return std::nullopt;
+    return digest.result();
+}
+
+// A month after the last one printed for good and before `options.month`
+// that holds records of the register is printed for good first: once a later
+// month is, its documents could never be. Months without records are passed
+// over.
+CheckResult skippedMonthRefusal(Session &session, RegisterKind kind,
+                                const RegisterPrintOptions &options, int printed)
+{
+    if (options.month <= printed + 1)
+        return std::nullopt;
+    int first = 13;
+    const bool readWhole = visitRegister(
+        session, kind, {options.registerNumber, QString()}, [&](const auto &record) {
+            const int month = record.month.toInt();
+            if (month > printed && month < options.month)
+                first = qMin(first, month);
+        });
+    const QString name = VatRegisterName(BookOf(kind));
+    if (!readWhole) {
+        return Refusal{QStringLiteral("Non è stato possibile leggere le registrazioni del "
+                                      "registro iva %1 n. %2: la stampa definitiva non è stata "
+                                      "eseguita.")
+                           .arg(name, options.registerNumber),
+                       QStringLiteral("ATTENZIONE"), {}};
+    }
+    if (first == 13)
+        return std::nullopt;
+    return Refusal{QStringLiteral("Il registro iva %1 n. %2 ha registrazioni nel mese di %3, non "
+                                  "ancora stampato in definitivo: stampare in definitivo prima "
+                                  "il mese di %3.")
+                       .arg(name, options.registerNumber, MonthName(first)),
+                   QStringLiteral("ATTENZIONE"), {}};
+}
+
+const QString MonthNotStored = QStringLiteral("il mese stampato non è stato aggiornato.");
+
+// Stores the month of a definitive print under the lock registrations post
+// under, after reading it again: a document registered, revised or cancelled
+// in it since it was read (or another workstation's definitive print) leaves
+// the register as it was, and the user prints again.
+bool storeIfMonthUnchanged(Session &session, RegisterKind kind,
+                           const RegisterPrintOptions &options, const QByteArray &readDigest)
+{
+    CheckResult refusal;
+    {
+        PostingLock posting(session);
+        refusal = posting.isHeld() ? RegisterPrintRefusal(session, kind, options)
+                                   : PostingLockRefusal(MonthNotStored);
+        if (!refusal && monthDigest(session, kind, options) != readDigest) {
+            refusal = PeriodChangedRefusal(
+                QStringLiteral("nel mese di %1 del registro iva %2 n. %3")
+                    .arg(MonthName(options.month), VatRegisterName(BookOf(kind)),
+                         options.registerNumber),
+                MonthNotStored);
+        }
+        if (!refusal)
+            return StorePrintedMonth(session, BookOf(kind), options.registerNumber,
+                                     options.month, positionsOf(kind).counterWrite);
+    }
+    ShowRefusal(*refusal);
+    return false;
 }
 
 } // namespace
@@ -584,7 +677,7 @@ CheckResult RegisterPrintRefusal(Session &session, RegisterKind kind,
                        QStringLiteral("ATTENZIONE"), {}};
     }
     if (*printed == 0 || options.month > *printed)
-        return std::nullopt;
+        return skippedMonthRefusal(session, kind, options, *printed);
     return Refusal{
         QStringLiteral("Il registro iva %1 n. %2 è stato stampato in definitivo fino al mese di ")
                 .arg(name, options.registerNumber)
@@ -598,35 +691,46 @@ RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
                                       const RegisterPrintOptions &requested)
 {
     RegisterPrintOutcome outcome;
-    if (const CheckResult refusal = RegisterPrintRefusal(session, kind, requested)) {
-        ShowRefusal(*refusal);
-        return outcome;
-    }
     RegisterPrintOptions options = requested;
     if (!options.companyHeading)
         options.sheetNumbering = false;
     if (kind == RegisterKind::Receipts)
         options.definitive = false;
+    // A definitive print checks and reads its month under the lock
+    // registrations post under, and lets it go before the document is shown.
+    std::optional<PostingLock> posting;
+    if (options.definitive)
+        posting.emplace(session);
+    if (const CheckResult refusal = posting && !posting->isHeld()
+            ? PostingLockRefusal(QStringLiteral("la stampa definitiva non è stata eseguita."))
+            : RegisterPrintRefusal(session, kind, requested)) {
+        posting.reset();
+        ShowRefusal(*refusal);
+        return outcome;
+    }
     outcome.started = true;
 
     Ui::BusyCursor busy;
-    MissingCodes missing;
+    const std::optional<QByteArray> readDigest =
+        options.definitive ? monthDigest(session, kind, options) : std::nullopt;
+    RunNotes notes;
     Print::PagedReport report(printSettings(session, kind), options.preview);
     RunResult run;
     switch (kind) {
-    case RegisterKind::Sales: run = printSales(session, options, report, missing); break;
-    case RegisterKind::Purchase: run = printPurchases(session, options, report, missing); break;
-    case RegisterKind::Receipts: run = printReceipts(session, options, report, missing); break;
+    case RegisterKind::Sales: run = printSales(session, options, report, notes); break;
+    case RegisterKind::Purchase: run = printPurchases(session, options, report, notes); break;
+    case RegisterKind::Receipts: run = printReceipts(session, options, report, notes); break;
     }
+    posting.reset();
     outcome.rowsPrinted = run.rows;
     busy.release();
-    missing.tell();
+    notes.tell();
     outcome.printed = report.finish();
     if (!options.definitive || !outcome.printed)
         return outcome;
     // A register printed from records not read whole is no register: marking
     // its month would leave documents never printed inside a printed month.
-    if (!run.readWhole) {
+    if (!run.readWhole || !readDigest) {
         Ui::dialogs().beep();
         Ui::dialogs().message(QStringLiteral("La stampa definitiva del registro non è riuscita: "
                                              "non è stato possibile leggere tutte le "
@@ -635,8 +739,7 @@ RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
                               QStringLiteral("Errore"), Ui::Icon::Critical);
         return outcome;
     }
-    outcome.stateStored = StorePrintedMonth(session, BookOf(kind), options.registerNumber,
-                                            options.month, positionsOf(kind).counterWrite);
+    outcome.stateStored = storeIfMonthUnchanged(session, kind, options, *readDigest);
     return outcome;
 }
 

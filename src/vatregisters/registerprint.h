@@ -53,8 +53,10 @@ bool IsRegisterNumber(const QString &text);
 
 // What stops a print before anything is printed, with its title: a register
 // that is not "1".."9", sheet numbering from 0, and for a definitive print a
-// month at or before the one the register is already printed for good up to
-// (or a state that cannot be read). nullopt when the print may start.
+// month at or before the one the register is already printed for good up to,
+// or after a month not yet printed for good that holds records of the
+// register (or a state or register that cannot be read). nullopt when the
+// print may start.
 CheckResult RegisterPrintRefusal(Session &session, RegisterKind kind,
                                  const RegisterPrintOptions &options);
 
@@ -62,7 +64,8 @@ CheckResult RegisterPrintRefusal(Session &session, RegisterKind kind,
 // the preview (shown modally). Refusals and the run's messages (numbering
 // gaps, VAT codes missing from the table, a definitive print not stored) go
 // through the dialogs. A definitive print stores its month only when the
-// document was printed and every record was read.
+// document was printed, every record was read, and the month's records are
+// still those printed when it stores (see PostingLock).
 RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
                                       const RegisterPrintOptions &options);
 

@@ -253,6 +253,41 @@ TEST_F(PurchaseTest, TakenProtocolOffersTheFirstFreeNumberAboveTheTypedOne)
     EXPECT_EQ(vatRecords().last().registerProtocolKey, QStringLiteral("100007"));
 }
 
+// The numbers offered run up to the register's last one, 99999, and none past
+// it: typed 99998 when taken, 99999 is offered; typed 99999 when taken, none is.
+TEST_F(PurchaseTest, TakenProtocolOffersNumbersUpToTheLastOne)
+{
+    VatDocument first = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122, "Rossi Srl", "99998");
+    ASSERT_TRUE(SavePurchaseInvoice(session, first, false).registrationNumber);
+
+    struct Case {
+        const char *typed;    // taken
+        const char *offered;  // nullptr: none is left
+    };
+    const Case cases[] = {{"99998", "99999"}, {"99999", nullptr}};
+    int documentNumber = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int linesBefore = journalLines().size();
+        VatDocument doc = invoice({{"Servizi", 10, "22", 2.2}}, 12.2, "Rossi Srl", c.typed);
+        doc.header.documentNumber = QString::number(++documentNumber);
+        dialogs().scriptAnswer(Ui::Answer::Yes);
+        const SaveOutcome outcome = SavePurchaseInvoice(session, doc, false);
+        if (c.offered) {
+            ASSERT_TRUE(outcome.registrationNumber);
+            EXPECT_EQ(doc.header.protocolNumber, QString::fromLatin1(c.offered));
+            EXPECT_EQ(vatRecords().last().registerProtocolKey,
+                      QStringLiteral("1") + QString::fromLatin1(c.offered));
+        } else {
+            ASSERT_TRUE(outcome.refused());
+            EXPECT_EQ(outcome.refusal.text,
+                      "Non ci sono numeri di protocollo liberi dopo quello inserito.");
+            EXPECT_EQ(outcome.refusal.focus.as<DocumentField>(), DocumentField::Protocol);
+            EXPECT_EQ(journalLines().size(), linesBefore);
+        }
+    }
+}
+
 TEST_F(PurchaseTest, DuplicateInvoiceIsAskedEvenWhenAnotherKindStandsFirstOnItsKey)
 {
     VatDocument doc = invoice({{"Merci c/acquisti", 100, "22", 22}}, 122, "Rossi Srl", "1");

@@ -29,6 +29,13 @@ public:
     ChildWorkstation(const ChildWorkstation &) = delete;
     ChildWorkstation &operator=(const ChildWorkstation &) = delete;
 
+    // A line to the child's standard input.
+    void send(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(5000);
+    }
+
     // The next line the child prints; empty when none comes in time.
     QByteArray readLine(int timeoutMs = 20000)
     {

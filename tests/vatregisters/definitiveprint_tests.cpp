@@ -3,6 +3,7 @@
 #include "vatregisters/STRIA.h"
 #include "vatregisters/STRIC.h"
 #include "vatregisters/STRIV.h"
+#include "vatregisters/registerrecords.h"
 
 #include "core/dates.h"
 
@@ -92,6 +93,88 @@ TEST_F(RegisterTest, DefinitivePrintOfAPrintedMonthIsRefused)
         answerPdfFile();
         EXPECT_TRUE(PrintVatRegister(session, book.kind, april).stateStored);
         EXPECT_EQ(printedMonth(book.counter), "04");
+    }
+}
+
+void removeEveryRecord(Session &session, const QString &code)
+{
+    Isam::File file;
+    ASSERT_EQ(OpenDataFile(session, file, code, 0), Isam::StatusOk);
+    file.beforeFirst(Isam::PrimaryKey);
+    Isam::Record record;
+    QString key;
+    while (file.get(Isam::PrimaryKey, Isam::GetOperation::Next, QString(), record, &key)
+           == Isam::StatusOk)
+        ASSERT_EQ(file.remove(key), Isam::StatusOk);
+    CloseDataFile(session, file, code, 0);
+}
+
+// No month holding documents of the register is passed over: a definitive
+// print after such a month not yet printed for good is refused, naming it.
+// Months without documents of the register (other registers' do not count)
+// may be passed over.
+TEST_F(RegisterTest, DefinitivePrintSkipsNoMonthHoldingDocuments)
+{
+    struct Case {
+        const char *name;
+        const char *printed;   // the last month printed for good
+        const char *documents; // months holding documents of register 1
+        int month;             // asked for good
+        const char *first;     // the month named, nullptr: the print is stored
+    };
+    const Case cases[] = {
+        {"February skipped", "01", "02 03", 3, "Febbraio"},
+        {"two skipped, the first named", "01", "02 03 04", 5, "Febbraio"},
+        {"never printed, January skipped", "", "01 03", 3, "Gennaio"},
+        {"only March after January", "01", "03", 3, nullptr},
+        {"empty months passed over", "01", "04", 4, nullptr},
+        {"the next month", "02", "02 03", 3, nullptr},
+    };
+    for (const Book &book : Books) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(book.counter) + " " + c.name);
+            boxesShown().clear();
+            for (const char *code : {"iv", "ia"})
+                removeEveryRecord(session, QString::fromLatin1(code));
+            int number = 0;
+            for (const QString &month : QString::fromLatin1(c.documents).split(' ')) {
+                const QString date = QStringLiteral("10/%1/2024").arg(month);
+                ++number;
+                if (book.kind == RegisterKind::Sales)
+                    addSales(number, date, Alfa, 100, "22", 22, 22);
+                else
+                    addPurchase(number, date, Rossi, number, 100, "22", 22, 22);
+            }
+            // Another register's February document never holds register 1 back.
+            if (book.kind == RegisterKind::Sales)
+                addSales(90, "10/02/2024", Beta, 100, "22", 22, 22, "2");
+            else
+                addPurchase(90, "10/02/2024", Bianchi, 90, 100, "22", 22, 22, "2");
+            setPrintedMonth(book.counter, c.printed);
+
+            RegisterPrintOptions options = march(book.kind);
+            options.month = c.month;
+            options.definitive = true;
+            if (!c.first)
+                answerPdfFile();
+            const RegisterPrintOutcome outcome = PrintVatRegister(session, book.kind, options);
+            if (!c.first) {
+                EXPECT_TRUE(outcome.stateStored) << boxTexts();
+                EXPECT_EQ(printedMonth(book.counter), MonthText(c.month));
+                continue;
+            }
+            EXPECT_FALSE(outcome.started);
+            EXPECT_EQ(printedMonth(book.counter), c.printed);
+            ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+            const QString name = book.kind == RegisterKind::Sales ? QStringLiteral("vendite")
+                                                                  : QStringLiteral("acquisti");
+            EXPECT_EQ(runBoxes()[0].text,
+                      QStringLiteral("Il registro iva %1 n. 1 ha registrazioni nel mese di %2, "
+                                     "non ancora stampato in definitivo: stampare in definitivo "
+                                     "prima il mese di %2.")
+                          .arg(name, QString::fromLatin1(c.first)));
+            EXPECT_EQ(runBoxes()[0].title, "ATTENZIONE");
+        }
     }
 }
 

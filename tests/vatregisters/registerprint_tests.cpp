@@ -8,14 +8,15 @@ using namespace VatRegisterReading;
 namespace {
 
 // The sales register of March: an invoice with a 22% and an exempt code, a
-// deferred-VAT invoice, a numbering gap, a credit note, and records of another
-// month and register that stay out.
+// deferred-VAT invoice of two rows (its totals counted once), a numbering
+// gap, a credit note, and records of another month and register that stay out.
 TEST_F(RegisterTest, SalesRegisterOfAMonth)
 {
     addSales(5, "04/03/2024", Alfa, 1000, "22", 22, 220);
     addSales(5, "04/03/2024", Alfa, 300, "ES", 0, 0);
     addSales(6, "11/03/2024", Beta, 500, "10", 10, 50);
-    addDeferred(6, QDate(2024, 3, 11), 500, 50);
+    addSales(6, "11/03/2024", Beta, 200, "22", 22, 44);
+    addDeferred(6, QDate(2024, 3, 11), 700, 94);
     addSales(9, "20/03/2024", Beta, 200, "22", 22, 44);
     addSales(10, "28/03/2024", Alfa, -100, "22", 22, -22);
     addSales(7, "28/02/2024", Alfa, 999, "22", 22, 219.78);           // February
@@ -24,7 +25,7 @@ TEST_F(RegisterTest, SalesRegisterOfAMonth)
     const RegisterPrintOutcome outcome = PrintVatRegister(session, RegisterKind::Sales,
                                                           march(RegisterKind::Sales));
     EXPECT_TRUE(outcome.printed);
-    EXPECT_EQ(outcome.rowsPrinted, 5);
+    EXPECT_EQ(outcome.rowsPrinted, 6);
     EXPECT_FALSE(outcome.stateStored);
     EXPECT_PAGES(printedPages(), "vatregisters", "sales-march");
     // One gap, between 6 and 9; register 2's number 8 does not fill it.

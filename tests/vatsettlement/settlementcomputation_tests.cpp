@@ -107,7 +107,8 @@ TEST(SettlementComputation, EveryStepOfEachPeriodMatchesTheHandWorkedFigures)
 
         double receiptsVat = 0;
         if (f.takings > 0) {
-            const Ventilation v = VentilateReceipts(period, table, Purchases(), lookUp, f.takings,
+            const Ventilation v = VentilateReceipts(period, table, Purchases() + LaterPurchases(),
+                                                    lookUp, f.takings,
                                                     {QString::fromLatin1(f.excluded), "", "", "", ""});
             receiptsVat = v.vat.toDouble();
         } else {

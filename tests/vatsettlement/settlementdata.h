@@ -81,6 +81,13 @@ inline QList<PurchaseVatRecord> Purchases()
             Purchase("05", "22", 2000, 440)};
 }
 
+// A purchase after every period the ventilations of the tables cover (up to
+// June): a ventilation that took one month too many would count it.
+inline QList<PurchaseVatRecord> LaterPurchases()
+{
+    return {Purchase("07", "22", 5000, 1100)};
+}
+
 inline QList<SalesVatRecord> Sales()
 {
     return {Sale("01", "1", "00001", "10/01/2024", "22", 3000, 660),

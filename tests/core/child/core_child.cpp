@@ -63,7 +63,7 @@ int replace(Session &session, const QString &aside, const QStringList &codes)
                 return 2;
         }
     }
-    say("replaced");
+    SayLine("replaced");
     return 0;
 }
 

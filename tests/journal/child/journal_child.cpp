@@ -1,12 +1,18 @@
-// A workstation that posts generic entries for the kill test:
+// A workstation that posts generic entries:
 //   journal_child post FOLDER COMPANY YEAR
 //       posts three-line registrations on "Cassa", "Banca & C." and "Spese
-//       varie" until killed, printing each registration number once committed.
+//       varie" until killed, printing each registration number once committed
+//       (the kill test).
+//   journal_child serve FOLDER COMPANY YEAR
+//       posts a two-line registration of "Spese varie" and "Cassa" on each
+//       date ("dd/mm/yyyy") read from its input, and answers as
+//       ServePostings says (the journal book's tests).
 #include "core/catalogue.h"
 #include "support/shownsave.h"
 #include "core/session.h"
 #include "journal/posting.h"
 #include "support/scripteddialogs.h"
+#include "support/servedpostings.h"
 #include "support/workstationchild.h"
 
 #include <QCoreApplication>
@@ -36,6 +42,16 @@ int post(Session &session, ScriptedDialogs &dialogs)
     }
 }
 
+SaveOutcome postOn(Session &session, const QStringList &command)
+{
+    Journal::GenericEntry entry;
+    entry.registrationDate = command.value(0);
+    entry.description = QStringLiteral("Altra postazione");
+    entry.rows[0] = {QStringLiteral("Spese varie"), QString(), 10, 0};
+    entry.rows[1] = {QStringLiteral("Cassa"), QString(), 0, 10};
+    return Journal::SaveGenericEntry(session, entry);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,6 +63,11 @@ int main(int argc, char **argv)
     if (arguments.size() == 5 && arguments.at(1) == QLatin1String("post")
         && OpenCompanyYear(session, arguments))
         return post(session, dialogs.get());
-    std::fprintf(stderr, "usage: journal_child post FOLDER COMPANY YEAR\n");
+    if (arguments.size() == 5 && arguments.at(1) == QLatin1String("serve")
+        && OpenCompanyYear(session, arguments))
+        return ServePostings(dialogs.get(), [&](const QStringList &command) {
+            return postOn(session, command);
+        });
+    std::fprintf(stderr, "usage: journal_child post|serve FOLDER COMPANY YEAR\n");
     return 64;
 }

@@ -4,10 +4,10 @@
 //       posts COUNT invoices of "Rossi Srl" numbered FIRST, FIRST+1, ..., each
 //       with the protocol the field would propose, taking the next free one
 //       when asked; prints each protocol used.
-#include "core/datafiles.h"
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/purchaseinvoice.h"
+#include "support/childyear.h"
 
 #include <QApplication>
 
@@ -70,14 +70,7 @@ int main(int argc, char **argv)
         return 64;
     }
     Session session;
-    session.programFolder = arguments.at(2);
-    session.companyCode = arguments.at(3);
-    session.workingYear = arguments.at(4);
-    session.today = QStringLiteral("20/03/") + session.workingYear;
-    session.dateFieldTemplate = QStringLiteral("__/__/") + session.workingYear;
-    if (OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0) != Isam::StatusOk
-        || OpenDataFile(session, session.accountFile, QStringLiteral("pc"), 0) != Isam::StatusOk
-        || OpenDataFile(session, session.counterFile, QStringLiteral("pr"), 0) != Isam::StatusOk)
+    if (!OpenChildYear(session, arguments))
         return 3;
     return post(session, arguments.at(5).toInt(), arguments.at(6).toInt());
 }

@@ -4,10 +4,10 @@
 //       registers COUNT receipts in register 1, each with the number the
 //       number field would propose, taking the next free one when asked;
 //       prints each number used.
-#include "core/datafiles.h"
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 #include "receipts/dailyreceipts.h"
+#include "support/childyear.h"
 
 #include <QApplication>
 
@@ -78,14 +78,7 @@ int main(int argc, char **argv)
         return 64;
     }
     Session session;
-    session.programFolder = arguments.at(2);
-    session.companyCode = arguments.at(3);
-    session.workingYear = arguments.at(4);
-    session.today = QStringLiteral("20/03/") + session.workingYear;
-    session.dateFieldTemplate = QStringLiteral("__/__/") + session.workingYear;
-    if (OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0) != Isam::StatusOk
-        || OpenDataFile(session, session.accountFile, QStringLiteral("pc"), 0) != Isam::StatusOk
-        || OpenDataFile(session, session.counterFile, QStringLiteral("pr"), 0) != Isam::StatusOk)
+    if (!OpenChildYear(session, arguments))
         return 3;
     return post(session, arguments.at(5).toInt());
 }
