@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/purchaseinvoice.h"
-#include "support/childyear.h"
+#include "support/workstationchild.h"
 
 #include <QApplication>
 

@@ -8,7 +8,7 @@
 #include "core/session.h"
 #include "purchases/purchaseinvoice.h"
 #include "sales/salesdocument.h"
-#include "support/childyear.h"
+#include "support/workstationchild.h"
 #include "support/servedpostings.h"
 
 #include <QApplication>
