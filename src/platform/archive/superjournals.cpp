@@ -20,6 +20,7 @@ namespace {
 // checksum (4 bytes) and the journal's magic (8 bytes).
 const QByteArray JournalMagic = QByteArrayLiteral("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7");
 constexpr qint64 TailSize = 16;
+const QString JournalSuffix = QStringLiteral("-journal");
 
 bool isSuperJournal(const QString &fileName)
 {
@@ -78,9 +79,8 @@ bool commitUnderWay(const QDir &folder, const QString &superJournal)
     const QList<QByteArray> journals = file.readAll().split('\0');
     for (const QByteArray &journal : journals) {
         const QString name = QFileInfo(QFile::decodeName(journal)).fileName();
-        if (!name.endsWith(QLatin1String("-journal")) || !QFileInfo::exists(folder.filePath(name)))
-            continue;
-        if (beingWritten(folder.filePath(name.chopped(int(qstrlen("-journal"))))))
+        if (name.endsWith(JournalSuffix) && QFileInfo::exists(folder.filePath(name))
+            && beingWritten(folder.filePath(name.chopped(JournalSuffix.size()))))
             return true;
     }
     return false;
@@ -94,7 +94,7 @@ void RemoveStaleSuperJournals(const QString &folder)
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     QSet<QString> named;
     for (const QString &entry : entries) {
-        if (entry.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive))
+        if (entry.endsWith(JournalSuffix, Qt::CaseInsensitive))
             named.insert(superJournalNamedBy(dir.filePath(entry)));
     }
     for (const QString &entry : entries) {
