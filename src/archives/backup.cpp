@@ -43,6 +43,21 @@ bool canCreateIn(const QString &archivePath)
     return probe.open();
 }
 
+// Every company-year of the folder, year and company code: those with a year
+// control file, as the company choice finds them.
+QList<std::pair<QString, QString>> companyYearsIn(const QString &folder)
+{
+    static const QRegularExpression yearControl(QStringLiteral("^([0-9]{4})(..)ct\\.ISD$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> years;
+    for (const QString &file : MatchBackupFiles(folder, {QStringLiteral("??????ct.ISD")})) {
+        const QRegularExpressionMatch match = yearControl.match(QFileInfo(file).fileName());
+        if (match.hasMatch())
+            years.append({match.captured(1), match.captured(2)});
+    }
+    return years;
+}
+
 bool isRecordsFile(const QString &path)
 {
     return path.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive);
@@ -220,12 +235,17 @@ QString DriveRoot(const QString &path)
 void RecordBackup(const Session &session, const QString &companyName, const BackupChoice &choice)
 {
     WriteActivityLog(session, QStringLiteral("Effettuato backup ") + companyName);
-    // The marker belongs to the company and year whose files are in the archive.
-    Session backedUp;
-    backedUp.programFolder = session.programFolder;
-    backedUp.companyCode = choice.companyCode;
-    backedUp.workingYear = choice.year;
-    WriteOneLineFile(LastBackupFileName(backedUp), session.today);
+    // The marker belongs to each company and year whose files are in the archive.
+    QList<std::pair<QString, QString>> backedUp{{choice.year, choice.companyCode}};
+    if (choice.allFiles)
+        backedUp += companyYearsIn(session.programFolder);
+    Session marked;
+    marked.programFolder = session.programFolder;
+    for (const auto &[year, company] : std::as_const(backedUp)) {
+        marked.workingYear = year;
+        marked.companyCode = company;
+        WriteOneLineFile(LastBackupFileName(marked), session.today);
+    }
 }
 
 } // namespace Archives

@@ -58,7 +58,8 @@ int RunBackup(Session &session, const BackupChoice &choice, const QString &archi
 QString BackupMessageText(int code, int disk);
 
 // After a successful backup: the log entry naming the company backed up, and
-// the backup marker of the company-year backed up with the start-up date.
+// the backup marker of the company-year backed up with the start-up date; a
+// backup of every data file marks every company-year of the folder.
 void RecordBackup(const Session &session, const QString &companyName, const BackupChoice &choice);
 
 } // namespace Archives

@@ -8,12 +8,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace Archives {
 
 namespace {
 
 const QString NotDone = QStringLiteral(". Il ripristino non è stato effettuato");
+const QString RegistryCopyName = QStringLiteral("tmpdataz");
 
 // The catalogue entry of a data file named by its base name: a program-wide
 // code, a company's ("AB" and the code) or a company-year's ("2026AB" and the
@@ -42,6 +44,7 @@ RestoreResult resultOf(Archive::ExtractProblem problem)
     case P::Damaged: return RestoreResult::Damaged;
     case P::UnsafeNames: return RestoreResult::UnsafeNames;
     case P::NoRoom: return RestoreResult::NoRoom;
+    case P::LinkInFolder: return RestoreResult::LinkInFolder;
     case P::BadDataFile: return RestoreResult::BadDataFile;
     case P::Cancelled:
     case P::CannotWrite: return RestoreResult::Failed;
@@ -75,11 +78,14 @@ QString RefusedDataFile(const QString &folder, const QStringList &names)
         Isam::File file;
         if (file.open(dir.filePath(base)) != Isam::StatusOk)
             return name;
-        const DataFileInfo *info = catalogued(QFileInfo(base).fileName());
-        const bool layoutOk =
-            !info || info->layout.isEmpty() || file.layout()->text() == info->layout;
+        const QString described = file.layout()->text();
         file.close();
-        if (!layoutOk)
+        // The layout the program reads the file with: the catalogue's for a file
+        // it knows. Both halves must have it: a description can come with the
+        // records of another file.
+        const DataFileInfo *info = catalogued(QFileInfo(base).fileName());
+        const QString expected = info && !info->layout.isEmpty() ? info->layout : described;
+        if (described != expected || !Isam::recordsHaveLayout(dir.filePath(base), expected))
             return name;
     }
     return QString();
@@ -90,7 +96,9 @@ RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
                          QString *refusedFile)
 {
     const QString registry = session.programFolder + QStringLiteral("dataz");
-    const QString registryCopy = session.programFolder + QStringLiteral("tmpdataz");
+    const QString registryCopy = session.programFolder + RegistryCopyName;
+    // The copy is the restore's own: whatever the outcome, it goes with it.
+    const auto removeCopy = qScopeGuard([&registryCopy] { Isam::kill(registryCopy); });
     if (!CopyDataFile(registry, registryCopy))
         return RestoreResult::RegistryNotSaved;
 
@@ -140,6 +148,12 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile)
     case RestoreResult::NoRoom:
         return QStringLiteral("Lo spazio libero sul disco non è sufficiente per il ripristino")
             + NotDone;
+    case RestoreResult::LinkInFolder:
+        return QStringLiteral("La cartella di destinazione contiene un collegamento simbolico "
+                              "(\"%1\"): nessun file viene ripristinato attraverso un "
+                              "collegamento")
+                   .arg(refusedFile)
+            + NotDone;
     case RestoreResult::BadDataFile:
         return QStringLiteral("Il file di backup contiene un archivio non utilizzabile dal "
                               "programma: %1")
@@ -154,6 +168,8 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile)
 void FinishInterruptedRestore(const QString &programFolder)
 {
     Archive::RecoverInterruptedRestore(programFolder);
+    Isam::kill(QDir(programFolder).filePath(RegistryCopyName));
+    Archive::RemoveStaleSuperJournals(programFolder);
 }
 
 QString RestoreMessageText(int code, int subCode)

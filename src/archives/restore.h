@@ -27,15 +27,18 @@ enum class RestoreResult {
     Damaged,            // truncated, wrong checksums or sizes, unreadable
     UnsafeNames,        // names that would land outside their place
     NoRoom,             // not enough free space for the files
+    LinkInFolder,       // a file would be written through a symbolic link
     BadDataFile,        // a data file of the archive is not one the program can use
 };
 
 // Extracts the entries stored under the program folder's path into the program
 // folder (or, flattened, into the other folder), all or nothing. The registry
-// "dataz" is copied as "tmpdataz" first; when the choice keeps the registry in
-// use, the archive's registry is left out. Every data file of the archive is
-// checked before any file is replaced. The caller has closed the files kept
-// open. `refusedFile` receives the name of a data file refused.
+// "dataz" is copied as "tmpdataz" for the run, and the copy removed when it
+// ends, whatever the outcome; when the choice keeps the registry in use, the
+// archive's registry is left out. Every data file of the archive is checked
+// before any file is replaced. The caller has closed the files kept open.
+// `refusedFile` receives the name of a data file refused, or of the symbolic
+// link a file would have been written through.
 RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
                          const Archive::Events &events,
                          const Archive::VolumeDrive &drive = Archive::VolumeDrive(),
@@ -43,15 +46,18 @@ RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
 
 // Whether the staged data files in `folder` are ones the program can use: each
 // records file passes the database's integrity check, opens as a data file with
-// its description, and a file the program knows has the layout it expects.
+// its description, and both its description and its records table have the
+// layout the program expects (for a file it knows, the catalogue's).
 // Answers the first name refused; empty when all are good.
 QString RefusedDataFile(const QString &folder, const QStringList &names);
 
 // What the restore window tells the user after a run that did not restore.
 QString RestoreResultText(RestoreResult result, const QString &refusedFile);
 
-// Finishes or undoes a restore of the program folder interrupted by a kill; the
-// program calls it at start, before it opens any data file.
+// Finishes or undoes a restore of the program folder interrupted by a kill, and
+// removes what kills left there: the restore's registry copy and SQLite's
+// super-journals that no rollback needs. The program calls it at start, before
+// it opens any data file.
 void FinishInterruptedRestore(const QString &programFolder);
 
 // The text of a message request of the restore; empty for those it has none for.

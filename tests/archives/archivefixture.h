@@ -108,11 +108,8 @@ protected:
     {
         QMap<QString, QByteArray> contents;
         const QDir dir(folder.path());
-        // "tmpdataz" is the restore's own copy of the registry.
-        for (const QString &name : dir.entryList({QStringLiteral("*.ISD")}, QDir::Files)) {
-            if (!name.startsWith(QLatin1String("tmpdataz")))
-                contents.insert(name, dumpDatabase(dir.filePath(name)));
-        }
+        for (const QString &name : dir.entryList({QStringLiteral("*.ISD")}, QDir::Files))
+            contents.insert(name, dumpDatabase(dir.filePath(name)));
         return contents;
     }
 

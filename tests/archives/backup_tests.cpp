@@ -125,7 +125,8 @@ TEST_F(BackupTest, RestoreBringsBackEveryRecordOfTheCompanyYear)
     ASSERT_NE(differences(folderContents(), before), QStringList());
     EXPECT_EQ(restore(archiveIn(target)), RestoreResult::Restored);
     EXPECT_EQ(differences(folderContents(), before), QStringList());
-    EXPECT_TRUE(QFile::exists(folder.filePath("tmpdataz.ISD")));
+    // The registry's copy was the restore's own.
+    EXPECT_EQ(QDir(folder.path()).entryList({"tmpdataz.*"}, QDir::Files), QStringList());
 }
 
 TEST_F(BackupTest, MultiVolumeArchiveIsJoinedOnRestore)
@@ -301,6 +302,29 @@ TEST_F(BackupWindowTest, MarkerGoesToTheCompanyYearBackedUp)
     EXPECT_EQ(dialogs().boxes().last().text, "Operazione effettuata");
     EXPECT_FALSE(QFile::exists(LastBackupFileName(session())));
     EXPECT_TRUE(QFile::exists(folder.filePath(session().workingYear + "YYBK.DAT")));
+}
+
+TEST(BackupMarkerTest, BackupOfEveryFileMarksEveryCompanyYear)
+{
+    QTemporaryDir folder;
+    Session session;
+    session.programFolder = folder.path() + QLatin1Char('/');
+    session.today = QStringLiteral("13/12/2026");
+    const DataFileInfo *control = FindDataFile(QStringLiteral("ct"));
+    const QStringList years{"2026AB", "2026YY", "2025AB"};
+    for (const QString &year : years)
+        ASSERT_EQ(Isam::create(session.programFolder + year + "ct", control->keyLength, 0,
+                               control->layout),
+                  Isam::StatusOk);
+    BackupChoice choice;
+    choice.companyCode = QStringLiteral("AB");
+    choice.year = QStringLiteral("2026");
+    choice.allFiles = true;
+    RecordBackup(session, QStringLiteral("Rossi"), choice);
+    for (const QString &year : years) {
+        SCOPED_TRACE(year.toStdString());
+        EXPECT_EQ(ReadOneLineFile(session.programFolder + year + "BK.DAT"), session.today);
+    }
 }
 
 TEST_F(BackupWindowTest, RefusedInput)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <cstring>
 #include <csignal>
 #include <grp.h>
 #include <sys/wait.h>
@@ -150,6 +151,22 @@ private:
 
 using Picture = QMap<QString, QByteArray>;
 
+// Every file under `root`, hidden ones and those in sub-folders included, byte
+// for byte, by path relative to root.
+Picture Contents(const QString &root)
+{
+    Picture files;
+    const QString base = QDir(root).absolutePath() + QLatin1Char('/');
+    QDirIterator it(base, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(path.mid(base.size()), file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                          : "unreadable");
+    }
+    return files;
+}
+
 // ------------------------------------------------------------ fixture
 
 class RestoreTest : public ArchiveTest {
@@ -189,24 +206,8 @@ protected:
             file->close();
     }
 
-    // Every file of the program folder, hidden ones and those in sub-folders
-    // included, byte for byte; "tmpdataz" is the restore's own copy of the
-    // registry, made again at every restore.
-    Picture picture() const
-    {
-        Picture files;
-        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = path.mid(folder.path().size());
-            if (name.startsWith(QLatin1String("tmpdataz")))
-                continue;
-            QFile file(path);
-            files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable");
-        }
-        return files;
-    }
+    // Every file of the program folder.
+    Picture picture() const { return Contents(folder.path()); }
 
     void spoil()
     {
@@ -530,6 +531,243 @@ TEST_F(RestoreTest, BackupLeavesOutEveryCompanionAndSaysWhenItCannotCreateTheFil
               "disco non valido)");
 }
 
+// A program folder holding only the registry: enough for a restore of files
+// that are not data files, without the cost of a whole installation.
+class RestoreLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session.programFolder = QDir(folder.path()).absolutePath() + QLatin1Char('/');
+        const DataFileInfo *registry = FindDataFile(QStringLiteral("dataz"));
+        ASSERT_EQ(Isam::create(session.programFolder + "dataz", registry->keyLength, 0,
+                               registry->layout),
+                  Isam::StatusOk);
+        prefix = StoredEntryName(session.programFolder).toUtf8();
+    }
+
+    RestoreResult restore(const QList<QByteArray> &names, QString *refused = nullptr)
+    {
+        QList<CraftedEntry> entries;
+        for (const QByteArray &name : names)
+            entries.append({prefix + name, "dall'archivio"});
+        RestoreChoice choice;
+        choice.archivePath = archives.filePath(QStringLiteral("Backup.zip"));
+        QFile file(choice.archivePath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(BuildZip(entries));
+        file.close();
+        return RunRestore(session, choice, Archive::Events(), FreeSpaceDrive(qint64(256) << 20),
+                          refused);
+    }
+
+    QString inFolder(const QString &name) const { return session.programFolder + name; }
+
+    void TearDown() override { Archive::SetSwapStepHook({}); }
+
+    QTemporaryDir folder;
+    QTemporaryDir outside;
+    QTemporaryDir archives;
+    Session session;
+    QByteArray prefix;
+};
+
+// One user's link in a shared folder must not make another user's restore
+// write where the link points, with that user's rights.
+TEST_F(RestoreLinkTest, NothingIsWrittenThroughASymbolicLink)
+{
+    const QString victim = outside.filePath("victim");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("di un altro utente");
+    }
+    ASSERT_TRUE(QFile::link(outside.path(), inFolder("lnk")));
+    ASSERT_TRUE(QFile::link(victim, inFolder("collegato.DAT")));
+    const Picture outsideBefore = Contents(outside.path());
+    const Picture before = Contents(folder.path());
+
+    const QList<std::pair<QList<QByteArray>, QString>> cases{
+        {{"lnk/victim", "lnk/new-file"}, "lnk"},   // a link among the folders
+        {{"collegato.DAT"}, "collegato.DAT"},      // the file itself a link
+    };
+    for (const auto &[names, link] : cases) {
+        SCOPED_TRACE(link.toStdString());
+        QString refused;
+        EXPECT_EQ(restore(names, &refused), RestoreResult::LinkInFolder);
+        EXPECT_EQ(refused, link);
+        EXPECT_EQ(Contents(outside.path()), outsideBefore);
+        EXPECT_EQ(Contents(folder.path()), before);
+    }
+    EXPECT_EQ(RestoreResultText(RestoreResult::LinkInFolder, "lnk"),
+              "La cartella di destinazione contiene un collegamento simbolico (\"lnk\"): nessun "
+              "file viene ripristinato attraverso un collegamento. Il ripristino non è stato "
+              "effettuato");
+}
+
+TEST_F(RestoreLinkTest, LinkPutInDuringTheSwapIsNotFollowed)
+{
+    ASSERT_TRUE(QDir().mkpath(inFolder("sub")));
+    // The folder checked as a folder is a link by the time the file moves in.
+    Archive::SetSwapStepHook([&](int step) {
+        if (step == 0) {
+            EXPECT_TRUE(QDir().rmdir(inFolder("sub")));
+            EXPECT_TRUE(QFile::link(outside.path(), inFolder("sub")));
+        }
+        return true;
+    });
+    EXPECT_EQ(restore({"sub/nuovo.DAT"}), RestoreResult::Failed);
+    EXPECT_EQ(Contents(outside.path()), Picture());
+}
+
+// The records of one file stored with the name and description of another.
+TEST(RestoredDataFileTest, RecordsOfAnotherFileAreRefusedWhateverTheirDescription)
+{
+    QTemporaryDir made;
+    QTemporaryDir staging;
+    const auto create = [](const QString &base, const char *code) {
+        const DataFileInfo *info = FindDataFile(QString::fromLatin1(code));
+        return Isam::create(base, info->keyLength, info->createOption, info->layout,
+                            info->caselessKeys);
+    };
+    struct Case {
+        const char *records;
+        const char *storedAs;
+        bool refused;
+    };
+    const QList<Case> cases{{"si", "pr", true}, {"ct", "tt", true}, {"pr", "pr", false}};
+    for (const Case &row : cases) {
+        SCOPED_TRACE(std::string(row.records) + " as " + row.storedAs);
+        const QString base = QStringLiteral("2026AB") + row.storedAs;
+        const QString records = made.filePath(QStringLiteral("2026AB") + row.records);
+        ASSERT_EQ(create(records, row.records), Isam::StatusOk);
+        ASSERT_EQ(create(staging.filePath(base), row.storedAs), Isam::StatusOk);
+        ASSERT_TRUE(QFile::remove(staging.filePath(base + ".ISD")));
+        ASSERT_TRUE(QFile::copy(records + ".ISD", staging.filePath(base + ".ISD")));
+        EXPECT_EQ(RefusedDataFile(staging.path(), {base + ".ISM", base + ".ISD", base + ".ISF"}),
+                  row.refused ? base + ".ISD" : QString());
+    }
+}
+
+// ------------------------------------------------------------ super-journals
+
+// A process whose commit over several databases dies at its last step, when
+// SQLite would delete the super-journal: the databases are written, and their
+// journals name the super-journal that their rollback needs.
+sqlite3_vfs DyingVfs;
+int (*SystemDelete)(sqlite3_vfs *, const char *, int) = nullptr;
+
+int deleteOrDie(sqlite3_vfs *vfs, const char *path, int sync)
+{
+    if (std::strstr(path, "-mj"))
+        ::raise(SIGKILL);
+    return SystemDelete(vfs, path, sync);
+}
+
+class SuperJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"uno.ISD", "due.ISD", "tre.ISD"})
+            ASSERT_EQ(execute(name, "CREATE TABLE t(n); INSERT INTO t VALUES(1);"), SQLITE_OK);
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    int execute(const QString &database, const char *sql) const
+    {
+        sqlite3 *db = nullptr;
+        int result = sqlite3_open(QFile::encodeName(path(database)).constData(), &db);
+        if (result == SQLITE_OK)
+            result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return result;
+    }
+
+    int rows(const QString &database) const
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *count = nullptr;
+        sqlite3_open(QFile::encodeName(path(database)).constData(), &db);
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &count, nullptr);
+        const int n = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        return n;
+    }
+
+    QStringList superJournals() const
+    {
+        return QDir(dir.path()).entryList({"*-mj*"}, QDir::Files, QDir::Name);
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SuperJournalTest, OnlyThoseNoRollbackNeedsAreRemovedAtStart)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DyingVfs = *sqlite3_vfs_find(nullptr);
+        DyingVfs.zName = "dying";
+        SystemDelete = DyingVfs.xDelete;
+        DyingVfs.xDelete = deleteOrDie;
+        sqlite3_vfs_register(&DyingVfs, 1);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path("uno.ISD")).constData(), &db);
+        const QByteArray sql = "ATTACH '" + QFile::encodeName(path("due.ISD"))
+            + "' AS due; BEGIN; INSERT INTO t VALUES(2); INSERT INTO due.t VALUES(2); COMMIT;";
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList needed = superJournals();
+    ASSERT_EQ(needed.size(), 1);
+
+    // Left by commits killed before any journal named them: one lists a
+    // journal of the folder, one nothing at all.
+    writeFile("uno.ISD-mj0123456789", QFile::encodeName(path("uno.ISD-journal")) + '\0');
+    writeFile("due.ISD-mjABCDEF012", QByteArray());
+    // One whose commit is under way: its journal's database is being written.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path("tre.ISD")).constData(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES(2);", nullptr, nullptr, nullptr);
+        (void)!write(pipeEnds[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(pipeEnds[0], &ready, 1), 1);
+    writeFile("tre.ISD-mj0A0B0C0D9", QFile::encodeName(path("tre.ISD-journal")) + '\0');
+
+    FinishInterruptedRestore(dir.path());
+    EXPECT_EQ(superJournals(), (QStringList{"tre.ISD-mj0A0B0C0D9", needed.first()}));
+
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    FinishInterruptedRestore(dir.path());
+    EXPECT_EQ(superJournals(), needed);
+
+    // The kept super-journal lets SQLite roll both databases back together.
+    EXPECT_EQ(rows("uno.ISD"), 1);
+    EXPECT_EQ(rows("due.ISD"), 1);
+    EXPECT_EQ(superJournals(), QStringList());
+}
+
 // Real users never run as root, and a restore that needs root rights fails for
 // all of them: when the suite runs as root, the restore tests run again in a
 // child process with the rights of user "nobody".
@@ -558,7 +796,7 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
         unsetenv("XDG_RUNTIME_DIR");
         execl(self.constData(), self.constData(),
               "--gtest_filter=RestoreTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
-              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*"
+              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*"
               // The same swap as the kill test, at every move: no rights of its own.
               "-RestoreTest.EveryMoveThatFails*",
               static_cast<char *>(nullptr));

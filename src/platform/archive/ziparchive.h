@@ -81,6 +81,7 @@ enum class ExtractProblem {
     UnsafeNames,    // an entry leaving the selection, a folder, a link, a repeated
                     // name, a name under another file
     NoRoom,         // the declared sizes do not fit in the destination's free space
+    LinkInFolder,   // a file would be written through a symbolic link of the destination
     BadDataFile,    // a staged file the caller's check refused
     Cancelled,
     CannotWrite,    // staging or swapping failed (every old file was put back)
@@ -107,11 +108,12 @@ struct ExtractOutcome {
     int code = Unidentified;
     int filesRestored = 0;   // 0 with code Ok means no entry matched
     ExtractProblem problem = ExtractProblem::None;
-    QString refusedFile;     // for BadDataFile
+    QString refusedFile;     // for BadDataFile; the link, relative to destination, for LinkInFolder
 };
 
 // Extracts the selected entries. The archive (its volumes joined first, asking
-// for each further disk) is checked whole: names, declared sizes against the
+// for each further disk) is checked whole: names (none may lead through a
+// symbolic link below destination), declared sizes against the
 // free space (drive.capacity of the destination), every entry inflated to
 // exactly its declared size with its checksum, then the caller's check of the
 // staged files. Only then are the files swapped in, all or nothing: a record of
@@ -142,5 +144,13 @@ bool SnapshotDatabase(const QString &sourcePath, const QString &targetPath);
 // Removes SQLite's journal and write-ahead files beside a records file that is
 // being replaced: left there, they would be applied to the new file.
 void RemoveDatabaseCompanions(const QString &recordsPath);
+
+// Removes from `folder` the super-journals (the "-mj" files of SQLite's commits
+// over several files) that kills left behind: those no journal of the folder
+// names. A journal naming one still needs it, for SQLite rolls that journal
+// back only while its super-journal exists; and one whose commit may still be
+// under way (a journal it lists is there, its database locked for writing)
+// is left to that commit.
+void RemoveStaleSuperJournals(const QString &folder);
 
 } // namespace Archive

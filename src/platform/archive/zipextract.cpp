@@ -85,6 +85,26 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// The first part of `relative` (a path under `folder`, the file itself
+// included) that is a symbolic link; empty when none is. Each part is looked at
+// as it is, without following a link: a file moved through a link would land
+// wherever the link points, with the rights of whoever runs the restore.
+QString linkAmong(const QString &folder, const QString &relative)
+{
+    for (qsizetype end = relative.indexOf(QLatin1Char('/')); ;
+         end = relative.indexOf(QLatin1Char('/'), end + 1)) {
+        const QString part = end < 0 ? relative : relative.left(end);
+        struct stat info;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(part));
+        if (::lstat(path.constData(), &info) != 0)
+            return QString();   // nothing there yet: nor below it
+        if (S_ISLNK(info.st_mode))
+            return part;
+        if (end < 0)
+            return QString();
+    }
+}
+
 // ---------------------------------------------------------------- volumes
 
 enum class ZipEnd { Whole, Missing, Broken };
@@ -247,8 +267,10 @@ bool isSpecialEntry(zip_t *zip, zip_uint64_t index)
 }
 
 // The entries to restore, or the reason the archive is refused. Every name is
-// checked before anything is written.
-ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Selected> &selected)
+// checked before anything is written; `link` receives a symbolic link of the
+// destination that a file would be written through.
+ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Selected> &selected,
+                             QString &link)
 {
     const QString prefix = request.selectPrefix;
     QSet<QString> targets;
@@ -271,8 +293,14 @@ ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Se
         if (targets.contains(key) || folders.contains(key) || target.startsWith(WorkPrefix))
             return ExtractProblem::UnsafeNames;
         targets.insert(key);
-        const QString destination = QDir(request.destination).filePath(target);
-        if (QFileInfo(destination).isDir() && !QFileInfo(destination).isSymLink())
+        bool left = false;
+        for (const QString &leave : request.leaveOut)
+            left = left || target.compare(leave, Qt::CaseInsensitive) == 0;
+        // From here no part of a target's path is a link: each is what it is.
+        link = left ? QString() : linkAmong(request.destination, target);
+        if (!link.isEmpty())
+            return ExtractProblem::LinkInFolder;
+        if (QFileInfo(QDir(request.destination).filePath(target)).isDir())
             return ExtractProblem::UnsafeNames;
         for (qsizetype slash = target.indexOf(QLatin1Char('/')); slash > 0;
              slash = target.indexOf(QLatin1Char('/'), slash + 1)) {
@@ -282,9 +310,6 @@ ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Se
                 return ExtractProblem::UnsafeNames;
             folders.insert(folder.toLower());
         }
-        bool left = false;
-        for (const QString &leave : request.leaveOut)
-            left = left || target.compare(leave, Qt::CaseInsensitive) == 0;
         if (left)
             continue;
         zip_stat_t stat;
@@ -408,9 +433,14 @@ bool undoSwap(const QString &folder, const Journal &journal)
         const QString target = dir.filePath(move->name);
         const QString aside = staging.filePath(QStringLiteral("old/") + move->name);
         const QString staged = staging.filePath(QStringLiteral("new/") + move->name);
-        if (move->old && exists(aside))
+        const bool putBack = move->old && exists(aside);
+        const bool takeOut = !move->old && move->fresh && !exists(staged) && exists(target);
+        // Nothing goes back or away through a link put there meanwhile.
+        if ((putBack || takeOut) && !linkAmong(folder, move->name).isEmpty())
+            ok = false;
+        else if (putBack)
             ok = replaceFile(aside, target) && ok;
-        else if (!move->old && move->fresh && !exists(staged) && exists(target))
+        else if (takeOut)
             ok = QFile::remove(target) && ok;
     }
     syncFolder(folder);
@@ -440,10 +470,16 @@ bool step(int number)
     return !hook || hook(number);
 }
 
-bool makeMove(const QString &from, const QString &to, int &number)
+// One move of the swap, to or from `name` under `folder`. Its path is looked
+// at again just before: a link put there since the names were checked is not
+// followed either.
+bool makeMove(const QString &from, const QString &to, const QString &folder, const QString &name,
+              int &number)
 {
+    if (!step(number++) || !linkAmong(folder, name).isEmpty())
+        return false;
     QDir().mkpath(QFileInfo(to).absolutePath());
-    return step(number++) && replaceFile(from, to);
+    return replaceFile(from, to);
 }
 
 // Swaps the staged files in: each old file moved aside, each new one moved in,
@@ -477,9 +513,11 @@ ExtractProblem swapIn(const QString &folder, const QString &stagingName,
     for (const Move &move : std::as_const(journal.moves)) {
         const QString target = dir.filePath(move.name);
         if (ok && move.old)
-            ok = makeMove(target, staging.filePath(QStringLiteral("old/") + move.name), number);
+            ok = makeMove(target, staging.filePath(QStringLiteral("old/") + move.name), folder,
+                          move.name, number);
         if (ok && move.fresh)
-            ok = makeMove(staging.filePath(QStringLiteral("new/") + move.name), target, number);
+            ok = makeMove(staging.filePath(QStringLiteral("new/") + move.name), target, folder,
+                          move.name, number);
     }
     syncFolder(folder);
     if (!ok) {
@@ -580,10 +618,11 @@ ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &event
     if (!zip)
         return finished(error == ZIP_ER_NOZIP ? ExtractProblem::NotAnArchive
                                               : ExtractProblem::Damaged);
-    problem = selectEntries(zip, request, selected);
+    QString link;
+    problem = selectEntries(zip, request, selected, link);
     zip_discard(zip);
     if (problem != ExtractProblem::None)
-        return finished(problem);
+        return finished(problem, link);
     if (selected.isEmpty())
         return finished(ExtractProblem::None);
     qint64 declared = 0;
