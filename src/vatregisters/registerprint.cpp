@@ -536,18 +536,18 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     return {int(read.records.size()), read.complete()};
 }
 
-// Hands each record of the sales or purchase register the filter keeps to
-// `visit`; false when the register could not be read whole.
+// Hands each record of the sales or purchase register the selection keeps to
+// `visit`, in key order; false when the register could not be read whole.
 template <class Visit>
-bool visitRegister(Session &session, RegisterKind kind, const RecordFilter &filter, Visit visit)
+bool visitRegister(Session &session, RegisterKind kind, const Selection &selection,
+                   Fields fields, Visit visit)
 {
-    const auto visitAll = [&](const auto &read) {
-        for (const auto &record : read.records)
-            visit(record);
-        return read.readWhole;
-    };
-    return kind == RegisterKind::Sales ? visitAll(ReadSalesVatRecords(session, filter))
-                                       : visitAll(ReadPurchaseVatRecords(session, filter));
+    const ReadEnd end = kind == RegisterKind::Sales
+        ? ScanSales(session, selection, Order::Key, fields,
+                    [&](const SalesVatRecord &record, const QString &) { visit(record); })
+        : ScanPurchases(session, selection, Order::Key, fields,
+                        [&](const PurchaseVatRecord &record) { visit(record); });
+    return end.complete();
 }
 
 // The records of the month a definitive print covers as one digest; nullopt
@@ -556,8 +556,8 @@ std::optional<QByteArray> monthDigest(Session &session, RegisterKind kind,
                                       const RegisterPrintOptions &options)
 {
     RecordDigest digest;
-    if (!visitRegister(session, kind, {options.registerNumber, MonthText(options.month)},
-                       [&](const auto &record) { digest.add(record); }))
+    if (!visitRegister(session, kind, {options.registerNumber, {MonthText(options.month)}},
+                       Fields::Whole, [&](const auto &record) { digest.add(record); }))
         return std::nullopt;
     return digest.result();
 }
@@ -571,13 +571,13 @@ CheckResult skippedMonthRefusal(Session &session, RegisterKind kind,
 {
     if (options.month <= printed + 1)
         return std::nullopt;
+    QStringList between;
+    for (int month = printed + 1; month < options.month; ++month)
+        between.append(MonthText(month));
     int first = 13;
     const bool readWhole = visitRegister(
-        session, kind, {options.registerNumber, QString()}, [&](const auto &record) {
-            const int month = record.month.toInt();
-            if (month > printed && month < options.month)
-                first = qMin(first, month);
-        });
+        session, kind, {options.registerNumber, between}, Fields::Totals,
+        [&](const auto &record) { first = qMin(first, record.month.toInt()); });
     const QString name = VatRegisterName(BookOf(kind));
     if (!readWhole) {
         return Refusal{QStringLiteral("Non è stato possibile leggere le registrazioni del "

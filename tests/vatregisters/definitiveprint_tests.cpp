@@ -3,7 +3,7 @@
 #include "vatregisters/STRIA.h"
 #include "vatregisters/STRIC.h"
 #include "vatregisters/STRIV.h"
-#include "vatregisters/registerrecords.h"
+#include "core/vatregisterreading.h"
 
 #include "core/dates.h"
 
@@ -160,7 +160,7 @@ TEST_F(RegisterTest, DefinitivePrintSkipsNoMonthHoldingDocuments)
             const RegisterPrintOutcome outcome = PrintVatRegister(session, book.kind, options);
             if (!c.first) {
                 EXPECT_TRUE(outcome.stateStored) << boxTexts();
-                EXPECT_EQ(printedMonth(book.counter), MonthText(c.month));
+                EXPECT_EQ(printedMonth(book.counter), VatRegisterReading::MonthText(c.month));
                 continue;
             }
             EXPECT_FALSE(outcome.started);
