@@ -76,9 +76,9 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     text5->setMinimumWidth(QFontMetrics(fieldFont()).horizontalAdvance(QString(PartyLength, u'M')));
     InstallSearchField(session, text5, options.partySearch);
     InstallAccountTypeAheadOfKind(session, text5, options.partyTypeAhead);
-    // The total is never typed: no length of its own, as wide as the largest
-    // total the rows can make.
-    text6 = newField(QStringLiteral("text6"), 0, this);
+    // The total is never typed: as long and as wide as the largest total the
+    // rows can make.
+    text6 = newField(QStringLiteral("text6"), int(WidestTotalText().size()), this);
     text6->setAlignment(Qt::AlignRight);
     text6->setFocusPolicy(Qt::NoFocus);
     text6->setFixedWidth(Forms::FieldWidthFor(*text6, WidestTotalText()));

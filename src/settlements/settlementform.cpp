@@ -121,8 +121,9 @@ QLineEdit *newTotalField(const QString &name, QWidget *parent)
     QPalette grey = field->palette();
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     field->setPalette(grey);
-    field->setFixedWidth(Forms::FieldWidthFor(
-        *field, Journal::AmountCellText(InvoiceRowCount * AmountFieldRange.highest)));
+    const QString widest = Journal::AmountCellText(InvoiceRowCount * AmountFieldRange.highest);
+    Forms::LimitText(field, int(widest.size()));
+    field->setFixedWidth(Forms::FieldWidthFor(*field, widest));
     return field;
 }
 
