@@ -120,6 +120,9 @@ void anpc::Command1_Click()
         Ui::dialogs().beep();
         Ui::dialogs().message(DeletionRefusalMessage(check), QStringLiteral("Attenzione"),
                               Ui::Icon::Exclamation);
+        // The next description is typed where it belongs, and Space does not
+        // press "Elimina" again.
+        focusBack(Text1);
         return;
     }
     // Not found, predefined or with totals: the field's check has said so.
@@ -138,6 +141,7 @@ void anpc::Command1_Click()
         Ui::dialogs().beep();
         Ui::dialogs().message(DeletionRefusalMessage(done), QStringLiteral("Attenzione"),
                               Ui::Icon::Exclamation);
+        focusBack(Text1);
         return;
     }
     Text1->clear();

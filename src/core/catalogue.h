@@ -20,7 +20,7 @@ struct DataFileInfo {
     int createOption = 0;
     // The indexes of names and descriptions, which compare without regard to
     // letter case; codes, numbers and dates compare exactly.
-    QList<int> caselessKeys;
+    QList<int> caselessKeys{};
 };
 
 // Every data file the program knows, program-wide, per company and per company-year.

@@ -428,3 +428,8 @@ QString ZeroPadded(const QString &text, int width)
 {
     return text.rightJustified(width, QLatin1Char('0'));
 }
+
+QString WidestTotalText()
+{
+    return TypedAmountText(-(std::pow(10.0, MaxAmountIntegerDigits + 2) - 1));
+}

@@ -145,3 +145,8 @@ QString LeftAligned(const QString &text, int width);
 // A code text filled with '0' on the left to width characters ("42" to "000042");
 // a longer text is kept whole.
 QString ZeroPadded(const QString &text, int width);
+
+// The widest amount a registration's line or total can hold, as
+// TypedAmountText shows it: nine document rows of two cells of the largest
+// typed amount add up to two integer digits more, of either sign.
+QString WidestTotalText();

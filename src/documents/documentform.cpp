@@ -5,6 +5,7 @@
 #include "documents/documentposting.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -75,10 +76,12 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     text5->setMinimumWidth(QFontMetrics(fieldFont()).horizontalAdvance(QString(PartyLength, u'M')));
     InstallSearchField(session, text5, options.partySearch);
     InstallAccountTypeAheadOfKind(session, text5, options.partyTypeAhead);
-    text6 = newField(QStringLiteral("text6"), 16, this);
+    // The total is never typed: as long and as wide as the largest total the
+    // rows can make.
+    text6 = newField(QStringLiteral("text6"), int(WidestTotalText().size()), this);
     text6->setAlignment(Qt::AlignRight);
     text6->setFocusPolicy(Qt::NoFocus);
-    text6->setFixedWidth(widthOf(15));
+    text6->setFixedWidth(Forms::FieldWidthFor(*text6, WidestTotalText()));
     ShowLocked(text6, true);
     referenceNumber =
         newField(options.referenceNumberName, options.referenceNumberLength, this);
@@ -165,6 +168,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
 
 void DocumentForm::showTotal(double total)
 {
+    m_total = total;
     text6->setText(AmountCellText(total));
 }
 
@@ -179,7 +183,7 @@ VatDocument DocumentForm::document() const
     h.description = text4->text();
     h.protocolNumber = TEXT7->text();
     h.party = text5->text();
-    h.total = ParseTypedAmount(text6->text()).value_or(0);
+    h.total = m_total;
     h.referenceNumber = referenceNumber->text();
     h.referenceDate = Forms::DateFieldText(referenceDate);
     doc.rows = grid->rows();

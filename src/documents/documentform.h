@@ -81,6 +81,8 @@ public:
     VatDocument document() const;
     // Shows a document; the total is shown as given, not recomputed.
     void showDocument(const VatDocument &doc);
+    // The document's total from now on, and shown whole; document() takes
+    // this value, never the field's text.
     void showTotal(double total);
     // The field a refusal names, nullptr for none.
     QLineEdit *field(const FieldRef &ref) const;
@@ -96,6 +98,7 @@ public:
 private:
     Session &m_session;
     Forms::EntryFormGuard m_guard{this};
+    double m_total = 0;
 };
 
 // A revision that leaves its document's due dates as they are (one of them

@@ -70,7 +70,7 @@ struct VatDocumentKind {
     bool creditNote = false;
     // What a save says when the party is not in the chart ("%1" its name as
     // typed); empty: a beep only, the focus on the party field.
-    QString unknownPartyText;
+    QString unknownPartyText{};
 };
 
 namespace DocumentKinds {

@@ -123,7 +123,7 @@ void DocumentWindowCore::clearForNext()
     text3->setInputMask(QString());
     text3->clear();
     text5->clear();
-    text6->clear();
+    form->showTotal(0);
     form->TEXT7->clear();
     form->referenceNumber->clear();
     form->referenceDate->setInputMask(QString());

@@ -1,5 +1,6 @@
 #include "journal/AMC.h"
 
+#include "core/numbers.h"
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
 #include "journal/journalscan.h"
@@ -22,15 +23,19 @@ AMC::AMC(Session &session, QWidget *parent)
     auto *layout = new QGridLayout(this);
     buildRangeControls(this, layout, {1, 2, 3, 4, 5, 6, 7, 8, 9});
 
+    // The captions of the amounts end where their columns do.
     Label3 = new QLabel(QStringLiteral(" Data  N. e Data doc.  Descrizione mov.             "
-                                       "Sottoconto                           Dare       Avere"),
+                                       "Sottoconto                   ")
+                            + RightAligned(QStringLiteral("Dare"), RevisionAmountWidth)
+                            + RightAligned(QStringLiteral("Avere"), RevisionAmountWidth),
                         this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(listFont());
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(listFont());
-    List1->setMinimumWidth(QFontMetrics(listFont()).horizontalAdvance(QString(126, u'0')));
+    List1->setMinimumWidth(QFontMetrics(listFont())
+                               .horizontalAdvance(QString(RevisionRowNumberOffset + 8, u'0')));
     List1->setMinimumHeight(360);
     Command2 = new QPushButton(QStringLiteral("&Varia"), this);
     Command2->setObjectName(QStringLiteral("Command2"));

@@ -110,6 +110,8 @@ void PROGRES::setEditable(bool editable)
 {
     for (QLineEdit *field : nprot + Ncorr) {
         field->setReadOnly(!editable);
+        // Locked, the counters are only read: Tab passes them by.
+        field->setFocusPolicy(editable ? Qt::StrongFocus : Qt::ClickFocus);
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base,
                          editable ? style()->standardPalette().color(QPalette::Base) : LightGrey);

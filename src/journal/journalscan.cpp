@@ -35,15 +35,16 @@ QString fitted(const QString &text, int width, bool right = false)
     return right ? RightAligned(cut, width) : LeftAligned(cut, width);
 }
 
-// An amount of the revision list: blank when 0; a value too wide for its
-// column shows as a run of '#' rather than as a cut, wrong number.
+// An amount of the revision list, with its thousands points as every window
+// shows it: blank when 0; a value too wide for its column (none the program
+// can post) shows as a run of '#' rather than as a cut, wrong number.
 QString revisionAmount(double value)
 {
-    constexpr int Width = 12;
+    constexpr int Width = RevisionAmountWidth;
     if (value == 0)
         return QString(Width, QLatin1Char(' '));
-    const QString text = FormatNumber(value, QStringLiteral("0.00"));
-    return text.size() > Width ? QString(Width, QLatin1Char('#')) : RightAligned(text, Width);
+    const QString text = TypedAmountText(value);
+    return text.size() >= Width ? QString(Width, QLatin1Char('#')) : RightAligned(text, Width);
 }
 
 QString browserAmount(double value)

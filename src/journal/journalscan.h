@@ -35,8 +35,12 @@ QStringList JournalBrowserRow(const JournalLineRecord &line, const QString &acco
 QList<QStringList> JournalBrowserRows(Session &session, const QString &fromYmd,
                                       const QString &toYmd, const QString &kindFilter);
 
-// The characters before the registration number in a revision list row.
-inline constexpr int RevisionRowNumberOffset = 118;
+// An amount column of the revision list: a blank, then room for the widest
+// total (WidestTotalText) with its thousands points.
+inline constexpr int RevisionAmountWidth = 24;
+// The characters before the registration number in a revision list row: the
+// date, document, description and account columns, the two amounts, blanks.
+inline constexpr int RevisionRowNumberOffset = 81 + 2 * RevisionAmountWidth + 13;
 
 // The fixed-width text of one line in the revision list, ending with its
 // registration number after exactly RevisionRowNumberOffset characters.

@@ -5,6 +5,7 @@
 #include "accounts/typeahead.h"
 #include "core/dates.h"
 #include "core/session.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -47,6 +48,14 @@ QFont fixedPitchFont()
     return font;
 }
 
+// A due-date line of the widest reference, dates and amount.
+QString widestDueDateLine(PartyKind kind)
+{
+    const QString date = QStringLiteral("20001231");
+    return DueDateLine(kind, QString(DueReferenceWidth(kind), u'9'), date, -99999999999.99,
+                       date);
+}
+
 } // namespace
 
 PartyCardWindow::PartyCardWindow(Session &session, PartyKind kind, QWidget *parent)
@@ -57,6 +66,7 @@ PartyCardWindow::PartyCardWindow(Session &session, PartyKind kind, QWidget *pare
     Label3 = Forms::Named(new QLabel(Traits(kind).cardNameCaption, this), "Label3");
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Forms::LimitText(Text1, FieldLength::Name);
+    Forms::KeepLengthWhole(Text1);
 
     TabPro1->addTab(anagraficaTab(), QStringLiteral("Anagrafica"));
     TabPro1->addTab(dueDatesTab(), QStringLiteral("Scadenze"));
@@ -157,6 +167,11 @@ QWidget *PartyCardWindow::dueDatesTab()
         list->setFont(fixed);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setFocusPolicy(Qt::NoFocus);
+        // Wide enough for its heading and a line of the largest amount a
+        // collection or payment settles; a wider line widens it when shown.
+        list->addItems({heading, widestDueDateLine(m_kind)});
+        Forms::KeepItemsWhole(list);
+        list->clear();
         column->addWidget(list, 1);
         auto *totalRow = new QHBoxLayout;
         totalRow->addStretch();
@@ -272,6 +287,7 @@ void PartyCardWindow::showCard(const PartyCard &card)
     }
     for (int i = 0; i < card.dueDates.size() && i < m_dueLists.size(); ++i) {
         m_dueLists.at(i)->addItems(card.dueDates.at(i).lines);
+        Forms::KeepItemsWhole(m_dueLists.at(i));
         m_dueTotals.at(i)->setText(CardAmount(card.dueDates.at(i).total));
     }
     Text1->setText(r.description);

@@ -1,6 +1,7 @@
 #include "parties/partychangewindow.h"
 
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "accounts/searchpopup.h"
 #include "accounts/typeahead.h"
 #include "core/records/exactlookup.h"
@@ -48,6 +49,7 @@ PartyChangeWindow::PartyChangeWindow(Session &session, PartyKind kind, QWidget *
     Label27 = Forms::Named(new QLabel(Traits(kind).changeNameCaption, this), "Label27");
     text17 = Forms::Named(new QLineEdit(this), "text17");
     Forms::LimitText(text17, FieldLength::Name);
+    Forms::KeepLengthWhole(text17);
     auto *partyRow = new QHBoxLayout;
     partyRow->addWidget(Label27);
     partyRow->addWidget(text17, 1);

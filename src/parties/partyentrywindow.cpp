@@ -6,6 +6,7 @@
 #include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -36,6 +37,7 @@ QLineEdit *textField(QWidget *parent, QAnyStringView name, int maxLength)
 {
     auto *field = Forms::Named(new QLineEdit(parent), name);
     Forms::LimitText(field, maxLength);
+    Forms::KeepLengthWhole(field);
     return field;
 }
 
@@ -221,6 +223,7 @@ void PartyEntryWindow::fillPaymentTerms()
 {
     List1->clear();
     List1->addItems(Tables::ListPaymentTerms(m_session));
+    Forms::KeepItemsWhole(List1);
     List1->setCurrentRow(-1);
     List1->clearSelection();
 }

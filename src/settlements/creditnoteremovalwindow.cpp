@@ -1,6 +1,7 @@
 #include "settlements/creditnoteremovalwindow.h"
 
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -70,6 +71,7 @@ void CreditNoteRemovalWindow::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
     List1->addItems(CreditNoteLines(m_session, m_kind, m_partyCode));
+    Forms::KeepItemsWhole(List1);
 }
 
 void CreditNoteRemovalWindow::showEvent(QShowEvent *event)

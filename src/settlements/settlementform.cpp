@@ -11,6 +11,7 @@
 #include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "journal/entryfields.h"
@@ -76,6 +77,25 @@ QLineEdit *newAmountField(const QString &name, const AmountRange &range, QWidget
     return field;
 }
 
+// "Importo:" is the sum of the rows, never typed: read-only on grey, out of
+// the Tab order, and as wide as the sum of ten rows of the largest amount.
+QLineEdit *newTotalField(const QString &name, QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setFont(fieldFont());
+    field->setAlignment(Qt::AlignRight);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::NoFocus);
+    QPalette grey = field->palette();
+    grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    field->setPalette(grey);
+    const QString widest = Journal::AmountCellText(InvoiceRowCount * AmountFieldRange.highest);
+    Forms::LimitText(field, int(widest.size()));
+    field->setFixedWidth(Forms::FieldWidthFor(*field, widest));
+    return field;
+}
+
 QString rowName(const char *column, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(column)).arg(i);
@@ -133,12 +153,7 @@ void SettlementForm::buildHeader()
                        collection ? SearchPopupKind::Customers : SearchPopupKind::Suppliers);
     InstallAccountTypeAheadOfKind(m_session, text5,
                                   collection ? QStringLiteral("c") : QStringLiteral("f"));
-    text6 = newAmountField(QStringLiteral("text6"), AmountFieldRange, this);
-    if (entry) {
-        QPalette grey = text6->palette();
-        grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        text6->setPalette(grey);
-    }
+    text6 = newTotalField(QStringLiteral("text6"), this);
     TEXT7 = newField(QStringLiteral("TEXT7"), AccountLength, this);
     TEXT7->setMinimumWidth(widthOf(AccountLength));
     InstallSearchField(m_session, TEXT7, SearchPopupKind::Subaccounts);
@@ -243,7 +258,7 @@ void SettlementForm::buildRows()
     layout->addStretch(1);
     layout->addLayout(buttons);
 
-    QList<QWidget *> order{Text1, text2, text3, text4, text5, text6, TEXT7};
+    QList<QWidget *> order{Text1, text2, text3, text4, text5, TEXT7};
     for (int i = 0; i < InvoiceRowCount; ++i) {
         order << nfatt[i] << dfatt[i] << impfatt[i];
         if (dscad[i])
@@ -275,7 +290,6 @@ void SettlementForm::connectHandlers()
     onLeave(text3, &SettlementForm::text3_LostFocus);
     onEnter(text5, &SettlementForm::text5_GotFocus);
     onLeave(text5, &SettlementForm::text5_LostFocus);
-    onLeave(text6, &SettlementForm::text6_LostFocus);
     onLeave(TEXT7, &SettlementForm::TEXT7_LostFocus);
     for (QLineEdit *field : {text2, text4, TEXT7})
         Forms::OnEnter(field, [field] { field->selectAll(); });
@@ -372,11 +386,6 @@ void SettlementForm::LoadOpenItems()
     List1->addItems(OpenItemLines(m_session, m_kind, m_chosenPartyCode));
 }
 
-void SettlementForm::text6_LostFocus()
-{
-    commitNumberText(text6);
-}
-
 void SettlementForm::TEXT7_LostFocus()
 {
     Forms::ClearSearchHint();
@@ -429,7 +438,13 @@ void SettlementForm::commitNumberText(QLineEdit *field)
 
 void SettlementForm::RecomputeTotalAmount()
 {
-    text6->setText(Journal::AmountCellText(RowsTotal(rows())));
+    showAmount(RowsTotal(rows()));
+}
+
+void SettlementForm::showAmount(double amount)
+{
+    m_amount = amount;
+    text6->setText(Journal::AmountCellText(amount));
 }
 
 void SettlementForm::List1_DblClick()
@@ -527,7 +542,7 @@ Settlement SettlementForm::settlement() const
     h.documentDate = typedDate(text3, m_session);
     h.description = text4->text();
     h.party = text5->text();
-    h.amount = ParseTypedAmount(text6->text()).value_or(0);
+    h.amount = m_amount;
     h.counterAccount = TEXT7->text();
     s.rows = rows();
     return s;
@@ -555,7 +570,7 @@ void SettlementForm::showSettlement(const Settlement &s)
     text3->setText(h.documentDate);
     text4->setText(h.description);
     text5->setText(h.party);
-    text6->setText(Journal::AmountCellText(h.amount));
+    showAmount(h.amount);
     TEXT7->setText(h.counterAccount);
     for (int i = 0; i < InvoiceRowCount; ++i) {
         const InvoiceRow &r = s.rows[i];
@@ -594,7 +609,7 @@ void SettlementForm::clearForNextRegistration()
     text2->clear();
     clearDateField(text3);
     text5->clear();
-    text6->clear();
+    showAmount(0);
     TEXT7->clear();
     for (int i = 0; i < InvoiceRowCount; ++i) {
         nfatt[i]->clear();

@@ -74,6 +74,8 @@ public:
 
     // "Importo:" := the sum of the ten row amounts (discounts are not added).
     void RecomputeTotalAmount();
+    // The amount settlement() takes from now on, shown in "Importo:".
+    void showAmount(double amount);
     // Fills the first free row (amount 0) from the open due date of List1's
     // current line; nothing when no row is free or the due date fills none.
     void FillRowFromOpenItem();
@@ -108,7 +110,6 @@ private:
     void text3_LostFocus();
     void text5_GotFocus();
     void text5_LostFocus();
-    void text6_LostFocus();
     void TEXT7_LostFocus();
     void rowDate_GotFocus(QLineEdit *field);
     void rowDate_LostFocus(QLineEdit *field);
@@ -133,6 +134,8 @@ private:
     const SettlementKind m_kind;
     const Mode m_mode;
     QString m_chosenPartyCode;
+    // What "Importo:" shows: the rows' sum, or a reloaded registration's total.
+    double m_amount = 0;
     // Every handler of the form runs through it.
     Forms::EntryFormGuard m_guard{this};
 };

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
@@ -168,6 +169,7 @@ void REGPAG::fillList()
 {
     List1->clear();
     List1->addItems(ListPaymentTerms(m_session));
+    Forms::KeepItemsWhole(List1);
 }
 
 void REGPAG::enableTermControls(bool enabled)

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/formlayout.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
@@ -21,9 +22,18 @@ namespace Tables {
 
 namespace {
 
-// What the code's index holds, and a description as the lists show it.
+constexpr int VatDescriptionRoom = 255;
+
+// What the code's index holds. The description is free text of any length.
 constexpr int VatCodeLength = 10;
-constexpr int VatDescriptionLength = 40;
+// The least width of a description; a longer stored one widens the column.
+constexpr int VatDescriptionMinimumWidth = 300;
+
+bool sameRow(const VatCodeRecord &a, const VatCodeRecord &b)
+{
+    return a.code == b.code && a.rate == b.rate
+        && a.nonDeductiblePercent == b.nonDeductiblePercent && a.description == b.description;
+}
 template <class W>
 W *rowControl(QWidget *parent, const char *name, int row)
 {
@@ -55,8 +65,10 @@ rtiva::rtiva(Session &session, QWidget *parent) : QDialog(parent), m_session(ses
         rate->setFixedWidth(70);
         auto *nonDeductible = rowControl<QCheckBox>(this, "Check1", row);
         auto *description = rowControl<QLineEdit>(this, "text4", row);
-        description->setMinimumWidth(300);
-        Forms::LimitText(description, VatDescriptionLength);
+        description->setMinimumWidth(VatDescriptionMinimumWidth);
+        // The record's description is free text: the limit only keeps a
+        // paste within reason, far above any description a table holds.
+        Forms::LimitText(description, VatDescriptionRoom);
         Text1.append(code);
         text2.append(rate);
         Check1.append(nonDeductible);
@@ -92,12 +104,10 @@ bool rtiva::eventFilter(QObject *watched, QEvent *event)
 void rtiva::Form_Load()
 {
     Forms::ApplyFormBackground(*this, m_session);
-    adjustSize();
-    Forms::CentreWindow(*this);
 
-    const QList<VatCodeRecord> rows = ReadVatCodeTable(m_session, VatCodeEditReadPosition);
-    for (int row = 0; row < rows.size(); ++row) {
-        const VatCodeRecord &record = rows.at(row);
+    m_stored = ReadVatCodeTable(m_session, VatCodeEditReadPosition);
+    for (int row = 0; row < m_stored.size(); ++row) {
+        const VatCodeRecord &record = m_stored.at(row);
         if (record.code.isEmpty())
             continue;
         Text1[row]->setText(record.code);
@@ -105,7 +115,23 @@ void rtiva::Form_Load()
         Check1[row]->setChecked(record.nonDeductiblePercent == 100);
         if (!record.description.isEmpty())
             text4[row]->setText(record.description);
+        Forms::KeepTextWhole(text4[row], record.description);
     }
+    for (int row = 0; row < VatCodeRowCount; ++row)
+        m_shown.append(typedRow(row));
+
+    adjustSize();
+    Forms::CentreWindow(*this);
+}
+
+VatCodeRecord rtiva::typedRow(int row) const
+{
+    VatCodeRecord record;
+    record.code = Text1.at(row)->text();
+    record.rate = text2.at(row)->value();
+    record.nonDeductiblePercent = Check1.at(row)->isChecked() ? 100 : 0;
+    record.description = text4.at(row)->text();
+    return record;
 }
 
 void rtiva::Text1_GotFocus(int index)
@@ -119,14 +145,14 @@ void rtiva::command1_Click()
 {
     if (!Forms::CommitAmountFields(*this))
         return;
+    // Every row is written, but a row left as it was shown is written as it
+    // was read: what the window cannot show (a free row's other fields, a
+    // percent other than 0 or 100, a rate's further decimals) is kept.
     QList<VatCodeRecord> rows;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        VatCodeRecord record;
-        record.code = Text1.at(row)->text();
-        record.rate = text2.at(row)->value();
-        record.nonDeductiblePercent = Check1.at(row)->isChecked() ? 100 : 0;
-        record.description = text4.at(row)->text();
-        rows.append(record);
+        const VatCodeRecord typed = typedRow(row);
+        const bool untouched = row < m_stored.size() && sameRow(typed, m_shown.at(row));
+        rows.append(untouched ? m_stored.at(row) : typed);
     }
     if (const auto duplicate = SaveVatCodeTable(m_session, rows)) {
         Ui::dialogs().message(DuplicateVatCodeMessage(*duplicate), QStringLiteral("Errore"),

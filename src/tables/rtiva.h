@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/companyrecords.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -37,8 +39,12 @@ private:
     void command1_Click();
     void Command2_Click();
     void Text1_GotFocus(int index);
+    // Row `row` as its controls hold it.
+    VatCodeRecord typedRow(int row) const;
 
     Session &m_session;
+    QList<VatCodeRecord> m_stored; // the rows as read
+    QList<VatCodeRecord> m_shown;  // the rows as the controls first held them
 };
 
 } // namespace Tables

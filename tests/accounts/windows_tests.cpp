@@ -180,3 +180,25 @@ TEST_F(ChartTest, AccountDeletionConfirmsAndEmptiesTheField)
     EXPECT_EQ(dialogs().boxes().last().text, "Un conto predefinito non può essere annullato");
     EXPECT_EQ(dialogs().boxes().last().title, "ATTENZIONE");
 }
+
+// After "Elimina" is refused for the accounts hanging under the entry, the
+// focus is back on the description: the next one typed lands there and Space
+// does not press "Elimina" again.
+TEST_F(ChartTest, AccountDeletionRefusedForAssociatedEntriesFocusesTheDescription)
+{
+    registered(ChartLevel::Group, "Banche");
+    registered(ChartLevel::Account, "Conti correnti", "Banche");
+    anpc window(session());
+    window.show();
+    auto *description = control<QLineEdit>(window, "Text1");
+    auto *button = control<QPushButton>(window, "Command1");
+    type(window, "Text1", "Banche");
+    button->setFocus();
+    QCoreApplication::processEvents();
+    button->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialogs().boxes().isEmpty());
+    EXPECT_EQ(dialogs().boxes().last().text,
+              "Non può essere annullato - Risultano registrati conti o sottoconti associati");
+    EXPECT_EQ(window.focusWidget(), description);
+}

@@ -96,12 +96,31 @@ TEST_F(JournalRevisionTest, RevisionListRowsEndWithTheirNumberAtAFixedOffset)
                                               QStringLiteral("20240305"), QStringLiteral("mg"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], QStringLiteral(" "));
+    // The amounts with their thousands points, as every window shows them.
     EXPECT_EQ(rows[1],
               QStringLiteral("05/03     0 05/03/2024 Affitto marzo               Spese var"
-                             "ie                        1234,50                         1"));
+                             "ie                   ")
+                  + RightAligned(QStringLiteral("1.234,50"), RevisionAmountWidth)
+                  + QString(RevisionAmountWidth + 13, u' ') + QStringLiteral("1"));
     EXPECT_EQ(rows[2].size(), RevisionRowNumberOffset + 1);
     EXPECT_EQ(RegistrationNumberOfRow(rows[2]), QStringLiteral("1"));
     EXPECT_EQ(RegistrationNumberOfRow(rows[0]), QString());
+}
+
+// The widest amount a registration can hold shows whole, with a blank
+// before it, and the registration number stays at its offset.
+TEST(RevisionListRow, ShowsTheWidestAmountWhole)
+{
+    JournalLineRecord line = JournalLineRecord::fields().blank();
+    line.registrationDate = QStringLiteral("20240305");
+    line.registrationNumber = QStringLiteral("7");
+    line.debit = 12199999999.99;
+    line.credit = 999999999999999;
+    const QString row = RevisionListRow(line, QStringLiteral("Fornitore"));
+    EXPECT_TRUE(row.contains(QStringLiteral(" 12.199.999.999,99")));
+    EXPECT_TRUE(row.contains(QStringLiteral(" 999.999.999.999.999,00")));
+    EXPECT_LT(WidestTotalText().size(), RevisionAmountWidth);
+    EXPECT_EQ(RegistrationNumberOfRow(row), QStringLiteral("7"));
 }
 
 TEST_F(JournalRevisionTest, DispatchOpensTheGenericRevisionAndRefusesWhatItCannotRevise)

@@ -8,6 +8,7 @@
 #include "purchases/creditnote.h"
 #include "purchases/purchaseinvoice.h"
 #include "support/fieldevents.h"
+#include "support/textroom.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -333,6 +334,34 @@ TEST_F(PurchaseWindowTest, AMonthPrintedInThePurchaseRegisterWarnsThenRefusesThe
     window.command1->click();
     EXPECT_EQ(journalLines().size(), 3);
     EXPECT_EQ(vatRecords().value(0).month, QStringLiteral("04"));
+}
+
+// The total is the rows' sum, shown whole in a field wide enough for it, and
+// the posting takes that sum, never the shown text: a document of ten billion
+// and more balances.
+TEST_F(PurchaseWindowTest, ALargeTotalIsShownWholeAndPostedFromTheRows)
+{
+    MCFA window(session);
+    fill(window.Text1, QStringLiteral("20/03/2024"));
+    fill(window.text2, QStringLiteral("7"));
+    fill(window.text3, QStringLiteral("20/03/2024"));
+    fill(window.TEXT7, QStringLiteral("9"));
+    fill(window.text5, QStringLiteral("Rossi Srl"));
+    fill(window.grid->controp[0], QStringLiteral("Merci c/acquisti"));
+    fill(window.grid->imponibile[0], QStringLiteral("9.999.999.999,99"));
+    fill(window.grid->codiva[0], QStringLiteral("22"));
+    EXPECT_EQ(window.grid->importoiva[0]->text(), QStringLiteral("2.200.000.000,00"));
+    EXPECT_EQ(window.text6->text(), QStringLiteral("12.199.999.999,99"));
+    EXPECT_EQ(window.form->document().header.total, 12199999999.99);
+    EXPECT_TRUE(ShowsWhole(window.text6, WidestTotalText()));
+
+    window.command1->click();
+    for (const ShownBox &box : dialogs().boxes())
+        EXPECT_NE(box.title, QStringLiteral("SBILANCIO")) << box.text.toStdString();
+    double supplierCredit = 0;
+    for (const auto &[key, line] : journalLines())
+        supplierCredit = std::max(supplierCredit, line.credit);
+    EXPECT_EQ(supplierCredit, 12199999999.99);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "settlements/settlementkinds.h"
 #include "settlements/settlementrevisionwindow.h"
 #include "settlements/settlementwindow.h"
+#include "support/textroom.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -247,7 +248,7 @@ TEST_F(SettlementWindowsTest, NamesOfTheWrongKindBeepWithoutABox)
     }
 }
 
-// F6 anywhere puts the sum of the row amounts into "Importo:", over a typed one;
+// F6 anywhere puts the sum of the row amounts into "Importo:";
 // a row holding only a discount is free for the next due date.
 TEST_F(SettlementWindowsTest, F6AddsUpTheRowsAndADiscountAloneLeavesARowFree)
 {
@@ -260,7 +261,6 @@ TEST_F(SettlementWindowsTest, F6AddsUpTheRowsAndADiscountAloneLeavesARowFree)
     f.Command5->click();
     fill(f.impfatt[0], "60");
     fill(f.abbuono[1], "5");
-    fill(f.text6, "500");
     pressKey(f.text2, Qt::Key_F6);
     EXPECT_EQ(f.text6->text(), "60,00");
 
@@ -277,6 +277,32 @@ TEST_F(SettlementWindowsTest, F6AddsUpTheRowsAndADiscountAloneLeavesARowFree)
     EXPECT_EQ(f.settlement(), before);
 }
 
+// "Importo:" is the sum of the rows: never typed, skipped by Tab, shown whole
+// for ten rows of the largest amount, and the amount the save takes.
+TEST_F(SettlementWindowsTest, TheAmountIsTheRowsSumShownWholeAndNoTabStop)
+{
+    const auto nextTabStop = [](QWidget *from) {
+        QWidget *next = from->nextInFocusChain();
+        while (next != from
+               && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
+                   || !next->isEnabled()))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    for (SettlementKind kind : {SettlementKind::Collection, SettlementKind::Payment}) {
+        const std::unique_ptr<SettlementWindow> window = entryWindow(session, kind);
+        window->show();
+        SettlementForm &f = *window->form;
+        EXPECT_TRUE(f.text6->isReadOnly());
+        EXPECT_EQ(nextTabStop(f.text5), f.TEXT7);
+        for (QLineEdit *amount : f.impfatt)
+            fill(amount, "99.999.999.999");
+        EXPECT_EQ(f.text6->text(), "999.999.999.990,00");
+        EXPECT_TRUE(ShowsWhole(f.text6, f.text6->text()));
+        EXPECT_EQ(f.settlement().header.amount, 999999999990.0);
+    }
+}
+
 // A refused save shows its box, keeps every field and writes nothing.
 TEST_F(SettlementWindowsTest, ARefusedSaveKeepsTheWindowAsItIs)
 {
@@ -287,11 +313,11 @@ TEST_F(SettlementWindowsTest, ARefusedSaveKeepsTheWindowAsItIs)
     fill(f.TEXT7, "Cassa");
     fill(f.impfatt[0], "60");
     fill(f.impfatt[1], "39,99");
-    fill(f.text6, "100");
+    fill(f.abbuono[2], "5");
     f.command1->click();
     ASSERT_EQ(dialogs().boxes().size(), 1);
-    EXPECT_EQ(dialogs().boxes()[0].title, "SBILANCIO");
-    EXPECT_EQ(dialogs().boxes()[0].text, " .01");
+    EXPECT_EQ(dialogs().boxes()[0].title, "Errore");
+    EXPECT_EQ(dialogs().boxes()[0].text, "E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO");
     EXPECT_TRUE(journalLines().isEmpty());
     EXPECT_EQ(f.text5->text(), "Neri cliente");
     EXPECT_EQ(f.impfatt[1]->text(), "39,99");
@@ -580,7 +606,6 @@ TEST_F(SettlementWindowsTest, FieldsKeepTheirLengthsAndRanges)
         {f.abbuono[0], "-123456789", "-12345678"},
         {f.abbuono[1], "1234567890", "123456789"},
         {payment.form->abbuono[0], "-12345678901", "-1234567890"},
-        {f.text6, "1,234", "1,23"},
     };
     for (const Typed &t : typed) {
         typeKeys(t.field, t.keys);

@@ -327,6 +327,31 @@ TEST_F(WindowCatalogueTest, EveryWindowIsAsWideAsItsCaptionNeeds)
     }
 }
 
+// A field that takes no typing is never a Tab stop: what is typed after Tab
+// lands in the next field that takes it.
+TEST_F(WindowCatalogueTest, NoReadOnlyFieldIsATabStop)
+{
+    int readOnlyFields = 0;
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            SCOPED_TRACE(command.windowName.toStdString());
+            for (QLineEdit *field : textFields(window)) {
+                if (!field->isReadOnly() || !field->isVisible() || !field->isEnabled())
+                    continue;
+                ++readOnlyFields;
+                EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus)
+                    << field->objectName().toStdString();
+            }
+            if (QPushButton *cancel = cancelButton(window))
+                cancel->click();
+            else
+                window->close();
+        });
+        dialogs().clear();
+    }
+    EXPECT_GT(readOnlyFields, 0);
+}
+
 // Every amount field of every window shows the thousands points however the
 // amount was typed, takes no more integer digits than its form allows and
 // never shows an amount other than the one typed.

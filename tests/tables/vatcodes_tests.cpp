@@ -4,6 +4,7 @@
 #include "tables/tablewidgets.h"
 #include "tables/vatcodes.h"
 #include "tables/vistiva.h"
+#include "support/textroom.h"
 
 #include "support/fieldevents.h"
 
@@ -185,6 +186,47 @@ TEST_F(VatCodeTableTest, EditWindowRefusesARateThatIsNoAmount)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(ReadVatCodeTable(session, 0).at(3).rate, 7.5);
+}
+
+// The delivered table holds descriptions of more than 40 characters, and a
+// row may hold what the window cannot show. The window shows every
+// description whole, and a save after changing one row writes every other
+// row as it was read.
+TEST_F(VatCodeTableTest, SavingOneRowKeepsEveryOtherRowAsStored)
+{
+    QList<VatCodeRecord> table = ReadVatCodeTable(session, VatCodeViewReadPosition);
+    table[21] = {QStringLiteral("X5"), 7.125, 50, QStringLiteral("Aliquota speciale")};
+    table[23] = {QString(), 4, 100, QStringLiteral("riga libera")};
+    ASSERT_FALSE(SaveVatCodeTable(session, table));
+    const auto before = records<VatCodeRecord>(QStringLiteral("civa"));
+
+    {
+        rtiva window(session);
+        window.show();
+        for (int row = 0; row < VatCodeRowCount; ++row) {
+            const QString stored = table.at(row).code.isEmpty() ? QString()
+                                                                : table.at(row).description;
+            EXPECT_EQ(window.text4.at(row)->text(), stored) << row;
+            EXPECT_TRUE(ShowsWhole(window.text4.at(row), stored)) << row;
+        }
+        window.text4.at(0)->setText(QStringLiteral("Aliquota ordinaria"));
+        window.command1->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+
+    const auto after = records<VatCodeRecord>(QStringLiteral("civa"));
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        VatCodeRecord expected = before[i].second;
+        if (before[i].first == VatCodeSlot(0))
+            expected.description = QStringLiteral("Aliquota ordinaria");
+        const VatCodeRecord &stored = after[i].second;
+        EXPECT_EQ(after[i].first, before[i].first);
+        EXPECT_EQ(stored.code, expected.code) << i;
+        EXPECT_EQ(stored.rate, expected.rate) << i;
+        EXPECT_EQ(stored.nonDeductiblePercent, expected.nonDeductiblePercent) << i;
+        EXPECT_EQ(stored.description, expected.description) << i;
+    }
 }
 
 } // namespace
