@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     RegisterFixture fixture;
     std::printf("fixture: %d invoices, %d records, %.0f ms\n", Invoices, 2 * Invoices,
                 setUp.nsecsElapsed() / 1e6);
-    const Print::Settings settings = Print::normalized(PrintEngineSettings(fixture.session));
+    const Print::Settings settings = Print::normalized(PrintEngineSettings(fixture.session, QString()));
 
     std::vector<double> program;
     std::vector<double> limit;
