@@ -208,7 +208,7 @@ int runSide(const QByteArray &side, Bench::QuietDialogs &dialogs)
     QList<QList<QStringList>> documents;
     in >> documents;
     const QList<Drawing> drawings =
-        drawingsOf(documents, Print::normalized(PrintEngineSettings(session)));
+        drawingsOf(documents, Print::normalized(PrintEngineSettings(session, QStringLiteral("Registro iva vendite"))));
     Bench::sideSamples(iterations, [&] { drawYear(drawings, folder); });
     return 0;
 }

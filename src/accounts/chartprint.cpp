@@ -94,18 +94,19 @@ bool IsPrintedInChart(const QString &kind, const ChartPrintOptions &options)
 
 QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
 {
+    const QString description = Print::PrintableText(r.description);
     QString line;
     if (order == ChartPrintOrder::Alphabetical) {
         line = (r.kind == AccountKind::Group ? QStringLiteral("*") : QStringLiteral(" "))
-            + r.description;
+            + description;
     } else if (r.kind == AccountKind::Group) {
-        line = r.description + QStringLiteral("  ");
+        line = description + QStringLiteral("  ");
     } else if (r.kind == AccountKind::Account) {
-        line = QLatin1Char(' ') + r.description + QLatin1Char(' ');
+        line = QLatin1Char(' ') + description + QLatin1Char(' ');
     } else {
-        line = QStringLiteral("  ") + r.description;
+        line = QStringLiteral("  ") + description;
     }
-    line += blanks(DescriptionWidth - int(r.description.size()));
+    line += blanks(DescriptionWidth - int(description.size()));
     return line + amountColumn(r.openingBalance, 16) + amountColumn(r.progressiveDebit, 15)
         + amountColumn(r.progressiveCredit, 15) + amountColumn(r.balance, 16);
 }
@@ -118,7 +119,8 @@ bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview
         : printDate;
     const QString company = session.company.name;
     Ui::BusyCursor busy;
-    Print::PagedReport report(PrintEngineSettings(session), preview);
+    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Piano dei conti")),
+                              preview);
     report.setFooter(ChartPrintRule());
     report.setHeading([&](int page) {
         return QStringList{ChartPrintRule(), ChartPrintHeading(date, page), company,

@@ -246,9 +246,7 @@ RunCheck CheckBalanceSheetRun(QString &firstDay, QString &lastDay, QString &prin
 bool RunBalanceSheet(Session &session, const PrintOptions &options, bool preview)
 {
     Ui::BusyCursor busy;
-    Print::Settings settings = PrintEngineSettings(session);
-    settings.documentName = QStringLiteral("Bilancio");
-    Print::PagedReport report(settings, preview);
+    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Bilancio")), preview);
     PrintBalanceSheet(session, options, report);
     busy.release();
     return report.finish();

@@ -175,6 +175,37 @@ Currency Currency::operator*(Currency other) const
     return fromUnits(saturated(q));
 }
 
+CurrencyTotal &CurrencyTotal::operator+=(double amount)
+{
+    const std::optional<Currency> exact = Currency::tryFromDouble(amount);
+    if (!exact)
+        m_overflowed = true;
+    return *this += exact.value_or(Currency());
+}
+
+CurrencyTotal &CurrencyTotal::operator+=(Currency amount)
+{
+    const __int128 sum = __int128(m_value.units()) + amount.units();
+    if (sum > MaxUnits || sum < MinUnits)
+        m_overflowed = true;
+    else
+        m_value = Currency::fromUnits(qint64(sum));
+    return *this;
+}
+
+CurrencyTotal &CurrencyTotal::operator+=(const CurrencyTotal &other)
+{
+    m_overflowed = m_overflowed || other.m_overflowed;
+    return *this += other.m_value;
+}
+
+CurrencyTotal CurrencyTotal::operator+(const CurrencyTotal &other) const
+{
+    CurrencyTotal sum = *this;
+    sum += other;
+    return sum;
+}
+
 Currency Currency::abs() const
 {
     return m_units < 0 ? -*this : *this;
@@ -324,39 +355,23 @@ double Val(const QString &text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-QString FormatNumber(double value, const QString &mask)
-{
-    const ParsedMask m = parseMask(mask);
-    const bool negative = std::signbit(value);
-    QString integerDigits = QStringLiteral("0");
-    QString decimals;
+namespace {
 
-    if (std::isfinite(value) && value != 0.0) {
-        const DecimalDigits d = decimalDigits(std::fabs(value));
-        QString fraction;
-        if (d.exponent >= 0) {
-            const int count = d.exponent + 1;
-            integerDigits = d.digits.left(count);
-            if (integerDigits.size() < count)
-                integerDigits += QString(count - integerDigits.size(), QLatin1Char('0'));
-            fraction = d.digits.mid(count);
-        } else {
-            fraction = QString(-d.exponent - 1, QLatin1Char('0')) + d.digits;
-        }
-        // Half away from zero on the decimal form: the digit after the last kept one.
-        const bool roundUp = fraction.size() > m.maxDecimals
-            && fraction[m.maxDecimals] >= QLatin1Char('5');
-        fraction = fraction.left(m.maxDecimals);
-        fraction += QString(m.maxDecimals - fraction.size(), QLatin1Char('0'));
-        if (roundUp) {
-            const QString all = incremented(integerDigits + fraction);
-            integerDigits = all.left(all.size() - m.maxDecimals);
-            fraction = all.right(m.maxDecimals);
-        }
-        decimals = fraction;
-    } else {
-        decimals = QString(m.maxDecimals, QLatin1Char('0'));
+// A number given by its decimal digits (the integer part and the fraction, no
+// sign) through the parsed mask, halves away from zero.
+QString formatDigits(bool negative, QString integerDigits, QString fraction, const ParsedMask &m)
+{
+    // Half away from zero on the decimal form: the digit after the last kept one.
+    const bool roundUp = fraction.size() > m.maxDecimals
+        && fraction[m.maxDecimals] >= QLatin1Char('5');
+    fraction = fraction.left(m.maxDecimals);
+    fraction += QString(m.maxDecimals - fraction.size(), QLatin1Char('0'));
+    if (roundUp) {
+        const QString all = incremented(integerDigits + fraction);
+        integerDigits = all.left(all.size() - m.maxDecimals);
+        fraction = all.right(m.maxDecimals);
     }
+    QString decimals = fraction;
 
     while (decimals.size() > m.minDecimals && decimals.endsWith(QLatin1Char('0')))
         decimals.chop(1);
@@ -377,6 +392,36 @@ QString FormatNumber(double value, const QString &mask)
     if (negative && !zero)
         text.prepend(QLatin1Char('-'));
     return text;
+}
+
+} // namespace
+
+QString FormatNumber(double value, const QString &mask)
+{
+    const ParsedMask m = parseMask(mask);
+    const bool negative = std::signbit(value);
+    if (!std::isfinite(value) || value == 0.0)
+        return formatDigits(negative, QStringLiteral("0"), QString(), m);
+    const DecimalDigits d = decimalDigits(std::fabs(value));
+    if (d.exponent < 0)
+        return formatDigits(negative, QStringLiteral("0"),
+                            QString(-d.exponent - 1, QLatin1Char('0')) + d.digits, m);
+    const int count = d.exponent + 1;
+    QString integerDigits = d.digits.left(count);
+    if (integerDigits.size() < count)
+        integerDigits += QString(count - integerDigits.size(), QLatin1Char('0'));
+    return formatDigits(negative, integerDigits, d.digits.mid(count), m);
+}
+
+QString FormatNumber(Currency value, const QString &mask)
+{
+    // Every digit the type holds: a double's 15 would round 19.999.999.999.999,98 to 20.000....
+    const qint64 units = value.units();
+    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    const quint64 perOne = quint64(Currency::UnitsPerOne);
+    return formatDigits(units < 0, QString::number(magnitude / perOne),
+                        QStringLiteral("%1").arg(magnitude % perOne, 4, 10, QLatin1Char('0')),
+                        parseMask(mask));
 }
 
 std::optional<double> ParseItalianNumber(const QString &text)

@@ -57,6 +57,25 @@ private:
     qint64 m_units = 0;
 };
 
+// A running sum in the currency type that knows when it could not be held:
+// an amount or a result beyond the type's range leaves it overflowed for good,
+// so a print can say so instead of showing a clipped figure.
+class CurrencyTotal {
+public:
+    CurrencyTotal &operator+=(double amount);
+    CurrencyTotal &operator+=(Currency amount);
+    CurrencyTotal &operator+=(const CurrencyTotal &other);
+    CurrencyTotal operator+(const CurrencyTotal &other) const;
+
+    Currency value() const { return m_value; }
+    bool overflowed() const { return m_overflowed; }
+    bool isZero() const { return !m_overflowed && m_value.isZero(); }
+
+private:
+    Currency m_value;
+    bool m_overflowed = false;
+};
+
 // A double passed through the currency type and back: rounded to four decimals,
 // ties to even. A value the type cannot hold comes back unchanged, so a record
 // is never written with another record's amount or a clipped one.
@@ -104,6 +123,8 @@ double Val(const QString &text);
 // "00000000": 417 gives "00000417"; "###": 0 gives "" and 12 "12";
 // a result of zero never carries a minus sign.
 QString FormatNumber(double value, const QString &mask);
+// The same for an amount of the currency type, every digit of it exact.
+QString FormatNumber(Currency value, const QString &mask);
 
 // The masks the program uses by name.
 namespace NumberMask {

@@ -87,9 +87,11 @@ bool SaveParameters(Session &session, const ParametersRecord &edited)
     return written && readBack;
 }
 
-Print::Settings PrintEngineSettings(const Session &session)
+Print::Settings PrintEngineSettings(const Session &session, const QString &documentName)
 {
     Print::Settings settings;
+    settings.documentName = documentName;
+    settings.tempFolder = session.programFolder + QStringLiteral("Temp");
     settings.fontName = session.print.fontName;
     settings.fontSize = session.print.fontSize;
     settings.leftMarginMm = Print::millimetresFromText(session.print.leftMargin);

@@ -47,5 +47,7 @@ void ApplyParametersAtStartup(Session &session);
 bool SaveParameters(Session &session, const ParametersRecord &edited);
 
 // The print engine's settings for a print: session.print with the orientation
-// and the preview zoom of the live parameters.
-Print::Settings PrintEngineSettings(const Session &session);
+// and the preview zoom of the live parameters. `documentName` says what the
+// print holds; it names the file a PDF print proposes, in the program's "Temp"
+// folder.
+Print::Settings PrintEngineSettings(const Session &session, const QString &documentName);

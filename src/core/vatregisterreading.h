@@ -29,6 +29,7 @@ namespace VatRegisterReading {
 struct Selection {
     QString registerNumber;
     QStringList months;
+    bool otherMonths = false;  // keeps the months not listed instead
 };
 
 // The two-digit text of month 1..12 ("03").

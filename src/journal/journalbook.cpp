@@ -100,9 +100,7 @@ private:
 
 Print::Settings printSettings(const Session &session, const QString &documentName)
 {
-    Print::Settings settings = Print::normalized(PrintEngineSettings(session));
-    settings.documentName = documentName;
-    return settings;
+    return Print::normalized(PrintEngineSettings(session, documentName));
 }
 
 // What the two prints' line loop reads: the journal in journal order from

@@ -45,11 +45,12 @@ QString storedDateAsText(const QString &ymd)
     return DmyDigitsToDateText(YmdToDmyDigits(ymd));
 }
 
-// A detail line's debit or credit: blank when 0.
-QString detailAmount(double value)
+// A movement's amount in its column, blanks for 0; a wide one keeps a blank
+// from what is before it.
+void appendDetailAmount(QString &line, double value)
 {
-    return value == 0 ? blanks(DetailAmountWidth)
-                      : RightAligned(amount(value, NumberMask::AmountRow), DetailAmountWidth);
+    Print::AppendRightAligned(line, value == 0 ? QString() : amount(value, NumberMask::AmountRow),
+                              DetailAmountWidth);
 }
 
 // What every card of one print shares.
@@ -138,9 +139,13 @@ QStringList CardDetailLines(const JournalLineRecord &line, double runningBalance
         + RightAligned(Str(Val(line.documentNumber)), DocumentNumberWidth) + QLatin1Char(' ')
         + storedDateAsText(line.documentDate) + QLatin1Char(' ')
         + (protocol == 0 ? blanks(ProtocolWidth) : LeftAligned(Str(protocol), ProtocolWidth));
-    const QString second = blanks(11) + LeftAligned(line.description, DescriptionWidth)
-        + detailAmount(line.debit) + detailAmount(line.credit)
-        + RightAligned(amount(runningBalance, NumberMask::Amount), BalanceWidth);
+    // A generic entry's description runs to 50 characters: cut to its column,
+    // so the amounts after it stay in theirs.
+    QString second = blanks(11)
+        + LeftAligned(Print::PrintableText(line.description).left(DescriptionWidth), DescriptionWidth);
+    appendDetailAmount(second, line.debit);
+    appendDetailAmount(second, line.credit);
+    Print::AppendRightAligned(second, amount(runningBalance, NumberMask::Amount), BalanceWidth);
     return {first, second};
 }
 
@@ -201,7 +206,8 @@ bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool pr
                                         yearControl);
     ReportFileError(session, OperationRead, YearControlFileNumber, YearControlReadPosition);
 
-    Print::PagedReport report(PrintEngineSettings(session), preview);
+    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Schede contabili")),
+                              preview);
     report.setFooter(CardRule());
     Isam::File journal;
     OpenJournalFile(session, journal);

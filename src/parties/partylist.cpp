@@ -150,7 +150,9 @@ bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, 
     const QString columns = PartyListColumnHeading(ticks);
     const QString company = session.company.name;
     Ui::BusyCursor busy;
-    Print::PagedReport report(PrintEngineSettings(session), preview);
+    const QString name = kind == PartyKind::Customer ? QStringLiteral("Elenco clienti")
+                                                     : QStringLiteral("Elenco fornitori");
+    Print::PagedReport report(PrintEngineSettings(session, name), preview);
     report.setFooter(rule);
     report.setHeading([&](int page) {
         return QStringList{rule, PartyListHeading(kind, ticks, date, page), company, rule, columns};

@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace Settlements {
 namespace {
 
@@ -38,6 +40,8 @@ constexpr int DateTextLength = 10;
 struct AmountRange {
     int digits = 0;
     int negativeDigits = 0;
+    // The largest amount the digits hold, whole euros.
+    double highest() const { return std::pow(10.0, digits) - 1; }
 };
 constexpr AmountRange AmountFieldRange{11, 0};
 constexpr AmountRange CollectionDiscountRange{9, 8};
@@ -90,7 +94,7 @@ QLineEdit *newTotalField(const QString &name, QWidget *parent)
     QPalette grey = field->palette();
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     field->setPalette(grey);
-    const QString widest = Journal::AmountCellText(InvoiceRowCount * AmountFieldRange.highest);
+    const QString widest = Journal::AmountCellText(InvoiceRowCount * AmountFieldRange.highest());
     Forms::LimitText(field, int(widest.size()));
     field->setFixedWidth(Forms::FieldWidthFor(*field, widest));
     return field;

@@ -55,10 +55,8 @@ QStringList BlankSheetLines(const BlankSheetRun &run, const QString &workingYear
 
 bool PrintBlankSheets(const Session &session, const BlankSheetRun &run)
 {
-    Print::Settings settings = PrintEngineSettings(session);
-    settings.documentName = QStringLiteral("Numerazione fogli");
-    settings.tempFolder = session.programFolder + QStringLiteral("Temp");
-    Print::PagedReport report(settings, false);
+    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Numerazione fogli")),
+                              false);
     for (qint64 number = run.firstNumber; number <= run.lastNumber; ++number) {
         report.startPage();
         report.lines(BlankSheetLines(run, session.workingYear, number));

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -57,19 +58,25 @@ QString blanks(int count)
     return QString(qMax(0, count), QLatin1Char(' '));
 }
 
-// An amount text right-aligned in its column. A text that fills the column or
-// is wider is never cut: it keeps one blank before it and pushes the rest of
-// the line on (the report writer then reduces the font), so two amounts never
-// run into one another.
-QString amountColumn(const QString &text, int width)
+// Amounts are right-aligned in their columns; one that fills its column or
+// is wider is never cut and never touches the figure before it (the report
+// writer reduces the font when the line grows).
+void appendAmount(QString &line, const QString &text, int width)
 {
-    return text.size() >= width ? QLatin1Char(' ') + text : RightAligned(text, width);
+    Print::AppendRightAligned(line, text, width);
 }
 
 // A text left-aligned in its column; a longer one is kept whole, one blank after it.
 QString textColumn(const QString &text, int width)
 {
-    return text.size() > width ? text + QLatin1Char(' ') : LeftAligned(text, width);
+    const QString printable = Print::PrintableText(text);
+    return printable.size() > width ? printable + QLatin1Char(' ') : LeftAligned(printable, width);
+}
+
+// What stands in place of a sum the currency type could not hold.
+QString overflowText(int width)
+{
+    return QString(width, QLatin1Char('*'));
 }
 
 QString rowAmount(double amount)
@@ -77,14 +84,33 @@ QString rowAmount(double amount)
     return amount == 0 ? QString() : FormatNumber(amount, QLatin1String(NumberMask::AmountPlain));
 }
 
-QString plainAmount(double amount)
+// A record's taxable plus its VAT, exact to the cent.
+CurrencyTotal rowTotal(double taxable, double vat)
 {
-    return FormatNumber(amount, QLatin1String(NumberMask::AmountPlain));
+    CurrencyTotal total;
+    total += taxable;
+    total += vat;
+    return total;
 }
 
-QString totalAmount(double amount)
+QString plainAmount(const CurrencyTotal &amount)
 {
-    return amountColumn(FormatNumber(amount, QLatin1String(NumberMask::AmountShort)), 14);
+    return amount.overflowed() ? overflowText(11)
+                               : FormatNumber(amount.value(), QLatin1String(NumberMask::AmountPlain));
+}
+
+// A totals line: `label`, then each sum right-aligned in 14 columns.
+QString totalsLine(const QString &label, std::initializer_list<CurrencyTotal> sums)
+{
+    QString line = label;
+    for (const CurrencyTotal &sum : sums) {
+        appendAmount(line,
+                     sum.overflowed()
+                         ? overflowText(14)
+                         : FormatNumber(sum.value(), QLatin1String(NumberMask::AmountShort)),
+                     14);
+    }
+    return line;
 }
 
 QString plainNumber(const QString &text)
@@ -234,7 +260,8 @@ private:
 // What a run has to tell, told once its records are read (a definitive print
 // reads them under the posting lock, which no open box may hold): the
 // numbering gaps in their order, then the VAT codes the table no longer
-// holds, with the first document of each.
+// holds (with the first document of each), the records no month's register
+// shows or that have no date, and a sum too large to print.
 class RunNotes {
 public:
     void gap(const QString &what, const QString &previous, const QString &current)
@@ -252,6 +279,30 @@ public:
                 + QStringLiteral(" non risulta più registrato nella tabella iva (") + document
                 + QStringLiteral(").");
     }
+    void noteMonth(const QString &month, const QString &document)
+    {
+        if (noteDocument(document)) {
+            m_lines << QStringLiteral("La registrazione iva (") + document
+                    + QStringLiteral(") ha il mese \"") + month
+                    + QStringLiteral("\": non compare nel registro di nessun mese.");
+        }
+    }
+    void noteDate(const QString &document)
+    {
+        if (noteDocument(document))
+            m_lines << QStringLiteral("La registrazione iva (") + document + QStringLiteral(") non ha la data.");
+    }
+    void noteSums(std::initializer_list<CurrencyTotal> sums)
+    {
+        const bool overflowed = std::any_of(sums.begin(), sums.end(), [](const CurrencyTotal &sum) {
+            return sum.overflowed();
+        });
+        if (!overflowed || m_overflowTold)
+            return;
+        m_overflowTold = true;
+        m_lines << QStringLiteral("Un totale supera l'importo più alto che il programma gestisce: "
+                                  "al suo posto sono stampati asterischi.");
+    }
     void tell() const
     {
         for (const QString &gap : m_gaps)
@@ -267,9 +318,53 @@ public:
 
 private:
     QStringList m_gaps;
+
+    bool noteDocument(const QString &document)
+    {
+        if (m_documents.contains(document))
+            return false;
+        m_documents.insert(document);
+        return true;
+    }
+
     QSet<QString> m_seen;
+    QSet<QString> m_documents;
     QStringList m_lines;
+    bool m_overflowTold = false;
 };
+
+// The register's records whose month is no month ("13", ""), which no
+// month's print would show.
+Selection StrayMonths(const RegisterPrintOptions &options)
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months.append(MonthText(month));
+    return {options.registerNumber, months, true};
+}
+
+// The month's records of the register's records, in their order. A record
+// whose month is no month ("13", "") is in no month's register and is named;
+// one of the month without its date is printed and named.
+template <class R, class Document, class Dated>
+QList<R> recordsOfMonth(const QList<R> &registerRecords, const QString &month, RunNotes &notes,
+                        Document document, Dated dated)
+{
+    static const QRegularExpression monthText(QStringLiteral("^(0[1-9]|1[0-2])$"));
+    QList<R> records;
+    for (const R &record : registerRecords) {
+        if (!monthText.match(record.month).hasMatch()) {
+            notes.noteMonth(record.month, document(record));
+            continue;
+        }
+        if (record.month != month)
+            continue;
+        if (!dated(record))
+            notes.noteDate(document(record));
+        records.append(record);
+    }
+    return records;
+}
 
 // The note of a record: the description of its code, or "" (and noted as
 // missing) when the table has no such code.
@@ -284,14 +379,18 @@ QString codeNote(const VatCodeTable &table, const QString &code, const QString &
     return table[rows.first()].description;
 }
 
-// The rate or, for a rate of 0, the description, filled to 17 columns. A
-// longer description gives way to the amounts: it is cut to leave one blank,
-// so the totals stay in their columns (the detail lines carry it whole).
+// A description cut to its column of the totals, the detail lines carrying it whole.
+QString descriptionColumn(const QString &description, int width)
+{
+    return LeftAligned(Print::PrintableText(description).left(width), width);
+}
+
+// The rate or, for a rate of 0, the description, filled to 17 columns.
 QString rateOrDescription(const VatCodeRow &row)
 {
     if (row.rate != 0)
         return LeftAligned(PlainNumber(row.rate), 4) + blanks(13);
-    return LeftAligned(row.description.left(16), 17);
+    return descriptionColumn(row.description, 17);
 }
 
 QString totalsHeading(bool withTotal)
@@ -305,14 +404,49 @@ QString totalsHeading(bool withTotal)
 
 Print::Settings printSettings(const Session &session, RegisterKind kind)
 {
-    Print::Settings settings = Print::normalized(PrintEngineSettings(session));
-    settings.documentName = RegisterTitle(kind).trimmed();
-    return settings;
+    return Print::normalized(PrintEngineSettings(session, RegisterTitle(kind).trimmed()));
 }
 
 struct RunResult {
     int rows = 0;
     bool readWhole = true;
+};
+
+// The name of a record in the run's notes.
+QString salesDocument(const SalesVatRecord &record)
+{
+    return QStringLiteral("fattura n. ") + plainNumber(record.documentNumber)
+        + QStringLiteral(" del ") + record.documentDate;
+}
+
+QString purchaseDocument(const PurchaseVatRecord &record)
+{
+    return QStringLiteral("protocollo ") + plainNumber(record.protocolNumber);
+}
+
+QString receiptsDate(const ReceiptsVatRecord &record)
+{
+    return DmyDigitsToDateText(YmdToDmyDigits(record.documentDate));
+}
+
+QString receiptsDocument(const ReceiptsVatRecord &record)
+{
+    return QStringLiteral("corrispettivi del ") + receiptsDate(record);
+}
+
+// Each record's taxable and VAT added, in the currency type, to the sums of
+// every row of its code.
+struct CodeSums {
+    std::array<CurrencyTotal, VatCodeRowCount> taxable;
+    std::array<CurrencyTotal, VatCodeRowCount> vat;
+
+    void add(const VatCodeTable &table, const QString &code, double taxableAmount, double vatAmount)
+    {
+        for (const int row : RowsOfCode(table, code)) {
+            taxable[row] += taxableAmount;
+            vat[row] += vatAmount;
+        }
+    }
 };
 
 RunResult printSales(Session &session, const RegisterPrintOptions &options,
@@ -324,43 +458,44 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
 
     const RegisterRead<SalesVatRecord> read =
         ReadSales(session, {options.registerNumber, {MonthText(options.month)}});
+    const RegisterRead<SalesVatRecord> strays = ReadSales(session, StrayMonths(options));
+    const QList<SalesVatRecord> records =
+        recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
+                       salesDocument,
+                       [](const SalesVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
     DeferredVatMemory deferredMemory(session);
     PartyNames partyName(session, SalesPositions.partyRead);
-    std::array<Currency, VatCodeRowCount> taxableSums{};
-    std::array<Currency, VatCodeRowCount> vatSums{};
-    Currency deferredTaxable;
-    Currency deferredVat;
+    CodeSums sums;
+    CurrencyTotal deferredTaxable;
+    CurrencyTotal deferredVat;
     QString previous = QStringLiteral("0");
-    for (const SalesVatRecord &record : read.records) {
+    for (const SalesVatRecord &record : records) {
         const bool firstOfDocument = record.documentNumber != previous;
-        const QString document = QStringLiteral("fattura n. ") + plainNumber(record.documentNumber)
-            + QStringLiteral(" del ") + record.documentDate;
-        for (const int row : RowsOfCode(table, record.vatCode)) {
-            taxableSums[row] += Currency::fromDouble(record.taxable);
-            vatSums[row] += Currency::fromDouble(record.vat);
-        }
-        QString note = codeNote(table, record.vatCode, document, notes);
+        sums.add(table, record.vatCode, record.taxable, record.vat);
+        QString note = codeNote(table, record.vatCode, salesDocument(record), notes);
         if (const std::optional<DeferredVatRecord> deferred = deferredMemory.find(record)) {
             note = QStringLiteral("Esig. Differita");
             if (firstOfDocument) {
-                deferredTaxable += Currency::fromDouble(deferred->taxable);
-                deferredVat += Currency::fromDouble(deferred->vat);
+                deferredTaxable += deferred->taxable;
+                deferredVat += deferred->vat;
             }
         }
-        const QString amounts = amountColumn(rowAmount(record.taxable), 10) + QLatin1Char(' ')
-            + RightAligned(plainNumber(record.rateText), 4)
-            + amountColumn(rowAmount(record.vat), 10)
-            + amountColumn(plainAmount(record.taxable + record.vat), 11) + QLatin1Char(' ') + note;
+        const CurrencyTotal total = rowTotal(record.taxable, record.vat);
+        notes.noteSums({total});
+        QString line = firstOfDocument ? blanks(16) + textColumn(partyName(record.customerCode), 30)
+                                       : blanks(46);
+        appendAmount(line, rowAmount(record.taxable), 10);
+        line += QLatin1Char(' ') + RightAligned(plainNumber(record.rateText), 4);
+        appendAmount(line, rowAmount(record.vat), 10);
+        appendAmount(line, plainAmount(total), 11);
+        line += QLatin1Char(' ') + note;
         if (firstOfDocument) {
-            const QString name = partyName(record.customerCode);
             // An empty registration date keeps its ten columns, so the line stays in place.
             report.line(LeftAligned(record.registrationDate, 10) + blanks(2)
                         + RightAligned(plainNumber(record.documentNumber), 5) + QLatin1Char(' ')
                         + record.documentDate);
-            report.line(blanks(16) + textColumn(name, 30) + amounts);
-        } else {
-            report.line(blanks(46) + amounts);
         }
+        report.line(line);
         if (Val(previous) > 0 && firstOfDocument
             && Val(record.documentNumber) != Val(previous) + 1)
             notes.gap(QStringLiteral("Salto fattura dal numero:"), previous, record.documentNumber);
@@ -372,29 +507,26 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     if (report.lineCount() > report.linesPerPage() - 15)
         pages.startTotalsPage({QString()});
     report.uncountedLines({QStringLiteral("T O T A L I"), totalsHeading(false)});
-    Currency grandTaxable;
-    Currency grandVat;
+    CurrencyTotal grandTaxable;
+    CurrencyTotal grandVat;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (taxableSums[row].isZero() && vatSums[row].isZero())
+        if (sums.taxable[row].isZero() && sums.vat[row].isZero())
             continue;
-        report.uncountedLine(rateOrDescription(table[row]) + totalAmount(taxableSums[row].toDouble())
-                             + totalAmount(vatSums[row].toDouble()));
-        grandTaxable += taxableSums[row];
-        grandVat += vatSums[row];
+        report.uncountedLine(totalsLine(rateOrDescription(table[row]),
+                                        {sums.taxable[row], sums.vat[row]}));
+        grandTaxable += sums.taxable[row];
+        grandVat += sums.vat[row];
     }
     const QString &shortRule = pages.layout().shortRule;
-    report.uncountedLines({shortRule,
-                           blanks(17) + totalAmount(grandTaxable.toDouble())
-                               + totalAmount(grandVat.toDouble()),
-                           shortRule});
+    report.uncountedLines({shortRule, totalsLine(blanks(17), {grandTaxable, grandVat}), shortRule});
+    notes.noteSums({grandTaxable, grandVat, deferredTaxable, deferredVat});
     if (!deferredVat.isZero()) {
         report.uncountedLines({QString(),
-                               QStringLiteral("Esig. Differita  ")
-                                   + totalAmount(deferredTaxable.toDouble())
-                                   + totalAmount(deferredVat.toDouble()),
+                               totalsLine(QStringLiteral("Esig. Differita  "),
+                                          {deferredTaxable, deferredVat}),
                                shortRule});
     }
-    return {int(read.records.size()), read.complete()};
+    return {int(records.size()), read.complete() && strays.complete()};
 }
 
 RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
@@ -406,32 +538,34 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
 
     const RegisterRead<PurchaseVatRecord> read =
         ReadPurchases(session, {options.registerNumber, {MonthText(options.month)}});
-    std::array<double, VatCodeRowCount> taxableSums{};
-    std::array<double, VatCodeRowCount> vatSums{};
+    const RegisterRead<PurchaseVatRecord> strays = ReadPurchases(session, StrayMonths(options));
+    const QList<PurchaseVatRecord> records =
+        recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
+                       purchaseDocument,
+                       [](const PurchaseVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
+    CodeSums sums;
     PartyNames partyName(session, PurchasePositions.partyRead);
     QString previous = QStringLiteral("0");
-    for (const PurchaseVatRecord &record : read.records) {
+    for (const PurchaseVatRecord &record : records) {
         const bool firstOfDocument = record.protocolNumber != previous;
-        const QString document = QStringLiteral("protocollo ") + plainNumber(record.protocolNumber);
-        for (const int row : RowsOfCode(table, record.vatCode)) {
-            taxableSums[row] += record.taxable;
-            vatSums[row] += record.vat;
-        }
-        const QString note = codeNote(table, record.vatCode, document, notes);
-        const QString amounts = amountColumn(rowAmount(record.taxable), 11) + QLatin1Char(' ')
-            + LeftAligned(plainNumber(record.rateText), 4)
-            + amountColumn(rowAmount(record.vat), 10)
-            + amountColumn(plainAmount(record.taxable + record.vat), 11) + QLatin1Char(' ') + note;
+        sums.add(table, record.vatCode, record.taxable, record.vat);
+        const QString note = codeNote(table, record.vatCode, purchaseDocument(record), notes);
+        const CurrencyTotal total = rowTotal(record.taxable, record.vat);
+        notes.noteSums({total});
+        QString line = firstOfDocument ? blanks(7) + textColumn(partyName(record.supplierCode), 30)
+                                       : blanks(37);
+        appendAmount(line, rowAmount(record.taxable), 11);
+        line += QLatin1Char(' ') + LeftAligned(plainNumber(record.rateText), 4);
+        appendAmount(line, rowAmount(record.vat), 10);
+        appendAmount(line, plainAmount(total), 11);
+        line += QLatin1Char(' ') + note;
         if (firstOfDocument) {
-            const QString name = partyName(record.supplierCode);
             report.line(RightAligned(plainNumber(record.protocolNumber), 6) + QLatin1Char(' ')
                         + LeftAligned(record.registrationDate, 10)
                         + RightAligned(plainNumber(record.documentNumber), 8) + QLatin1Char(' ')
                         + record.documentDate);
-            report.line(blanks(7) + textColumn(name, 30) + amounts);
-        } else {
-            report.line(blanks(37) + amounts);
         }
+        report.line(line);
         if (Val(previous) > 0 && firstOfDocument
             && Val(record.protocolNumber) != Val(previous) + 1)
             notes.gap(QStringLiteral("Salto protocollo dal numero:"), previous,
@@ -455,33 +589,34 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
     };
     for (const Block &block : rateBlocks) {
         report.uncountedLines({block.title, totalsHeading(false)});
-        double blockTaxable = 0;
-        double blockVat = 0;
+        CurrencyTotal blockTaxable;
+        CurrencyTotal blockVat;
         for (int row = 0; row < VatCodeRowCount; ++row) {
-            if ((taxableSums[row] == 0 && vatSums[row] == 0) || !block.holds(table[row]))
+            if ((sums.taxable[row].isZero() && sums.vat[row].isZero()) || !block.holds(table[row]))
                 continue;
-            report.uncountedLine(LeftAligned(PlainNumber(table[row].rate), 4) + blanks(13)
-                                 + totalAmount(taxableSums[row]) + totalAmount(vatSums[row]));
-            blockTaxable += taxableSums[row];
-            blockVat += vatSums[row];
+            report.uncountedLine(totalsLine(LeftAligned(PlainNumber(table[row].rate), 4) + blanks(13),
+                                            {sums.taxable[row], sums.vat[row]}));
+            blockTaxable += sums.taxable[row];
+            blockVat += sums.vat[row];
         }
-        report.uncountedLines({shortRule,
-                               blanks(17) + totalAmount(blockTaxable) + totalAmount(blockVat),
+        report.uncountedLines({shortRule, totalsLine(blanks(17), {blockTaxable, blockVat}),
                                shortRule, QStringLiteral("  "), QStringLiteral("  ")});
+        notes.noteSums({blockTaxable, blockVat});
     }
     report.uncountedLines({QStringLiteral("ESENTE - NON SOGGETTO"),
                            QStringLiteral("Articolo") + blanks(11) + QStringLiteral("Imponibile")
                                + blanks(2)});
-    double exemptTaxable = 0;
+    CurrencyTotal exemptTaxable;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (taxableSums[row] == 0 || table[row].rate != 0)
+        if (sums.taxable[row].isZero() || table[row].rate != 0)
             continue;
-        report.uncountedLine(LeftAligned(table[row].description.left(14), 15)
-                             + totalAmount(taxableSums[row]));
-        exemptTaxable += taxableSums[row];
+        report.uncountedLine(totalsLine(descriptionColumn(table[row].description, 15),
+                                        {sums.taxable[row]}));
+        exemptTaxable += sums.taxable[row];
     }
-    report.uncountedLines({shortRule, blanks(15) + totalAmount(exemptTaxable), shortRule});
-    return {int(read.records.size()), read.complete()};
+    report.uncountedLines({shortRule, totalsLine(blanks(15), {exemptTaxable}), shortRule});
+    notes.noteSums({exemptTaxable});
+    return {int(records.size()), read.complete() && strays.complete()};
 }
 
 RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
@@ -493,22 +628,23 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
 
     const RegisterRead<ReceiptsVatRecord> read =
         ReadReceipts(session, {options.registerNumber, {MonthText(options.month)}});
-    std::array<double, VatCodeRowCount> taxableSums{};
-    std::array<double, VatCodeRowCount> vatSums{};
-    for (const ReceiptsVatRecord &record : read.records) {
-        const QString date = DmyDigitsToDateText(YmdToDmyDigits(record.documentDate));
-        for (const int row : RowsOfCode(table, record.vatCode)) {
-            taxableSums[row] += record.taxable;
-            vatSums[row] += record.vat;
-        }
-        const QString note =
-            codeNote(table, record.vatCode, QStringLiteral("corrispettivi del ") + date, notes);
-        report.line(LeftAligned(date, 10) + QLatin1Char(' ')
-                    + amountColumn(rowAmount(record.taxable), 11) + blanks(3)
-                    + LeftAligned(plainNumber(record.rateText), 4) + blanks(2)
-                    + amountColumn(rowAmount(record.vat), 11)
-                    + amountColumn(plainAmount(record.taxable + record.vat), 11)
-                    + QLatin1Char(' ') + note);
+    const RegisterRead<ReceiptsVatRecord> strays = ReadReceipts(session, StrayMonths(options));
+    const QList<ReceiptsVatRecord> records =
+        recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
+                       receiptsDocument,
+                       [](const ReceiptsVatRecord &r) { return !r.documentDate.trimmed().isEmpty(); });
+    CodeSums sums;
+    for (const ReceiptsVatRecord &record : records) {
+        sums.add(table, record.vatCode, record.taxable, record.vat);
+        const QString note = codeNote(table, record.vatCode, receiptsDocument(record), notes);
+        const CurrencyTotal total = rowTotal(record.taxable, record.vat);
+        notes.noteSums({total});
+        QString line = LeftAligned(receiptsDate(record), 10) + QLatin1Char(' ');
+        appendAmount(line, rowAmount(record.taxable), 11);
+        line += blanks(3) + LeftAligned(plainNumber(record.rateText), 4) + blanks(2);
+        appendAmount(line, rowAmount(record.vat), 11);
+        appendAmount(line, plainAmount(total), 11);
+        report.line(line + QLatin1Char(' ') + note);
         report.breakPageIfFull();
     }
 
@@ -516,24 +652,24 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     if (report.lineCount() > 50)
         pages.startTotalsPage({});
     report.uncountedLines({QStringLiteral("T O T A L I"), totalsHeading(true)});
-    double grandTaxable = 0;
-    double grandVat = 0;
+    CurrencyTotal grandTaxable;
+    CurrencyTotal grandVat;
     for (int row = 0; row < VatCodeRowCount; ++row) {
         // A code whose receipts carry VAT alone still belongs in the totals.
-        if (taxableSums[row] == 0 && vatSums[row] == 0)
+        if (sums.taxable[row].isZero() && sums.vat[row].isZero())
             continue;
-        report.uncountedLine(rateOrDescription(table[row]) + totalAmount(taxableSums[row])
-                             + totalAmount(vatSums[row])
-                             + totalAmount(taxableSums[row] + vatSums[row]));
-        grandTaxable += taxableSums[row];
-        grandVat += vatSums[row];
+        report.uncountedLine(totalsLine(rateOrDescription(table[row]),
+                                        {sums.taxable[row], sums.vat[row],
+                                         sums.taxable[row] + sums.vat[row]}));
+        grandTaxable += sums.taxable[row];
+        grandVat += sums.vat[row];
     }
     const QString &totalsRule = pages.layout().shortRule;
-    report.uncountedLines({totalsRule,
-                           blanks(17) + totalAmount(grandTaxable) + totalAmount(grandVat)
-                               + totalAmount(grandTaxable + grandVat),
+    const CurrencyTotal grandTotal = grandTaxable + grandVat;
+    report.uncountedLines({totalsRule, totalsLine(blanks(17), {grandTaxable, grandVat, grandTotal}),
                            totalsRule});
-    return {int(read.records.size()), read.complete()};
+    notes.noteSums({grandTaxable, grandVat, grandTotal});
+    return {int(records.size()), read.complete() && strays.complete()};
 }
 
 // Hands each record of the sales or purchase register the selection keeps to

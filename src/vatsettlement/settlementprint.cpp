@@ -1,6 +1,7 @@
 #include "vatsettlement/settlementprint.h"
 
 #include "core/dates.h"
+#include "platform/print/pagedreport.h"
 
 #include <cmath>
 
@@ -19,24 +20,32 @@ QString blanks(int count)
     return QString(qMax(0, count), QLatin1Char(' '));
 }
 
+// A VAT code's description cut to its column; the amounts stay in theirs.
+QString descriptionColumn(const QString &description, int width)
+{
+    return Print::PrintableText(description).left(width).leftJustified(width);
+}
+
 QString rateRow(double rate, Currency taxable, Currency vat)
 {
-    return RateText(rate).leftJustified(4) + blanks(13) + AmountColumn(taxable) + AmountColumn(vat);
+    return AmountsLine(RateText(rate).leftJustified(4) + blanks(13), {taxable, vat});
 }
 
 QString totalsLine(Currency taxable, Currency vat)
 {
-    return blanks(17) + AmountColumn(taxable) + AmountColumn(vat);
+    return AmountsLine(blanks(17), {taxable, vat});
 }
 
 QString exemptRow(const QString &description, Currency taxable)
 {
-    return description.leftJustified(15) + AmountColumn(taxable);
+    return AmountsLine(descriptionColumn(description, 15), {taxable});
 }
 
 QString resultLine(const QString &label, double amount)
 {
-    return label + AmountColumn(amount, 15);
+    QString line = label;
+    Print::AppendRightAligned(line, AmountText(amount), 15);
+    return line;
 }
 
 // The rate rows of the slots `chosen` takes, with their totals.
@@ -67,7 +76,7 @@ void appendExemptPart(QStringList &lines, const VatCodeTable &table, const CodeT
         lines << exemptRow(slot.description, total.taxable);
         taxable += total.taxable;
     }
-    lines << SectionRule() << blanks(15) + AmountColumn(taxable) << SectionRule();
+    lines << SectionRule() << AmountsLine(blanks(15), {taxable}) << SectionRule();
 }
 
 bool isYear(const Settlement &s)
@@ -92,14 +101,22 @@ QString SubtotalRule()
     return blanks(17) + QString(33, Macron);
 }
 
-QString AmountColumn(double amount, int width)
+QString AmountText(double amount)
 {
-    return FormatNumber(amount, QString::fromLatin1(NumberMask::AmountShort)).rightJustified(width);
+    return FormatNumber(amount, QString::fromLatin1(NumberMask::AmountShort));
 }
 
-QString AmountColumn(Currency amount, int width)
+QString AmountText(Currency amount)
 {
-    return AmountColumn(amount.toDouble(), width);
+    return FormatNumber(amount, QString::fromLatin1(NumberMask::AmountShort));
+}
+
+QString AmountsLine(const QString &label, std::initializer_list<Currency> amounts)
+{
+    QString line = label;
+    for (const Currency amount : amounts)
+        Print::AppendRightAligned(line, AmountText(amount), 14);
+    return line;
 }
 
 QString RateText(double rate)
@@ -178,8 +195,9 @@ QStringList SalesLines(const Settlement &s)
         lines << QStringLiteral("Operazioni") << QStringLiteral("effettuate in ")
               << (isYear(s) ? QStringLiteral("anni precedenti") : QStringLiteral("periodi precedenti"))
               << QStringLiteral("ma con imposta") << QStringLiteral("esigibile nel")
-              << (isYear(s) ? QStringLiteral("corrente anno    ") : QStringLiteral("corrente periodo "))
-                     + AmountColumn(d.dueNowTaxable) + AmountColumn(d.dueNowVat)
+              << AmountsLine(isYear(s) ? QStringLiteral("corrente anno    ")
+                                       : QStringLiteral("corrente periodo "),
+                             {d.dueNowTaxable, d.dueNowVat})
               << SubtotalRule() << totalsLine(taxable + d.dueNowTaxable, vat + d.dueNowVat)
               << SectionRule();
     }
@@ -203,8 +221,7 @@ QStringList ReceiptsLines(const Settlement &s)
         if (slot.rate != 0)
             lines << rateRow(slot.rate, total.taxable, total.vat);
         else
-            lines << slot.description.leftJustified(17) + AmountColumn(total.taxable)
-                         + AmountColumn(total.vat);
+            lines << AmountsLine(descriptionColumn(slot.description, 17), {total.taxable, total.vat});
         taxable += total.taxable;
         vat += total.vat;
     }
@@ -224,7 +241,7 @@ QStringList VentilationLines(const Settlement &s)
     if (s.ventilation.grossNotPositive)
         lines << QStringLiteral("Ventilazione non eseguita: acquisti da ripartire a zero");
     lines << SectionRule()
-          << blanks(17) + AmountColumn(s.ventilation.base) + AmountColumn(s.ventilation.vat)
+          << AmountsLine(blanks(17), {Currency::fromDouble(s.ventilation.base), s.ventilation.vat})
           << OneBlank << OneBlank;
     return lines;
 }
@@ -252,6 +269,16 @@ QStringList ResultLines(const Settlement &s)
     return lines;
 }
 
+namespace {
+QString dueLaterLine(const QString &label, const DeferredVatTotals &d)
+{
+    QString line = label;
+    Print::AppendRightAligned(line, AmountText(d.dueLaterTaxable), 13);
+    Print::AppendRightAligned(line, AmountText(d.dueLaterVat), 14);
+    return line;
+}
+} // namespace
+
 QStringList DueLaterLines(const Settlement &s)
 {
     const DeferredVatTotals &d = s.sales.deferred;
@@ -262,14 +289,12 @@ QStringList DueLaterLines(const Settlement &s)
         lines << QStringLiteral("Operazioni effettuate ") << QStringLiteral("nell'anno corrente ma ")
               << QStringLiteral("con imposta esigibile    ") + QStringLiteral("      Imp.")
                      + QStringLiteral("       Imposta")
-              << QStringLiteral("in anni successivi    ") + AmountColumn(d.dueLaterTaxable, 13)
-                     + AmountColumn(d.dueLaterVat);
+              << dueLaterLine(QStringLiteral("in anni successivi    "), d);
     else
         lines << QStringLiteral("Operazioni effettuate nel") << QStringLiteral("periodo corrente ma con")
               << QStringLiteral("imposta esigibile nei    ") + QStringLiteral("      Imp.")
                      + QStringLiteral("       Imposta")
-              << QStringLiteral("periodi successivi    ") + AmountColumn(d.dueLaterTaxable, 13)
-                     + AmountColumn(d.dueLaterVat);
+              << dueLaterLine(QStringLiteral("periodi successivi    "), d);
     lines << SectionRule() << OneBlank;
     return lines;
 }

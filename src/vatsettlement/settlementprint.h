@@ -37,9 +37,12 @@ struct PrintOptions {
 QString HeadingRule();
 QString SectionRule();
 QString SubtotalRule();
-// "###,###,##0.00" right-aligned in `width`.
-QString AmountColumn(double amount, int width = 14);
-QString AmountColumn(Currency amount, int width = 14);
+// An amount through "###,###,##0.00".
+QString AmountText(double amount);
+QString AmountText(Currency amount);
+// `label`, then each amount right-aligned in 14 columns; an amount that fills
+// its column or is wider keeps one blank from the figure before it.
+QString AmountsLine(const QString &label, std::initializer_list<Currency> amounts);
 // The rate as a plain number ("20", "7.5").
 QString RateText(double rate);
 

@@ -169,9 +169,8 @@ RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlemen
     RunOutcome outcome;
     outcome.ran = true;
     outcome.settlement = s;
-    Print::Settings settings = PrintEngineSettings(session);
-    settings.documentName = QStringLiteral("Liquidazione Iva");
-    Print::PagedReport report(settings, preview);
+    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Liquidazione Iva")),
+                              preview);
     report.startPage();
     report.uncountedLines(SettlementLines(s, print));
 
@@ -186,8 +185,8 @@ RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlemen
         store();
         busy.release();
         report.finish();
-    } else {
-        report.finish();
+    } else if (report.finish()) {
+        // A print that did not reach its printer or file leaves nothing stored.
         store();
     }
     return outcome;

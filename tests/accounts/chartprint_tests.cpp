@@ -5,6 +5,8 @@
 #include "platform/print/printers.h"
 #include "support/expectedpages.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString Date = QStringLiteral("05/03/2024");
@@ -109,5 +111,11 @@ TEST_F(ChartPrintTest, PdfShowsEveryLineWhole)
         dialogs().scriptSaveFile(path);
         EXPECT_TRUE(PrintChart(session(), {ChartPrintOrder::ByGroup, true, true}, false, Date));
         EXPECT_TRUE(PdfShowsLinesWhole(path, Print::engine().document().pages()));
+        // Proposed in the program's folder under what it holds, and the user's alone.
+        EXPECT_TRUE(dialogs().requests().last().folder.startsWith(
+            session().programFolder + QStringLiteral("Temp/Piano dei conti ")))
+            << dialogs().requests().last().folder.toStdString();
+        EXPECT_EQ(QFileInfo(path).permissions() & 0x7077,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }

@@ -1,5 +1,7 @@
 #include "core/numbers.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -334,3 +336,59 @@ TEST(Columns, PaddingNeverCuts)
 }
 
 } // namespace
+
+TEST(CurrencyTotal, SumsExactlyAndKnowsWhenItCannotHoldTheSum)
+{
+    const double largest = 9999999999999.99;
+    const struct {
+        const char *name;
+        QList<double> amounts;
+        bool overflowed;
+        QString shown;
+    } cases[] = {
+        {"two of the largest amounts", {largest, largest}, false, "19.999.999.999.999,98"},
+        {"cents that a double loses", {0.1, 0.2, -0.3}, false, "0,00"},
+        {"ninety-two of ten thousand thousand millions", QList<double>(92, 1e13), false,
+         "920.000.000.000.000,00"},
+        {"ninety-three of them", QList<double>(93, 1e13), true, ""},
+        {"beyond, then back", QList<double>(93, largest) << -largest, true, ""},
+        {"an amount beyond the type", {1e16}, true, ""},
+        {"not a number", {std::nan("")}, true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyTotal total;
+        for (const double amount : c.amounts)
+            total += amount;
+        EXPECT_EQ(total.overflowed(), c.overflowed);
+        if (!c.overflowed)
+            EXPECT_EQ(FormatNumber(total.value(), QString::fromLatin1(NumberMask::AmountShort)), c.shown);
+    }
+    CurrencyTotal beyond;
+    beyond += 1e16;
+    EXPECT_TRUE((CurrencyTotal() + beyond).overflowed());
+    EXPECT_FALSE(beyond.isZero());
+}
+
+TEST(FormatNumber, CurrencyShowsEveryDigitAsTheDoubleFormWould)
+{
+    const struct {
+        qint64 units;
+        const char *mask;
+        const char *shown;
+    } cases[] = {
+        {199999999999999800, NumberMask::AmountPlain, "19999999999999,98"},
+        {-199999999999999800, NumberMask::AmountShort, "-19.999.999.999.999,98"},
+        {26750, NumberMask::AmountShort, "2,68"},          // halves away from zero
+        {-26750, NumberMask::AmountShort, "-2,68"},
+        {-49, NumberMask::AmountShort, "0,00"},           // no minus on a zero shown
+        {0, NumberMask::Amount, "0,00"},
+        {std::numeric_limits<qint64>::min(), NumberMask::AmountPlain, "-922337203685477,58"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(FormatNumber(Currency::fromUnits(c.units), QString::fromLatin1(c.mask)),
+                  QString::fromLatin1(c.shown));
+    }
+    EXPECT_EQ(FormatNumber(1234567.891, QStringLiteral("####,###,##0.00")), "1.234.567,89");
+}

@@ -179,7 +179,11 @@ TEST_F(ParametersTest, PrintEngineSettingsFollowTheSession)
     session.parameters.previewZoom = QStringLiteral("150");
     session.print = PrintSettings{QStringLiteral("Arial"), 11, 60, QStringLiteral("12mm"),
                                   QStringLiteral("7mm")};
-    const Print::Settings settings = PrintEngineSettings(session);
+    session.programFolder = QStringLiteral("/srv/ledrano/");
+    const Print::Settings settings = PrintEngineSettings(session, QStringLiteral("Piano dei conti"));
+    // A PDF print is proposed in the program's own folder, under what it holds.
+    EXPECT_EQ(settings.tempFolder, QStringLiteral("/srv/ledrano/Temp"));
+    EXPECT_EQ(settings.documentName, QStringLiteral("Piano dei conti"));
     EXPECT_EQ(settings.fontName, QStringLiteral("Arial"));
     EXPECT_EQ(settings.fontSize, 11);
     EXPECT_EQ(settings.linesPerPage, 60);
@@ -188,7 +192,7 @@ TEST_F(ParametersTest, PrintEngineSettingsFollowTheSession)
     EXPECT_EQ(settings.orientation, Print::Orientation::Landscape);
     EXPECT_EQ(settings.previewZoom, QStringLiteral("150"));
     session.parameters.printOrientation = 0;
-    EXPECT_EQ(PrintEngineSettings(session).orientation, Print::Orientation::Portrait);
+    EXPECT_EQ(PrintEngineSettings(session, QString()).orientation, Print::Orientation::Portrait);
 }
 
 } // namespace

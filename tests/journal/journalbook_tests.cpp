@@ -8,9 +8,12 @@
 #include "journal/STMC.h"
 #include "journal/journalbook.h"
 #include "platform/print/ANTEP.h"
+#include "platform/print/printers.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,6 +173,42 @@ TEST_F(JournalBookTest, StateStoredOnlyWhenPrinted)
         EXPECT_EQ(counter("giornale").text, c.stored ? "20240131" : "");
         EXPECT_EQ(counter("paggiorn").value, c.stored ? 1 : 0);
         EXPECT_EQ(folder.dialogs->pending(), 0);
+    }
+}
+
+// A book whose file could not be written whole (a full disc), printed at once
+// or from the preview, stores nothing and is said once with the file's name.
+TEST_F(JournalBookTest, StateNotStoredWhenThePrintFileFails)
+{
+    addBalanced(day(1, 10), 5);
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "from the preview" : "direct");
+        folder.dialogs->clear();
+        const QString path = folder.filePath(QStringLiteral("pieno.pdf"));
+        folder.dialogs->scriptSaveFile(path);
+        if (preview) {
+            // "&Stampa" fails and the preview stays open: the user then leaves it.
+            folder.dialogs->scriptModal([](QDialog &dialog) {
+                static_cast<Print::ANTEP &>(dialog).command1_Click();
+                return int(QDialog::Rejected);
+            });
+        }
+        JournalBookOptions options;
+        options.startYmd = "20240101";
+        options.endYmd = "20240131";
+        options.preview = preview;
+        options.definitive = true;
+        Print::setPrintFileRoom(300);
+        const JournalBookOutcome outcome = PrintJournalBook(session, options);
+        Print::setPrintFileRoom(std::nullopt);
+        EXPECT_FALSE(outcome.printed);
+        EXPECT_FALSE(outcome.stateStored);
+        EXPECT_EQ(counter("giornale").text, "");
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+        EXPECT_EQ(folder.dialogs->boxes()[0].text,
+                  "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
+                      + ": la stampa non è stata salvata.");
     }
 }
 

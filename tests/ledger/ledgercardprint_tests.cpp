@@ -211,3 +211,43 @@ TEST_F(CardPrintWindowTest, RefusesWrongDatesAndAnAccountThatIsGone)
     EXPECT_EQ(dialogs().beeps(), beeps + 2);
     EXPECT_EQ(previews(), 0);
 }
+
+// The description is cut to its 36 columns (a generic entry stores up to 50)
+// and loses its control characters; no amount touches it or another amount.
+TEST(CardDetailLines, DescriptionStaysInItsColumnAndAmountsApart)
+{
+    const QString fifty = QStringLiteral("Fattura 1 del 05/03/2024 Rossi forniture srl  n. 1");
+    const struct {
+        const char *name;
+        QString description;
+        double debit;
+        double credit;
+        double balance;
+        QString second;
+    } cases[] = {
+        {"short", "Prelievo", 100, 0, 350,
+         blanks(11) + "Prelievo" + blanks(28) + "         100,00" + blanks(15) + "          350,00"},
+        {"fifty characters", fifty, 100, 0, 350,
+         blanks(11) + fifty.left(36) + "         100,00" + blanks(15) + "          350,00"},
+        {"fifty characters, wide amount", fifty, 1234567890123.45, 0, 1234567890123.45,
+         blanks(11) + fifty.left(36) + " 1.234.567.890.123,45" + blanks(15)
+             + "1.234.567.890.123,45"},
+        {"wide credit", "Giroconto", 0, -1234567890123.45, 0,
+         blanks(11) + "Giroconto" + blanks(27) + blanks(15) + "-1.234.567.890.123,45"
+             + "            0,00"},
+        {"control characters", QStringLiteral("Prel\tievo\x1b\u202E"), 100, 0, 350,
+         blanks(11) + "Prelievo" + blanks(28) + "         100,00" + blanks(15) + "          350,00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalLineRecord line;
+        line.registrationDate = QStringLiteral("20240305");
+        line.documentDate = QStringLiteral("20240305");
+        line.description = c.description;
+        line.debit = c.debit;
+        line.credit = c.credit;
+        const QStringList lines = CardDetailLines(line, c.balance);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[1].toStdString(), c.second.toStdString());
+    }
+}

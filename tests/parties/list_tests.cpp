@@ -135,6 +135,9 @@ TEST_F(ListTest, PdfShowsEveryLineWhole)
     EXPECT_TRUE(PrintPartyList(session(), PartyKind::Supplier,
                                ticked({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), false, Date));
     EXPECT_TRUE(PdfShowsLinesWhole(path, Print::engine().document().pages()));
+    EXPECT_TRUE(dialogs().requests().last().folder.startsWith(
+        session().programFolder + QStringLiteral("Temp/Elenco fornitori ")))
+        << dialogs().requests().last().folder.toStdString();
 }
 
 TEST_F(ListTest, ListWindowShowsTheWidthAndRefusesAnEmptyChoice)

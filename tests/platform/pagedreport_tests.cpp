@@ -107,3 +107,37 @@ TEST(PageNumberText, FormsOfThePrints)
     EXPECT_EQ(LineEndingWith("Rossi", 8, " 5"), "Rossi    5");
     EXPECT_EQ(LineEndingWith("Rossi S.r.l.", 8, " 5"), "Rossi S.r.l. 5");
 }
+
+TEST(AppendRightAligned, FillsTheColumnAndNeverTouchesTheFigureBefore)
+{
+    const struct {
+        const char *line;
+        const char *text;
+        int width;
+        const char *result;
+    } cases[] = {
+        {"Alfa  ", "12,50", 8, "Alfa     12,50"},
+        {"Alfa  ", "12345,50", 8, "Alfa  12345,50"},      // fills its column after a blank
+        {"1234,50", "12345,50", 8, "1234,50 12345,50"},   // would touch: one blank, line grows
+        {"1234,50", "123456789,50", 8, "1234,50 123456789,50"},
+        {"Alfa  ", "123456789,50", 8, "Alfa  123456789,50"},
+        {"", "12345,50", 8, "12345,50"},
+        {"1234,50", "", 8, "1234,50        "},
+    };
+    for (const auto &c : cases) {
+        QString line = QString::fromLatin1(c.line);
+        AppendRightAligned(line, QString::fromLatin1(c.text), c.width);
+        EXPECT_EQ(line, QString::fromLatin1(c.result)) << c.line << " + " << c.text;
+    }
+}
+
+TEST(PrintableText, DropsControlCharactersAndDirectionOverrides)
+{
+    EXPECT_EQ(PrintableText(QStringLiteral("Alfa\tS.r.l.\r\n\x1b[2J\u202E\u2066\x7f\u0085")),
+              QStringLiteral("AlfaS.r.l.[2J"));
+    EXPECT_EQ(PrintableText(QStringLiteral("Società – «Più» €")), QStringLiteral("Società – «Più» €"));
+    PrintDocument doc;
+    doc.begin(Settings{}, true);
+    doc.addLine(QStringLiteral("Rossi\x07 Spa"));
+    EXPECT_EQ(doc.page(0).value(0), QStringLiteral("Rossi Spa"));
+}

@@ -3,13 +3,19 @@
 #include "platform/os/fonts.h"
 #include "platform/print/pagelayout.h"
 #include "platform/print/printers.h"
+#include "support/scripteddialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 
 using namespace Print;
 
@@ -173,10 +179,132 @@ TEST_F(PrintRenderTest, PdfNameComesFromTheCaptionAndTheDate)
     const QString path = proposedPdfPath(settings, QDateTime(QDate(2024, 5, 12), QTime(15, 30, 7)));
     EXPECT_EQ(path, dir.filePath(QStringLiteral("Stampa Piano dei Conti 202425 2024-05-12 15.30.07.pdf")));
 
+    // A folder of the program's that went missing is made again; never the
+    // temporary folder every user shares.
     settings.documentName.clear();
     settings.tempFolder = dir.filePath(QStringLiteral("manca"));
-    EXPECT_TRUE(proposedPdfPath(settings, QDateTime::currentDateTime())
-                    .contains(QStringLiteral("/Stampa ")));
+    const QString proposed = proposedPdfPath(settings, QDateTime::currentDateTime());
+    EXPECT_TRUE(proposed.startsWith(dir.filePath(QStringLiteral("manca/Stampa "))))
+        << proposed.toStdString();
+    EXPECT_TRUE(QFileInfo(settings.tempFolder).isDir());
+    settings.tempFolder.clear();
+    EXPECT_FALSE(proposedPdfPath(settings, QDateTime::currentDateTime())
+                     .startsWith(QDir::tempPath() + QLatin1Char('/')));
+}
+
+namespace {
+
+PrintDocument oneLineDocument()
+{
+    PrintDocument doc;
+    doc.begin(Settings{}, false);
+    doc.addLine(QStringLiteral("Rossi S.r.l.  P.IVA 01234567897  saldo 1.234,56"));
+    doc.end();
+    return doc;
+}
+
+// The disc fills once `bytes` more have been written: writes beyond fail with
+// EFBIG, as they fail with ENOSPC on a full disc.
+class FullDisc {
+public:
+    explicit FullDisc(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisc() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+TEST_F(PrintRenderTest, PdfFileIsItsUsersAlone)
+{
+    const QString path = dir.filePath(QStringLiteral("saldi.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    ASSERT_TRUE(printToPdf(oneLineDocument(), path));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("saldi.pdf")});
+}
+
+// A print that could not be written whole is never reported as saved, and
+// leaves the file at its path as it was (none, or the earlier one).
+TEST_F(PrintRenderTest, PdfNotWrittenWholeIsReportedOnceAndLeavesNothing)
+{
+    struct Case {
+        const char *name;
+        const char *file;
+        bool earlierFile;
+        std::function<std::unique_ptr<FullDisc>()> fault;
+    };
+    const Case cases[] = {
+        {"disc full at once", "piano.pdf", false, [] { return std::make_unique<FullDisc>(0); }},
+        {"disc full halfway", "piano.pdf", false, [] { return std::make_unique<FullDisc>(600); }},
+        {"disc full over an earlier print", "vecchia.pdf", true,
+         [] { return std::make_unique<FullDisc>(600); }},
+        {"folder missing", "manca/piano.pdf", false, [] { return nullptr; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        if (c.earlierFile) {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier print");
+        }
+        ScopedDialogs dialogs;
+        dialogs->scriptSaveFile(path);
+        bool printed = true;
+        {
+            const std::unique_ptr<FullDisc> fault = c.fault();
+            printed = printOn(pdfPrinterName(), oneLineDocument());
+        }
+        EXPECT_FALSE(printed);
+        ASSERT_EQ(dialogs->boxes().size(), 1);
+        EXPECT_EQ(dialogs->boxes()[0].text,
+                  QStringLiteral("Impossibile scrivere il file %1: la stampa non è stata salvata.")
+                      .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(dialogs->boxes()[0].icon, Ui::Icon::Exclamation);
+        if (c.earlierFile) {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+            EXPECT_EQ(earlier.readAll(), QByteArray("earlier print"));
+            earlier.close();
+            earlier.remove();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+        EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(' ').toStdString();
+    }
+}
+
+TEST_F(PrintRenderTest, PrintFileRoomOfTheTestsFailsLikeAFullDisc)
+{
+    const QString path = dir.filePath(QStringLiteral("giornale.pdf"));
+    setPrintFileRoom(500);
+    EXPECT_FALSE(printToPdf(oneLineDocument(), path));
+    setPrintFileRoom(std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(printToPdf(oneLineDocument(), path));
 }
 
 TEST_F(PrintRenderTest, PdfPrinterIsAlwaysThere)

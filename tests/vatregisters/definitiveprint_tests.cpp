@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,34 @@ TEST_F(RegisterTest, MonthStoredOnlyWhenPrinted)
             EXPECT_EQ(printedMonth(book.counter), c.stored ? "03" : "02");
             EXPECT_EQ(boxesShown().pending(), 0);
         }
+    }
+}
+
+// A print file that could not be written whole (a full disc) is said once,
+// with its name, and the month stays as it was.
+TEST_F(RegisterTest, MonthNotStoredWhenThePrintFileFails)
+{
+    addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
+    addPurchase(1, "04/03/2024", Rossi, 1, 100, "22", 22, 22);
+    for (const Book &book : Books) {
+        SCOPED_TRACE(book.counter);
+        setPrintedMonth(book.counter, "02");
+        boxesShown().clear();
+        const QString path = folder.filePath(QStringLiteral("pieno.pdf"));
+        answerPdfFile(QStringLiteral("pieno.pdf"));
+        RegisterPrintOptions options = march(book.kind);
+        options.definitive = true;
+        Print::setPrintFileRoom(300);
+        const RegisterPrintOutcome outcome = PrintVatRegister(session, book.kind, options);
+        Print::setPrintFileRoom(std::nullopt);
+        EXPECT_FALSE(outcome.printed);
+        EXPECT_FALSE(outcome.stateStored);
+        EXPECT_EQ(printedMonth(book.counter), "02");
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_EQ(boxesShown().boxes().size(), 1) << boxTexts();
+        EXPECT_EQ(boxesShown().boxes()[0].text,
+                  "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
+                      + ": la stampa non è stata salvata.");
     }
 }
 

@@ -171,7 +171,6 @@ protected:
         return texts.join(QStringLiteral(" | ")).toStdString();
     }
 
-private:
     template <class R>
     void write(const QString &code, const R &record)
     {
@@ -185,6 +184,7 @@ private:
         file.close();
     }
 
+private:
     qint32 m_keys = 0;
     int m_receipts = 0;
 };

@@ -104,16 +104,32 @@ TEST_F(RegisterTest, ReceiptsRegisterOfAMonth)
     EXPECT_PAGES(printedPages(), "vatregisters", "receipts-march");
 }
 
-// Amounts wider than their columns are never cut, and the PDF shows every
-// line whole.
+// Amounts wider than their columns are never cut and never touch the figure
+// before them; one that just fills its column stays in it; sums are exact to
+// the cent; long exempt descriptions are cut to their column in the totals;
+// names lose their control characters; and the PDF shows every line whole.
 TEST_F(RegisterTest, LongAmountsPrintWhole)
 {
+    const QString Gamma = QStringLiteral("00074");
+    const QString Delta = QStringLiteral("00075");
+    addParty(Gamma, QStringLiteral("Gamma\tS.r.l.\x1b\u202E"), AccountKind::Customer, QString());
+    addParty(Delta, QStringLiteral("Delta\r\nforniture"), AccountKind::Supplier, QString());
+    const double Largest = 9999999999999.99;
     addSales(1, "04/03/2024", Alfa, 12345678.90, "22", 22, 2716049.36);
     addSales(2, "05/03/2024", Beta, -1234567.89, "22", 22, -271604.94);
+    addSales(3, "06/03/2024", Gamma, 9999999.99, "ES", 0, 0);        // fills its 10 columns
+    addSales(4, "07/03/2024", Alfa, Largest, "22", 22, Largest);      // 19999999999999,98
+    addSales(5, "08/03/2024", Gamma, 100, "22", 22, 22);
+    addSales(5, "08/03/2024", Gamma, 99999999.99, "ES", 0, 0);
     addPurchase(1, "04/03/2024", Rossi, 1, 12345678.90, "22", 22, 2716049.36);
     addPurchase(2, "05/03/2024", Rossi, 2, -1234567.89, "22", 22, -271604.94);
+    addPurchase(3, "06/03/2024", Delta, 3, 99999999.99, "ES", 0, 0); // fills its 11 columns
+    addPurchase(4, "07/03/2024", Delta, 4, Largest, "22", 22, Largest);
+    addPurchase(5, "08/03/2024", Rossi, 5, 40000000, "22", 22, 8800000); // VAT fills 10, total 11
     addReceipts(QDate(2024, 3, 4), 12345678.90, "22", 22, 2716049.36);
     addReceipts(QDate(2024, 3, 5), -1234567.89, "22", 22, -271604.94);
+    addReceipts(QDate(2024, 3, 6), 99999999.99, "ES", 0, 0);
+    addReceipts(QDate(2024, 3, 7), Largest, "22", 22, Largest);
     const struct {
         RegisterKind kind;
         const char *page;
@@ -127,6 +143,101 @@ TEST_F(RegisterTest, LongAmountsPrintWhole)
         EXPECT_TRUE(PrintVatRegister(session, c.kind, march(c.kind)).printed);
         EXPECT_PAGES(printedPages(), "vatregisters", c.page);
         EXPECT_TRUE(PdfShowsLinesWhole(folder.filePath(pdf), printedPages()));
+    }
+}
+
+// Records whose month is no month ("13", "") are in no month's register, and
+// those of the month without a date print without it: each print of the
+// register names them once, at the end, with the missing codes.
+TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
+{
+    addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
+    addSales(9, "04/13/2024", Alfa, 100, "22", 22, 22);
+    addSales(9, "04/13/2024", Alfa, 50, "10", 10, 5);
+    SalesVatRecord undatedSale;
+    undatedSale.month = QStringLiteral("03");
+    undatedSale.documentNumber = VatDocumentNumber(QStringLiteral("2"));
+    undatedSale.documentDate = QStringLiteral("04/03/2024");
+    undatedSale.customerCode = Beta;
+    undatedSale.taxable = 100;
+    undatedSale.vatCode = QStringLiteral("ZZ");
+    undatedSale.rateText = rateText(22);
+    undatedSale.vat = 22;
+    undatedSale.registerNumber = QStringLiteral("1");
+    write(QStringLiteral("iv"), undatedSale);
+    addPurchase(1, "04/03/2024", Rossi, 1, 100, "22", 22, 22);
+    addPurchase(9, "04/13/2024", Rossi, 9, 100, "22", 22, 22);
+    PurchaseVatRecord undatedPurchase;
+    undatedPurchase.month = QStringLiteral("03");
+    undatedPurchase.protocolNumber = QStringLiteral("00002");
+    undatedPurchase.documentNumber = QStringLiteral("000002");
+    undatedPurchase.supplierCode = Rossi;
+    undatedPurchase.taxable = 100;
+    undatedPurchase.vatCode = QStringLiteral("22");
+    undatedPurchase.rateText = rateText(22);
+    undatedPurchase.vat = 22;
+    undatedPurchase.registerNumber = QStringLiteral("1");
+    write(QStringLiteral("ia"), undatedPurchase);
+    addReceipts(QDate(2024, 3, 4), 100, "22", 22, 22);
+    ReceiptsVatRecord monthless;
+    monthless.documentNumber = VatDocumentNumber(QStringLiteral("90"));
+    monthless.documentDate = QStringLiteral("20240309");
+    monthless.taxable = 100;
+    monthless.vatCode = QStringLiteral("22");
+    monthless.rateText = rateText(22);
+    monthless.vat = 22;
+    monthless.registerNumber = QStringLiteral("1");
+    write(QStringLiteral("ic"), monthless);
+    const struct {
+        RegisterKind kind;
+        int rows;
+        QString told;
+    } cases[] = {
+        {RegisterKind::Sales, 2,
+         "La registrazione iva (fattura n. 2 del 04/03/2024) non ha la data.\rLa registrazione "
+         "iva (fattura n. 9 del 04/13/2024) ha il mese \"13\": non compare nel registro di "
+         "nessun mese.\rIl codice iva ZZ non risulta più registrato nella tabella iva (fattura "
+         "n. 2 del 04/03/2024).\rIl registro non sarà stampato correttamente."},
+        {RegisterKind::Purchase, 2,
+         "La registrazione iva (protocollo 2) non ha la data.\rLa registrazione iva "
+         "(protocollo 9) ha il mese \"13\": non compare nel registro di nessun mese.\r"
+         "Il registro non sarà stampato correttamente."},
+        {RegisterKind::Receipts, 1,
+         "La registrazione iva (corrispettivi del 09/03/2024) ha il mese \"\": non compare nel "
+         "registro di nessun mese.\rIl registro non sarà stampato correttamente."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        boxesShown().clear();
+        answerPdfFile();
+        const RegisterPrintOutcome outcome = PrintVatRegister(session, c.kind, march(c.kind));
+        EXPECT_TRUE(outcome.printed);
+        EXPECT_EQ(outcome.rowsPrinted, c.rows);
+        ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+        EXPECT_EQ(runBoxes()[0].text, c.told);
+    }
+}
+
+// A sum the currency type cannot hold is said, and stars stand in its place:
+// never a clipped figure.
+TEST_F(RegisterTest, SumsBeyondTheCurrencyRangeAreToldNotPrinted)
+{
+    for (int n = 1; n <= 100; ++n) {
+        addSales(n, "04/03/2024", Alfa, 9999999999999.99, "ES", 0, 0);
+        addPurchase(n, "04/03/2024", Rossi, n, 9999999999999.99, "ES", 0, 0);
+        addReceipts(QDate(2024, 3, 4), 9999999999999.99, "ES", 0, 0);
+    }
+    for (const RegisterKind kind : {RegisterKind::Sales, RegisterKind::Purchase, RegisterKind::Receipts}) {
+        SCOPED_TRACE(int(kind));
+        boxesShown().clear();
+        answerPdfFile();
+        EXPECT_TRUE(PrintVatRegister(session, kind, march(kind)).printed);
+        const QString text = PagesAsText(printedPages());
+        EXPECT_FALSE(text.contains(QStringLiteral("922.337"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString(14, '*')));
+        ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
+        EXPECT_TRUE(runBoxes()[0].text.startsWith(
+            "Un totale supera l'importo più alto che il programma gestisce"));
     }
 }
 

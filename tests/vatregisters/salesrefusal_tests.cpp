@@ -153,7 +153,7 @@ TEST_F(SalesRegisterRefusalTest, RegisterTotalsAreTheSumsOfThePostedDocuments)
     const QString gap(13, QLatin1Char(' '));
     EXPECT_TRUE(page.contains("22  " + gap + "         80,00         17,60"))
         << page.join('\n').toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("Esente art. 10 D ") + "         50,00          0,00"))
+    EXPECT_TRUE(page.contains(QStringLiteral("Esente art. 10 DP") + "         50,00          0,00"))
         << page.join('\n').toStdString();
     EXPECT_TRUE(page.contains(QString(17, QLatin1Char(' ')) + "        130,00         17,60"));
 }

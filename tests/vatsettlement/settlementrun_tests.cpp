@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,8 +264,52 @@ TEST_F(SettlementRunTest, DebtOfTheMinimumAndAroundItIsStoredOrNot)
         SettlementOptions feb = monthly(2);
         feb.definitive = true;
         feb.preview = false;
+        folder.dialogs->scriptSaveFile(folder.filePath("liquidazione.pdf"));
         ASSERT_TRUE(RunSettlement(session, feb).stored);
         EXPECT_DOUBLE_EQ(balances().periodBalance2, c.stored);
+    }
+}
+
+// Printed at once, the settlement stores its balance only once the print
+// reached its file: a cancelled save or a full disc stores nothing.
+TEST_F(SettlementRunTest, DirectDefinitiveRunStoresNothingWhenNotPrinted)
+{
+    const struct {
+        const char *name;
+        bool answerSave;
+        std::optional<qint64> room;
+        bool stored;
+    } cases[] = {
+        {"printed", true, std::nullopt, true},
+        {"save cancelled", false, std::nullopt, false},
+        {"disc full", true, 300, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBalances(VatBalancesRecord{});
+        folder.dialogs->clear();
+        const QString path = folder.filePath("liquidazione.pdf");
+        QFile::remove(path);
+        if (c.answerSave)
+            folder.dialogs->scriptSaveFile(path);
+        SettlementOptions feb = monthly(2);
+        feb.definitive = true;
+        feb.preview = false;
+        Print::setPrintFileRoom(c.room);
+        const RunOutcome outcome = RunSettlement(session, feb);
+        Print::setPrintFileRoom(std::nullopt);
+        EXPECT_EQ(outcome.stored, c.stored);
+        EXPECT_DOUBLE_EQ(balances().periodBalance2, c.stored ? 50 : 0);
+        EXPECT_EQ(QFileInfo::exists(path), c.stored);
+        int saved = 0;
+        int failed = 0;
+        for (const ShownBox &box : folder.dialogs->boxes()) {
+            saved += box.text.startsWith("La stampa è stata salvata");
+            failed += box.text == "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
+                                      + ": la stampa non è stata salvata.";
+        }
+        EXPECT_EQ(saved, c.stored ? 1 : 0);
+        EXPECT_EQ(failed, c.room ? 1 : 0);
     }
 }
 
@@ -463,6 +508,55 @@ TEST_F(SettlementRunTest, AnnualWindowShowsTheYearAndRefusesEmptyTakings)
     window.command1->click();
     ASSERT_EQ(folder.dialogs->boxes().size(), 1);
     EXPECT_EQ(folder.dialogs->boxes()[0].text, "Non è stato inserito l'importo");
+}
+
+} // namespace
+
+namespace {
+
+// Amounts stand right-aligned in their 14 columns; one that fills its column
+// or is wider keeps a blank from the figure before it and the line grows;
+// descriptions are cut to their column and lose control characters.
+TEST(SettlementPrint, AmountsNeverTouchAndDescriptionsStayInTheirColumns)
+{
+    Settlement s;
+    s.table[1] = {QStringLiteral("22"), 22, 0, QStringLiteral("Aliquota ordinaria 22%")};
+    s.table[2] = {QStringLiteral("ES"), 0, 0, QStringLiteral("Esente art. 10 DPR 633/72")};
+    s.table[3] = {QStringLiteral("N8"), 0, 0, QStringLiteral("Non\timp.\x1b art. 8")};
+    const auto money = [](double amount) { return Currency::fromDouble(amount); };
+    const QString b17(17, ' ');
+    const struct {
+        const char *name;
+        double taxable;
+        double vat;
+        QString rateRow;
+        QString totalsRow;
+    } cases[] = {
+        {"ordinary", 1000, 220, "22" + QString(15, ' ') + "      1.000,00        220,00",
+         b17 + "      1.000,00        220,00"},
+        {"filling the columns", 999999999.99, -99999999.99,
+         "22" + QString(15, ' ') + "999.999.999,99 -99.999.999,99",
+         b17 + "999.999.999,99 -99.999.999,99"},
+        {"wider than the columns", 22222224663753.40, 2222222466375.39,
+         "22" + QString(15, ' ') + "22.222.224.663.753,40 2.222.222.466.375,39",
+         b17 + "22.222.224.663.753,40 2.222.222.466.375,39"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s.purchases[1] = {money(c.taxable), money(c.vat)};
+        s.purchases[2] = {money(300), Currency()};
+        s.purchases[3] = {money(99999999999.99), Currency()};
+        const QStringList lines = PurchaseLines(s);
+        const int normal = int(lines.indexOf(QStringLiteral("IVA NORMALE")));
+        ASSERT_GE(normal, 0);
+        EXPECT_EQ(lines.value(normal + 2), c.rateRow);
+        EXPECT_EQ(lines.value(normal + 4), c.totalsRow);
+        const int exempt = int(lines.indexOf(QStringLiteral("ESENTE - NON SOGGETTO")));
+        ASSERT_GE(exempt, 0);
+        EXPECT_EQ(lines.value(exempt + 2), "Esente art. 10 " + QString(8, ' ') + "300,00");
+        EXPECT_EQ(lines.value(exempt + 3), "Nonimp. art. 8 99.999.999.999,99");
+        EXPECT_EQ(lines.value(exempt + 5), QString(15, ' ') + "100.000.000.299,99");
+    }
 }
 
 } // namespace

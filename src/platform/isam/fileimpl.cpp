@@ -992,8 +992,10 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
         where.append(QStringLiteral("r.%1 >= ?").arg(key));
     for (const ScanFilter::OneOf &condition : filter.conditions) {
         const QStringList marks(condition.values.size(), QStringLiteral("?"));
-        where.append(QStringLiteral("r.%1 IN (%2)")
-                         .arg(columnName(condition.fieldNumber), marks.join(QLatin1Char(','))));
+        where.append(QStringLiteral("r.%1 %2 (%3)")
+                         .arg(columnName(condition.fieldNumber),
+                              condition.noneOf ? QStringLiteral("NOT IN") : QStringLiteral("IN"),
+                              marks.join(QLatin1Char(','))));
     }
     if (!where.isEmpty())
         sql.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));

@@ -105,6 +105,7 @@ struct ScanFilter {
     struct OneOf {
         int fieldNumber = 0;
         QStringList values;
+        bool noneOf = false;  // only records holding none of `values` instead
     };
     QList<OneOf> conditions;  // every one must hold
     // Each record's values are followed by those of these fields of the record

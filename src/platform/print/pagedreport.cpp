@@ -22,6 +22,15 @@ QString LineEndingWith(const QString &text, int column, const QString &suffix)
     return text.leftJustified(column, QLatin1Char(' ')) + suffix;
 }
 
+void AppendRightAligned(QString &line, const QString &text, int width)
+{
+    const bool touches = text.size() >= width && !text.isEmpty() && !line.isEmpty()
+        && !line.back().isSpace();
+    if (touches)
+        line += QLatin1Char(' ');
+    line += text.rightJustified(width, QLatin1Char(' '));
+}
+
 PagedReport::PagedReport(const Settings &settings, bool preview)
     : PagedReport(engine(), settings, preview)
 {

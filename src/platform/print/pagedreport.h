@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/print/printdocument.h"
 #include "platform/print/printsettings.h"
 
 #include <QString>
@@ -26,6 +27,12 @@ QString PageNumberText(PageNumbering numbering, const QString &year, qint64 numb
 // line that ends in a page number at a fixed column. A longer text is kept
 // whole and the suffix follows it.
 QString LineEndingWith(const QString &text, int column, const QString &suffix);
+
+// Appends `text` to `line` right-aligned in the next `width` columns. A text
+// that fills the column, or is wider, is kept whole; when it would touch what
+// ends the line so far it keeps one blank from it, and the rest of the line
+// moves right: two figures never run together.
+void AppendRightAligned(QString &line, const QString &text, int width);
 
 // The one paged-report writer: every print of the program builds its pages
 // through it, into the print engine's document.

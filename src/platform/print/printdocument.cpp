@@ -12,13 +12,30 @@ void PrintDocument::begin(const Settings &settings, bool preview)
     m_open = true;
 }
 
+namespace {
+bool isUnprintable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E)
+        || (u >= 0x2066 && u <= 0x2069);
+}
+} // namespace
+
+QString PrintableText(QString text)
+{
+    // Most lines hold none: they are kept without a copy.
+    if (std::any_of(text.cbegin(), text.cend(), isUnprintable))
+        text.removeIf(isUnprintable);
+    return text;
+}
+
 void PrintDocument::addLine(const QString &text)
 {
     // Lines that arrive without a begun document still land somewhere
     // instead of being lost.
     if (m_pages.isEmpty())
         m_pages.append(QStringList());
-    m_pages.last().append(text);
+    m_pages.last().append(PrintableText(text));
 }
 
 void PrintDocument::newPage()

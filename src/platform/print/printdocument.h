@@ -8,6 +8,11 @@
 
 namespace Print {
 
+// `text` as a print shows it: control characters and bidirectional overrides,
+// which a data file may hold (a restore, another program), dropped. Every line
+// of a document passes through it; a column layout applies it before it pads.
+QString PrintableText(QString text);
+
 // One physical sheet: a run of lines of one of the caller's pages.
 struct Sheet {
     int page = 0;        // the caller's page, from 0

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace Print {
@@ -51,7 +52,8 @@ bool printOnPdf(const PrintDocument &document)
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
     if (!printToPdf(document, path)) {
-        Ui::dialogs().message(QStringLiteral("Impossibile scrivere il file %1.")
+        Ui::dialogs().message(QStringLiteral("Impossibile scrivere il file %1: la stampa non è "
+                                             "stata salvata.")
                                   .arg(QDir::toNativeSeparators(path)),
                               QString(), Ui::Icon::Exclamation);
         return false;
@@ -105,6 +107,42 @@ public:
     }
 };
 
+// The print file being written: a temporary file beside the target, put in
+// its place only when whole. The room left to it is the tests' full disc.
+class PrintFile final : public QSaveFile {
+public:
+    explicit PrintFile(const QString &path, std::optional<qint64> room)
+        : QSaveFile(path), m_room(room)
+    {
+    }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_room && (m_failed || length > *m_room)) {
+            m_failed = true;
+            return -1;
+        }
+        const qint64 written = QSaveFile::writeData(data, length);
+        if (written != length)
+            m_failed = true;
+        if (m_room && written > 0)
+            *m_room -= written;
+        return written;
+    }
+
+private:
+    std::optional<qint64> m_room;
+    bool m_failed = false;
+};
+
+std::optional<qint64> &printFileRoom()
+{
+    static std::optional<qint64> room;
+    return room;
+}
+
 std::unique_ptr<PrinterChooser> &installedChooser()
 {
     static std::unique_ptr<PrinterChooser> chooser = std::make_unique<ListPrinterChooser>();
@@ -146,9 +184,11 @@ QPageSize paperOf(const QString &printerName)
 
 QString proposedPdfPath(const Settings &settings, const QDateTime &when)
 {
+    // Never the temporary folder every user shares: a print holds names, VAT
+    // numbers and balances.
     QString folder = settings.tempFolder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::homePath();
     const QString name = fileNamePart(settings.documentName) + QLatin1Char(' ')
                          + when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + QLatin1String(".pdf");
     return QDir(folder).filePath(name);
@@ -156,11 +196,27 @@ QString proposedPdfPath(const Settings &settings, const QDateTime &when)
 
 bool printToPdf(const PrintDocument &document, const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(document.settings().documentName);
-    writer.setCreator(QStringLiteral("Ledrano"));
-    return renderDocument(writer, document, defaultPaper());
+    PrintFile file(path, printFileRoom());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // For its user alone, whatever a file it replaces allowed.
+    bool rendered = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (rendered) {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(document.settings().documentName);
+        writer.setCreator(QStringLiteral("Ledrano"));
+        rendered = renderDocument(writer, document, defaultPaper());
+    }
+    // The last of the document is still buffered: a disc that fills now
+    // fails the flush, which commit() alone would not report. Uncommitted,
+    // the temporary file goes with the object and path stays as it was.
+    return rendered && !file.failed() && file.flush() && file.commit();
+}
+
+void setPrintFileRoom(std::optional<qint64> bytes)
+{
+    printFileRoom() = bytes;
 }
 
 bool printOn(const QString &printerName, const PrintDocument &document)

@@ -23,12 +23,19 @@ QString defaultPrinter();
 // The paper the printer takes by default; A4 for the PDF printer.
 QPageSize paperOf(const QString &printerName);
 
-// Where a PDF print is proposed: folder/<document name> <date and time>.pdf,
-// with characters no file name may hold left out.
+// Where a PDF print is proposed: the settings' folder (made when missing; the
+// user's home folder when there is none) and "<document name> <date and
+// time>.pdf", with characters no file name may hold left out.
 QString proposedPdfPath(const Settings &settings, const QDateTime &when);
 
-// Writes the document to a PDF file at path. False when the file cannot be written.
+// Writes the document to a PDF file at path, readable by its user only. The
+// file is written beside path and put in its place only when whole: false,
+// and path as it was, when any of it could not be written.
 bool printToPdf(const PrintDocument &document, const QString &path);
+
+// Tests: the print files written from now on fail as on a full disc once
+// `bytes` have gone into them; nullopt puts writing back to normal.
+void setPrintFileRoom(std::optional<qint64> bytes);
 
 // Prints every sheet on the printer. The PDF printer asks where to save the
 // file and tells where it went. False when the user cancelled or the printer

@@ -17,7 +17,7 @@ struct Settings {
     int linesPerPage = 65;           // the caller's own page-break limit; 0 or less takes DefaultLinesPerPage
     QString previewZoom = QStringLiteral("100"); // the preview's starting zoom in percent, as stored
     QString documentName;            // the print's caption: names the file of a PDF print
-    QString tempFolder;              // where a PDF print is proposed; "" the system's temporary folder
+    QString tempFolder;              // where a PDF print is proposed; "" the user's home folder
 };
 
 // The values the settings window stores in place of 0.
