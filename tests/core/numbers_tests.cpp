@@ -361,8 +361,9 @@ TEST(CurrencyTotal, SumsExactlyAndKnowsWhenItCannotHoldTheSum)
         for (const double amount : c.amounts)
             total += amount;
         EXPECT_EQ(total.overflowed(), c.overflowed);
-        if (!c.overflowed)
+        if (!c.overflowed) {
             EXPECT_EQ(FormatNumber(total.value(), QString::fromLatin1(NumberMask::AmountShort)), c.shown);
+        }
     }
     CurrencyTotal beyond;
     beyond += 1e16;

@@ -224,8 +224,9 @@ TEST_F(IsamFileTest, RewritesMoveARecordInAnIndexExactlyWhenItsKeyChanges)
             ASSERT_EQ(file.remove(key), StatusOk);
         putSample();
         Transaction transaction;
-        if (inTransaction)
+        if (inTransaction) {
             ASSERT_EQ(transaction.enlist(file), StatusOk);
+        }
         struct Step {
             PutMode mode;
             const char *key;
@@ -252,8 +253,9 @@ TEST_F(IsamFileTest, RewritesMoveARecordInAnIndexExactlyWhenItsKeyChanges)
         }
         EXPECT_EQ(read(file, 1, Equal, QStringLiteral("ROSS")), QStringLiteral("AA"));
         EXPECT_EQ(read(file, 1, Equal, QStringLiteral("ALFA")), QStringLiteral("AB10"));
-        if (inTransaction)
+        if (inTransaction) {
             ASSERT_EQ(transaction.commit(), StatusOk);
+        }
         EXPECT_EQ(scan(file, 1), QStringList({"D", "AB10", "AB20", "AA", "B", "AC"}));
     }
 }

@@ -397,8 +397,9 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
                     pressKey(field, 0, QString(c));
                 pressKey(field, Qt::Key_Tab);
                 settle();
-                if (!field->text().isEmpty())
+                if (!field->text().isEmpty()) {
                     EXPECT_EQ(field->text(), QStringLiteral("1.234,50"));
+                }
                 dialogs().clear();
             }
             closeWindow(window);
@@ -489,8 +490,9 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
                     if (!c.worth) {
                         EXPECT_TRUE(texts.contains(invalid)) << "holds " << shown.toStdString();
                         EXPECT_EQ(field->text(), c.pasted ? QString() : shown);
-                        if (!c.pasted)
+                        if (!c.pasted) {
                             EXPECT_EQ(QApplication::focusWidget(), field);
+                        }
                     } else {
                         EXPECT_FALSE(texts.contains(invalid)) << texts.join(u'|').toStdString();
                         EXPECT_EQ(Forms::AmountFieldAmount(field), c.worth)
