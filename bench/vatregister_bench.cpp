@@ -2,9 +2,9 @@
 // bookkeeper does from "Stampa registro iva vendite", at 1,000 and at 40,000
 // records (two VAT codes an invoice). Its limit draws the same lines of the
 // same twelve documents straight onto a QPdfWriter, in the same font at the
-// same places, under the same allocator setting; each side runs in processes
-// of its own, alternately, so neither inherits what the other did to the
-// process. A last line times December's records read from the 40,000-record
+// same places, under the same allocator setting, into files written whole as
+// the program writes its prints; each side runs in processes of its own,
+// alternately, so neither inherits what the other did to the process. A last line times December's records read from the 40,000-record
 // year against the same records read from a file holding December alone.
 #include "core/catalogue.h"
 #include "core/datafiles.h"
@@ -29,11 +29,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTemporaryDir>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <cstdio>
 
@@ -153,15 +150,17 @@ QList<Drawing> drawingsOf(const QList<QList<QStringList>> &documents, const Prin
 }
 
 // The limit: the same lines at the same places in the same font, straight
-// onto a QPdfWriter, with the heap pad the program's printing sets.
+// onto a QPdfWriter, under the allocator setting the program prints with,
+// each file put in place only when whole.
 void drawYear(const QList<Drawing> &drawings, const QString &folder)
 {
-#ifdef __GLIBC__
-    mallopt(M_TOP_PAD, 64 << 20);
-#endif
+    Print::PrepareHeapForPrinting();
     int month = 0;
     for (const Drawing &drawing : drawings) {
-        QPdfWriter writer(folder + QStringLiteral("limite%1.pdf").arg(++month));
+        QSaveFile file(folder + QStringLiteral("limite%1.pdf").arg(++month));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        QPdfWriter writer(&file);
         writer.setResolution(1200);
         writer.setTitle(drawing.document.settings().documentName);
         writer.setCreator(QStringLiteral("Ledrano"));
@@ -183,10 +182,9 @@ void drawYear(const QList<Drawing> &drawings, const QString &folder)
                 painter.drawText(QPointF(drawing.textRect.left() * sx, baseline * sy), text);
             }
         }
+        painter.end();
+        file.commit();
     }
-#ifdef __GLIBC__
-    mallopt(M_TOP_PAD, 128 << 10);
-#endif
 }
 
 int runSide(const QByteArray &side, Bench::QuietDialogs &dialogs)
@@ -266,6 +264,11 @@ int main(int argc, char **argv)
     bool withinAims = true;
     for (const Size &size : sizes) {
         QTemporaryDir dir;
+        // For a profiler: BENCH_SIDE=program BENCH_FOLDER=<the folder> runs one side on it.
+        if (qEnvironmentVariableIsSet("BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "kept %s\n", qPrintable(dir.path()));
+        }
         Session session;
         Bench::OpenCompany(session, dir);
         Bench::PrepareForPrinting(session);

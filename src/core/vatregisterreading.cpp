@@ -50,7 +50,7 @@ Isam::ScanFilter filterOf(const RegisterFile &registerFile, const Selection &sel
     if (!selection.registerNumber.isEmpty())
         filter.conditions.append({registerFile.registerField, {selection.registerNumber}});
     if (!selection.months.isEmpty())
-        filter.conditions.append({MonthField, selection.months, selection.otherMonths});
+        filter.conditions.append({MonthField, selection.months, selection.otherMonths, true});
     return filter;
 }
 

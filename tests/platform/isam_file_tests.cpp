@@ -1,6 +1,7 @@
 #include "platform/isam/isam.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -339,6 +340,57 @@ TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
     EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{4, {"1"}}}, {}}, collect),
               StatusBadArgument);
     EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{}, {6}}, collect), StatusBadArgument);
+}
+
+// An indexed condition keeps what the same condition keeps without its index,
+// "none of" included (values in any order, repeated, none at all); the index
+// is made the first time, and a run that cannot make it because another
+// handle is writing does without it at once.
+TEST_F(IsamFileTest, AnIndexedConditionKeepsWhatThePlainOneKeeps)
+{
+    putSample();
+    const auto keptNames = [&](const ScanFilter::OneOf &condition) {
+        QStringList names;
+        const Status status = file.scan(PrimaryKey, QString(), {1}, ScanFilter{{condition}, {}},
+                                        [&](const Record &values) {
+                                            names.append(values.first().toString());
+                                            return true;
+                                        });
+        return status == StatusOk ? names : QStringList{QStringLiteral("status %1").arg(status)};
+    };
+    const QStringList valueSets[] = {{},
+                                     {QStringLiteral("VERDI"), QStringLiteral("ROSSI")},
+                                     {QStringLiteral("ROSSI"), QStringLiteral("ROSSI")},
+                                     {QString(), QStringLiteral("BIANCHI"), QStringLiteral("ZETA")},
+                                     {QStringLiteral("ROSS")}};
+    const auto compareAll = [&] {
+        for (const QStringList &values : valueSets) {
+            for (const bool noneOf : {false, true}) {
+                SCOPED_TRACE(values.join(QLatin1Char('|')).toStdString() + (noneOf ? " none of" : ""));
+                EXPECT_EQ(keptNames({1, values, noneOf, true}), keptNames({1, values, noneOf, false}));
+            }
+        }
+    };
+
+    // Another handle writing: the run neither waits nor fails.
+    File writer;
+    ASSERT_EQ(writer.open(base), StatusOk);
+    Transaction writing;
+    ASSERT_EQ(writing.enlist(writer), StatusOk);
+    ASSERT_EQ(writing.begin(), StatusOk);
+    QElapsedTimer timer;
+    timer.start();
+    compareAll();
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(writing.rollback(), StatusOk);
+    const auto holdsIndex = [&] {
+        QFile data(base + QStringLiteral(".ISD"));
+        return data.open(QIODevice::ReadOnly) && data.readAll().contains("search1");
+    };
+    EXPECT_FALSE(holdsIndex());
+
+    compareAll();
+    EXPECT_TRUE(holdsIndex());
 }
 
 TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)

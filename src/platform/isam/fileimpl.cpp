@@ -433,6 +433,7 @@ Status FileImpl::open(const QString &baseName)
     }
     m_channel = &m_own;
     m_position = Position();
+    m_searchIndexes.clear();
     forgetReadAhead();
     m_generation = writeCounter(files.data);
     // Preparing the first read checks that the table has the described shape.
@@ -952,6 +953,54 @@ Status FileImpl::unlock(const QString &primaryKey)
 
 namespace {
 
+// The values of a condition as they are bound, in order: an indexed "none
+// of" condition binds them sorted (see conditionSql).
+QStringList boundValues(const ScanFilter::OneOf &condition)
+{
+    QStringList values = condition.values;
+    if (condition.noneOf && condition.indexed) {
+        values.sort();
+        values.removeDuplicates();
+    }
+    return values;
+}
+
+// One condition of a run. "None of" v1 < v2 < ... < vn is the open ranges
+// between them, each read through an index on the field, where NOT IN would
+// walk every record.
+QString conditionSql(const QString &table, const ScanFilter::OneOf &condition)
+{
+    const QString column = columnName(condition.fieldNumber);
+    const qsizetype count = boundValues(condition).size();
+    if (count == 0)
+        return condition.noneOf ? QStringLiteral("1") : QStringLiteral("0");
+    if (!condition.noneOf || !condition.indexed) {
+        const QStringList marks(count, QStringLiteral("?"));
+        return QStringLiteral("r.%1 %2 (%3)")
+            .arg(column, condition.noneOf ? QStringLiteral("NOT IN") : QStringLiteral("IN"),
+                 marks.join(QLatin1Char(',')));
+    }
+    const QString range = QStringLiteral("SELECT seq FROM %1 WHERE %2").arg(table);
+    QStringList ranges{range.arg(column + QStringLiteral(" < ?"))};
+    for (qsizetype i = 1; i < count; ++i)
+        ranges.append(range.arg(QStringLiteral("%1 > ? AND %1 < ?").arg(column)));
+    ranges.append(range.arg(column + QStringLiteral(" > ?")));
+    return QStringLiteral("r.seq IN (%1)").arg(ranges.join(QStringLiteral(" UNION ALL ")));
+}
+
+// The values bound for a condition, in the order of its marks.
+QStringList conditionBindings(const ScanFilter::OneOf &condition)
+{
+    const QStringList values = boundValues(condition);
+    if (!condition.noneOf || !condition.indexed || values.isEmpty())
+        return values;
+    QStringList bound{values.first()};
+    for (qsizetype i = 1; i < values.size(); ++i)
+        bound << values.at(i - 1) << values.at(i);
+    bound << values.last();
+    return bound;
+}
+
 // The statement of a run: the fields asked of each record (alias r), those of
 // the record just before it (alias b), the conditions and the order.
 struct ScanSql {
@@ -990,13 +1039,8 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
     sql.fromKeyBound = !storageOrder && !fromKey.isEmpty();
     if (sql.fromKeyBound)
         where.append(QStringLiteral("r.%1 >= ?").arg(key));
-    for (const ScanFilter::OneOf &condition : filter.conditions) {
-        const QStringList marks(condition.values.size(), QStringLiteral("?"));
-        where.append(QStringLiteral("r.%1 %2 (%3)")
-                         .arg(columnName(condition.fieldNumber),
-                              condition.noneOf ? QStringLiteral("NOT IN") : QStringLiteral("IN"),
-                              marks.join(QLatin1Char(','))));
-    }
+    for (const ScanFilter::OneOf &condition : filter.conditions)
+        where.append(conditionSql(table, condition));
     if (!where.isEmpty())
         sql.text += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     // What a condition keeps is sorted once read, rather than the whole index
@@ -1027,6 +1071,10 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
         || !std::all_of(filter.conditions.begin(), filter.conditions.end(), isTextField))
         return StatusBadArgument;
 
+    for (const ScanFilter::OneOf &condition : filter.conditions) {
+        if (condition.indexed)
+            ensureSearchIndex(condition.fieldNumber);
+    }
     // One statement is one read transaction: the run sees the file as it was
     // when it started, and costs no lock per record.
     const ScanSql sql = scanSql(m_channel->table, keyNumber, fromKey, fieldNumbers, filter);
@@ -1044,7 +1092,7 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     if (sql.fromKeyBound)
         bind(indexKey(keyNumber, fromKey));
     for (const ScanFilter::OneOf &condition : filter.conditions) {
-        for (const QString &value : condition.values)
+        for (const QString &value : conditionBindings(condition))
             bind(value.toUtf8());
     }
 
@@ -1064,6 +1112,26 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
             return StatusOk;
     }
     return result == SQLITE_DONE ? StatusOk : statusFromSqlite(db, result);
+}
+
+void FileImpl::ensureSearchIndex(int fieldNumber)
+{
+    // Inside a transaction the file is another connection's attachment, and a
+    // schema change would hold up its commit: the run does without.
+    if (m_searchIndexes.contains(fieldNumber) || m_transaction)
+        return;
+    const QByteArray sql = QStringLiteral("CREATE INDEX IF NOT EXISTS search%1 ON records(%2)")
+                               .arg(fieldNumber)
+                               .arg(columnName(fieldNumber))
+                               .toUtf8();
+    // Never waits: while another process writes, this run reads every record
+    // and a later one makes the index.
+    sqlite3 *db = m_own.db;
+    sqlite3_busy_timeout(db, 0);
+    const int result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    if (result == SQLITE_OK)
+        m_searchIndexes.append(fieldNumber);
 }
 
 } // namespace Isam

@@ -143,6 +143,8 @@ private:
     Status step(int keyNumber, GetOperation direction);
     void forgetReadAhead() { m_ahead.keyNumber = -1; m_ahead.records.clear(); }
     void wrote() { ++*m_generation; forgetReadAhead(); }
+    // Makes the index a run filtering on that field asks for, if not there yet.
+    void ensureSearchIndex(int fieldNumber);
     Record readFields(sqlite3_stmt *statement) const;
     QVariant columnValue(sqlite3_stmt *statement, int column, const FieldSpec &field) const;
     Status finish(sqlite3_stmt *statement, int result);
@@ -161,6 +163,7 @@ private:
     Channel *m_channel = &m_own;
     Position m_position;
     ReadAhead m_ahead;
+    QList<int> m_searchIndexes;  // fields known to have their index
     // Counts the writes to this disk file through every handle of the process.
     std::shared_ptr<std::atomic<quint64>> m_generation;
 };

@@ -106,6 +106,11 @@ struct ScanFilter {
         int fieldNumber = 0;
         QStringList values;
         bool noneOf = false;  // only records holding none of `values` instead
+        // The file keeps an index on the field, made by the first run that
+        // asks while no other process writes to the file: from then on a run
+        // reads the records it keeps and no others, however many the file
+        // holds. Until then it reads them all, with the same result.
+        bool indexed = false;
     };
     QList<OneOf> conditions;  // every one must hold
     // Each record's values are followed by those of these fields of the record

@@ -27,6 +27,12 @@ constexpr Substitute substitutes[] = {
 
 void registerWindowsFontSubstitutes()
 {
+    // Asking fontconfig costs more than laying out a short print: the fonts
+    // installed do not change while the program runs, so once is enough.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     for (const Substitute &s : substitutes) {
         const QString windowsName = QString::fromLatin1(s.windowsName);
         const QString liberationName = QString::fromLatin1(s.liberationName);

@@ -45,28 +45,32 @@ QFont printFont(const Settings &settings)
     return font;
 }
 
-// Qt's PDF writer builds every page in a fresh buffer of a few hundred
-// kilobytes and frees it again. glibc hands that memory back to the system at
-// once and faults it in anew for the next page, which more than halves the
-// speed of a long book; a generous heap pad while printing keeps it.
-class HeapPad {
-public:
-#ifdef __GLIBC__
-    HeapPad() { mallopt(M_TOP_PAD, 64 << 20); }
-    ~HeapPad() { mallopt(M_TOP_PAD, 128 << 10); }   // glibc's own default
-#else
-    HeapPad() = default;
-#endif
-    HeapPad(const HeapPad &) = delete;
-    HeapPad &operator=(const HeapPad &) = delete;
-};
-
 QPageLayout::Orientation toQt(Orientation orientation)
 {
     return orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 } // namespace
+
+// glibc's defaults map every block over 128 KiB afresh and hand the top of
+// the heap back as soon as 128 KiB lie free; it raises both as blocks come
+// and go, but only until the first mallopt() anywhere fixes them. Qt's PDF
+// writer grows each page, and the compressed file, in buffers of that size
+// and frees them again: with the defaults every page faults its memory in
+// anew, which more than halves the speed of a long book. The thresholds set
+// here are those glibc itself would reach at most; they stay for the rest of
+// the run, as glibc's own raised ones would.
+void PrepareHeapForPrinting()
+{
+#ifdef __GLIBC__
+    static const bool prepared = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+#endif
+}
 
 PageLayout::PageLayout(const Settings &settings, const QPageSize &paper)
     : m_font(printFont(settings))
@@ -190,7 +194,7 @@ bool renderDocument(QPagedPaintDevice &device, const PrintDocument &document,
     device.setPageLayout(QPageLayout(paper, toQt(document.settings().orientation),
                                      QMarginsF(0, 0, 0, 0)));
 
-    const HeapPad pad;
+    PrepareHeapForPrinting();
     QPainter painter;
     if (!painter.begin(&device))
         return false;
