@@ -233,11 +233,26 @@ std::optional<DeferredVatRecord> DeferredVatMemory::find(const SalesVatRecord &r
     return found;
 }
 
+// The rows the table holds are read in one run; a row it lacks, or every row
+// when that run fails, is read on its own, which reports what went wrong.
 std::array<std::optional<VatCodeRecord>, VatCodeRowCount>
 ReadVatCodeRows(Session &session, const VatCodePositions &positions)
 {
     std::array<std::optional<VatCodeRecord>, VatCodeRowCount> rows;
+    QStringList keys;
+    for (int row = 0; row < VatCodeRowCount; ++row)
+        keys.append(VatCodeSlot(row));
+    const std::optional<QHash<QString, VatCodeRecord>> held =
+        ReadRecordsByKey<VatCodeRecord>(session.vatCodeFile, keys);
     for (int row = 0; row < VatCodeRowCount; ++row) {
+        if (held) {
+            const auto found = held->constFind(keys.at(row));
+            if (found != held->constEnd()) {
+                rows[size_t(row)] = *found;
+                session.lastIsamStatus = Isam::StatusOk;
+                continue;
+            }
+        }
         VatCodeRecord record;
         QString foundKey;
         session.lastIsamStatus = ReadRecord(session.vatCodeFile, Isam::PrimaryKey,

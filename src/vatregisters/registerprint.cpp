@@ -16,7 +16,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -240,9 +239,40 @@ QString readPartyName(Session &session, const QString &code, qint16 position)
     return session.lastIsamStatus == Isam::StatusOk ? account.description : QString();
 }
 
+// The party codes of `records`, each once, in their order.
+template <class R>
+QStringList codesOf(const QList<R> &records, QString R::*code)
+{
+    QStringList codes;
+    QSet<QString> seen;
+    for (const R &record : records) {
+        if (!seen.contains(record.*code)) {
+            seen.insert(record.*code);
+            codes.append(record.*code);
+        }
+    }
+    return codes;
+}
+
 class PartyNames {
 public:
     PartyNames(Session &session, qint16 position) : m_session(session), m_position(position) {}
+    // The names of `codes` the chart holds, read in one run; a code it does
+    // not find there is read on its own when asked, and reported then.
+    void readAhead(const QStringList &codes)
+    {
+        const std::optional<QHash<QString, AccountRecord>> accounts =
+            ReadRecordsByKey<AccountRecord>(m_session.accountFile, codes, {DescriptionField});
+        if (!accounts)
+            return;
+        for (const QString &code : codes) {
+            // A code longer than a key never names an account.
+            const QString key = m_session.accountFile.keyText(Isam::PrimaryKey, code);
+            const auto found = accounts->constFind(key);
+            if (found != accounts->constEnd() && key.trimmed() == code.trimmed())
+                m_names.insert(code, found->description);
+        }
+    }
     QString operator()(const QString &code)
     {
         const auto found = m_names.constFind(code);
@@ -252,6 +282,7 @@ public:
     }
 
 private:
+    static constexpr int DescriptionField = 1;
     Session &m_session;
     qint16 m_position;
     QHash<QString, QString> m_names;
@@ -333,47 +364,75 @@ private:
     bool m_overflowTold = false;
 };
 
-// The register's records whose month is no month ("13", ""), which no
-// month's print would show.
-Selection StrayMonths(const RegisterPrintOptions &options)
+// The month's records of the register and those whose month is no month
+// ("13", ""), which no month's print would show: every record whose month
+// is none of the other eleven, read in one run.
+Selection MonthAndStrays(const RegisterPrintOptions &options)
 {
-    QStringList months;
-    for (int month = 1; month <= 12; ++month)
-        months.append(MonthText(month));
-    return {options.registerNumber, months, true};
+    QStringList otherMonths;
+    for (int month = 1; month <= 12; ++month) {
+        if (month != options.month)
+            otherMonths.append(MonthText(month));
+    }
+    return {options.registerNumber, otherMonths, true};
 }
 
-// The month's records of the register's records, in their order. A record
-// whose month is no month ("13", "") is in no month's register and is named;
-// one of the month without its date is printed and named.
+bool IsMonthText(const QString &text)
+{
+    if (text.size() != 2 || !text.at(0).isDigit() || !text.at(1).isDigit())
+        return false;
+    const int month = text.toInt();
+    return month >= 1 && month <= 12;
+}
+
+// The month's records of what MonthAndStrays() read, in their order. A record
+// whose month is no month is in no month's register and is named (after the
+// month's own notes); one of the month without its date is printed and named.
 template <class R, class Document, class Dated>
-QList<R> recordsOfMonth(const QList<R> &registerRecords, const QString &month, RunNotes &notes,
+QList<R> recordsOfMonth(const QList<R> &read, const QString &month, RunNotes &notes,
                         Document document, Dated dated)
 {
-    static const QRegularExpression monthText(QStringLiteral("^(0[1-9]|1[0-2])$"));
     QList<R> records;
-    for (const R &record : registerRecords) {
-        if (!monthText.match(record.month).hasMatch()) {
-            notes.noteMonth(record.month, document(record));
-            continue;
-        }
+    records.reserve(read.size());
+    for (const R &record : read) {
         if (record.month != month)
             continue;
         if (!dated(record))
             notes.noteDate(document(record));
         records.append(record);
     }
+    for (const R &record : read) {
+        if (!IsMonthText(record.month))
+            notes.noteMonth(record.month, document(record));
+    }
     return records;
 }
 
+// The rows of each VAT code a run meets, looked up once.
+class CodeRows {
+public:
+    explicit CodeRows(const VatCodeTable &table) : m_table(table) {}
+    const QList<int> &operator()(const QString &code)
+    {
+        auto found = m_rows.constFind(code);
+        if (found == m_rows.constEnd())
+            found = m_rows.insert(code, RowsOfCode(m_table, code));
+        return *found;
+    }
+
+private:
+    const VatCodeTable &m_table;
+    QHash<QString, QList<int>> m_rows;
+};
+
 // The note of a record: the description of its code, or "" (and noted as
 // missing) when the table has no such code.
-QString codeNote(const VatCodeTable &table, const QString &code, const QString &document,
-                 RunNotes &notes)
+template <class Document>
+QString codeNote(const VatCodeTable &table, const QList<int> &rows, const QString &code,
+                 Document document, RunNotes &notes)
 {
-    const QList<int> rows = RowsOfCode(table, code);
     if (rows.isEmpty()) {
-        notes.note(code, document);
+        notes.note(code, document());
         return QString();
     }
     return table[rows.first()].description;
@@ -440,9 +499,9 @@ struct CodeSums {
     std::array<CurrencyTotal, VatCodeRowCount> taxable;
     std::array<CurrencyTotal, VatCodeRowCount> vat;
 
-    void add(const VatCodeTable &table, const QString &code, double taxableAmount, double vatAmount)
+    void add(const QList<int> &rows, double taxableAmount, double vatAmount)
     {
-        for (const int row : RowsOfCode(table, code)) {
+        for (const int row : rows) {
             taxable[row] += taxableAmount;
             vat[row] += vatAmount;
         }
@@ -456,23 +515,23 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     const VatCodeTable table = ReadVatCodeTable(session, SalesPositions.vatTable);
     pages.startDetailPages();
 
-    const RegisterRead<SalesVatRecord> read =
-        ReadSales(session, {options.registerNumber, {MonthText(options.month)}});
-    const RegisterRead<SalesVatRecord> strays = ReadSales(session, StrayMonths(options));
+    const RegisterRead<SalesVatRecord> read = ReadSales(session, MonthAndStrays(options));
     const QList<SalesVatRecord> records =
-        recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
-                       salesDocument,
+        recordsOfMonth(read.records, MonthText(options.month), notes, salesDocument,
                        [](const SalesVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
     DeferredVatMemory deferredMemory(session);
     PartyNames partyName(session, SalesPositions.partyRead);
+    partyName.readAhead(codesOf(records, &SalesVatRecord::customerCode));
+    CodeRows codeRows(table);
     CodeSums sums;
     CurrencyTotal deferredTaxable;
     CurrencyTotal deferredVat;
     QString previous = QStringLiteral("0");
     for (const SalesVatRecord &record : records) {
         const bool firstOfDocument = record.documentNumber != previous;
-        sums.add(table, record.vatCode, record.taxable, record.vat);
-        QString note = codeNote(table, record.vatCode, salesDocument(record), notes);
+        const QList<int> &rows = codeRows(record.vatCode);
+        sums.add(rows, record.taxable, record.vat);
+        QString note = codeNote(table, rows, record.vatCode, [&] { return salesDocument(record); }, notes);
         if (const std::optional<DeferredVatRecord> deferred = deferredMemory.find(record)) {
             note = QStringLiteral("Esig. Differita");
             if (firstOfDocument) {
@@ -526,7 +585,7 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
                                           {deferredTaxable, deferredVat}),
                                shortRule});
     }
-    return {int(records.size()), read.complete() && strays.complete()};
+    return {int(records.size()), read.complete()};
 }
 
 RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
@@ -536,20 +595,21 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
     const VatCodeTable table = ReadVatCodeTable(session, PurchasePositions.vatTable);
     pages.startDetailPages();
 
-    const RegisterRead<PurchaseVatRecord> read =
-        ReadPurchases(session, {options.registerNumber, {MonthText(options.month)}});
-    const RegisterRead<PurchaseVatRecord> strays = ReadPurchases(session, StrayMonths(options));
+    const RegisterRead<PurchaseVatRecord> read = ReadPurchases(session, MonthAndStrays(options));
     const QList<PurchaseVatRecord> records =
-        recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
-                       purchaseDocument,
+        recordsOfMonth(read.records, MonthText(options.month), notes, purchaseDocument,
                        [](const PurchaseVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
+    CodeRows codeRows(table);
     CodeSums sums;
     PartyNames partyName(session, PurchasePositions.partyRead);
+    partyName.readAhead(codesOf(records, &PurchaseVatRecord::supplierCode));
     QString previous = QStringLiteral("0");
     for (const PurchaseVatRecord &record : records) {
         const bool firstOfDocument = record.protocolNumber != previous;
-        sums.add(table, record.vatCode, record.taxable, record.vat);
-        const QString note = codeNote(table, record.vatCode, purchaseDocument(record), notes);
+        const QList<int> &rows = codeRows(record.vatCode);
+        sums.add(rows, record.taxable, record.vat);
+        const QString note =
+            codeNote(table, rows, record.vatCode, [&] { return purchaseDocument(record); }, notes);
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
         notes.noteSums({total});
         QString line = firstOfDocument ? blanks(7) + textColumn(partyName(record.supplierCode), 30)
@@ -616,7 +676,7 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
     }
     report.uncountedLines({shortRule, totalsLine(blanks(15), {exemptTaxable}), shortRule});
     notes.noteSums({exemptTaxable});
-    return {int(records.size()), read.complete() && strays.complete()};
+    return {int(records.size()), read.complete()};
 }
 
 RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
@@ -626,17 +686,17 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     const VatCodeTable table = ReadVatCodeTable(session, ReceiptsPositions.vatTable);
     pages.startDetailPages();
 
-    const RegisterRead<ReceiptsVatRecord> read =
-        ReadReceipts(session, {options.registerNumber, {MonthText(options.month)}});
-    const RegisterRead<ReceiptsVatRecord> strays = ReadReceipts(session, StrayMonths(options));
+    const RegisterRead<ReceiptsVatRecord> read = ReadReceipts(session, MonthAndStrays(options));
     const QList<ReceiptsVatRecord> records =
-        recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
-                       receiptsDocument,
+        recordsOfMonth(read.records, MonthText(options.month), notes, receiptsDocument,
                        [](const ReceiptsVatRecord &r) { return !r.documentDate.trimmed().isEmpty(); });
+    CodeRows codeRows(table);
     CodeSums sums;
     for (const ReceiptsVatRecord &record : records) {
-        sums.add(table, record.vatCode, record.taxable, record.vat);
-        const QString note = codeNote(table, record.vatCode, receiptsDocument(record), notes);
+        const QList<int> &rows = codeRows(record.vatCode);
+        sums.add(rows, record.taxable, record.vat);
+        const QString note =
+            codeNote(table, rows, record.vatCode, [&] { return receiptsDocument(record); }, notes);
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
         notes.noteSums({total});
         QString line = LeftAligned(receiptsDate(record), 10) + QLatin1Char(' ');
@@ -669,7 +729,7 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     report.uncountedLines({totalsRule, totalsLine(blanks(17), {grandTaxable, grandVat, grandTotal}),
                            totalsRule});
     notes.noteSums({grandTaxable, grandVat, grandTotal});
-    return {int(records.size()), read.complete() && strays.complete()};
+    return {int(records.size()), read.complete()};
 }
 
 // Hands each record of the sales or purchase register the selection keeps to

@@ -336,6 +336,17 @@ TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
     ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{1, {}}}, {}}, collect), StatusOk);
     EXPECT_TRUE(seen.isEmpty());
 
+    // Field 0 is the primary key, read and compared as the file holds it:
+    // cut to its length, trailing blanks dropped, no prefix matching.
+    seen.clear();
+    ASSERT_EQ(file.scan(PrimaryKey, QString(), {0, 1},
+                        ScanFilter{{{0, {QStringLiteral("B  "), QStringLiteral("AB"),
+                                         QStringLiteral("D123456789")}}},
+                                   {0}},
+                        collect),
+              StatusOk);
+    EXPECT_EQ(seen, (QList<Record>{{QStringLiteral("B"), verdi, QStringLiteral("AC")}}));
+
     // Conditions on texts only; fields that exist only.
     EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{4, {"1"}}}, {}}, collect),
               StatusBadArgument);

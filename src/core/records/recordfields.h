@@ -2,10 +2,13 @@
 
 #include "platform/isam/isam.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <numeric>
+#include <optional>
 #include <variant>
 
 // The field table of a record type: one member pointer per layout field, in
@@ -138,6 +141,33 @@ Isam::Status ReadRecord(Isam::File &file, int keyNumber, Isam::GetOperation oper
     if (status == Isam::StatusOk)
         out = R::fields().fromIsam(record);
     return status;
+}
+
+// The records whose primary keys are among `keys`, read in one run, each
+// keyed as the file holds its key (Isam::File::keyText) and filled with
+// `fieldNumbers` only (all when none are given); nullopt when the run failed.
+// A key that finds nothing is simply not among them.
+template <class R>
+std::optional<QHash<QString, R>> ReadRecordsByKey(Isam::File &file, const QStringList &keys,
+                                                  QList<int> fieldNumbers = {})
+{
+    const RecordFields<R> &fields = R::fields();
+    if (fieldNumbers.isEmpty()) {
+        fieldNumbers.resize(fields.layout().fieldCount());
+        std::iota(fieldNumbers.begin(), fieldNumbers.end(), 1);
+    }
+    QHash<QString, R> found;
+    const Isam::Status status = file.scan(
+        Isam::PrimaryKey, QString(), QList<int>{0} + fieldNumbers,
+        Isam::ScanFilter{{{0, keys}}, {}}, [&](const Isam::Record &values) {
+            R record = fields.blank();
+            fields.assign(record, values.mid(1), fieldNumbers);
+            found.insert(values.first().toString(), record);
+            return true;
+        });
+    if (status != Isam::StatusOk)
+        return std::nullopt;
+    return found;
 }
 
 template <class R>

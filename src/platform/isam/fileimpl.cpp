@@ -953,6 +953,12 @@ Status FileImpl::unlock(const QString &primaryKey)
 
 namespace {
 
+// The column a run reads field `number` from: 0 is the primary key.
+QString scanColumn(int number)
+{
+    return number == 0 ? QStringLiteral("pk") : columnName(number);
+}
+
 // The values of a condition as they are bound, in order: an indexed "none
 // of" condition binds them sorted (see conditionSql).
 QStringList boundValues(const ScanFilter::OneOf &condition)
@@ -970,7 +976,7 @@ QStringList boundValues(const ScanFilter::OneOf &condition)
 // walk every record.
 QString conditionSql(const QString &table, const ScanFilter::OneOf &condition)
 {
-    const QString column = columnName(condition.fieldNumber);
+    const QString column = scanColumn(condition.fieldNumber);
     const qsizetype count = boundValues(condition).size();
     if (count == 0)
         return condition.noneOf ? QStringLiteral("1") : QStringLiteral("0");
@@ -1015,9 +1021,9 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
     const QString key = storageOrder ? QStringLiteral("seq") : keyColumnName(keyNumber);
     QStringList columns;
     for (int number : fieldNumbers)
-        columns.append(QStringLiteral("r.") + columnName(number));
+        columns.append(QStringLiteral("r.") + scanColumn(number));
     for (int number : filter.fieldsOfRecordBefore)
-        columns.append(QStringLiteral("b.") + columnName(number));
+        columns.append(QStringLiteral("b.") + scanColumn(number));
 
     ScanSql sql;
     sql.text = QStringLiteral("SELECT %1 FROM %2 r").arg(columns.join(QStringLiteral(", ")), table);
@@ -1060,11 +1066,12 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     const bool storageOrder = keyNumber == StorageOrder;
     if (!storageOrder && !isKey(keyNumber))
         return StatusBadArgument;
-    const auto isField = [this](int number) { return number >= 1 && number <= m_layout.fieldCount(); };
+    const auto isField = [this](int number) { return number >= 0 && number <= m_layout.fieldCount(); };
     const auto isTextField = [&](const ScanFilter::OneOf &condition) {
-        return isField(condition.fieldNumber)
-            && m_layout.fields().at(condition.fieldNumber - 1).type == FieldType::Text
-            && m_layout.fields().at(condition.fieldNumber - 1).arrayLength == 0;
+        return condition.fieldNumber == 0
+            || (isField(condition.fieldNumber)
+                && m_layout.fields().at(condition.fieldNumber - 1).type == FieldType::Text
+                && m_layout.fields().at(condition.fieldNumber - 1).arrayLength == 0);
     };
     if (fieldNumbers.isEmpty() || !std::all_of(fieldNumbers.begin(), fieldNumbers.end(), isField)
         || !std::all_of(filter.fieldsOfRecordBefore.begin(), filter.fieldsOfRecordBefore.end(), isField)
@@ -1072,7 +1079,7 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
         return StatusBadArgument;
 
     for (const ScanFilter::OneOf &condition : filter.conditions) {
-        if (condition.indexed)
+        if (condition.indexed && condition.fieldNumber != 0)
             ensureSearchIndex(condition.fieldNumber);
     }
     // One statement is one read transaction: the run sees the file as it was
@@ -1092,21 +1099,28 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     if (sql.fromKeyBound)
         bind(indexKey(keyNumber, fromKey));
     for (const ScanFilter::OneOf &condition : filter.conditions) {
-        for (const QString &value : conditionBindings(condition))
-            bind(value.toUtf8());
+        for (const QString &value : conditionBindings(condition)) {
+            // A key is compared as the file holds it.
+            bind(condition.fieldNumber == 0 ? indexKey(PrimaryKey, value) : value.toUtf8());
+        }
     }
 
     const QList<int> &before = filter.fieldsOfRecordBefore;
     Record values;
+    const auto value = [&](int column, int number) {
+        if (number != 0)
+            return columnValue(prepared, column, m_layout.fields().at(number - 1));
+        return QVariant(textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(prepared, column)),
+                                     sqlite3_column_bytes(prepared, column)));
+    };
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
         values.clear();
         for (int c = 0; c < fieldNumbers.size(); ++c)
-            values.append(columnValue(prepared, c, m_layout.fields().at(fieldNumbers.at(c) - 1)));
+            values.append(value(c, fieldNumbers.at(c)));
         for (int c = 0; c < before.size(); ++c) {
             const int column = int(fieldNumbers.size()) + c;
-            values.append(sqlite3_column_type(prepared, column) == SQLITE_NULL
-                              ? QVariant()
-                              : columnValue(prepared, column, m_layout.fields().at(before.at(c) - 1)));
+            values.append(sqlite3_column_type(prepared, column) == SQLITE_NULL ? QVariant()
+                                                                               : value(column, before.at(c)));
         }
         if (!visit(values))
             return StatusOk;

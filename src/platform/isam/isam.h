@@ -101,7 +101,8 @@ bool recordsHaveLayout(const QString &baseName, const QString &layout);
 // What a run (File::scan) hands over beyond its order and fields.
 struct ScanFilter {
     // Only records whose field `fieldNumber` holds exactly one of `values`;
-    // tested by the database, so a record left out costs no conversion.
+    // tested by the database, so a record left out costs no conversion. Field
+    // 0 is the primary key, each value compared as keyText() gives it.
     struct OneOf {
         int fieldNumber = 0;
         QStringList values;
@@ -164,7 +165,8 @@ public:
 
     // A whole run in one read: for every record whose key number keyNumber is
     // not below fromKey, in that index's order, hands `visit` the values of the
-    // fields fieldNumbers (1-based, in the order asked) until visit answers
+    // fields fieldNumbers (1-based, in the order asked; 0 is the record's
+    // primary key, as keyText() gives it) until visit answers
     // false. What others write meanwhile is not seen; the position of get() is
     // left alone. Answers Ok when the run ended, else the failure's status.
     // keyNumber StorageOrder reads every record in the order first written
