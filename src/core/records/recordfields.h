@@ -157,10 +157,11 @@ std::optional<QHash<QString, R>> ReadRecordsByKey(Isam::File &file, const QStrin
         std::iota(fieldNumbers.begin(), fieldNumbers.end(), 1);
     }
     QHash<QString, R> found;
+    const R blank = fields.blank();
     const Isam::Status status = file.scan(
         Isam::PrimaryKey, QString(), QList<int>{0} + fieldNumbers,
         Isam::ScanFilter{{{0, keys}}, {}}, [&](const Isam::Record &values) {
-            R record = fields.blank();
+            R record = blank;
             fields.assign(record, values.mid(1), fieldNumbers);
             found.insert(values.first().toString(), record);
             return true;

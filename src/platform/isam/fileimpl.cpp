@@ -3,6 +3,7 @@
 #include "platform/isam/transaction_p.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -488,6 +489,7 @@ void Channel::clearStatements()
     remove.reset();
     exists.reset();
     reserve.reset();
+    runs.clear();
 }
 
 void FileImpl::joinTransaction(TransactionImpl *transaction, Channel *joined)
@@ -1085,13 +1087,30 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     // One statement is one read transaction: the run sees the file as it was
     // when it started, and costs no lock per record.
     const ScanSql sql = scanSql(m_channel->table, keyNumber, fromKey, fieldNumbers, filter);
-    const QByteArray text = sql.text.toUtf8();
-    sqlite3 *db = m_channel->db;
-    sqlite3_stmt *prepared = nullptr;
-    int result = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &prepared, nullptr);
-    Statement statement(prepared);
-    if (result != SQLITE_OK)
-        return statusFromSqlite(db, result);
+    Channel &channel = *m_channel;
+    sqlite3 *db = channel.db;
+    Statement statement;
+    if (const auto kept = channel.runs.find(sql.text); kept != channel.runs.end()) {
+        statement = std::move(kept->second);
+        channel.runs.erase(kept);
+    } else {
+        const QByteArray text = sql.text.toUtf8();
+        sqlite3_stmt *fresh = nullptr;
+        const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &fresh, nullptr);
+        statement.reset(fresh);
+        if (prepared != SQLITE_OK)
+            return statusFromSqlite(db, prepared);
+    }
+    sqlite3_stmt *prepared = statement.get();
+    // However the run ends, its statement is ready for the next one.
+    constexpr size_t KeptRuns = 32;
+    const auto keep = qScopeGuard([&] {
+        sqlite3_reset(prepared);
+        sqlite3_clear_bindings(prepared);
+        if (channel.runs.size() < KeptRuns && channel.db == db)
+            channel.runs.emplace(sql.text, std::move(statement));
+    });
+    int result = SQLITE_OK;
     int parameter = 0;
     const auto bind = [&](const QByteArray &bytes) {
         sqlite3_bind_text(prepared, ++parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);

@@ -2,9 +2,13 @@
 
 #include "platform/isam/isam_p.h"
 
+#include <QHashFunctions>
+#include <QString>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -42,6 +46,10 @@ struct Channel {
     Statement remove;
     Statement exists;
     Statement reserve;  // a write that changes nothing: takes the write lock
+    // The statements of runs (File::scan) by their text, for the next run of
+    // the same shape; one in use is out of here, so a run within a run
+    // prepares its own.
+    std::unordered_map<QString, Statement> runs;
     void clearStatements();
 };
 
