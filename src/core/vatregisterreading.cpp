@@ -39,7 +39,7 @@ int keyNumberOf(const RegisterFile &registerFile, Order order)
     switch (order) {
     case Order::Register: return registerFile.registerOrderIndex;
     case Order::Key: return Isam::PrimaryKey;
-    case Order::Storage: return Isam::StorageOrder;
+    case Order::Any: return Isam::AnyOrder;
     }
     return Isam::PrimaryKey;
 }
@@ -311,11 +311,19 @@ QList<int> RowsOfCode(const VatCodeTable &table, const QString &code)
 void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &code,
                 double taxable, double vat)
 {
+    // SameVatCode(), with the record's code trimmed once for every row.
+    const QStringView wanted = QStringView(code).trimmed();
+    if (wanted.isEmpty())
+        return;
+    const Currency taxableAmount = Currency::fromDouble(taxable);
+    const Currency vatAmount = Currency::fromDouble(vat);
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (!SameVatCode(table[size_t(row)].code, code))
+        const QString &rowCode = table[size_t(row)].code;
+        if (rowCode.isEmpty()
+            || QStringView(rowCode).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
             continue;
-        totals[size_t(row)].taxable += Currency::fromDouble(taxable);
-        totals[size_t(row)].vat += Currency::fromDouble(vat);
+        totals[size_t(row)].taxable += taxableAmount;
+        totals[size_t(row)].vat += vatAmount;
     }
 }
 

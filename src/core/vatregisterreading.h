@@ -38,7 +38,7 @@ QString MonthText(int month);
 enum class Order {
     Register,  // the register print's: protocol, document number, receipts' date
     Key,       // the primary key's: the order of registration
-    Storage,   // as first written: the cheapest, for a caller that only sums
+    Any,       // whatever order the file reads cheapest, for a caller that only sums
 };
 
 // What a read fills of each record: every field, or only those a total of

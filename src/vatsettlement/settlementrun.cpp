@@ -99,7 +99,7 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
             return false;
         s.purchases = TotalPurchases(s.period, s.table, purchases.records);
     } else {
-        const ReadEnd read = ScanPurchases(session, periodMonths(s.period), Order::Storage, Fields::Totals,
+        const ReadEnd read = ScanPurchases(session, periodMonths(s.period), Order::Any, Fields::Totals,
                                            [&s](const PurchaseVatRecord &record) {
                                                AddPurchase(s.purchases, s.period, s.table, record);
                                            });
@@ -127,7 +127,7 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
         s.ventilation = VentilateReceipts(s.period, s.table, purchases.records,
                                           cachedLookUp(session, lookUpPosition), takings, excluded);
     } else {
-        const ReadEnd read = ScanReceipts(session, periodMonths(s.period), Order::Storage, Fields::Totals,
+        const ReadEnd read = ScanReceipts(session, periodMonths(s.period), Order::Any, Fields::Totals,
                                           [&s](const ReceiptsVatRecord &record) {
                                               AddReceipt(s.receipts, s.period, s.table, record);
                                           });

@@ -423,6 +423,20 @@ TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)
                                    {QStringLiteral("VERDI"), 0.0},
                                    {QString(), 0.0},
                                    {QStringLiteral("NERI"), 0.0}}));
+
+    // In any order: the same records, filtered as asked; never a record before.
+    const auto names = [&](const ScanFilter &filter) {
+        QStringList found;
+        const Status status = file.scan(AnyOrder, QString(), {1}, filter, [&](const Record &values) {
+            found.append(values.first().toString());
+            return true;
+        });
+        found.sort();
+        return status == StatusOk ? found : QStringList{QStringLiteral("status %1").arg(status)};
+    };
+    EXPECT_EQ(names({}), (QStringList{QString(), "BIANCHI", "NERI", "ROSSINI", "VERDI"}));
+    EXPECT_EQ(names(ScanFilter{{{1, {"NERI", "VERDI"}, false, true}}, {}}), (QStringList{"NERI", "VERDI"}));
+    EXPECT_EQ(names(ScanFilter{{}, {1}}), (QStringList{QStringLiteral("status %1").arg(StatusBadArgument)}));
 }
 
 // Closed files keep their connection for the next open, and transactions

@@ -1019,7 +1019,8 @@ struct ScanSql {
 ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
                 const QList<int> &fieldNumbers, const ScanFilter &filter)
 {
-    const bool storageOrder = keyNumber == StorageOrder;
+    const bool anyOrder = keyNumber == AnyOrder;
+    const bool storageOrder = keyNumber == StorageOrder || anyOrder;
     const QString key = storageOrder ? QStringLiteral("seq") : keyColumnName(keyNumber);
     QStringList columns;
     for (int number : fieldNumbers)
@@ -1055,6 +1056,8 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
     // walked record by record to find it.
     const QString sortKey = filter.conditions.isEmpty() || storageOrder ? QStringLiteral("r.") + key
                                                                          : QStringLiteral("+r.") + key;
+    if (anyOrder)
+        return sql;
     sql.text += storageOrder ? QStringLiteral(" ORDER BY r.seq")
                              : QStringLiteral(" ORDER BY %1, r.seq").arg(sortKey);
     return sql;
@@ -1066,7 +1069,9 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
                       const ScanFilter &filter, const std::function<bool(const Record &values)> &visit)
 {
     const bool storageOrder = keyNumber == StorageOrder;
-    if (!storageOrder && !isKey(keyNumber))
+    if (keyNumber == AnyOrder && !filter.fieldsOfRecordBefore.isEmpty())
+        return StatusBadArgument;
+    if (!storageOrder && keyNumber != AnyOrder && !isKey(keyNumber))
         return StatusBadArgument;
     const auto isField = [this](int number) { return number >= 0 && number <= m_layout.fieldCount(); };
     const auto isTextField = [&](const ScanFilter::OneOf &condition) {

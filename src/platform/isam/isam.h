@@ -32,6 +32,9 @@ inline constexpr int PrimaryKey = 0;
 // For scan(): the records in the order they were first written, the file's
 // own order and the cheapest to read whole.
 inline constexpr int StorageOrder = -1;
+// For scan(): the records in whatever order the file reads them cheapest, for
+// a caller whom no order concerns (a sum); no record before is handed over.
+inline constexpr int AnyOrder = -2;
 
 enum class GetOperation : qint16 { Equal = 1, Next = 2, Previous = 4 };
 enum class PutMode : qint16 { Write = 0, Insert = 1, Update = 2 };
