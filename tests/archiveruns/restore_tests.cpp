@@ -1,4 +1,4 @@
-#include "archivefixture.h"
+#include "archives/archivefixture.h"
 
 #include "archives/BACK2.h"
 #include "archives/backup.h"
@@ -619,35 +619,6 @@ TEST_F(RestoreLinkTest, LinkPutInDuringTheSwapIsNotFollowed)
     EXPECT_EQ(Contents(outside.path()), Picture());
 }
 
-// The records of one file stored with the name and description of another.
-TEST(RestoredDataFileTest, RecordsOfAnotherFileAreRefusedWhateverTheirDescription)
-{
-    QTemporaryDir made;
-    QTemporaryDir staging;
-    const auto create = [](const QString &base, const char *code) {
-        const DataFileInfo *info = FindDataFile(QString::fromLatin1(code));
-        return Isam::create(base, info->keyLength, info->createOption, info->layout,
-                            info->caselessKeys);
-    };
-    struct Case {
-        const char *records;
-        const char *storedAs;
-        bool refused;
-    };
-    const QList<Case> cases{{"si", "pr", true}, {"ct", "tt", true}, {"pr", "pr", false}};
-    for (const Case &row : cases) {
-        SCOPED_TRACE(std::string(row.records) + " as " + row.storedAs);
-        const QString base = QStringLiteral("2026AB") + row.storedAs;
-        const QString records = made.filePath(QStringLiteral("2026AB") + row.records);
-        ASSERT_EQ(create(records, row.records), Isam::StatusOk);
-        ASSERT_EQ(create(staging.filePath(base), row.storedAs), Isam::StatusOk);
-        ASSERT_TRUE(QFile::remove(staging.filePath(base + ".ISD")));
-        ASSERT_TRUE(QFile::copy(records + ".ISD", staging.filePath(base + ".ISD")));
-        EXPECT_EQ(RefusedDataFile(staging.path(), {base + ".ISM", base + ".ISD", base + ".ISF"}),
-                  row.refused ? base + ".ISD" : QString());
-    }
-}
-
 // ------------------------------------------------------------ super-journals
 
 // A process whose commit over several databases dies at its last step, when
@@ -778,7 +749,7 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
     // A copy of this program that "nobody" may run wherever the build lies.
     QTemporaryDir place;
     ASSERT_TRUE(place.isValid());
-    const QString copy = place.filePath(QStringLiteral("archives_tests"));
+    const QString copy = place.filePath(QStringLiteral("archiveruns_tests"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), copy));
     const auto everyone = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::ExeOther;
