@@ -740,9 +740,15 @@ TEST_F(SuperJournalTest, OnlyThoseNoRollbackNeedsAreRemovedAtStart)
 }
 
 // Real users never run as root, and a restore that needs root rights fails for
-// all of them: when the suite runs as root, the restore tests run again in a
-// child process with the rights of user "nobody".
-TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
+// all of them: when the suite runs as root, the restore tests run again in
+// child processes with the rights of user "nobody". Each child runs one share
+// of them (GoogleTest's own sharding), so that ctest runs the shares side by
+// side; together they run every one.
+constexpr int OrdinaryUserShares = 5;
+
+class OrdinaryUserTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "already an ordinary user";
@@ -756,6 +762,8 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
     ASSERT_TRUE(QFile::setPermissions(place.path(), everyone | QFile::WriteOwner));
     ASSERT_TRUE(QFile::setPermissions(copy, everyone));
     const QByteArray self = QFile::encodeName(copy);
+    const QByteArray shares = QByteArray::number(OrdinaryUserShares);
+    const QByteArray share = QByteArray::number(GetParam());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -765,6 +773,8 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
         setenv("HOME", "/tmp", 1);
         setenv("TMPDIR", "/tmp", 1);
         unsetenv("XDG_RUNTIME_DIR");
+        setenv("GTEST_TOTAL_SHARDS", shares.constData(), 1);
+        setenv("GTEST_SHARD_INDEX", share.constData(), 1);
         execl(self.constData(), self.constData(),
               "--gtest_filter=RestoreTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
               "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*"
@@ -778,5 +788,7 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, OrdinaryUserTest, ::testing::Range(0, OrdinaryUserShares));
 
 } // namespace
