@@ -17,7 +17,6 @@
 
 #include <sqlite3.h>
 
-namespace {
 // A writer of a test: the drives and the outcome it is given.
 class FakeWriter final : public Disc::Writer {
 public:
@@ -36,8 +35,6 @@ public:
     bool startWrite() override { return starts; }
     QString extendedErrorText() const override { return QStringLiteral("media error"); }
 };
-
-} // namespace
 
 // A program folder set up as the installation leaves it, with company "AB" and
 // this year in use and the five files open as the company choice leaves them.

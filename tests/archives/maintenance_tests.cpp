@@ -1,11 +1,10 @@
-#include "archivefixture.h"
+#include "discbackupfixture.h"
 
 #include "archives/BACK1.h"
 #include "archives/VALL2.h"
 #include "archives/cancella.h"
 #include "archives/chartrebuild.h"
 #include "core/datafiles.h"
-#include "core/discerrors.h"
 #include "core/records/accountrecord.h"
 #include "core/textfiles.h"
 #include "platform/disc/discwriter.h"
@@ -207,30 +206,6 @@ TEST_F(DeletionTest, RefusalsDeleteNothing)
     EXPECT_TRUE(Isam::exists(DataFileName(folder.path(), session().workingYear, "AB", "mc")));
 }
 
-class DiscBackupTest : public ArchiveTest {
-protected:
-    void SetUp() override
-    {
-        ArchiveTest::SetUp();
-        previous = Disc::setWriterFactory([this] {
-            auto writer = std::make_unique<FakeWriter>();
-            writer->drives = drives;
-            writer->speed = 48;
-            last = writer.get();
-            return std::unique_ptr<Disc::Writer>(std::move(writer));
-        });
-    }
-    void TearDown() override
-    {
-        Disc::setWriterFactory(previous);
-        ArchiveTest::TearDown();
-    }
-
-    QStringList drives;
-    FakeWriter *last = nullptr;
-    Disc::WriterFactory previous;
-};
-
 TEST(WriteSpeeds, FollowTheFastestSpeed)
 {
     EXPECT_EQ(WriteSpeedEntries(10), QStringList({"10x", "6x", "2x", "1x"}));
@@ -255,34 +230,6 @@ TEST_F(DiscBackupTest, NoWriterIsSaidBeforeAnythingIsWritten)
     EXPECT_EQ(dialogs().boxes().first().text,
               "Non esiste, o non è stato selezionato, un masterizzatore supportato");
     EXPECT_FALSE(QFile::exists(LastBackupFileName(session())));
-}
-
-TEST_F(DiscBackupTest, MarkerOnlyOnceTheDiscIsWritten)
-{
-    drives = {QStringLiteral("ACME: Writer 1.0")};
-    BACK1 window(session());
-    EXPECT_EQ(window.SelectedWriterIndex, 0);
-    EXPECT_EQ(window.cboWriteSpeed->itemText(0), "48x");
-    window.Check4->click();
-    window.command1->click();
-    EXPECT_TRUE(window.isBusy());
-    EXPECT_FALSE(window.command1->isEnabled());
-    EXPECT_TRUE(QFile::exists(last->file));
-    EXPECT_FALSE(QFile::exists(LastBackupFileName(session())));
-    window.close();
-    EXPECT_TRUE(window.isVisible() || window.isBusy());
-
-    emit last->writeError(Disc::DeviceError, Disc::UnknownDeviceError);
-    EXPECT_FALSE(window.isBusy());
-    EXPECT_EQ(dialogs().boxes().last().title, "Operazione di scrittura non effettuata causa errore");
-    EXPECT_EQ(dialogs().boxes().last().text,
-              DescribeDiscWriteError(3, 1051, QStringLiteral("media error")));
-    EXPECT_FALSE(QFile::exists(LastBackupFileName(session())));
-
-    window.command1->click();
-    emit last->writeCompleted();
-    EXPECT_EQ(dialogs().boxes().last().text, "Operazione di scrittura su CD completata");
-    EXPECT_TRUE(QFile::exists(LastBackupFileName(session())));
 }
 
 TEST(DiscWriter, MachineWithoutDrivesListsNone)

@@ -1,4 +1,4 @@
-#include "registerfixture.h"
+#include "vatregisters/registerfixture.h"
 
 #include "core/counters.h"
 #include "support/shownboxes.h"
@@ -51,7 +51,7 @@ protected:
 // month are refused.
 TEST_F(RegisterProcessTest, InvoiceRegisteredDuringADefinitivePrintLeavesTheMonthUnstored)
 {
-    ChildWorkstation other(QStringLiteral(VATREGISTERS_CHILD_PATH), session, {"serve"});
+    ChildWorkstation other(QStringLiteral(VATREGISTERPRINTS_CHILD_PATH), session, {"serve"});
     ASSERT_EQ(other.readLine(), "ready");
     int number = 50;
     for (const Book &book : Books) {
@@ -104,7 +104,7 @@ TEST_F(RegisterProcessTest, InvoiceRegisteredDuringADefinitivePrintLeavesTheMont
 // refused: nothing lands in a month printed for good.
 TEST_F(RegisterProcessTest, InvoiceWaitingOnTheLockIsCheckedAgainUnderIt)
 {
-    ChildWorkstation other(QStringLiteral(VATREGISTERS_CHILD_PATH), session, {"serve"});
+    ChildWorkstation other(QStringLiteral(VATREGISTERPRINTS_CHILD_PATH), session, {"serve"});
     ASSERT_EQ(other.readLine(), "ready");
     int number = 70;
     for (const Book &book : Books) {

@@ -1,4 +1,4 @@
-#include "archivefixture.h"
+#include "archives/archivefixture.h"
 
 #include "archives/BACK2.h"
 #include "archives/backup.h"
@@ -619,35 +619,6 @@ TEST_F(RestoreLinkTest, LinkPutInDuringTheSwapIsNotFollowed)
     EXPECT_EQ(Contents(outside.path()), Picture());
 }
 
-// The records of one file stored with the name and description of another.
-TEST(RestoredDataFileTest, RecordsOfAnotherFileAreRefusedWhateverTheirDescription)
-{
-    QTemporaryDir made;
-    QTemporaryDir staging;
-    const auto create = [](const QString &base, const char *code) {
-        const DataFileInfo *info = FindDataFile(QString::fromLatin1(code));
-        return Isam::create(base, info->keyLength, info->createOption, info->layout,
-                            info->caselessKeys);
-    };
-    struct Case {
-        const char *records;
-        const char *storedAs;
-        bool refused;
-    };
-    const QList<Case> cases{{"si", "pr", true}, {"ct", "tt", true}, {"pr", "pr", false}};
-    for (const Case &row : cases) {
-        SCOPED_TRACE(std::string(row.records) + " as " + row.storedAs);
-        const QString base = QStringLiteral("2026AB") + row.storedAs;
-        const QString records = made.filePath(QStringLiteral("2026AB") + row.records);
-        ASSERT_EQ(create(records, row.records), Isam::StatusOk);
-        ASSERT_EQ(create(staging.filePath(base), row.storedAs), Isam::StatusOk);
-        ASSERT_TRUE(QFile::remove(staging.filePath(base + ".ISD")));
-        ASSERT_TRUE(QFile::copy(records + ".ISD", staging.filePath(base + ".ISD")));
-        EXPECT_EQ(RefusedDataFile(staging.path(), {base + ".ISM", base + ".ISD", base + ".ISF"}),
-                  row.refused ? base + ".ISD" : QString());
-    }
-}
-
 // ------------------------------------------------------------ super-journals
 
 // A process whose commit over several databases dies at its last step, when
@@ -769,22 +740,30 @@ TEST_F(SuperJournalTest, OnlyThoseNoRollbackNeedsAreRemovedAtStart)
 }
 
 // Real users never run as root, and a restore that needs root rights fails for
-// all of them: when the suite runs as root, the restore tests run again in a
-// child process with the rights of user "nobody".
-TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
+// all of them: when the suite runs as root, the restore tests run again in
+// child processes with the rights of user "nobody". Each child runs one share
+// of them (GoogleTest's own sharding), so that ctest runs the shares side by
+// side; together they run every one.
+constexpr int OrdinaryUserShares = 5;
+
+class OrdinaryUserTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "already an ordinary user";
     // A copy of this program that "nobody" may run wherever the build lies.
     QTemporaryDir place;
     ASSERT_TRUE(place.isValid());
-    const QString copy = place.filePath(QStringLiteral("archives_tests"));
+    const QString copy = place.filePath(QStringLiteral("archiveruns_tests"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), copy));
     const auto everyone = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(place.path(), everyone | QFile::WriteOwner));
     ASSERT_TRUE(QFile::setPermissions(copy, everyone));
     const QByteArray self = QFile::encodeName(copy);
+    const QByteArray shares = QByteArray::number(OrdinaryUserShares);
+    const QByteArray share = QByteArray::number(GetParam());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -794,6 +773,8 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
         setenv("HOME", "/tmp", 1);
         setenv("TMPDIR", "/tmp", 1);
         unsetenv("XDG_RUNTIME_DIR");
+        setenv("GTEST_TOTAL_SHARDS", shares.constData(), 1);
+        setenv("GTEST_SHARD_INDEX", share.constData(), 1);
         execl(self.constData(), self.constData(),
               "--gtest_filter=RestoreTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
               "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*"
@@ -807,5 +788,7 @@ TEST(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, OrdinaryUserTest, ::testing::Range(0, OrdinaryUserShares));
 
 } // namespace

@@ -1,9 +1,6 @@
-#include "registerfixture.h"
-
-#include "core/vatregisterreading.h"
+#include "vatregisters/registerfixture.h"
 
 using namespace VatRegisters;
-using namespace VatRegisterReading;
 
 namespace {
 
@@ -27,7 +24,7 @@ TEST_F(RegisterTest, SalesRegisterOfAMonth)
     EXPECT_TRUE(outcome.printed);
     EXPECT_EQ(outcome.rowsPrinted, 6);
     EXPECT_FALSE(outcome.stateStored);
-    EXPECT_PAGES(printedPages(), "vatregisters", "sales-march");
+    EXPECT_PAGES(printedPages(), "vatregisterprints", "sales-march");
     // One gap, between 6 and 9; register 2's number 8 does not fill it.
     ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
     EXPECT_EQ(runBoxes()[0].text, "Salto fattura dal numero: 6- 9");
@@ -51,7 +48,7 @@ TEST_F(RegisterTest, EmptyMonthsPrintHeadingAndZeroTotals)
         options.leadingBlankLines = 2;
         answerPdfFile();
         EXPECT_TRUE(PrintVatRegister(session, c.kind, options).printed);
-        EXPECT_PAGES(printedPages(), "vatregisters", c.page);
+        EXPECT_PAGES(printedPages(), "vatregisterprints", c.page);
     }
     EXPECT_TRUE(runBoxes().isEmpty());
 }
@@ -78,7 +75,7 @@ TEST_F(RegisterTest, PurchaseRegisterBreaksPagesAndSummarises)
     options.firstSheetNumber = 5;
     answerPdfFile();
     EXPECT_TRUE(PrintVatRegister(session, RegisterKind::Purchase, options).printed);
-    EXPECT_PAGES(printedPages(), "vatregisters", "purchase-march");
+    EXPECT_PAGES(printedPages(), "vatregisterprints", "purchase-march");
     ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
     EXPECT_EQ(runBoxes()[0].text, "Salto protocollo dal numero: 5- 8");
 }
@@ -101,7 +98,7 @@ TEST_F(RegisterTest, ReceiptsRegisterOfAMonth)
         PrintVatRegister(session, RegisterKind::Receipts, options);
     EXPECT_TRUE(outcome.printed);
     EXPECT_EQ(outcome.rowsPrinted, 5);
-    EXPECT_PAGES(printedPages(), "vatregisters", "receipts-march");
+    EXPECT_PAGES(printedPages(), "vatregisterprints", "receipts-march");
 }
 
 // Amounts wider than their columns are never cut and never touch the figure
@@ -141,7 +138,7 @@ TEST_F(RegisterTest, LongAmountsPrintWhole)
         const QString pdf = QString::fromLatin1(c.page) + QStringLiteral(".pdf");
         answerPdfFile(pdf);
         EXPECT_TRUE(PrintVatRegister(session, c.kind, march(c.kind)).printed);
-        EXPECT_PAGES(printedPages(), "vatregisters", c.page);
+        EXPECT_PAGES(printedPages(), "vatregisterprints", c.page);
         EXPECT_TRUE(PdfShowsLinesWhole(folder.filePath(pdf), printedPages()));
     }
 }
@@ -259,27 +256,6 @@ TEST_F(RegisterTest, MissingVatCodeIsToldOnceAtTheEnd)
     EXPECT_EQ(page.filter(QStringLiteral("100,00   20")).size(), 2);
     // Only the 22% code reaches the totals.
     EXPECT_TRUE(page.contains(QStringLiteral("22") + QString(15, ' ') + "         50,00         11,00"));
-}
-
-// The per-code totals equal the sums of the records the month holds.
-TEST_F(RegisterTest, RecordsOfAMonthAreReadInRegisterOrder)
-{
-    addSales(12, "04/03/2024", Alfa, 10, "22", 22, 2.2);
-    addSales(3, "04/03/2024", Alfa, 20, "10", 10, 2);
-    addSales(3, "04/03/2024", Alfa, 30, "22", 22, 6.6);
-    addSales(4, "04/04/2024", Alfa, 40, "22", 22, 8.8);
-    const RegisterRead<SalesVatRecord> read = ReadSales(session, {"1", {"03"}});
-    EXPECT_TRUE(read.complete());
-    ASSERT_EQ(read.records.size(), 3);
-    EXPECT_EQ(read.records[0].documentNumber, "00003");
-    EXPECT_EQ(read.records[1].documentNumber, "00003");
-    EXPECT_EQ(read.records[2].documentNumber, "00012");
-    EXPECT_EQ(ReadSales(session, {}).records.size(), 4);
-    EXPECT_TRUE(ReadSales(session, {"2", {"03"}}).records.isEmpty());
-
-    const VatCodeTable table = ReadVatCodeTable(session, 777);
-    EXPECT_EQ(RowsOfCode(table, "i2").size(), 1);
-    EXPECT_TRUE(RowsOfCode(table, "ZZ").isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A second workstation registering sales and purchase invoices of register 1:
-//   vatregisters_child serve FOLDER COMPANY YEAR
+//   vatregisterprints_child serve FOLDER COMPANY YEAR
 //       reads commands from its input and answers as ServePostings says:
 //       "sales DATE NUMBER"    invoice NUMBER to "Alfa Srl", 100 + 22% VAT on
 //                              "Merci c/vendite", registered on DATE
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     ScopedDialogs dialogs;
     const QStringList arguments = app.arguments();
     if (arguments.size() != 5 || arguments.at(1) != QLatin1String("serve")) {
-        std::fprintf(stderr, "usage: vatregisters_child serve FOLDER COMPANY YEAR\n");
+        std::fprintf(stderr, "usage: vatregisterprints_child serve FOLDER COMPANY YEAR\n");
         return 64;
     }
     Session session;
