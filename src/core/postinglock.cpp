@@ -1,10 +1,91 @@
 #include "core/postinglock.h"
 
+#include "core/datafiles.h"
 #include "core/records/counterrecord.h"
+#include "core/session.h"
+#include "platform/ui/busycursor.h"
+
+#include <QThread>
+
+namespace {
+
+constexpr qint16 RevisionHoldOpenPosition = 2050;
+constexpr unsigned long HoldRetryMs = 3;
+
+const QString BookState = QString(CounterName::JournalBook);
+
+// Locks the book state on `counters`, creating the counter first when a
+// company-year never had it, so that there is a record to lock.
+Isam::Status lockBookState(Isam::File &counters, bool shared)
+{
+    const auto lock = [&] {
+        return shared ? counters.lockShared(BookState) : counters.lock(BookState);
+    };
+    Isam::Status status = lock();
+    for (int attempt = 0; attempt < 2 && status == Isam::StatusNotFound; ++attempt) {
+        WriteRecord(counters, BookState, CounterRecord{}, Isam::PutMode::Insert);
+        counters.flush();
+        status = lock();
+    }
+    return status;
+}
+
+} // namespace
 
 PostingLock::PostingLock(Session &session)
     : CounterLock(session, QString(CounterName::JournalLines))
 {
+}
+
+RevisionHold::RevisionHold(Session &session)
+{
+    if (OpenDataFile(session, m_counters, QStringLiteral("pr"), RevisionHoldOpenPosition)
+        != Isam::StatusOk)
+        return;
+    Ui::BusyCursor cursor(Ui::BusyCursor::Hidden);
+    Isam::Status status;
+    while ((status = lockBookState(m_counters, true)) == Isam::StatusLocked) {
+        cursor.show();
+        QThread::msleep(HoldRetryMs);
+    }
+    session.lastIsamStatus = status;
+    m_held = status == Isam::StatusOk;
+}
+
+DefinitivePrintLock::DefinitivePrintLock(Session &session)
+    : m_session(session), m_posting(session)
+{
+    // Under the posting lock, as a revision takes its registration out under
+    // it: once this is held no revision is open, and none opens until it goes.
+    if (m_posting.isHeld())
+        m_bookState = lockBookState(session.counterFile, false);
+}
+
+DefinitivePrintLock::~DefinitivePrintLock()
+{
+    if (m_bookState == Isam::StatusOk)
+        m_session.counterFile.unlock(BookState);
+}
+
+CheckResult DefinitivePrintLock::refusal(const QString &outcome) const
+{
+    if (!m_posting.isHeld())
+        return PostingLockRefusal(outcome);
+    if (m_bookState == Isam::StatusOk)
+        return std::nullopt;
+    if (m_bookState == Isam::StatusLocked) {
+        return Refusal{QStringLiteral("È aperta la revisione di una registrazione, che resta fuori "
+                                      "dalla prima nota e dai registri iva finché non viene "
+                                      "registrata di nuovo: ")
+                           + outcome
+                           + QStringLiteral("\rTerminata la revisione, ripetere la stampa "
+                                            "definitiva."),
+                       QStringLiteral("ATTENZIONE"), {}};
+    }
+    return Refusal{QStringLiteral("Non è stato possibile riservare il contatore della stampa "
+                                  "del giornale: ")
+                       + outcome,
+                   QStringLiteral("ATTENZIONE"), {}};
 }
 
 Refusal PostingLockRefusal(const QString &outcome)

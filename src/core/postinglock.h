@@ -2,6 +2,7 @@
 
 #include "core/counters.h"
 #include "core/refusal.h"
+#include "platform/isam/isam.h"
 
 #include <QString>
 
@@ -17,6 +18,43 @@ class Session;
 class PostingLock : public CounterLock {
 public:
     explicit PostingLock(Session &session);
+};
+
+// A revision takes its registration out of the journal and the VAT register
+// when its window opens and posts it again when saved: in between the books
+// lack it. An open revision holds the book state counter "giornale" shared
+// (on a handle of its own, for as long as its window is open), and a
+// definitive print of any official book takes it for itself, at once or not
+// at all, while it checks and reads its period and while it stores it: a
+// period is never printed for good with a registration out of it.
+class RevisionHold {
+public:
+    // Waits while a definitive print stores its period (an instant).
+    explicit RevisionHold(Session &session);
+    bool isHeld() const { return m_held; }
+
+private:
+    Isam::File m_counters;
+    bool m_held = false;
+};
+
+// Held by a definitive print while it checks, reads or stores its period: the
+// posting lock, and the book state no revision then holds.
+class DefinitivePrintLock {
+public:
+    explicit DefinitivePrintLock(Session &session);
+    ~DefinitivePrintLock();
+    DefinitivePrintLock(const DefinitivePrintLock &) = delete;
+    DefinitivePrintLock &operator=(const DefinitivePrintLock &) = delete;
+
+    // Nothing when both are held; otherwise what to tell, ending with
+    // `outcome` (what was not done).
+    CheckResult refusal(const QString &outcome) const;
+
+private:
+    Session &m_session;
+    PostingLock m_posting;
+    Isam::Status m_bookState = Isam::StatusNotOpen;
 };
 
 // The lock could not be had: "Non è stato possibile riservare il contatore

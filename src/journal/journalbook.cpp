@@ -343,9 +343,10 @@ bool storeIfPeriodUnchanged(Session &session, const JournalBookOptions &options,
 {
     CheckResult refusal;
     {
-        PostingLock posting(session);
-        refusal = posting.isHeld() ? DefinitivePrintRefusal(session, options)
-                                   : PostingLockRefusal(StateNotStored);
+        DefinitivePrintLock posting(session);
+        refusal = posting.refusal(StateNotStored);
+        if (!refusal)
+            refusal = DefinitivePrintRefusal(session, options);
         if (!refusal && journalDigest(session, options.endYmd) != readDigest)
             refusal = PeriodChangedRefusal(QStringLiteral("del periodo stampato"), StateNotStored);
         if (!refusal) {
@@ -370,12 +371,13 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     JournalBookOutcome outcome;
     // A definitive print checks and reads its period under the lock
     // registrations post under, and lets it go before the document is shown.
-    std::optional<PostingLock> posting;
+    std::optional<DefinitivePrintLock> posting;
     std::optional<QByteArray> readDigest;
     if (options.definitive) {
         posting.emplace(session);
-        CheckResult refusal = posting->isHeld() ? DefinitivePrintRefusal(session, options)
-                                                : PostingLockRefusal(DefinitivePrintNotRun);
+        CheckResult refusal = posting->refusal(DefinitivePrintNotRun);
+        if (!refusal)
+            refusal = DefinitivePrintRefusal(session, options);
         if (refusal) {
             posting.reset();
             ShowRefusal(*refusal);

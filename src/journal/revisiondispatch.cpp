@@ -3,6 +3,7 @@
 #include "core/bookchecks.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
+#include "core/postinglock.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "journal/MCMG2.h"
@@ -70,6 +71,16 @@ RevisionOutcome showRevisionWindow(Session &session, const JournalLineRecord &li
                                              "non è ancora disponibile.")
                                   .arg(kindName(line.entryKind)),
                               QStringLiteral("Attenzione"), Ui::Icon::Information);
+        return RevisionOutcome::NotAvailable;
+    }
+    // From the moment the window takes the registration out until it closes,
+    // no official book is printed for good.
+    const RevisionHold hold(session);
+    if (!hold.isHeld()) {
+        Ui::dialogs().message(QStringLiteral("Non è stato possibile riservare il contatore della "
+                                             "stampa del giornale: la revisione non è stata "
+                                             "aperta."),
+                              QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
         return RevisionOutcome::NotAvailable;
     }
     open(session, line.registrationNumber, parent);

@@ -802,9 +802,10 @@ bool storeIfMonthUnchanged(Session &session, RegisterKind kind,
 {
     CheckResult refusal;
     {
-        PostingLock posting(session);
-        refusal = posting.isHeld() ? RegisterPrintRefusal(session, kind, options)
-                                   : PostingLockRefusal(MonthNotStored);
+        DefinitivePrintLock posting(session);
+        refusal = posting.refusal(MonthNotStored);
+        if (!refusal)
+            refusal = RegisterPrintRefusal(session, kind, options);
         if (!refusal && monthDigest(session, kind, options) != readDigest) {
             refusal = PeriodChangedRefusal(
                 QStringLiteral("nel mese di %1 del registro iva %2 n. %3")
@@ -894,12 +895,13 @@ RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
         options.definitive = false;
     // A definitive print checks and reads its month under the lock
     // registrations post under, and lets it go before the document is shown.
-    std::optional<PostingLock> posting;
+    std::optional<DefinitivePrintLock> posting;
     if (options.definitive)
         posting.emplace(session);
-    if (const CheckResult refusal = posting && !posting->isHeld()
-            ? PostingLockRefusal(QStringLiteral("la stampa definitiva non è stata eseguita."))
-            : RegisterPrintRefusal(session, kind, requested)) {
+    const CheckResult locked =
+        posting ? posting->refusal(QStringLiteral("la stampa definitiva non è stata eseguita."))
+                : std::nullopt;
+    if (const CheckResult refusal = locked ? locked : RegisterPrintRefusal(session, kind, requested)) {
         posting.reset();
         ShowRefusal(*refusal);
         return outcome;

@@ -31,7 +31,9 @@ protected:
             entry.description = QStringLiteral("Questa postazione");
             entry.rows[0] = {QStringLiteral("Spese varie"), QString(), 25, 0};
             entry.rows[1] = {QStringLiteral("Banca & C."), QString(), 0, 25};
-            ASSERT_TRUE(ShownSave(SaveGenericEntry(session, entry)));
+            const std::optional<qint32> number = ShownSave(SaveGenericEntry(session, entry));
+            ASSERT_TRUE(number);
+            numbers.append(*number);
         }
     }
 
@@ -53,6 +55,9 @@ protected:
             count += line.registrationDate <= endYmd ? 1 : 0;
         return count;
     }
+
+    // This workstation's registrations of 10 January, 15 March and 10 April.
+    QList<qint32> numbers;
 
     QString printedUpTo()
     {
@@ -130,6 +135,37 @@ TEST_F(BookProcessTest, RegistrationWaitingOnTheLockIsCheckedAgainUnderIt)
         "refused Il giornale di contabilità è stato stampato al 31/03/2024"))
         << answer.toStdString();
     EXPECT_EQ(linesUpTo(QStringLiteral("20240331")), 4);
+}
+
+// A revision takes its registration out of the journal when its window opens
+// and posts it again when saved. While it is open on another workstation no
+// definitive print of the book runs: the book would never hold that
+// registration, and its period would refuse it for good. Once the window is
+// closed the book is printed and stored.
+TEST_F(BookProcessTest, ARevisionOpenElsewhereKeepsTheBookFromBeingPrintedForGood)
+{
+    ChildWorkstation other(QStringLiteral(JOURNAL_CHILD_PATH), session,
+                           {"revise", QString::number(numbers.at(1))});
+    ASSERT_EQ(other.readLine(), "open");
+    ASSERT_EQ(linesUpTo(QStringLiteral("20240331")), 2);
+
+    answerPdfFile();
+    const JournalBookOutcome refused = PrintJournalBook(session, firstQuarter());
+    EXPECT_FALSE(refused.printed);
+    EXPECT_EQ(folder.dialogs->pending(), 1) << "no file is asked for";
+    EXPECT_FALSE(refused.stateStored);
+    EXPECT_EQ(printedUpTo(), "");
+    EXPECT_TRUE(AnyBoxHolds(dialogs(), QStringLiteral(
+        "È aperta la revisione di una registrazione, che resta fuori dalla prima nota e dai "
+        "registri iva finché non viene registrata di nuovo: la stampa definitiva non è stata "
+        "eseguita.\rTerminata la revisione, ripetere la stampa definitiva.")));
+
+    other.send("chiudi");
+    EXPECT_EQ(other.readLine(), "closed");
+    const JournalBookOutcome printed = PrintJournalBook(session, firstQuarter());
+    EXPECT_TRUE(printed.stateStored);
+    EXPECT_EQ(printed.linesPrinted, 2);
+    EXPECT_EQ(printedUpTo(), "20240331");
 }
 
 } // namespace

@@ -838,6 +838,27 @@ TEST_F(IsamFileTest, LocksBelongToOneHandle)
     EXPECT_EQ(file.lock(QStringLiteral("AB20")), StatusOk);
 }
 
+// Many handles hold a shared lock at once; a lock for oneself waits for the
+// last of them to let go, and holds the shared ones off meanwhile.
+TEST_F(IsamFileTest, SharedLocksKeepOnlyTheExclusiveOneOut)
+{
+    putSample();
+    File reader;
+    File writer;
+    ASSERT_EQ(reader.open(base), StatusOk);
+    ASSERT_EQ(writer.open(base), StatusOk);
+    EXPECT_EQ(file.lockShared(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(reader.lockShared(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(writer.lock(QStringLiteral("AB10")), StatusLocked);
+    EXPECT_EQ(writer.lockShared(QStringLiteral("NONE")), StatusNotFound);
+
+    EXPECT_EQ(file.unlock(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(writer.lock(QStringLiteral("AB10")), StatusLocked);
+    EXPECT_EQ(reader.unlock(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(writer.lock(QStringLiteral("AB10")), StatusOk);
+    EXPECT_EQ(reader.lockShared(QStringLiteral("AB10")), StatusLocked);
+}
+
 class IsamDiskFileTest : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return dir.filePath(name); }

@@ -130,4 +130,49 @@ TEST_F(RegisterProcessTest, InvoiceWaitingOnTheLockIsCheckedAgainUnderIt)
         EXPECT_NE(line.registrationDate, "20240320") << key.toStdString();
 }
 
+// A revision takes its invoice out of the register when its window opens and
+// registers it again when saved. While it is open on another workstation the
+// register's month is not printed for good: the register would never hold
+// that invoice, and its month would refuse it for good. Once the window is
+// closed the month is printed and stored.
+TEST_F(RegisterProcessTest, ARevisionOpenElsewhereKeepsTheMonthFromBeingPrintedForGood)
+{
+    ChildWorkstation poster(QStringLiteral(VATREGISTERPRINTS_CHILD_PATH), session, {"serve"});
+    ASSERT_EQ(poster.readLine(), "ready");
+    int number = 70;
+    for (const Book &book : Books) {
+        SCOPED_TRACE(book.counter);
+        boxesShown().clear();
+        setPrintedMonth(book.counter, "02");
+        poster.send(command(book, "15/03/2024", ++number));
+        const QByteArray posted = poster.readLine();
+        ASSERT_TRUE(posted.startsWith("ok ")) << posted.toStdString();
+
+        RegisterPrintOptions options = march(book.kind);
+        options.definitive = true;
+        answerPdfFile();
+        {
+            ChildWorkstation reviser(QStringLiteral(VATREGISTERPRINTS_CHILD_PATH), session,
+                                     {"revise", QString::fromLatin1(posted.mid(3))});
+            ASSERT_EQ(reviser.readLine(), "open");
+            const RegisterPrintOutcome refused = PrintVatRegister(session, book.kind, options);
+            EXPECT_FALSE(refused.printed);
+            EXPECT_EQ(folder.dialogs->pending(), 1) << "no file is asked for";
+            EXPECT_FALSE(refused.stateStored);
+            EXPECT_EQ(printedMonth(book.counter), "02");
+            EXPECT_TRUE(AnyBoxHolds(boxesShown(), QStringLiteral(
+                "È aperta la revisione di una registrazione, che resta fuori dalla prima nota e "
+                "dai registri iva finché non viene registrata di nuovo: la stampa definitiva non "
+                "è stata eseguita.\rTerminata la revisione, ripetere la stampa definitiva.")))
+                << boxTexts();
+            reviser.send("chiudi");
+            EXPECT_EQ(reviser.readLine(), "closed");
+        }
+        const RegisterPrintOutcome printed = PrintVatRegister(session, book.kind, options);
+        EXPECT_TRUE(printed.stateStored);
+        EXPECT_EQ(printed.rowsPrinted, 1);
+        EXPECT_EQ(printedMonth(book.counter), "03");
+    }
+}
+
 } // namespace

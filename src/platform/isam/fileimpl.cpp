@@ -922,7 +922,7 @@ Status FileImpl::flush()
     return StatusOk;
 }
 
-Status FileImpl::lock(const QString &primaryKey)
+Status FileImpl::lockRecord(const QString &primaryKey, RecordLocks::Mode mode)
 {
     // What is read after taking a lock must be what the last holder wrote.
     forgetReadAhead();
@@ -939,12 +939,22 @@ Status FileImpl::lock(const QString &primaryKey)
     if (result != SQLITE_ROW)
         return StatusNotFound;
 
-    switch (m_locks.lock(key)) {
+    switch (m_locks.lock(key, mode)) {
     case RecordLocks::Result::Granted: return StatusOk;
     case RecordLocks::Result::Busy: return StatusLocked;
     case RecordLocks::Result::Failed: break;
     }
     return StatusDiskError;
+}
+
+Status FileImpl::lock(const QString &primaryKey)
+{
+    return lockRecord(primaryKey, RecordLocks::Mode::Exclusive);
+}
+
+Status FileImpl::lockShared(const QString &primaryKey)
+{
+    return lockRecord(primaryKey, RecordLocks::Mode::Shared);
 }
 
 Status FileImpl::unlock(const QString &primaryKey)

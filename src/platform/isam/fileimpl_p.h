@@ -93,6 +93,7 @@ public:
     Status remove(const QString &primaryKey);
     Status flush();
     Status lock(const QString &primaryKey);
+    Status lockShared(const QString &primaryKey);
     Status unlock(const QString &primaryKey);
 
     const QString &dataPath() const { return m_dataPath; }
@@ -106,6 +107,7 @@ public:
     void leaveTransaction();
 
 private:
+    Status lockRecord(const QString &primaryKey, Detail::RecordLocks::Mode mode);
     // A scan position is kept as values, not as a live cursor: the index key and
     // insertion sequence it stands on (sequence -1: just before every record with
     // that key). So writes through this or any other handle never invalidate it,

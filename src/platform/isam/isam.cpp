@@ -449,6 +449,11 @@ Status File::lock(const QString &primaryKey)
     return isOpen() ? d->lock(primaryKey) : StatusNotOpen;
 }
 
+Status File::lockShared(const QString &primaryKey)
+{
+    return isOpen() ? d->lockShared(primaryKey) : StatusNotOpen;
+}
+
 Status File::unlock(const QString &primaryKey)
 {
     return isOpen() ? d->unlock(primaryKey) : StatusNotOpen;

@@ -190,6 +190,10 @@ public:
     // Answers StatusLocked at once when another handle holds it; StatusNotFound at
     // once when no record has the key. Re-locking one's own lock answers Ok.
     Status lock(const QString &primaryKey);
+    // The same, as one of many readers: other handles may hold it shared too,
+    // while lock() answers StatusLocked to all of them until the last lets go.
+    // A handle holds a key one way: to change, unlock first.
+    Status lockShared(const QString &primaryKey);
     Status unlock(const QString &primaryKey);
 
 private:

@@ -73,6 +73,7 @@ QVariantList decodeArray(const FieldSpec &field, const char *data, int size);
 class RecordLocks {
 public:
     enum class Result { Granted, Busy, Failed };
+    enum class Mode { Exclusive, Shared };
 
     RecordLocks() = default;
     ~RecordLocks();
@@ -81,7 +82,7 @@ public:
 
     bool open(const QString &path);
     void close();
-    Result lock(const QByteArray &key);
+    Result lock(const QByteArray &key, Mode mode = Mode::Exclusive);
     bool unlock(const QByteArray &key);
     bool holdsAny() const { return !m_held.isEmpty(); }
 

@@ -53,14 +53,14 @@ bool RecordLocks::setLock(qint64 offset, short type)
     return ::fcntl(m_fd, F_OFD_SETLK, &request) == 0;
 }
 
-RecordLocks::Result RecordLocks::lock(const QByteArray &key)
+RecordLocks::Result RecordLocks::lock(const QByteArray &key, Mode mode)
 {
     if (m_held.contains(key))
         return Result::Granted;
     const qint64 offset = offsetOf(key);
     // Another of our keys on the same byte: the byte is ours already.
     const bool ownByte = std::find(m_held.cbegin(), m_held.cend(), offset) != m_held.cend();
-    if (!ownByte && !setLock(offset, F_WRLCK))
+    if (!ownByte && !setLock(offset, mode == Mode::Shared ? F_RDLCK : F_WRLCK))
         return errno == EAGAIN || errno == EACCES ? Result::Busy : Result::Failed;
     m_held.insert(key, offset);
     return Result::Granted;

@@ -7,15 +7,20 @@
 //       posts a two-line registration of "Spese varie" and "Cassa" on each
 //       date ("dd/mm/yyyy") read from its input, and answers as
 //       ServePostings says (the journal book's tests).
+//   journal_child revise FOLDER COMPANY YEAR NUMBER
+//       holds the revision of generic entry NUMBER open as HoldRevisionOpen
+//       says (the journal book's tests).
 #include "core/catalogue.h"
 #include "support/shownsave.h"
 #include "core/session.h"
 #include "journal/posting.h"
+#include "journal/revisiondispatch.h"
+#include "support/heldrevision.h"
 #include "support/scripteddialogs.h"
 #include "support/servedpostings.h"
 #include "support/workstationchild.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -56,7 +61,8 @@ SaveOutcome postOn(Session &session, const QStringList &command)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The revision's window needs the widgets.
+    QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     ScopedDialogs dialogs;
     Session session;
@@ -68,6 +74,12 @@ int main(int argc, char **argv)
         return ServePostings(dialogs.get(), [&](const QStringList &command) {
             return postOn(session, command);
         });
-    std::fprintf(stderr, "usage: journal_child post|serve FOLDER COMPANY YEAR\n");
+    if (arguments.size() == 6 && arguments.at(1) == QLatin1String("revise")
+        && OpenCompanyYear(session, arguments)) {
+        Journal::RegisterGenericEntryRevision();
+        return HoldRevisionOpen(dialogs.get(), session, arguments.at(5));
+    }
+    std::fprintf(stderr, "usage: journal_child post|serve FOLDER COMPANY YEAR\n"
+                         "       journal_child revise FOLDER COMPANY YEAR NUMBER\n");
     return 64;
 }

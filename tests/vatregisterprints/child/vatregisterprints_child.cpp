@@ -5,9 +5,15 @@
 //                              "Merci c/vendite", registered on DATE
 //       "purchase DATE NUMBER" invoice of "Rossi forniture" under protocol
 //                              NUMBER, 100 + 22% VAT on "Merci c/acquisti"
+//   vatregisterprints_child revise FOLDER COMPANY YEAR NUMBER
+//       holds the revision of invoice registration NUMBER open as
+//       HoldRevisionOpen says
 #include "core/session.h"
+#include "purchases/MCFA2.h"
 #include "purchases/purchaseinvoice.h"
 #include "sales/salesdocument.h"
+#include "sales/salesrevisionwindow.h"
+#include "support/heldrevision.h"
 #include "support/workstationchild.h"
 #include "support/servedpostings.h"
 
@@ -53,13 +59,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ScopedDialogs dialogs;
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 5 || arguments.at(1) != QLatin1String("serve")) {
-        std::fprintf(stderr, "usage: vatregisterprints_child serve FOLDER COMPANY YEAR\n");
+    const bool serve = arguments.size() == 5 && arguments.at(1) == QLatin1String("serve");
+    const bool revise = arguments.size() == 6 && arguments.at(1) == QLatin1String("revise");
+    if (!serve && !revise) {
+        std::fprintf(stderr, "usage: vatregisterprints_child serve FOLDER COMPANY YEAR\n"
+                             "       vatregisterprints_child revise FOLDER COMPANY YEAR NUMBER\n");
         return 64;
     }
     Session session;
     if (!OpenChildYear(session, arguments))
         return 3;
+    if (revise) {
+        Sales::RegisterSalesRevisions();
+        Purchases::RegisterPurchaseInvoiceRevision();
+        return HoldRevisionOpen(dialogs.get(), session, arguments.at(5));
+    }
     return ServePostings(dialogs.get(),
                          [&](const QStringList &command) { return post(session, command); });
 }
