@@ -299,9 +299,15 @@ void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &co
     for (int row = 0; row < VatCodeRowCount; ++row) {
         if (!SameVatCode(table[size_t(row)].code, code))
             continue;
-        totals[size_t(row)].taxable += Currency::fromDouble(taxable);
-        totals[size_t(row)].vat += Currency::fromDouble(vat);
+        totals[size_t(row)].taxable += taxable;
+        totals[size_t(row)].vat += vat;
     }
+}
+
+QString SumOverflowNote()
+{
+    return QStringLiteral("Un totale supera l'importo più alto che il programma gestisce: "
+                          "al suo posto sono stampati asterischi.");
 }
 
 } // namespace VatRegisterReading

@@ -73,12 +73,6 @@ QString textColumn(const QString &text, int width)
     return printable.size() > width ? printable + QLatin1Char(' ') : LeftAligned(printable, width);
 }
 
-// What stands in place of a sum the currency type could not hold.
-QString overflowText(int width)
-{
-    return QString(width, QLatin1Char('*'));
-}
-
 QString rowAmount(double amount)
 {
     return amount == 0 ? QString() : FormatNumber(amount, QLatin1String(NumberMask::AmountPlain));
@@ -95,21 +89,15 @@ CurrencyTotal rowTotal(double taxable, double vat)
 
 QString plainAmount(const CurrencyTotal &amount)
 {
-    return amount.overflowed() ? overflowText(11)
-                               : FormatNumber(amount.value(), QLatin1String(NumberMask::AmountPlain));
+    return FormatTotal(amount, QLatin1String(NumberMask::AmountPlain), 11);
 }
 
 // A totals line: `label`, then each sum right-aligned in 14 columns.
 QString totalsLine(const QString &label, std::initializer_list<CurrencyTotal> sums)
 {
     QString line = label;
-    for (const CurrencyTotal &sum : sums) {
-        appendAmount(line,
-                     sum.overflowed()
-                         ? overflowText(14)
-                         : FormatNumber(sum.value(), QLatin1String(NumberMask::AmountShort)),
-                     14);
-    }
+    for (const CurrencyTotal &sum : sums)
+        appendAmount(line, FormatTotal(sum, QLatin1String(NumberMask::AmountShort), 14), 14);
     return line;
 }
 
@@ -300,8 +288,7 @@ public:
         if (!overflowed || m_overflowTold)
             return;
         m_overflowTold = true;
-        m_lines << QStringLiteral("Un totale supera l'importo più alto che il programma gestisce: "
-                                  "al suo posto sono stampati asterischi.");
+        m_lines << SumOverflowNote();
     }
     void tell() const
     {
@@ -434,21 +421,6 @@ QString receiptsDocument(const ReceiptsVatRecord &record)
     return QStringLiteral("corrispettivi del ") + receiptsDate(record);
 }
 
-// Each record's taxable and VAT added, in the currency type, to the sums of
-// every row of its code.
-struct CodeSums {
-    std::array<CurrencyTotal, VatCodeRowCount> taxable;
-    std::array<CurrencyTotal, VatCodeRowCount> vat;
-
-    void add(const VatCodeTable &table, const QString &code, double taxableAmount, double vatAmount)
-    {
-        for (const int row : RowsOfCode(table, code)) {
-            taxable[row] += taxableAmount;
-            vat[row] += vatAmount;
-        }
-    }
-};
-
 RunResult printSales(Session &session, const RegisterPrintOptions &options,
                      Print::PagedReport &report, RunNotes &notes)
 {
@@ -465,13 +437,13 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
                        [](const SalesVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
     DeferredVatMemory deferredMemory(session);
     PartyNames partyName(session, SalesPositions.partyRead);
-    CodeSums sums;
+    CodeTotals sums;
     CurrencyTotal deferredTaxable;
     CurrencyTotal deferredVat;
     QString previous = QStringLiteral("0");
     for (const SalesVatRecord &record : records) {
         const bool firstOfDocument = record.documentNumber != previous;
-        sums.add(table, record.vatCode, record.taxable, record.vat);
+        AddToCodes(sums, table, record.vatCode, record.taxable, record.vat);
         QString note = codeNote(table, record.vatCode, salesDocument(record), notes);
         if (const std::optional<DeferredVatRecord> deferred = deferredMemory.find(record)) {
             note = QStringLiteral("Esig. Differita");
@@ -510,12 +482,12 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     CurrencyTotal grandTaxable;
     CurrencyTotal grandVat;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (sums.taxable[row].isZero() && sums.vat[row].isZero())
+        if (sums[row].isZero())
             continue;
         report.uncountedLine(totalsLine(rateOrDescription(table[row]),
-                                        {sums.taxable[row], sums.vat[row]}));
-        grandTaxable += sums.taxable[row];
-        grandVat += sums.vat[row];
+                                        {sums[row].taxable, sums[row].vat}));
+        grandTaxable += sums[row].taxable;
+        grandVat += sums[row].vat;
     }
     const QString &shortRule = pages.layout().shortRule;
     report.uncountedLines({shortRule, totalsLine(blanks(17), {grandTaxable, grandVat}), shortRule});
@@ -543,12 +515,12 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
                        purchaseDocument,
                        [](const PurchaseVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
-    CodeSums sums;
+    CodeTotals sums;
     PartyNames partyName(session, PurchasePositions.partyRead);
     QString previous = QStringLiteral("0");
     for (const PurchaseVatRecord &record : records) {
         const bool firstOfDocument = record.protocolNumber != previous;
-        sums.add(table, record.vatCode, record.taxable, record.vat);
+        AddToCodes(sums, table, record.vatCode, record.taxable, record.vat);
         const QString note = codeNote(table, record.vatCode, purchaseDocument(record), notes);
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
         notes.noteSums({total});
@@ -592,12 +564,12 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         CurrencyTotal blockTaxable;
         CurrencyTotal blockVat;
         for (int row = 0; row < VatCodeRowCount; ++row) {
-            if ((sums.taxable[row].isZero() && sums.vat[row].isZero()) || !block.holds(table[row]))
+            if (sums[row].isZero() || !block.holds(table[row]))
                 continue;
             report.uncountedLine(totalsLine(LeftAligned(PlainNumber(table[row].rate), 4) + blanks(13),
-                                            {sums.taxable[row], sums.vat[row]}));
-            blockTaxable += sums.taxable[row];
-            blockVat += sums.vat[row];
+                                            {sums[row].taxable, sums[row].vat}));
+            blockTaxable += sums[row].taxable;
+            blockVat += sums[row].vat;
         }
         report.uncountedLines({shortRule, totalsLine(blanks(17), {blockTaxable, blockVat}),
                                shortRule, QStringLiteral("  "), QStringLiteral("  ")});
@@ -608,11 +580,11 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
                                + blanks(2)});
     CurrencyTotal exemptTaxable;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (sums.taxable[row].isZero() || table[row].rate != 0)
+        if (sums[row].taxable.isZero() || table[row].rate != 0)
             continue;
         report.uncountedLine(totalsLine(descriptionColumn(table[row].description, 15),
-                                        {sums.taxable[row]}));
-        exemptTaxable += sums.taxable[row];
+                                        {sums[row].taxable}));
+        exemptTaxable += sums[row].taxable;
     }
     report.uncountedLines({shortRule, totalsLine(blanks(15), {exemptTaxable}), shortRule});
     notes.noteSums({exemptTaxable});
@@ -633,9 +605,9 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
         recordsOfMonth(read.records + strays.records, MonthText(options.month), notes,
                        receiptsDocument,
                        [](const ReceiptsVatRecord &r) { return !r.documentDate.trimmed().isEmpty(); });
-    CodeSums sums;
+    CodeTotals sums;
     for (const ReceiptsVatRecord &record : records) {
-        sums.add(table, record.vatCode, record.taxable, record.vat);
+        AddToCodes(sums, table, record.vatCode, record.taxable, record.vat);
         const QString note = codeNote(table, record.vatCode, receiptsDocument(record), notes);
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
         notes.noteSums({total});
@@ -656,13 +628,13 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     CurrencyTotal grandVat;
     for (int row = 0; row < VatCodeRowCount; ++row) {
         // A code whose receipts carry VAT alone still belongs in the totals.
-        if (sums.taxable[row].isZero() && sums.vat[row].isZero())
+        if (sums[row].isZero())
             continue;
         report.uncountedLine(totalsLine(rateOrDescription(table[row]),
-                                        {sums.taxable[row], sums.vat[row],
-                                         sums.taxable[row] + sums.vat[row]}));
-        grandTaxable += sums.taxable[row];
-        grandVat += sums.vat[row];
+                                        {sums[row].taxable, sums[row].vat,
+                                         sums[row].taxable + sums[row].vat}));
+        grandTaxable += sums[row].taxable;
+        grandVat += sums[row].vat;
     }
     const QString &totalsRule = pages.layout().shortRule;
     const CurrencyTotal grandTotal = grandTaxable + grandVat;
