@@ -117,19 +117,47 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// The ten-thousandths of a large finite value, from its exact binary value,
+// ties to even: multiplied as doubles, an amount of hundreds of billions
+// would lose its cents to the product's rounding.
+std::optional<qint64> exactUnits(double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    // |value| = mantissa × 2^(exponent - 53), the mantissa a 53-bit integer.
+    const __int128 mantissa = __int128(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    if (shift <= 0)
+        return std::nullopt;  // 2^53 and beyond: far outside the range
+    const __int128 scaled = mantissa * Currency::UnitsPerOne;
+    __int128 units = scaled >> shift;
+    const __int128 rest = scaled - (units << shift);
+    const __int128 half = __int128(1) << (shift - 1);
+    if (rest > half || (rest == half && (units & 1) != 0))
+        ++units;
+    if (value < 0)
+        units = -units;
+    if (units > MaxUnits || units < MinUnits)
+        return std::nullopt;
+    return qint64(units);
+}
+
 } // namespace
 
 // ---- Currency --------------------------------------------------------------
 
 std::optional<Currency> Currency::tryFromDouble(double value)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
         return std::nullopt;
-    const double scaled = nearestEven(value * double(UnitsPerOne));
-    // 2^63 is exactly representable; every double below it in magnitude fits.
-    if (!(scaled < 9223372036854775808.0 && scaled >= -9223372036854775808.0))
-        return std::nullopt;
-    return fromUnits(qint64(scaled));
+    const double product = value * double(UnitsPerOne);
+    // Below 2^52 the product keeps its fraction and is rounded here; beyond,
+    // the product itself would already be rounded, so the value is taken exactly.
+    if (std::fabs(product) >= 4503599627370496.0) {
+        const std::optional<qint64> units = exactUnits(value);
+        return units ? std::optional<Currency>(fromUnits(*units)) : std::nullopt;
+    }
+    return fromUnits(qint64(nearestEven(product)));
 }
 
 Currency Currency::fromDouble(double value)
@@ -175,6 +203,20 @@ Currency Currency::operator*(Currency other) const
     return fromUnits(saturated(q));
 }
 
+CurrencyTotal CurrencyTotal::fromDouble(double amount)
+{
+    CurrencyTotal total;
+    total += amount;
+    return total;
+}
+
+CurrencyTotal CurrencyTotal::overflow()
+{
+    CurrencyTotal total;
+    total.m_overflowed = true;
+    return total;
+}
+
 CurrencyTotal &CurrencyTotal::operator+=(double amount)
 {
     const std::optional<Currency> exact = Currency::tryFromDouble(amount);
@@ -204,6 +246,38 @@ CurrencyTotal CurrencyTotal::operator+(const CurrencyTotal &other) const
     CurrencyTotal sum = *this;
     sum += other;
     return sum;
+}
+
+CurrencyTotal &CurrencyTotal::operator-=(Currency amount)
+{
+    const __int128 difference = __int128(m_value.units()) - amount.units();
+    if (difference > MaxUnits || difference < MinUnits)
+        m_overflowed = true;
+    else
+        m_value = Currency::fromUnits(qint64(difference));
+    return *this;
+}
+
+CurrencyTotal &CurrencyTotal::operator-=(const CurrencyTotal &other)
+{
+    m_overflowed = m_overflowed || other.m_overflowed;
+    return *this -= other.m_value;
+}
+
+CurrencyTotal CurrencyTotal::operator-(const CurrencyTotal &other) const
+{
+    CurrencyTotal difference = *this;
+    difference -= other;
+    return difference;
+}
+
+CurrencyTotal CurrencyTotal::abs() const
+{
+    if (m_value >= Currency())
+        return *this;
+    CurrencyTotal magnitude;
+    magnitude -= *this;
+    return magnitude;
 }
 
 Currency Currency::abs() const
@@ -422,6 +496,11 @@ QString FormatNumber(Currency value, const QString &mask)
     return formatDigits(units < 0, QString::number(magnitude / perOne),
                         QStringLiteral("%1").arg(magnitude % perOne, 4, 10, QLatin1Char('0')),
                         parseMask(mask));
+}
+
+QString FormatTotal(const CurrencyTotal &sum, const QString &mask, int width)
+{
+    return sum.overflowed() ? QString(width, QLatin1Char('*')) : FormatNumber(sum.value(), mask);
 }
 
 std::optional<double> ParseItalianNumber(const QString &text)

@@ -62,14 +62,33 @@ private:
 // so a print can say so instead of showing a clipped figure.
 class CurrencyTotal {
 public:
+    constexpr CurrencyTotal() = default;
+    // An amount the type holds is a sum that fits.
+    constexpr CurrencyTotal(Currency value) : m_value(value) {}
+    // The amount, overflowed when the type cannot hold it (or it is NaN).
+    static CurrencyTotal fromDouble(double amount);
+    // A sum already known not to fit.
+    static CurrencyTotal overflow();
+
     CurrencyTotal &operator+=(double amount);
     CurrencyTotal &operator+=(Currency amount);
     CurrencyTotal &operator+=(const CurrencyTotal &other);
+    CurrencyTotal &operator-=(Currency amount);
+    CurrencyTotal &operator-=(const CurrencyTotal &other);
     CurrencyTotal operator+(const CurrencyTotal &other) const;
+    CurrencyTotal operator-(const CurrencyTotal &other) const;
+    // The magnitude: the lowest value of the type has none the type holds.
+    CurrencyTotal abs() const;
 
+    // Meaningful only when the sum did not overflow.
     Currency value() const { return m_value; }
     bool overflowed() const { return m_overflowed; }
     bool isZero() const { return !m_overflowed && m_value.isZero(); }
+    // Two overflowed sums are alike: neither has a value.
+    bool operator==(const CurrencyTotal &other) const
+    {
+        return m_overflowed == other.m_overflowed && (m_overflowed || m_value == other.m_value);
+    }
 
 private:
     Currency m_value;
@@ -125,6 +144,9 @@ double Val(const QString &text);
 QString FormatNumber(double value, const QString &mask);
 // The same for an amount of the currency type, every digit of it exact.
 QString FormatNumber(Currency value, const QString &mask);
+// A sum the same way, or `width` asterisks in place of one the currency type
+// could not hold: a print never shows a clipped figure.
+QString FormatTotal(const CurrencyTotal &sum, const QString &mask, int width);
 
 // The masks the program uses by name.
 namespace NumberMask {

@@ -308,6 +308,14 @@ QList<int> RowsOfCode(const VatCodeTable &table, const QString &code)
     return rows;
 }
 
+void AddToRows(CodeTotals &totals, const QList<int> &rows, double taxable, double vat)
+{
+    for (const int row : rows) {
+        totals[size_t(row)].taxable += taxable;
+        totals[size_t(row)].vat += vat;
+    }
+}
+
 void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &code,
                 double taxable, double vat)
 {
@@ -315,16 +323,20 @@ void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &co
     const QStringView wanted = QStringView(code).trimmed();
     if (wanted.isEmpty())
         return;
-    const Currency taxableAmount = Currency::fromDouble(taxable);
-    const Currency vatAmount = Currency::fromDouble(vat);
     for (int row = 0; row < VatCodeRowCount; ++row) {
         const QString &rowCode = table[size_t(row)].code;
         if (rowCode.isEmpty()
             || QStringView(rowCode).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
             continue;
-        totals[size_t(row)].taxable += taxableAmount;
-        totals[size_t(row)].vat += vatAmount;
+        totals[size_t(row)].taxable += taxable;
+        totals[size_t(row)].vat += vat;
     }
+}
+
+QString SumOverflowNote()
+{
+    return QStringLiteral("Un totale supera l'importo più alto che il programma gestisce: "
+                          "al suo posto sono stampati asterischi.");
 }
 
 } // namespace VatRegisterReading

@@ -142,10 +142,11 @@ bool SameVatCode(const QString &rowCode, const QString &recordCode);
 // The rows whose code is `code` by that rule, in row order.
 QList<int> RowsOfCode(const VatCodeTable &table, const QString &code);
 
-// The sums of one code row.
+// The sums of one code row, in the currency type: a sum it cannot hold is
+// known as such, never clipped.
 struct CodeTotal {
-    Currency taxable;
-    Currency vat;
+    CurrencyTotal taxable;
+    CurrencyTotal vat;
     bool isZero() const { return taxable.isZero() && vat.isZero(); }
 };
 using CodeTotals = std::array<CodeTotal, VatCodeRowCount>;
@@ -154,5 +155,11 @@ using CodeTotals = std::array<CodeTotal, VatCodeRowCount>;
 // left out.
 void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &code,
                 double taxable, double vat);
+// The same, to rows already looked up (RowsOfCode()).
+void AddToRows(CodeTotals &totals, const QList<int> &rows, double taxable, double vat);
+
+// What the register prints and the settlement tell, once, when a sum they
+// print could not be held.
+QString SumOverflowNote();
 
 } // namespace VatRegisterReading

@@ -72,12 +72,6 @@ QString textColumn(const QString &text, int width)
     return printable.size() > width ? printable + QLatin1Char(' ') : LeftAligned(printable, width);
 }
 
-// What stands in place of a sum the currency type could not hold.
-QString overflowText(int width)
-{
-    return QString(width, QLatin1Char('*'));
-}
-
 QString rowAmount(double amount)
 {
     return amount == 0 ? QString() : FormatNumber(amount, QLatin1String(NumberMask::AmountPlain));
@@ -94,21 +88,15 @@ CurrencyTotal rowTotal(double taxable, double vat)
 
 QString plainAmount(const CurrencyTotal &amount)
 {
-    return amount.overflowed() ? overflowText(11)
-                               : FormatNumber(amount.value(), QLatin1String(NumberMask::AmountPlain));
+    return FormatTotal(amount, QLatin1String(NumberMask::AmountPlain), 11);
 }
 
 // A totals line: `label`, then each sum right-aligned in 14 columns.
 QString totalsLine(const QString &label, std::initializer_list<CurrencyTotal> sums)
 {
     QString line = label;
-    for (const CurrencyTotal &sum : sums) {
-        appendAmount(line,
-                     sum.overflowed()
-                         ? overflowText(14)
-                         : FormatNumber(sum.value(), QLatin1String(NumberMask::AmountShort)),
-                     14);
-    }
+    for (const CurrencyTotal &sum : sums)
+        appendAmount(line, FormatTotal(sum, QLatin1String(NumberMask::AmountShort), 14), 14);
     return line;
 }
 
@@ -331,8 +319,7 @@ public:
         if (!overflowed || m_overflowTold)
             return;
         m_overflowTold = true;
-        m_lines << QStringLiteral("Un totale supera l'importo più alto che il programma gestisce: "
-                                  "al suo posto sono stampati asterischi.");
+        m_lines << SumOverflowNote();
     }
     void tell() const
     {
@@ -493,21 +480,6 @@ QString receiptsDocument(const ReceiptsVatRecord &record)
     return QStringLiteral("corrispettivi del ") + receiptsDate(record);
 }
 
-// Each record's taxable and VAT added, in the currency type, to the sums of
-// every row of its code.
-struct CodeSums {
-    std::array<CurrencyTotal, VatCodeRowCount> taxable;
-    std::array<CurrencyTotal, VatCodeRowCount> vat;
-
-    void add(const QList<int> &rows, double taxableAmount, double vatAmount)
-    {
-        for (const int row : rows) {
-            taxable[row] += taxableAmount;
-            vat[row] += vatAmount;
-        }
-    }
-};
-
 RunResult printSales(Session &session, const RegisterPrintOptions &options,
                      Print::PagedReport &report, RunNotes &notes)
 {
@@ -523,14 +495,14 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     PartyNames partyName(session, SalesPositions.partyRead);
     partyName.readAhead(codesOf(records, &SalesVatRecord::customerCode));
     CodeRows codeRows(table);
-    CodeSums sums;
+    CodeTotals sums;
     CurrencyTotal deferredTaxable;
     CurrencyTotal deferredVat;
     QString previous = QStringLiteral("0");
     for (const SalesVatRecord &record : records) {
         const bool firstOfDocument = record.documentNumber != previous;
         const QList<int> &rows = codeRows(record.vatCode);
-        sums.add(rows, record.taxable, record.vat);
+        AddToRows(sums, rows, record.taxable, record.vat);
         QString note = codeNote(table, rows, record.vatCode, [&] { return salesDocument(record); }, notes);
         if (const std::optional<DeferredVatRecord> deferred = deferredMemory.find(record)) {
             note = QStringLiteral("Esig. Differita");
@@ -569,12 +541,12 @@ RunResult printSales(Session &session, const RegisterPrintOptions &options,
     CurrencyTotal grandTaxable;
     CurrencyTotal grandVat;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (sums.taxable[row].isZero() && sums.vat[row].isZero())
+        if (sums[row].isZero())
             continue;
         report.uncountedLine(totalsLine(rateOrDescription(table[row]),
-                                        {sums.taxable[row], sums.vat[row]}));
-        grandTaxable += sums.taxable[row];
-        grandVat += sums.vat[row];
+                                        {sums[row].taxable, sums[row].vat}));
+        grandTaxable += sums[row].taxable;
+        grandVat += sums[row].vat;
     }
     const QString &shortRule = pages.layout().shortRule;
     report.uncountedLines({shortRule, totalsLine(blanks(17), {grandTaxable, grandVat}), shortRule});
@@ -600,14 +572,14 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         recordsOfMonth(read.records, MonthText(options.month), notes, purchaseDocument,
                        [](const PurchaseVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
     CodeRows codeRows(table);
-    CodeSums sums;
+    CodeTotals sums;
     PartyNames partyName(session, PurchasePositions.partyRead);
     partyName.readAhead(codesOf(records, &PurchaseVatRecord::supplierCode));
     QString previous = QStringLiteral("0");
     for (const PurchaseVatRecord &record : records) {
         const bool firstOfDocument = record.protocolNumber != previous;
         const QList<int> &rows = codeRows(record.vatCode);
-        sums.add(rows, record.taxable, record.vat);
+        AddToRows(sums, rows, record.taxable, record.vat);
         const QString note =
             codeNote(table, rows, record.vatCode, [&] { return purchaseDocument(record); }, notes);
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
@@ -652,12 +624,12 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
         CurrencyTotal blockTaxable;
         CurrencyTotal blockVat;
         for (int row = 0; row < VatCodeRowCount; ++row) {
-            if ((sums.taxable[row].isZero() && sums.vat[row].isZero()) || !block.holds(table[row]))
+            if (sums[row].isZero() || !block.holds(table[row]))
                 continue;
             report.uncountedLine(totalsLine(LeftAligned(PlainNumber(table[row].rate), 4) + blanks(13),
-                                            {sums.taxable[row], sums.vat[row]}));
-            blockTaxable += sums.taxable[row];
-            blockVat += sums.vat[row];
+                                            {sums[row].taxable, sums[row].vat}));
+            blockTaxable += sums[row].taxable;
+            blockVat += sums[row].vat;
         }
         report.uncountedLines({shortRule, totalsLine(blanks(17), {blockTaxable, blockVat}),
                                shortRule, QStringLiteral("  "), QStringLiteral("  ")});
@@ -668,11 +640,11 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
                                + blanks(2)});
     CurrencyTotal exemptTaxable;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (sums.taxable[row].isZero() || table[row].rate != 0)
+        if (sums[row].taxable.isZero() || table[row].rate != 0)
             continue;
         report.uncountedLine(totalsLine(descriptionColumn(table[row].description, 15),
-                                        {sums.taxable[row]}));
-        exemptTaxable += sums.taxable[row];
+                                        {sums[row].taxable}));
+        exemptTaxable += sums[row].taxable;
     }
     report.uncountedLines({shortRule, totalsLine(blanks(15), {exemptTaxable}), shortRule});
     notes.noteSums({exemptTaxable});
@@ -691,10 +663,10 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
         recordsOfMonth(read.records, MonthText(options.month), notes, receiptsDocument,
                        [](const ReceiptsVatRecord &r) { return !r.documentDate.trimmed().isEmpty(); });
     CodeRows codeRows(table);
-    CodeSums sums;
+    CodeTotals sums;
     for (const ReceiptsVatRecord &record : records) {
         const QList<int> &rows = codeRows(record.vatCode);
-        sums.add(rows, record.taxable, record.vat);
+        AddToRows(sums, rows, record.taxable, record.vat);
         const QString note =
             codeNote(table, rows, record.vatCode, [&] { return receiptsDocument(record); }, notes);
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
@@ -716,13 +688,13 @@ RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
     CurrencyTotal grandVat;
     for (int row = 0; row < VatCodeRowCount; ++row) {
         // A code whose receipts carry VAT alone still belongs in the totals.
-        if (sums.taxable[row].isZero() && sums.vat[row].isZero())
+        if (sums[row].isZero())
             continue;
         report.uncountedLine(totalsLine(rateOrDescription(table[row]),
-                                        {sums.taxable[row], sums.vat[row],
-                                         sums.taxable[row] + sums.vat[row]}));
-        grandTaxable += sums.taxable[row];
-        grandVat += sums.vat[row];
+                                        {sums[row].taxable, sums[row].vat,
+                                         sums[row].taxable + sums[row].vat}));
+        grandTaxable += sums[row].taxable;
+        grandVat += sums[row].vat;
     }
     const QString &totalsRule = pages.layout().shortRule;
     const CurrencyTotal grandTotal = grandTaxable + grandVat;

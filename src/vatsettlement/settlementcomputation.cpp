@@ -29,11 +29,6 @@ SettlementPeriod periodOfMonths(PeriodKind kind, int number, int first, int last
     return period;
 }
 
-Currency sum(Currency a, Currency b)
-{
-    return a + b;
-}
-
 } // namespace
 
 bool SettlementPeriod::ventilationHoldsMonth(const QString &month) const
@@ -79,6 +74,29 @@ int CarriedElement(const SettlementPeriod &period)
     return period.kind == PeriodKind::Year ? 0 : period.number;
 }
 
+bool IsOfKind(const VatCodeSlot &slot, SlotKind kind)
+{
+    switch (kind) {
+    case SlotKind::Normal: return slot.isNormal();
+    case SlotKind::NonDeductible: return slot.isNonDeductible();
+    case SlotKind::Exempt: return !slot.isEmpty() && slot.isExempt();
+    case SlotKind::Every: return true;
+    }
+    return false;
+}
+
+SlotTotal SlotsTotal(const CodeTotals &totals, const VatCodeTable &table, SlotKind kind)
+{
+    SlotTotal sum;
+    for (int n = 0; n < SlotCount; ++n) {
+        if (!IsOfKind(table[size_t(n)], kind))
+            continue;
+        sum.taxable += totals[size_t(n)].taxable;
+        sum.vat += totals[size_t(n)].vat;
+    }
+    return sum;
+}
+
 CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
                           const QList<PurchaseVatRecord> &purchases)
 {
@@ -95,14 +113,9 @@ void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCo
         AddToCodes(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
-double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
+CurrencyTotal PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
 {
-    Currency vat;
-    for (int n = 0; n < SlotCount; ++n) {
-        if (table[size_t(n)].isNormal())
-            vat += totals[size_t(n)].vat;
-    }
-    return vat.toDouble();
+    return SlotsTotal(totals, table, SlotKind::Normal).vat;
 }
 
 SalesTotaller::SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
@@ -126,8 +139,8 @@ void SalesTotaller::add(const SalesVatRecord &record)
             const DeferredVatRecord &invoice = **found;
             if (!m_period.holdsDate(invoice.collectionDate)
                 && record.registerDocumentKey != m_lastInvoice) {
-                m_totals.deferred.dueLaterTaxable += Currency::fromDouble(invoice.taxable);
-                m_totals.deferred.dueLaterVat += Currency::fromDouble(invoice.vat);
+                m_totals.deferred.dueLaterTaxable += invoice.taxable;
+                m_totals.deferred.dueLaterVat += invoice.vat;
             }
         } else {
             AddToCodes(m_totals.codes, m_table, record.vatCode, record.taxable, record.vat);
@@ -162,20 +175,15 @@ void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRe
 {
     for (const DeferredVatRecord &record : deferred) {
         if (period.holdsDate(record.collectionDate)) {
-            totals.dueNowTaxable += Currency::fromDouble(record.taxable);
-            totals.dueNowVat += Currency::fromDouble(record.vat);
+            totals.dueNowTaxable += record.taxable;
+            totals.dueNowVat += record.vat;
         }
     }
 }
 
-double SalesVat(const SalesTotals &sales, const VatCodeTable &table)
+CurrencyTotal SalesVat(const SalesTotals &sales, const VatCodeTable &table)
 {
-    Currency vat;
-    for (int n = 0; n < SlotCount; ++n) {
-        if (table[size_t(n)].isNormal())
-            vat += sales.codes[size_t(n)].vat;
-    }
-    return sum(vat, sales.deferred.dueNowVat).toDouble();
+    return SlotsTotal(sales.codes, table, SlotKind::Normal).vat + sales.deferred.dueNowVat;
 }
 
 CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &table,
@@ -196,9 +204,9 @@ void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCod
         AddToCodes(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
-Currency TotalVat(const CodeTotals &totals)
+CurrencyTotal TotalVat(const CodeTotals &totals)
 {
-    Currency vat;
+    CurrencyTotal vat;
     for (const SlotTotal &slot : totals)
         vat += slot.vat;
     return vat;
@@ -221,61 +229,84 @@ Ventilation VentilateReceipts(const SettlementPeriod &period, const VatCodeTable
         AddToCodes(result.purchases, table, record.vatCode, record.taxable, record.vat);
     }
 
-    Currency gross;
     bool anyTaxable = false;
     for (const SlotTotal &slot : result.purchases) {
-        gross += slot.taxable + slot.vat;
-        anyTaxable = anyTaxable || slot.taxable > Currency();
+        result.gross += slot.taxable + slot.vat;
+        anyTaxable = anyTaxable || slot.taxable.value() > Currency();
     }
-    result.gross = gross.toDouble();
-    if (!(result.gross > 0)) {
+    if (result.gross.overflowed()) {
+        // Without the gross no share is known: neither are the sums.
+        result.vat = result.base = CurrencyTotal::overflow();
+        return result;
+    }
+    const double gross = result.gross.value().toDouble();
+    if (!(gross > 0)) {
         // A share of a gross of 0 or below means nothing: no rows.
         result.grossNotPositive = anyTaxable;
         return result;
     }
 
-    Currency base;
     for (int n = 0; n < SlotCount; ++n) {
         const SlotTotal &slot = result.purchases[size_t(n)];
-        if (!(slot.taxable > Currency()))
+        if (!(slot.taxable.value() > Currency()))
             continue;
         const double rate = table[size_t(n)].rate;
-        const double share = (slot.taxable + slot.vat).toDouble() * takings / result.gross;
+        // Each slot's sum is part of the gross, which the type holds.
+        const double share = (slot.taxable + slot.vat).value().toDouble() * takings / gross;
         const double rowBase = share / ((rate + 100) / 100);
         // The VAT from the unrounded base, Int(100 × (p + 0.005)) / 100.
         const double rowVat = std::floor(100 * (rowBase * rate / 100 + 0.005)) / 100;
-        VentilationRow row{Currency::fromDouble(rowBase), rate, Currency::fromDouble(rowVat)};
+        // A share of a gross its other slots bring near 0 may be beyond the type.
+        const VentilationRow row{CurrencyTotal::fromDouble(rowBase), rate,
+                                 CurrencyTotal::fromDouble(rowVat)};
         result.rows.append(row);
         result.vat += row.vat;
-        base += row.base;
+        result.base += row.base;
     }
-    result.base = base.toDouble();
     return result;
 }
 
-SettlementResult SettleBalance(double purchaseVat, double salesVat, double receiptsVat,
-                               double previousBalance, const SettlementPeriod &period,
-                               const BalanceOptions &options)
+CurrencyTotal RoundedToEuro(const CurrencyTotal &amount)
 {
-    SettlementResult result;
-    result.previousBalance = previousBalance;
-    result.purchaseVat = options.roundToEuro ? RoundHalfUpToWhole(purchaseVat) : purchaseVat;
-    result.salesVat = options.roundToEuro ? RoundHalfUpToWhole(salesVat) : salesVat;
-    result.receiptsVat = options.roundToEuro ? RoundHalfUpToWhole(receiptsVat) : receiptsVat;
-    result.deductibleVat = Currency::fromDouble(result.purchaseVat);
+    CurrencyTotal rounded = amount;
+    rounded += Currency::fromUnits(Currency::UnitsPerOne / 2);
+    // Down to the whole euro below: the fraction taken away, toward minus infinity.
+    const qint64 units = rounded.value().units();
+    constexpr qint64 one = Currency::UnitsPerOne;
+    const qint64 fraction = (units % one + one) % one;
+    rounded -= Currency::fromUnits(fraction);
+    return rounded;
+}
 
-    Currency balance = Currency::fromDouble(previousBalance);
-    balance += result.deductibleVat;
-    balance -= Currency::fromDouble(result.salesVat);
-    balance -= Currency::fromDouble(result.receiptsVat);
-    result.balance = balance.toDouble();
+SettlementResult SettleBalance(const CurrencyTotal &purchaseVat, const CurrencyTotal &salesVat,
+                               const CurrencyTotal &receiptsVat, double previousBalance,
+                               const SettlementPeriod &period, const BalanceOptions &options)
+{
+    const auto rounded = [&options](const CurrencyTotal &vat) {
+        return options.roundToEuro ? RoundedToEuro(vat) : vat;
+    };
+    SettlementResult result;
+    result.previousBalance = CurrencyTotal::fromDouble(previousBalance);
+    result.purchaseVat = rounded(purchaseVat);
+    result.salesVat = rounded(salesVat);
+    result.receiptsVat = rounded(receiptsVat);
+    result.deductibleVat = result.purchaseVat;
+
+    result.balance = result.previousBalance;
+    result.balance += result.deductibleVat;
+    result.balance -= result.salesVat;
+    result.balance -= result.receiptsVat;
 
     const bool quarterly = period.kind == PeriodKind::Quarterly;
-    if (quarterly && options.interest && options.interestRate > 0 && result.balance < 0) {
-        const double debt = std::fabs(result.balance);
-        if (debt > options.minimumPayable) {
+    const CurrencyTotal &balance = result.balance;
+    if (quarterly && options.interest && options.interestRate > 0 && !balance.overflowed()
+        && balance.value() < Currency()) {
+        const CurrencyTotal debt = balance.abs();
+        if (debt.overflowed() || debt.value().toDouble() > options.minimumPayable) {
             result.hasInterest = true;
-            result.interest = options.interestRate * debt / 100;
+            result.interest = debt.overflowed()
+                ? CurrencyTotal::overflow()
+                : CurrencyTotal::fromDouble(options.interestRate * debt.value().toDouble() / 100);
             result.totalDue = result.interest + debt;
         }
     }

@@ -17,8 +17,9 @@
 // The VAT settlement's arithmetic, as pure functions over the records read:
 // the period, the VAT code slots, the totals of each register by code, the
 // deferred VAT, the ventilation of the takings, the balance with its interest,
-// and the amount carried to the next period. Amounts are summed in the
-// 4-decimal Currency; the figures the balance is made of are 8-byte floats.
+// and the amount carried to the next period. Every sum is made in the 4-decimal
+// currency type and knows when the type could not hold it (CurrencyTotal): such
+// a sum is never printed nor stored as a figure.
 namespace VatSettlement {
 
 inline constexpr int SlotCount = VatCodeRowCount;
@@ -59,19 +60,26 @@ double PreviousBalance(const SettlementPeriod &period, const VatBalancesRecord &
 // The element of "si" a definitive settlement of the period stores into: m or q.
 int CarriedElement(const SettlementPeriod &period);
 
+// The slots a part of the settlement takes: the normal VAT (a rate, wholly
+// deductible), the non-deductible VAT, the exempt (no rate), or every slot.
+enum class SlotKind { Normal, NonDeductible, Exempt, Every };
+bool IsOfKind(const VatCodeSlot &slot, SlotKind kind);
+// The sums of the slots of a kind.
+SlotTotal SlotsTotal(const CodeTotals &totals, const VatCodeTable &table, SlotKind kind);
+
 // Purchases of the period by code. purchaseVat: the VAT of the normal slots.
 CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &table,
                           const QList<PurchaseVatRecord> &purchases);
 // Adds one purchase as TotalPurchases() does, for a read that keeps none.
 void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
                  const PurchaseVatRecord &record);
-double PurchaseVat(const CodeTotals &totals, const VatCodeTable &table);
+CurrencyTotal PurchaseVat(const CodeTotals &totals, const VatCodeTable &table);
 
 struct DeferredVatTotals {
-    Currency dueNowTaxable;
-    Currency dueNowVat;
-    Currency dueLaterTaxable;
-    Currency dueLaterVat;
+    CurrencyTotal dueNowTaxable;
+    CurrencyTotal dueNowVat;
+    CurrencyTotal dueLaterTaxable;
+    CurrencyTotal dueLaterVat;
 };
 
 // Sales of the period by code, leaving out invoices with deferred VAT, whose
@@ -112,7 +120,7 @@ private:
 void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
                        DeferredVatTotals &totals);
 // The VAT of the normal sales slots plus the deferred VAT collected now.
-double SalesVat(const SalesTotals &sales, const VatCodeTable &table);
+CurrencyTotal SalesVat(const SalesTotals &sales, const VatCodeTable &table);
 
 // Daily receipts of the period with a VAT code, by code; receiptsVat: all slots.
 CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &table,
@@ -120,20 +128,22 @@ CodeTotals TotalReceipts(const SettlementPeriod &period, const VatCodeTable &tab
 // Adds one day's receipt as TotalReceipts() does, for a read that keeps none.
 void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
                 const ReceiptsVatRecord &record);
-Currency TotalVat(const CodeTotals &totals);
+CurrencyTotal TotalVat(const CodeTotals &totals);
 
 // The ventilation of the takings over the rates of the purchases.
 struct VentilationRow {
-    Currency base;
+    CurrencyTotal base;
     double rate = 0;
-    Currency vat;
+    CurrencyTotal vat;
 };
 struct Ventilation {
     CodeTotals purchases;          // the purchases taken, by code
-    double gross = 0;
+    CurrencyTotal gross;
+    // No row when the gross could not be held: the shares are unknown, and
+    // so are the sums below.
     QList<VentilationRow> rows;
-    Currency vat;
-    double base = 0;
+    CurrencyTotal vat;
+    CurrencyTotal base;
     // Some slot has purchases but their gross is 0 or below: no share can be
     // worked out, so no row is made (the run tells the user why).
     bool grossNotPositive = false;
@@ -155,21 +165,27 @@ struct BalanceOptions {
 };
 
 struct SettlementResult {
-    double purchaseVat = 0;
-    double salesVat = 0;
-    double receiptsVat = 0;
-    Currency deductibleVat;
-    double previousBalance = 0;
-    double balance = 0;
+    CurrencyTotal purchaseVat;
+    CurrencyTotal salesVat;
+    CurrencyTotal receiptsVat;
+    CurrencyTotal deductibleVat;
+    CurrencyTotal previousBalance;
+    CurrencyTotal balance;
     bool hasInterest = false;
-    double interest = 0;
-    double totalDue = 0;
+    // The interest is the product rate × debt / 100 taken to the currency
+    // type, so that the amount to pay is a sum in it.
+    CurrencyTotal interest;
+    CurrencyTotal totalDue;
 };
 
-// Rounding to the euro, deductible VAT, balance and interest on a quarterly debt.
-SettlementResult SettleBalance(double purchaseVat, double salesVat, double receiptsVat,
-                               double previousBalance, const SettlementPeriod &period,
-                               const BalanceOptions &options);
+// Int(x + 0.5) in the currency type: 12,50 gives 13, -2,50 gives -2.
+CurrencyTotal RoundedToEuro(const CurrencyTotal &amount);
+
+// Rounding to the euro, deductible VAT, balance and interest on a quarterly
+// debt. A balance that could not be held has no sign, so no interest.
+SettlementResult SettleBalance(const CurrencyTotal &purchaseVat, const CurrencyTotal &salesVat,
+                               const CurrencyTotal &receiptsVat, double previousBalance,
+                               const SettlementPeriod &period, const BalanceOptions &options);
 
 // What a definitive settlement stores as the period's carried balance: the
 // balance when it is a credit or a debt below the minimum payment; 0 when the

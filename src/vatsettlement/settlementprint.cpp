@@ -3,7 +3,7 @@
 #include "core/dates.h"
 #include "platform/print/pagedreport.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace VatSettlement {
 
@@ -26,57 +26,76 @@ QString descriptionColumn(const QString &description, int width)
     return Print::PrintableText(description).left(width).leftJustified(width);
 }
 
-QString rateRow(double rate, Currency taxable, Currency vat)
+QString rateRow(double rate, const CurrencyTotal &taxable, const CurrencyTotal &vat)
 {
     return AmountsLine(RateText(rate).leftJustified(4) + blanks(13), {taxable, vat});
 }
 
-QString totalsLine(Currency taxable, Currency vat)
+QString totalsLine(const SlotTotal &total)
 {
-    return AmountsLine(blanks(17), {taxable, vat});
+    return AmountsLine(blanks(17), {total.taxable, total.vat});
 }
 
-QString exemptRow(const QString &description, Currency taxable)
+QString exemptRow(const QString &description, const CurrencyTotal &taxable)
 {
     return AmountsLine(descriptionColumn(description, 15), {taxable});
 }
 
-QString resultLine(const QString &label, double amount)
+QString resultLine(const QString &label, const CurrencyTotal &amount)
 {
     QString line = label;
-    Print::AppendRightAligned(line, AmountText(amount), 15);
+    Print::AppendRightAligned(line, AmountText(amount, 15), 15);
     return line;
 }
 
-// The rate rows of the slots `chosen` takes, with their totals.
-template <class Choose>
+// A balance's line: its magnitude under the credit or the debt label, or
+// under `unknown` when the sum could not be held and has no sign to go by.
+QString balanceLine(const QString &credit, const QString &debt, const QString &unknown,
+                    const CurrencyTotal &balance)
+{
+    if (balance.overflowed())
+        return resultLine(unknown, balance);
+    return resultLine(balance.value() >= Currency() ? credit : debt, balance.abs());
+}
+
+// The rate rows of the slots of a kind, in slot order.
 void appendRateRows(QStringList &lines, const VatCodeTable &table, const CodeTotals &totals,
-                    Choose chosen, Currency &taxable, Currency &vat)
+                    SlotKind kind)
 {
     for (int n = 0; n < SlotCount; ++n) {
         const VatCodeSlot &slot = table[size_t(n)];
         const SlotTotal &total = totals[size_t(n)];
-        if (!chosen(slot) || total.isZero())
-            continue;
-        lines << rateRow(slot.rate, total.taxable, total.vat);
-        taxable += total.taxable;
-        vat += total.vat;
+        if (IsOfKind(slot, kind) && !total.isZero())
+            lines << rateRow(slot.rate, total.taxable, total.vat);
     }
 }
 
 void appendExemptPart(QStringList &lines, const VatCodeTable &table, const CodeTotals &totals)
 {
     lines << QStringLiteral("ESENTE - NON SOGGETTO") << ExemptHeading;
-    Currency taxable;
     for (int n = 0; n < SlotCount; ++n) {
         const VatCodeSlot &slot = table[size_t(n)];
         const SlotTotal &total = totals[size_t(n)];
-        if (slot.isEmpty() || !slot.isExempt() || total.taxable.isZero())
-            continue;
-        lines << exemptRow(slot.description, total.taxable);
-        taxable += total.taxable;
+        if (IsOfKind(slot, SlotKind::Exempt) && !total.taxable.isZero())
+            lines << exemptRow(slot.description, total.taxable);
     }
-    lines << SectionRule() << AmountsLine(blanks(15), {taxable}) << SectionRule();
+    lines << SectionRule()
+          << AmountsLine(blanks(15), {SlotsTotal(totals, table, SlotKind::Exempt).taxable})
+          << SectionRule();
+}
+
+// The normal sales with the deferred VAT collected in the period.
+SlotTotal salesWithDueNow(const Settlement &s)
+{
+    const SlotTotal normal = SlotsTotal(s.sales.codes, s.table, SlotKind::Normal);
+    return {normal.taxable + s.sales.deferred.dueNowTaxable,
+            normal.vat + s.sales.deferred.dueNowVat};
+}
+
+bool anyOverflowed(std::initializer_list<CurrencyTotal> sums)
+{
+    return std::any_of(sums.begin(), sums.end(),
+                       [](const CurrencyTotal &sum) { return sum.overflowed(); });
 }
 
 bool isYear(const Settlement &s)
@@ -101,21 +120,16 @@ QString SubtotalRule()
     return blanks(17) + QString(33, Macron);
 }
 
-QString AmountText(double amount)
+QString AmountText(const CurrencyTotal &amount, int width)
 {
-    return FormatNumber(amount, QString::fromLatin1(NumberMask::AmountShort));
+    return FormatTotal(amount, QString::fromLatin1(NumberMask::AmountShort), width);
 }
 
-QString AmountText(Currency amount)
-{
-    return FormatNumber(amount, QString::fromLatin1(NumberMask::AmountShort));
-}
-
-QString AmountsLine(const QString &label, std::initializer_list<Currency> amounts)
+QString AmountsLine(const QString &label, std::initializer_list<CurrencyTotal> amounts)
 {
     QString line = label;
-    for (const Currency amount : amounts)
-        Print::AppendRightAligned(line, AmountText(amount), 14);
+    for (const CurrencyTotal &amount : amounts)
+        Print::AppendRightAligned(line, AmountText(amount, 14), 14);
     return line;
 }
 
@@ -158,18 +172,16 @@ QStringList PurchaseLines(const Settlement &s)
     lines << blanks(19) + QStringLiteral("IVA ACQUISTI") << SectionRule();
 
     lines << QStringLiteral("IVA NORMALE") << ColumnHeading;
-    Currency taxable, vat;
-    appendRateRows(lines, s.table, s.purchases, [](const VatCodeSlot &slot) { return slot.isNormal(); },
-                   taxable, vat);
-    lines << SectionRule() << totalsLine(taxable, vat) << SectionRule();
+    appendRateRows(lines, s.table, s.purchases, SlotKind::Normal);
+    lines << SectionRule() << totalsLine(SlotsTotal(s.purchases, s.table, SlotKind::Normal))
+          << SectionRule();
     if (isYear(s))
         lines << TwoBlanks;
 
     lines << QStringLiteral("IVA INDETRAIBILE") << ColumnHeading;
-    taxable = vat = Currency();
-    appendRateRows(lines, s.table, s.purchases,
-                   [](const VatCodeSlot &slot) { return slot.isNonDeductible(); }, taxable, vat);
-    lines << SectionRule() << totalsLine(taxable, vat) << SectionRule();
+    appendRateRows(lines, s.table, s.purchases, SlotKind::NonDeductible);
+    lines << SectionRule() << totalsLine(SlotsTotal(s.purchases, s.table, SlotKind::NonDeductible))
+          << SectionRule();
     if (isYear(s))
         lines << TwoBlanks;
 
@@ -183,10 +195,8 @@ QStringList SalesLines(const Settlement &s)
     QStringList lines;
     lines << blanks(19) + QStringLiteral("IVA VENDITE ") << SectionRule();
     lines << QStringLiteral("IVA NORMALE") << ColumnHeading;
-    Currency taxable, vat;
-    appendRateRows(lines, s.table, s.sales.codes,
-                   [](const VatCodeSlot &slot) { return slot.isNormal(); }, taxable, vat);
-    lines << SectionRule() << totalsLine(taxable, vat);
+    appendRateRows(lines, s.table, s.sales.codes, SlotKind::Normal);
+    lines << SectionRule() << totalsLine(SlotsTotal(s.sales.codes, s.table, SlotKind::Normal));
 
     const DeferredVatTotals &d = s.sales.deferred;
     if (d.dueNowVat.isZero()) {
@@ -198,8 +208,7 @@ QStringList SalesLines(const Settlement &s)
               << AmountsLine(isYear(s) ? QStringLiteral("corrente anno    ")
                                        : QStringLiteral("corrente periodo "),
                              {d.dueNowTaxable, d.dueNowVat})
-              << SubtotalRule() << totalsLine(taxable + d.dueNowTaxable, vat + d.dueNowVat)
-              << SectionRule();
+              << SubtotalRule() << totalsLine(salesWithDueNow(s)) << SectionRule();
     }
 
     lines << TwoBlanks;
@@ -212,7 +221,6 @@ QStringList ReceiptsLines(const Settlement &s)
 {
     QStringList lines;
     lines << blanks(18) + QStringLiteral("CORRISPETTIVI") << SectionRule() << ColumnHeading;
-    Currency taxable, vat;
     for (int n = 0; n < SlotCount; ++n) {
         const VatCodeSlot &slot = s.table[size_t(n)];
         const SlotTotal &total = s.receipts[size_t(n)];
@@ -222,10 +230,9 @@ QStringList ReceiptsLines(const Settlement &s)
             lines << rateRow(slot.rate, total.taxable, total.vat);
         else
             lines << AmountsLine(descriptionColumn(slot.description, 17), {total.taxable, total.vat});
-        taxable += total.taxable;
-        vat += total.vat;
     }
-    lines << SectionRule() << totalsLine(taxable, vat) << SectionRule() << TwoBlanks;
+    lines << SectionRule() << totalsLine(SlotsTotal(s.receipts, s.table, SlotKind::Every))
+          << SectionRule() << TwoBlanks;
     return lines;
 }
 
@@ -235,13 +242,13 @@ QStringList VentilationLines(const Settlement &s)
     lines << blanks(11) + QStringLiteral("VENTILAZIONE IVA CORRISPETTIVI") << SectionRule()
           << ColumnHeading;
     for (const VentilationRow &row : s.ventilation.rows) {
-        if (row.vat > Currency())
+        if (row.vat.overflowed() || row.vat.value() > Currency())
             lines << rateRow(row.rate, row.base, row.vat);
     }
     if (s.ventilation.grossNotPositive)
         lines << QStringLiteral("Ventilazione non eseguita: acquisti da ripartire a zero");
     lines << SectionRule()
-          << AmountsLine(blanks(17), {Currency::fromDouble(s.ventilation.base), s.ventilation.vat})
+          << AmountsLine(blanks(17), {s.ventilation.base, s.ventilation.vat})
           << OneBlank << OneBlank;
     return lines;
 }
@@ -250,17 +257,15 @@ QStringList ResultLines(const Settlement &s)
 {
     const SettlementResult &r = s.result;
     QStringList lines;
-    lines << resultLine(r.previousBalance >= 0 ? QStringLiteral("Credito precedente:")
-                                               : QStringLiteral("Debito precedente :"),
-                        std::fabs(r.previousBalance));
+    lines << balanceLine(QStringLiteral("Credito precedente:"), QStringLiteral("Debito precedente :"),
+                         QStringLiteral("Saldo precedente:  "), r.previousBalance);
     if (s.previousBalanceUnread)
         lines << QStringLiteral("(saldo precedente non leggibile: considerato zero)");
     lines << resultLine(QStringLiteral("Iva acquisti:      "), r.purchaseVat)
           << resultLine(QStringLiteral("Iva vendite:       "), r.salesVat)
           << resultLine(QStringLiteral("Iva corrispettivi: "), r.receiptsVat) << SectionRule();
-    lines << resultLine(r.balance >= 0 ? QStringLiteral("Iva a credito:     ")
-                                       : QStringLiteral("Iva a debito:      "),
-                        std::fabs(r.balance));
+    lines << balanceLine(QStringLiteral("Iva a credito:     "), QStringLiteral("Iva a debito:      "),
+                         QStringLiteral("Saldo iva:         "), r.balance);
     if (r.hasInterest && !isYear(s)) {
         lines << resultLine(QStringLiteral("Interessi:         "), r.interest) << SectionRule()
               << resultLine(QStringLiteral("Totale a debito:   "), r.totalDue);
@@ -273,8 +278,8 @@ namespace {
 QString dueLaterLine(const QString &label, const DeferredVatTotals &d)
 {
     QString line = label;
-    Print::AppendRightAligned(line, AmountText(d.dueLaterTaxable), 13);
-    Print::AppendRightAligned(line, AmountText(d.dueLaterVat), 14);
+    Print::AppendRightAligned(line, AmountText(d.dueLaterTaxable, 13), 13);
+    Print::AppendRightAligned(line, AmountText(d.dueLaterVat, 14), 14);
     return line;
 }
 } // namespace
@@ -304,6 +309,31 @@ QStringList NoteLines(const Settlement &s, const PrintOptions &options)
     if (isYear(s))
         return {};
     return {options.note1, options.note2};
+}
+
+bool SumsOverflow(const Settlement &s)
+{
+    // The sums as the sections print them: the exempt parts show only the
+    // taxable, and the deferred blocks only when their VAT is not 0.
+    const auto section = [&s](const CodeTotals &totals, SlotKind kind) {
+        const SlotTotal total = SlotsTotal(totals, s.table, kind);
+        return kind == SlotKind::Exempt ? anyOverflowed({total.taxable})
+                                        : anyOverflowed({total.taxable, total.vat});
+    };
+    const DeferredVatTotals &d = s.sales.deferred;
+    const SlotTotal sales = salesWithDueNow(s);
+    const bool purchases = section(s.purchases, SlotKind::Normal)
+        || section(s.purchases, SlotKind::NonDeductible) || section(s.purchases, SlotKind::Exempt);
+    const bool salesSums = section(s.sales.codes, SlotKind::Normal)
+        || section(s.sales.codes, SlotKind::Exempt)
+        || (!d.dueNowVat.isZero() && anyOverflowed({sales.taxable, sales.vat}))
+        || (!d.dueLaterVat.isZero() && anyOverflowed({d.dueLaterTaxable, d.dueLaterVat}));
+    const bool receipts = s.ventilated ? anyOverflowed({s.ventilation.base, s.ventilation.vat})
+                                       : section(s.receipts, SlotKind::Every);
+    const SettlementResult &r = s.result;
+    return purchases || salesSums || receipts
+        || anyOverflowed({r.previousBalance, r.purchaseVat, r.salesVat, r.receiptsVat, r.balance,
+                          r.interest, r.totalDue});
 }
 
 QStringList SettlementLines(const Settlement &s, const PrintOptions &options)

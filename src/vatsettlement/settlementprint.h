@@ -37,12 +37,12 @@ struct PrintOptions {
 QString HeadingRule();
 QString SectionRule();
 QString SubtotalRule();
-// An amount through "###,###,##0.00".
-QString AmountText(double amount);
-QString AmountText(Currency amount);
+// A sum through "###,###,##0.00", or asterisks filling its column of `width`
+// in place of a sum the currency type could not hold.
+QString AmountText(const CurrencyTotal &amount, int width);
 // `label`, then each amount right-aligned in 14 columns; an amount that fills
 // its column or is wider keeps one blank from the figure before it.
-QString AmountsLine(const QString &label, std::initializer_list<Currency> amounts);
+QString AmountsLine(const QString &label, std::initializer_list<CurrencyTotal> amounts);
 // The rate as a plain number ("20", "7.5").
 QString RateText(double rate);
 
@@ -56,6 +56,10 @@ QStringList VentilationLines(const Settlement &s);
 QStringList ResultLines(const Settlement &s);
 QStringList DueLaterLines(const Settlement &s);
 QStringList NoteLines(const Settlement &s, const PrintOptions &options);
+
+// Whether a sum the settlement prints could not be held, so that asterisks
+// stand in its place: the settlement is then no settlement to keep.
+bool SumsOverflow(const Settlement &s);
 
 // The whole settlement.
 QStringList SettlementLines(const Settlement &s, const PrintOptions &options);

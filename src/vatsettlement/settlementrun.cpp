@@ -137,9 +137,9 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
     return true;
 }
 
-double receiptsVatOf(const Settlement &s)
+CurrencyTotal receiptsVatOf(const Settlement &s)
 {
-    return s.ventilated ? s.ventilation.vat.toDouble() : TotalVat(s.receipts).toDouble();
+    return s.ventilated ? s.ventilation.vat : TotalVat(s.receipts);
 }
 
 PrintOptions printOptionsOf(const Session &session, bool companyHeading)
@@ -161,8 +161,24 @@ void tellGrossNotPositive(const Settlement &s)
         QStringLiteral("Attenzione"), Ui::Icon::Exclamation);
 }
 
+// A sum too large for the currency type is printed as asterisks, told once,
+// and leaves a definitive settlement unstored: its balance is not known.
+void tellSumsOverflow(const Settlement &s, bool definitive)
+{
+    if (!SumsOverflow(s))
+        return;
+    Ui::dialogs().beep();
+    Ui::dialogs().message(SumOverflowNote()
+                              + (definitive ? QStringLiteral("\rLa liquidazione non sarà stampata "
+                                                             "correttamente e nulla sarà memorizzato.")
+                                            : QStringLiteral("\rLa liquidazione non sarà stampata "
+                                                             "correttamente.")),
+                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
+}
+
 // Prints the lines; the definitive storage comes once the document is whole,
-// before the preview when there is one.
+// before the preview when there is one, and only for a settlement whose every
+// sum is known.
 RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlement &s,
                          const PrintOptions &print, bool preview, bool definitive)
 {
@@ -175,9 +191,9 @@ RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlemen
     report.uncountedLines(SettlementLines(s, print));
 
     const auto store = [&] {
-        if (definitive) {
-            const double carried =
-                CarriedBalance(s.result.balance, session.parameters.minimumVatPayable);
+        if (definitive && !SumsOverflow(s)) {
+            const double carried = CarriedBalance(s.result.balance.value().toDouble(),
+                                                  session.parameters.minimumVatPayable);
             outcome.stored = StoreCarriedBalance(session, s.period, carried);
         }
     };
@@ -300,6 +316,7 @@ RunOutcome RunSettlement(Session &session, const SettlementOptions &options)
         return {};
     }
     tellGrossNotPositive(*computation.settlement);
+    tellSumsOverflow(*computation.settlement, options.definitive);
     PrintOptions print = printOptionsOf(session, options.companyHeading);
     print.emptyLinesBefore = options.emptyLinesBefore;
     print.note1 = options.note1;
@@ -323,6 +340,7 @@ RunOutcome RunAnnualSettlement(Session &session, const AnnualOptions &options)
         return {};
     }
     tellGrossNotPositive(*computation.settlement);
+    tellSumsOverflow(*computation.settlement, false);
     return printAndStore(session, busy, *computation.settlement,
                          printOptionsOf(session, options.companyHeading), options.preview, false);
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -369,6 +370,57 @@ TEST(CurrencyTotal, SumsExactlyAndKnowsWhenItCannotHoldTheSum)
     beyond += 1e16;
     EXPECT_TRUE((CurrencyTotal() + beyond).overflowed());
     EXPECT_FALSE(beyond.isZero());
+}
+
+// Near the top of the range a double still holds quarters and eighths of a
+// cent exactly; multiplied as a double, the conversion lost them.
+TEST(Currency, LargeAmountsConvertFromTheirExactValue)
+{
+    const struct {
+        double value;
+        std::optional<qint64> units;
+    } cases[] = {
+        {461168601842738.75, 4611686018427387500},
+        {-461168601842738.75, -4611686018427387500},
+        {922337203685376.0, 9223372036853760000},
+        {922337203685477.5, 9223372036854775000},
+        {-922337203685477.5, -9223372036854775000},
+        {922337203685477.625, std::nullopt},  // beyond the largest, 922337203685477,5807
+        {9999999999999.99, 99999999999999902},  // the binary value is 9999999999999,990234375
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::optional<Currency> converted = Currency::tryFromDouble(c.value);
+        ASSERT_EQ(converted.has_value(), c.units.has_value());
+        if (c.units) {
+            EXPECT_EQ(converted->units(), *c.units);
+        }
+    }
+    EXPECT_FALSE(Currency::tryFromDouble(std::numeric_limits<double>::infinity()).has_value());
+}
+
+TEST(CurrencyTotal, DifferencesAndMagnitudesKnowWhenTheyCannotBeHeld)
+{
+    const Currency top = Currency::fromUnits(std::numeric_limits<qint64>::max());
+    const Currency bottom = Currency::fromUnits(std::numeric_limits<qint64>::min());
+    CurrencyTotal below;
+    below -= top;
+    EXPECT_FALSE(below.overflowed());
+    EXPECT_EQ(below.abs(), CurrencyTotal(top));
+    below -= Currency::fromDouble(0.0001);
+    EXPECT_FALSE(below.overflowed());
+    EXPECT_TRUE(below.abs().overflowed());  // the lowest value has no magnitude in the type
+    below -= Currency::fromDouble(0.0001);
+    EXPECT_TRUE(below.overflowed());
+    EXPECT_TRUE((CurrencyTotal(top) - CurrencyTotal(bottom)).overflowed());
+    EXPECT_TRUE((CurrencyTotal(Currency::fromDouble(5)) - CurrencyTotal::overflow()).overflowed());
+    EXPECT_EQ(CurrencyTotal(Currency::fromDouble(5)) - Currency::fromDouble(7.5),
+              CurrencyTotal(Currency::fromDouble(-2.5)));
+    EXPECT_EQ(CurrencyTotal::fromDouble(1e16), CurrencyTotal::overflow());
+    EXPECT_EQ(FormatTotal(CurrencyTotal::overflow(), QString::fromLatin1(NumberMask::AmountShort), 14),
+              QString(14, QLatin1Char('*')));
+    EXPECT_EQ(FormatTotal(CurrencyTotal(top), QString::fromLatin1(NumberMask::AmountShort), 14),
+              QStringLiteral("922.337.203.685.477,58"));
 }
 
 TEST(FormatNumber, CurrencyShowsEveryDigitAsTheDoubleFormWould)

@@ -105,21 +105,21 @@ TEST(SettlementComputation, EveryStepOfEachPeriodMatchesTheHandWorkedFigures)
         EXPECT_EQ(sales.deferred.dueLaterTaxable, Currency::fromDouble(f.dueLaterTaxable));
         EXPECT_EQ(sales.deferred.dueLaterVat, Currency::fromDouble(f.dueLaterVat));
 
-        double receiptsVat = 0;
+        CurrencyTotal receiptsVat;
         if (f.takings > 0) {
             const Ventilation v = VentilateReceipts(period, table, Purchases() + LaterPurchases(),
                                                     lookUp, f.takings,
                                                     {QString::fromLatin1(f.excluded), "", "", "", ""});
-            receiptsVat = v.vat.toDouble();
+            receiptsVat = v.vat;
         } else {
-            receiptsVat = TotalVat(TotalReceipts(period, table, Receipts())).toDouble();
+            receiptsVat = TotalVat(TotalReceipts(period, table, Receipts()));
         }
         const SettlementResult r = SettleBalance(PurchaseVat(purchases, table), SalesVat(sales, table),
                                                  receiptsVat, previous, period, {});
-        EXPECT_DOUBLE_EQ(r.purchaseVat, f.purchaseVat);
-        EXPECT_DOUBLE_EQ(r.salesVat, f.salesVat);
-        EXPECT_DOUBLE_EQ(r.receiptsVat, f.receiptsVat);
-        EXPECT_DOUBLE_EQ(r.balance, f.balance);
+        EXPECT_DOUBLE_EQ(r.purchaseVat.value().toDouble(), f.purchaseVat);
+        EXPECT_DOUBLE_EQ(r.salesVat.value().toDouble(), f.salesVat);
+        EXPECT_DOUBLE_EQ(r.receiptsVat.value().toDouble(), f.receiptsVat);
+        EXPECT_DOUBLE_EQ(r.balance.value().toDouble(), f.balance);
         EXPECT_FALSE(r.hasInterest);
     }
 }
@@ -155,7 +155,7 @@ TEST(SettlementComputation, SlotsMatchCodesWhateverTheirCaseAndClassifyThem)
     EXPECT_EQ(totals[4].vat, Currency::fromDouble(44));
     EXPECT_EQ(TotalVat(totals), Currency::fromDouble(44));
     EXPECT_TRUE(table[4].isNonDeductible());
-    EXPECT_DOUBLE_EQ(PurchaseVat(totals, table), 0);  // non-deductible is not purchase VAT
+    EXPECT_DOUBLE_EQ(PurchaseVat(totals, table).value().toDouble(), 0);  // non-deductible is not purchase VAT
 }
 
 TEST(SettlementComputation, VentilationWithoutPositiveGrossMakesNoRowAndSaysWhy)
@@ -191,11 +191,11 @@ TEST(SettlementComputation, EuroRoundingAndInterestOnAQuarterlyDebt)
     const SettlementPeriod q1 = MakeSettlementPeriod(PeriodKind::Quarterly, 1, "2024");
     BalanceOptions euro;
     euro.roundToEuro = true;
-    const SettlementResult r = SettleBalance(1234.50, 999.49, -2.50, 0, q1, euro);
-    EXPECT_DOUBLE_EQ(r.purchaseVat, 1235);
-    EXPECT_DOUBLE_EQ(r.salesVat, 999);
-    EXPECT_DOUBLE_EQ(r.receiptsVat, -2);
-    EXPECT_DOUBLE_EQ(r.balance, 238);
+    const SettlementResult r = SettleBalance(Money(1234.50), Money(999.49), Money(-2.50), 0, q1, euro);
+    EXPECT_DOUBLE_EQ(r.purchaseVat.value().toDouble(), 1235);
+    EXPECT_DOUBLE_EQ(r.salesVat.value().toDouble(), 999);
+    EXPECT_DOUBLE_EQ(r.receiptsVat.value().toDouble(), -2);
+    EXPECT_DOUBLE_EQ(r.balance.value().toDouble(), 238);
 
     // Q1 of the data set with 1% interest: debt 451,42, interest 4,5142,
     // due 455,9342 (printed 4,51 and 455,93).
@@ -203,12 +203,12 @@ TEST(SettlementComputation, EuroRoundingAndInterestOnAQuarterlyDebt)
     interest.interest = true;
     interest.interestRate = 1;
     interest.minimumPayable = 25.82;
-    const SettlementResult q = SettleBalance(270, 682, 189.42, 150, q1, interest);
+    const SettlementResult q = SettleBalance(Money(270), Money(682), Money(189.42), 150, q1, interest);
     ASSERT_TRUE(q.hasInterest);
-    EXPECT_NEAR(q.interest, 4.5142, 1e-9);
-    EXPECT_NEAR(q.totalDue, 455.9342, 1e-9);
+    EXPECT_NEAR(q.interest.value().toDouble(), 4.5142, 1e-9);
+    EXPECT_NEAR(q.totalDue.value().toDouble(), 455.9342, 1e-9);
     // Monthly settlements never take interest.
-    EXPECT_FALSE(SettleBalance(270, 682, 189.42, 150,
+    EXPECT_FALSE(SettleBalance(Money(270), Money(682), Money(189.42), 150,
                                MakeSettlementPeriod(PeriodKind::Monthly, 1, "2024"), interest)
                      .hasInterest);
 }
@@ -231,11 +231,132 @@ TEST(SettlementComputation, DebtAroundTheMinimumPayment)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.debt);
-        const SettlementResult r = SettleBalance(0, c.debt, 0, 0, q2, o);
-        EXPECT_DOUBLE_EQ(r.balance, -c.debt);
+        const SettlementResult r = SettleBalance(Money(0), Money(c.debt), Money(0), 0, q2, o);
+        EXPECT_DOUBLE_EQ(r.balance.value().toDouble(), -c.debt);
         EXPECT_EQ(r.hasInterest, c.interest);
-        EXPECT_DOUBLE_EQ(CarriedBalance(r.balance, o.minimumPayable), c.carried);
+        EXPECT_DOUBLE_EQ(CarriedBalance(r.balance.value().toDouble(), o.minimumPayable), c.carried);
     }
     EXPECT_DOUBLE_EQ(CarriedBalance(12.5, 25.82), 12.5);  // a credit is carried
     EXPECT_DOUBLE_EQ(CarriedBalance(0, 0), 0);
+}
+
+// Each sum of the computation knows when the currency type cannot hold it,
+// whether one record's amount is beyond the type or the records together are.
+TEST(SettlementComputation, RegisterSumsTheCurrencyTypeCannotHoldAreKnownAsSuch)
+{
+    const VatCodeTable table = Codes();
+    const SettlementPeriod feb = MakeSettlementPeriod(PeriodKind::Monthly, 2, "2024");
+
+    const CodeTotals purchases = TotalPurchases(
+        feb, table,
+        {Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half)});
+    EXPECT_EQ(purchases[0].taxable, Money(3));
+    EXPECT_TRUE(purchases[0].vat.overflowed());
+    EXPECT_TRUE(PurchaseVat(purchases, table).overflowed());
+    EXPECT_TRUE(TotalPurchases(feb, table, {Purchase("02", "ES", 1e16, 0)})[8].taxable.overflowed());
+
+    // Two codes that fit, their section's sum does not.
+    const CodeTotals twoCodes = TotalPurchases(
+        feb, table,
+        {Purchase("02", "22", Half, 0), Purchase("02", "22", Half, 0), Purchase("02", "10", Half, 0)});
+    EXPECT_EQ(twoCodes[0].taxable, Money(2 * Half));
+    EXPECT_EQ(twoCodes[1].taxable, Money(Half));
+    EXPECT_TRUE(SlotsTotal(twoCodes, table, SlotKind::Normal).taxable.overflowed());
+    EXPECT_FALSE(SlotsTotal(twoCodes, table, SlotKind::Normal).vat.overflowed());
+
+    const SalesTotals sales = TotalSales(feb, table,
+                                         {Sale("02", "1", "00001", "01/02/2024", "22", 1, Half),
+                                          Sale("02", "1", "00002", "02/02/2024", "22", 1, Half)},
+                                         {Deferred("10009920231120", "20240215", 1, Half)});
+    EXPECT_EQ(sales.codes[0].vat, Money(2 * Half));
+    EXPECT_EQ(sales.deferred.dueNowVat, Money(Half));
+    EXPECT_TRUE(SalesVat(sales, table).overflowed());
+
+    const SalesTotals later = TotalSales(feb, table,
+                                         {Sale("02", "1", "00001", "01/02/2024", "22", 1, Half),
+                                          Sale("02", "1", "00002", "02/02/2024", "22", 1, Half),
+                                          Sale("02", "1", "00003", "03/02/2024", "22", 1, Half)},
+                                         {Deferred("10000120240201", "", 1, Half),
+                                          Deferred("10000220240202", "", 1, Half),
+                                          Deferred("10000320240203", "", 1, Half)});
+    EXPECT_EQ(later.deferred.dueLaterTaxable, Money(3));
+    EXPECT_TRUE(later.deferred.dueLaterVat.overflowed());
+    EXPECT_TRUE(SalesVat(later, table).isZero());
+
+    EXPECT_TRUE(TotalVat(TotalReceipts(feb, table,
+                                       {Receipt("02", "22", 1, Half), Receipt("02", "10", 1, Half),
+                                        Receipt("02", "ES", 1, Half)}))
+                    .overflowed());
+}
+
+// Without the gross no share is known; a share of a gross its other slots
+// bring near 0 may itself be beyond the type.
+TEST(SettlementComputation, VentilationSumsTheCurrencyTypeCannotHoldAreKnownAsSuch)
+{
+    const VatCodeTable table = Codes();
+    const SettlementPeriod feb = MakeSettlementPeriod(PeriodKind::Monthly, 2, "2024");
+    const Ventilation gross = VentilateReceipts(
+        feb, table, {Purchase("02", "22", Half, Half), Purchase("02", "10", Half, 0)}, lookUp, 1000, {});
+    EXPECT_TRUE(gross.gross.overflowed());
+    EXPECT_TRUE(gross.rows.isEmpty());
+    EXPECT_TRUE(gross.vat.overflowed());
+    EXPECT_TRUE(gross.base.overflowed());
+    EXPECT_FALSE(gross.grossNotPositive);
+
+    const Ventilation share = VentilateReceipts(
+        feb, table, {Purchase("02", "22", Half, 0), Purchase("02", "10", 1 - Half, 0)}, lookUp, 1000, {});
+    EXPECT_EQ(share.gross, Money(1));
+    ASSERT_EQ(share.rows.size(), 1);
+    EXPECT_TRUE(share.rows[0].base.overflowed());
+    EXPECT_TRUE(share.rows[0].vat.overflowed());
+    EXPECT_TRUE(share.vat.overflowed());
+}
+
+TEST(SettlementComputation, ResultSumsTheCurrencyTypeCannotHoldAreKnownAsSuch)
+{
+    const SettlementPeriod feb = MakeSettlementPeriod(PeriodKind::Monthly, 2, "2024");
+    const SettlementPeriod q2 = MakeSettlementPeriod(PeriodKind::Quarterly, 2, "2024");
+    BalanceOptions euro;
+    euro.roundToEuro = true;
+    BalanceOptions interest;
+    interest.interest = true;
+    interest.interestRate = 999.99;
+    interest.minimumPayable = 25.82;
+    const CurrencyTotal largest = Money(2 * Half);  // 922.337.203.685.477,50
+    const CurrencyTotal none;
+    const struct {
+        const char *name;
+        CurrencyTotal purchaseVat, salesVat;
+        double previous;
+        SettlementPeriod period;
+        BalanceOptions options;
+        bool purchaseOverflows, balanceOverflows, interestOverflows;
+    } cases[] = {
+        {"the largest credit that fits", largest, none, 0, feb, {}, false, false, false},
+        {"a credit above the largest", largest, none, 40, feb, {}, false, true, false},
+        {"a debt below the lowest", none, largest, -40, feb, {}, false, true, false},
+        {"a previous balance beyond the type", none, none, 1e16, feb, {}, false, true, false},
+        {"a VAT sum that overflowed", CurrencyTotal::overflow(), none, 0, feb, {}, true, true, false},
+        {"rounded to the euro beyond the largest", largest, none, 0, feb, euro, true, true, false},
+        {"interest beyond the type", none, Money(2e14), 40, q2, interest, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettlementResult r =
+            SettleBalance(c.purchaseVat, c.salesVat, none, c.previous, c.period, c.options);
+        EXPECT_EQ(r.purchaseVat.overflowed(), c.purchaseOverflows);
+        EXPECT_EQ(r.deductibleVat.overflowed(), c.purchaseOverflows);
+        EXPECT_EQ(r.balance.overflowed(), c.balanceOverflows);
+        EXPECT_EQ(r.previousBalance.overflowed(), c.previous == 1e16);
+        EXPECT_EQ(r.interest.overflowed(), c.interestOverflows);
+        EXPECT_EQ(r.totalDue.overflowed(), c.interestOverflows);
+        // A balance without a sign takes no interest.
+        if (c.balanceOverflows) {
+            EXPECT_FALSE(r.hasInterest);
+        }
+    }
+    EXPECT_EQ(SettleBalance(largest, none, none, 0, feb, {}).balance, largest);
+    EXPECT_EQ(RoundedToEuro(Money(-2 * Half)), Money(-922337203685477.0));
+    EXPECT_EQ(RoundedToEuro(Money(-0.5)), Money(0));
+    EXPECT_EQ(RoundedToEuro(Money(12.5)), Money(13));
 }

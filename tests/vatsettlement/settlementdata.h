@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <ostream>
+
 // The year 2024 of a small shop, used by every settlement test. The VAT codes
 // are those of a fresh installation: slot 0 "22" (22%), 1 "10", 2 "5", 3 "4",
 // 4 "I2" (22% non-deductible), ..., 8 "ES" (exempt), 9 "N8" (non-taxable).
@@ -26,6 +28,17 @@
 //  02  ES     60,00    0,00            100099 20231120  collected 20240115    100,00   22,00
 //  04  22    409,84   90,16                              (an invoice of 2023)
 namespace SettlementData {
+
+inline CurrencyTotal Money(double amount)
+{
+    return CurrencyTotal::fromDouble(amount);
+}
+
+// Amounts near the top of the currency type (922.337.203.685.477,5807), as
+// crafted files could hold them: two of Half fit in a sum, three do not;
+// Largest plus 101,57 is the largest sum of cents the tests print.
+inline constexpr double Half = 461168601842738.75;
+inline constexpr double Largest = 922337203685376.0;
 
 inline PurchaseVatRecord Purchase(const char *month, const char *code, double taxable, double vat)
 {
@@ -124,3 +137,10 @@ inline VatSettlement::VatCodeTable Codes()
 }
 
 } // namespace SettlementData
+
+// A failed comparison shows the sum, or that it could not be held.
+inline void PrintTo(const CurrencyTotal &sum, std::ostream *out)
+{
+    *out << (sum.overflowed() ? std::string("overflowed")
+                              : FormatNumber(sum.value(), QStringLiteral("0.0000")).toStdString());
+}

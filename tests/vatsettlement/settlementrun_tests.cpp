@@ -81,6 +81,18 @@ protected:
         ASSERT_EQ(writing.commit(), Isam::StatusOk);
     }
 
+    // Every record of the data set removed from the registers and the
+    // deferred-VAT memory.
+    void emptyRegisters()
+    {
+        for (const char *code : {"ia", "iv", "ic", "is"}) {
+            Isam::File file;
+            ASSERT_EQ(file.open(DataFileName(session, QString::fromLatin1(code))), Isam::StatusOk);
+            for (int n = 1; n <= 10; ++n)
+                file.remove(VatRecordKey(n));
+        }
+    }
+
     void writeBalances(const VatBalancesRecord &b)
     {
         Isam::File file;
@@ -124,8 +136,8 @@ protected:
 void ExpectSameTotals(const CodeTotals &run, const CodeTotals &whole, const char *what)
 {
     for (int n = 0; n < SlotCount; ++n) {
-        EXPECT_EQ(run[size_t(n)].taxable.toDouble(), whole[size_t(n)].taxable.toDouble()) << what << n;
-        EXPECT_EQ(run[size_t(n)].vat.toDouble(), whole[size_t(n)].vat.toDouble()) << what << n;
+        EXPECT_EQ(run[size_t(n)].taxable.value().toDouble(), whole[size_t(n)].taxable.value().toDouble()) << what << n;
+        EXPECT_EQ(run[size_t(n)].vat.value().toDouble(), whole[size_t(n)].vat.value().toDouble()) << what << n;
     }
 }
 
@@ -164,9 +176,9 @@ TEST_F(SettlementRunTest, TotalsOfEveryPeriodAreThoseOfTheWholeRegisters)
         ExpectSameTotals(s.purchases, TotalPurchases(s.period, table, purchases), "purchases ");
         const SalesTotals whole = TotalSales(s.period, table, allSales, allDeferred);
         ExpectSameTotals(s.sales.codes, whole.codes, "sales ");
-        EXPECT_EQ(s.sales.deferred.dueLaterTaxable.toDouble(), whole.deferred.dueLaterTaxable.toDouble());
-        EXPECT_EQ(s.sales.deferred.dueLaterVat.toDouble(), whole.deferred.dueLaterVat.toDouble());
-        EXPECT_EQ(s.sales.deferred.dueNowVat.toDouble(), whole.deferred.dueNowVat.toDouble());
+        EXPECT_EQ(s.sales.deferred.dueLaterTaxable.value().toDouble(), whole.deferred.dueLaterTaxable.value().toDouble());
+        EXPECT_EQ(s.sales.deferred.dueLaterVat.value().toDouble(), whole.deferred.dueLaterVat.value().toDouble());
+        EXPECT_EQ(s.sales.deferred.dueNowVat.value().toDouble(), whole.deferred.dueNowVat.value().toDouble());
         ExpectSameTotals(s.receipts, TotalReceipts(s.period, table, receipts), "receipts ");
     }
     // The straddling invoice is due later in the first quarter only: its
@@ -174,7 +186,7 @@ TEST_F(SettlementRunTest, TotalsOfEveryPeriodAreThoseOfTheWholeRegisters)
     SettlementOptions second = quarterly(2);
     const Computation q2 = ComputeSettlement(session, second);
     ASSERT_TRUE(q2.settlement);
-    EXPECT_EQ(q2.settlement->sales.deferred.dueLaterVat.toDouble(), 176 + 100);
+    EXPECT_EQ(q2.settlement->sales.deferred.dueLaterVat.value().toDouble(), 176 + 100);
 }
 
 // Whole pages, checked by hand against settlementdata.h and the figures of
@@ -246,7 +258,7 @@ TEST_F(SettlementRunTest, StorageKeepsWhatAnotherWorkstationStoredMeanwhile)
     VatBalancesRecord other = balances();
     other.periodBalance5 = 321;
     writeBalances(other);
-    ASSERT_TRUE(StoreCarriedBalance(session, c.settlement->period, c.settlement->result.balance));
+    ASSERT_TRUE(StoreCarriedBalance(session, c.settlement->period, c.settlement->result.balance.value().toDouble()));
     EXPECT_DOUBLE_EQ(balances().periodBalance5, 321);
     EXPECT_DOUBLE_EQ(balances().periodBalance2, 90);
 }
@@ -323,8 +335,8 @@ TEST_F(SettlementRunTest, UnreadableBalancesCountAsZeroAndThePrintSaysSo)
     const Computation feb = ComputeSettlement(session, monthly(2));
     ASSERT_TRUE(feb.settlement);
     EXPECT_TRUE(feb.settlement->previousBalanceUnread);
-    EXPECT_DOUBLE_EQ(feb.settlement->result.previousBalance, 0);
-    EXPECT_DOUBLE_EQ(feb.settlement->result.balance, 50);
+    EXPECT_DOUBLE_EQ(feb.settlement->result.previousBalance.value().toDouble(), 0);
+    EXPECT_DOUBLE_EQ(feb.settlement->result.balance.value().toDouble(), 50);
     ASSERT_FALSE(folder.dialogs->boxes().isEmpty());
     EXPECT_TRUE(folder.dialogs->boxes()[0].text.contains("saldi iva"));
     EXPECT_TRUE(folder.dialogs->boxes()[0].text.contains(" 994"))
@@ -398,10 +410,10 @@ TEST_F(SettlementRunTest, ACodeWithBlanksAroundItCountsAsInTheRegisters)
     fill("iv", sales);
     const Computation jan = ComputeSettlement(session, monthly(1));
     ASSERT_TRUE(jan.settlement);
-    EXPECT_EQ(jan.settlement->purchases[0].taxable.toDouble(), 1100);
-    EXPECT_EQ(jan.settlement->purchases[0].vat.toDouble(), 242);
-    EXPECT_EQ(jan.settlement->sales.codes[0].taxable.toDouble(), 3100);
-    EXPECT_EQ(jan.settlement->sales.codes[0].vat.toDouble(), 682);
+    EXPECT_EQ(jan.settlement->purchases[0].taxable.value().toDouble(), 1100);
+    EXPECT_EQ(jan.settlement->purchases[0].vat.value().toDouble(), 242);
+    EXPECT_EQ(jan.settlement->sales.codes[0].taxable.value().toDouble(), 3100);
+    EXPECT_EQ(jan.settlement->sales.codes[0].vat.value().toDouble(), 682);
 }
 
 // A code row missing from the table is a free row, never the next row read
@@ -414,8 +426,231 @@ TEST_F(SettlementRunTest, AMissingCodeRowIsFreeNotTheNextRowOverAgain)
     const Settlement &s = *feb.settlement;
     EXPECT_TRUE(s.table[0].isEmpty());
     EXPECT_TRUE(s.purchases[0].isZero());
-    EXPECT_EQ(s.purchases[1].taxable.toDouble(), 500);
-    EXPECT_DOUBLE_EQ(s.result.purchaseVat, 50);
+    EXPECT_EQ(s.purchases[1].taxable.value().toDouble(), 500);
+    EXPECT_DOUBLE_EQ(s.result.purchaseVat.value().toDouble(), 50);
+}
+
+QString Stars(int width)
+{
+    return QString(width, QLatin1Char('*'));
+}
+
+// A sum the currency type cannot hold, of whatever part of the settlement,
+// is told once and printed as asterisks filling its column; the sums that
+// fit keep their figures to the cent, and no clipped figure is printed.
+TEST_F(SettlementRunTest, EverySumTooLargeForTheCurrencyTypeIsToldAndPrintedAsAsterisks)
+{
+    const QString b15(15, ' ');
+    const QString b17(17, ' ');
+    const QString stars14 = Stars(14);
+    const QString stars15 = Stars(15);
+    const QString credit40 = "Iva a credito:     " + QString(10, ' ') + "40,00";
+    SettlementOptions ventilated = monthly(4);
+    ventilated.ventilate = true;
+    ventilated.takings = 1000;
+    SettlementOptions interest = quarterly(2);
+    interest.interest = true;
+    interest.interestRate = 999.99;
+    SettlementOptions euro = monthly(2);
+    euro.roundToEuro = true;
+    const struct {
+        const char *name;
+        QList<PurchaseVatRecord> purchases;
+        QList<SalesVatRecord> sales;
+        QList<ReceiptsVatRecord> receipts;
+        QList<DeferredVatRecord> deferred;
+        SettlementOptions options;
+        double previous;  // the carried balance the period starts from
+        QStringList lines;
+    } cases[] = {
+        {"purchase VAT of one code over three records",
+         {Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half)},
+         {}, {}, {}, monthly(2), 40,
+         {"22" + b15 + "          3,00 " + stars14, b17 + "          3,00 " + stars14,
+          "Iva acquisti:      " + stars15, "Saldo iva:         " + stars15}},
+        {"taxable of two codes in one section, each code's sum fitting",
+         {Purchase("02", "22", Half, 0), Purchase("02", "22", Half, 0), Purchase("02", "10", Half, 0)},
+         {}, {}, {}, monthly(2), 40,
+         {"22" + b15 + "922.337.203.685.477,50          0,00",
+          "10" + b15 + "461.168.601.842.738,75          0,00", b17 + stars14 + "          0,00",
+          credit40}},
+        {"sales VAT with the deferred VAT collected in the period",
+         {},
+         {Sale("02", "1", "00001", "01/02/2024", "22", 1, Half),
+          Sale("02", "1", "00002", "02/02/2024", "22", 1, Half)},
+         {}, {Deferred("10009920231120", "20240215", 1, Half)}, monthly(2), 40,
+         {"22" + b15 + "          2,00 922.337.203.685.477,50",
+          "corrente periodo           1,00 461.168.601.842.738,75", b17 + "          3,00 " + stars14,
+          "Iva vendite:       " + stars15, "Saldo iva:         " + stars15}},
+        {"deferred VAT due in later periods",
+         {},
+         {Sale("02", "1", "00001", "01/02/2024", "22", 1, Half),
+          Sale("02", "1", "00002", "02/02/2024", "22", 1, Half),
+          Sale("02", "1", "00003", "03/02/2024", "22", 1, Half)},
+         {},
+         {Deferred("10000120240201", "", 1, Half), Deferred("10000220240202", "", 1, Half),
+          Deferred("10000320240203", "", 1, Half)},
+         monthly(2), 40, {"periodi successivi             3,00 " + stars14, credit40}},
+        {"exempt sales",
+         {},
+         {Sale("02", "1", "00001", "01/02/2024", "N8", Half, 0),
+          Sale("02", "1", "00002", "02/02/2024", "N8", Half, 0),
+          Sale("02", "1", "00003", "03/02/2024", "N8", Half, 0)},
+         {}, {}, monthly(2), 40, {"Non imponibile " + stars14, b15 + stars14, credit40}},
+        {"daily receipts",
+         {}, {},
+         {Receipt("02", "22", 1, Half), Receipt("02", "22", 1, Half), Receipt("02", "22", 1, Half)},
+         {}, monthly(2), 40,
+         {"22" + b15 + "          3,00 " + stars14, "Iva corrispettivi: " + stars15,
+          "Saldo iva:         " + stars15}},
+        {"gross of the purchases to ventilate",
+         {Purchase("04", "22", Half, Half), Purchase("04", "10", Half, 0)}, {}, {}, {}, ventilated, 0,
+         {b17 + stars14 + " " + stars14, "Iva corrispettivi: " + stars15,
+          "Saldo iva:         " + stars15}},
+        {"balance: the previous credit and a purchase VAT that fits",
+         {Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half)}, {}, {}, {}, monthly(2), 40,
+         {"Credito precedente:          40,00", "Iva acquisti:      922.337.203.685.477,50",
+          "Saldo iva:         " + stars15}},
+        {"previous balance beyond the type", {}, {}, {}, {}, monthly(2), 1e16,
+         {"Saldo precedente:  " + stars15, "Saldo iva:         " + stars15}},
+        {"interest on a quarterly debt",
+         {}, {Sale("04", "1", "00001", "01/04/2024", "22", 1, 2e14)}, {}, {}, interest, 40,
+         {"Iva a debito:      199.999.999.999.960,00", "Interessi:         " + stars15,
+          "Totale a debito:   " + stars15}},
+        {"purchase VAT rounded to the euro beyond the largest",
+         {Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half)}, {}, {}, {}, euro, 0,
+         {"22" + b15 + "          2,00 922.337.203.685.477,50", "Iva acquisti:      " + stars15}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyRegisters();
+        fill("ia", c.purchases);
+        fill("iv", c.sales);
+        fill("ic", c.receipts);
+        fill("is", c.deferred);
+        VatBalancesRecord b;
+        b.periodBalance1 = c.previous;
+        writeBalances(b);
+        folder.dialogs->clear();
+
+        ASSERT_TRUE(RunSettlement(session, c.options).ran);
+        QStringList lines;
+        for (const QStringList &page : printed())
+            lines << page;
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+        for (const QString &line : lines) {
+            EXPECT_FALSE(line.contains("922.337.203.685.477,58") || line.contains("922.337.203.685.478"))
+                << line.toStdString();
+        }
+        const QList<ShownBox> boxes = folder.dialogs->boxes();
+        EXPECT_EQ(boxes.size(), 1);
+        if (boxes.isEmpty())
+            continue;
+        EXPECT_EQ(boxes[0].text, "Un totale supera l'importo più alto che il programma gestisce: al "
+                                 "suo posto sono stampati asterischi.\rLa liquidazione non sarà "
+                                 "stampata correttamente.");
+        EXPECT_EQ(boxes[0].title, "Errore");
+        EXPECT_EQ(folder.dialogs->beeps(), 1);
+    }
+}
+
+// The annual settlement tells and prints the same way.
+TEST_F(SettlementRunTest, AnnualSumTooLargeIsToldAndPrintedAsAsterisks)
+{
+    emptyRegisters();
+    fill("ia", QList<PurchaseVatRecord>{Purchase("03", "I2", 1, Half), Purchase("07", "I2", 1, Half),
+                                        Purchase("11", "I2", 1, Half)});
+    AnnualOptions year;
+    year.preview = true;
+    ASSERT_TRUE(RunAnnualSettlement(session, year).ran);
+    const QStringList lines = printed().value(0);
+    EXPECT_TRUE(lines.contains("22" + QString(15, ' ') + "          3,00 " + Stars(14)));
+    EXPECT_TRUE(lines.contains("Credito precedente:         150,00"));
+    ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+    EXPECT_TRUE(folder.dialogs->boxes()[0].text.endsWith(
+        "\rLa liquidazione non sarà stampata correttamente."));
+}
+
+// A settlement with a sum it cannot hold has no balance to keep: printed at
+// once or previewed, the definitive run stores nothing and says so, whether
+// the balance itself or another sum overflowed.
+TEST_F(SettlementRunTest, ADefinitiveRunWithASumTooLargeStoresNothing)
+{
+    const struct {
+        const char *name;
+        QList<PurchaseVatRecord> purchases;
+        QList<SalesVatRecord> sales;
+        bool preview;
+    } cases[] = {
+        {"the balance", {Purchase("02", "22", 1, Half), Purchase("02", "22", 1, Half)}, {}, false},
+        {"the exempt sales alone",
+         {},
+         {Sale("02", "1", "00001", "01/02/2024", "N8", Half, 0),
+          Sale("02", "1", "00002", "02/02/2024", "N8", Half, 0),
+          Sale("02", "1", "00003", "03/02/2024", "N8", Half, 0)},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyRegisters();
+        fill("ia", c.purchases);
+        fill("iv", c.sales);
+        VatBalancesRecord b;
+        b.periodBalance1 = 40;
+        b.periodBalance2 = -10;
+        writeBalances(b);
+        folder.dialogs->clear();
+        const QString path = folder.filePath("liquidazione.pdf");
+        QFile::remove(path);
+        if (!c.preview)
+            folder.dialogs->scriptSaveFile(path);
+        SettlementOptions feb = monthly(2);
+        feb.definitive = true;
+        feb.preview = c.preview;
+
+        const RunOutcome outcome = RunSettlement(session, feb);
+        EXPECT_TRUE(outcome.ran);
+        EXPECT_FALSE(outcome.stored);
+        EXPECT_DOUBLE_EQ(balances().periodBalance2, -10);
+        ASSERT_FALSE(folder.dialogs->boxes().isEmpty());
+        EXPECT_EQ(folder.dialogs->boxes()[0].text,
+                  "Un totale supera l'importo più alto che il programma gestisce: al suo posto sono "
+                  "stampati asterischi.\rLa liquidazione non sarà stampata correttamente e nulla "
+                  "sarà memorizzato.");
+    }
+}
+
+// The largest sums the type holds are printed to the cent in every place,
+// the result lines included, of either sign, and nothing is said.
+TEST_F(SettlementRunTest, TheLargestSumsThatFitArePrintedToTheCent)
+{
+    emptyRegisters();
+    fill("ia", QList<PurchaseVatRecord>{Purchase("04", "22", Largest, Largest),
+                                        Purchase("04", "22", 101.57, 101.57),
+                                        Purchase("04", "I2", -Largest, -Largest),
+                                        Purchase("04", "I2", -101.57, -101.57)});
+    fill("iv", QList<SalesVatRecord>{Sale("04", "1", "00001", "05/04/2024", "22", Largest, Largest),
+                                     Sale("04", "1", "00002", "06/04/2024", "22", 101.57, 101.57)});
+    SettlementOptions apr = monthly(4);
+    apr.definitive = true;
+    const RunOutcome outcome = RunSettlement(session, apr);
+    ASSERT_TRUE(outcome.ran);
+    EXPECT_TRUE(outcome.stored);
+    const QStringList lines = printed().value(0);
+    const QString b17(17, ' ');
+    const QString largest = "922.337.203.685.477,57";
+    const QString rate22 = "22" + QString(15, ' ');
+    EXPECT_EQ(lines.count(rate22 + largest + " " + largest), 2);  // purchases and sales
+    EXPECT_EQ(lines.count(b17 + largest + " " + largest), 2);
+    EXPECT_EQ(lines.count(rate22 + "-" + largest + " -" + largest), 1);  // non-deductible
+    EXPECT_EQ(lines.count(b17 + "-" + largest + " -" + largest), 1);
+    EXPECT_TRUE(lines.contains("Iva acquisti:      " + largest));
+    EXPECT_TRUE(lines.contains("Iva vendite:       " + largest));
+    EXPECT_TRUE(lines.contains("Iva a credito:                0,00"));
+    EXPECT_FALSE(lines.join('\n').contains('*'));
+    EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
+    EXPECT_DOUBLE_EQ(balances().periodBalance4, 0);
 }
 
 TEST_F(SettlementRunTest, TwoAnnualRunsLeaveEveryFileUnchanged)
@@ -437,7 +672,7 @@ TEST_F(SettlementRunTest, TwoAnnualRunsLeaveEveryFileUnchanged)
     const RunOutcome first = RunAnnualSettlement(session, year);
     const RunOutcome second = RunAnnualSettlement(session, year);
     ASSERT_TRUE(first.settlement && second.settlement);
-    EXPECT_DOUBLE_EQ(first.settlement->result.balance, second.settlement->result.balance);
+    EXPECT_EQ(first.settlement->result.balance, second.settlement->result.balance);
     EXPECT_EQ(digest(), before);
 }
 
