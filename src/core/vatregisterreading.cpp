@@ -308,6 +308,14 @@ QList<int> RowsOfCode(const VatCodeTable &table, const QString &code)
     return rows;
 }
 
+const QList<int> &CodeRows::operator()(const QString &code)
+{
+    auto found = m_rows.constFind(code);
+    if (found == m_rows.constEnd())
+        found = m_rows.insert(code, RowsOfCode(m_table, code));
+    return *found;
+}
+
 void AddToRows(CodeTotals &totals, const QList<int> &rows, double taxable, double vat)
 {
     for (const int row : rows) {

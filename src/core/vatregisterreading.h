@@ -5,6 +5,7 @@
 #include "core/records/vatrecords.h"
 #include "platform/isam/isam.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -141,6 +142,17 @@ VatCodeTable ReadVatCodeTable(Session &session, qint16 firstPosition);
 bool SameVatCode(const QString &rowCode, const QString &recordCode);
 // The rows whose code is `code` by that rule, in row order.
 QList<int> RowsOfCode(const VatCodeTable &table, const QString &code);
+
+// The rows of each VAT code a run meets, looked up once (RowsOfCode()).
+class CodeRows {
+public:
+    explicit CodeRows(const VatCodeTable &table) : m_table(table) {}
+    const QList<int> &operator()(const QString &code);
+
+private:
+    const VatCodeTable &m_table;
+    QHash<QString, QList<int>> m_rows;
+};
 
 // The sums of one code row, in the currency type: a sum it cannot hold is
 // known as such, never clipped.

@@ -395,23 +395,6 @@ QList<R> recordsOfMonth(const QList<R> &read, const QString &month, RunNotes &no
     return records;
 }
 
-// The rows of each VAT code a run meets, looked up once.
-class CodeRows {
-public:
-    explicit CodeRows(const VatCodeTable &table) : m_table(table) {}
-    const QList<int> &operator()(const QString &code)
-    {
-        auto found = m_rows.constFind(code);
-        if (found == m_rows.constEnd())
-            found = m_rows.insert(code, RowsOfCode(m_table, code));
-        return *found;
-    }
-
-private:
-    const VatCodeTable &m_table;
-    QHash<QString, QList<int>> m_rows;
-};
-
 // The note of a record: the description of its code, or "" (and noted as
 // missing) when the table has no such code.
 template <class Document>

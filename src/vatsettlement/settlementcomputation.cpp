@@ -133,8 +133,10 @@ void SalesTotaller::add(const SalesVatRecord &record)
 {
     const bool inPeriod = m_period.kind == PeriodKind::Year || m_period.holdsMonth(record.month);
     if (inPeriod) {
-        const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
-        const auto found = m_byKey.constFind(key.trimmed());
+        // Most years defer nothing: no key to build then.
+        const auto found = m_byKey.isEmpty()
+            ? m_byKey.constEnd()
+            : m_byKey.constFind((record.registerDocumentKey + DateTextToYmd(record.documentDate)).trimmed());
         if (found != m_byKey.constEnd()) {
             const DeferredVatRecord &invoice = **found;
             if (!m_period.holdsDate(invoice.collectionDate)
@@ -143,7 +145,7 @@ void SalesTotaller::add(const SalesVatRecord &record)
                 m_totals.deferred.dueLaterVat += invoice.vat;
             }
         } else {
-            AddToCodes(m_totals.codes, m_table, record.vatCode, record.taxable, record.vat);
+            AddToRows(m_totals.codes, m_codeRows(record.vatCode), record.taxable, record.vat);
         }
     }
     m_lastInvoice = record.registerDocumentKey;

@@ -32,6 +32,8 @@ using VatRegisterReading::MakeVatCodeTable;
 using SlotTotal = VatRegisterReading::CodeTotal;
 using VatRegisterReading::CodeTotals;
 using VatRegisterReading::AddToCodes;
+using VatRegisterReading::AddToRows;
+using VatRegisterReading::CodeRows;
 
 enum class PeriodKind { Monthly, Quarterly, Year };
 
@@ -98,6 +100,9 @@ class SalesTotaller {
 public:
     SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
                   const QList<DeferredVatRecord> &deferred);
+    // The row look-ups refer to the totaller's own table.
+    SalesTotaller(const SalesTotaller &) = delete;
+    SalesTotaller &operator=(const SalesTotaller &) = delete;
     void add(const SalesVatRecord &record);
     // The next record added follows a record of `invoice` that was not read:
     // whether it starts an invoice is told by that record.
@@ -108,6 +113,7 @@ public:
 private:
     SettlementPeriod m_period;
     VatCodeTable m_table;
+    CodeRows m_codeRows{m_table};
     const QList<DeferredVatRecord> &m_deferred;
     QHash<QString, const DeferredVatRecord *> m_byKey;
     SalesTotals m_totals;
