@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -99,7 +100,9 @@ bool ValidateDateInWorkingYear(QString &dateText, const Session &session)
 
 QString DateTextToYmd(const QString &dateText)
 {
-    return dateText.mid(6, 4) + dateText.mid(3, 2) + dateText.mid(0, 2);
+    // Built in one allocation: the settlement turns every sale's date.
+    const QStringView date(dateText);
+    return date.mid(6, 4) % date.mid(3, 2) % date.mid(0, 2);
 }
 
 QString YmdToDmyDigits(const QString &ymd)

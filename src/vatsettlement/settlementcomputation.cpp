@@ -3,6 +3,7 @@
 #include "core/dates.h"
 
 #include <QHash>
+#include <QStringBuilder>
 
 #include <cmath>
 
@@ -136,7 +137,7 @@ void SalesTotaller::add(const SalesVatRecord &record)
         // Most years defer nothing: no key to build then.
         const auto found = m_byKey.isEmpty()
             ? m_byKey.constEnd()
-            : m_byKey.constFind((record.registerDocumentKey + DateTextToYmd(record.documentDate)).trimmed());
+            : m_byKey.constFind(QString(record.registerDocumentKey % DateTextToYmd(record.documentDate)).trimmed());
         if (found != m_byKey.constEnd()) {
             const DeferredVatRecord &invoice = **found;
             if (!m_period.holdsDate(invoice.collectionDate)
