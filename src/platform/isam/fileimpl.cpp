@@ -400,6 +400,7 @@ Status FileImpl::open(const QString &baseName)
     if (idle) {
         m_own = std::move(*idle);
     } else {
+        m_own.searchIndexes.clear();
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
         const int result =
             sqlite3_open_v2(QFile::encodeName(files.data).constData(), &db, flags, nullptr);
@@ -434,7 +435,6 @@ Status FileImpl::open(const QString &baseName)
     }
     m_channel = &m_own;
     m_position = Position();
-    m_searchIndexes.clear();
     forgetReadAhead();
     m_generation = writeCounter(files.data);
     // Preparing the first read checks that the table has the described shape.
@@ -1166,7 +1166,7 @@ void FileImpl::ensureSearchIndex(int fieldNumber)
 {
     // Inside a transaction the file is another connection's attachment, and a
     // schema change would hold up its commit: the run does without.
-    if (m_searchIndexes.contains(fieldNumber) || m_transaction)
+    if (m_own.searchIndexes.contains(fieldNumber) || m_transaction)
         return;
     const QByteArray sql = QStringLiteral("CREATE INDEX IF NOT EXISTS search%1 ON records(%2)")
                                .arg(fieldNumber)
@@ -1179,7 +1179,7 @@ void FileImpl::ensureSearchIndex(int fieldNumber)
     const int result = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (result == SQLITE_OK)
-        m_searchIndexes.append(fieldNumber);
+        m_own.searchIndexes.append(fieldNumber);
 }
 
 } // namespace Isam

@@ -3,6 +3,7 @@
 #include "platform/isam/isam_p.h"
 
 #include <QHashFunctions>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -50,6 +51,9 @@ struct Channel {
     // the same shape; one in use is out of here, so a run within a run
     // prepares its own.
     std::unordered_map<QString, Statement> runs;
+    // Fields whose search index the disk file is known to hold; an index is
+    // never dropped, so this holds for as long as the connection.
+    QList<int> searchIndexes;
     void clearStatements();
 };
 
@@ -173,7 +177,6 @@ private:
     Channel *m_channel = &m_own;
     Position m_position;
     ReadAhead m_ahead;
-    QList<int> m_searchIndexes;  // fields known to have their index
     // Counts the writes to this disk file through every handle of the process.
     std::shared_ptr<std::atomic<quint64>> m_generation;
 };
