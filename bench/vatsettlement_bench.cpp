@@ -227,6 +227,11 @@ int main(int argc, char **argv)
     bool withinAims = true;
     for (const Size &size : sizes) {
         QTemporaryDir dir;
+        // For a profiler: BENCH_SIDE=program BENCH_FOLDER=<the folder> runs one side on it.
+        if (qEnvironmentVariableIsSet("BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "kept %s\n", qPrintable(dir.path()));
+        }
         Session session;
         QElapsedTimer setUp;
         setUp.start();

@@ -70,13 +70,13 @@ QList<int> fieldNumbersOf(Fields fields, const QList<int> &totalFields)
 template <class R>
 Isam::Status scanFile(Isam::File &file, int keyNumber, const QList<int> &fieldNumbers,
                       const Isam::ScanFilter &filter,
-                      const std::function<void(const R &, const Isam::Record &)> &visit)
+                      const std::function<void(const R &, const Isam::ScanRow &)> &visit)
 {
     const RecordFields<R> &layout = R::fields();
     R record = layout.blank();
-    return file.scan(keyNumber, QString(), fieldNumbers, filter, [&](const Isam::Record &values) {
-        layout.assign(record, values, fieldNumbers);
-        visit(record, values);
+    return file.scanRows(keyNumber, QString(), fieldNumbers, filter, [&](const Isam::ScanRow &row) {
+        layout.assign(record, row, fieldNumbers);
+        visit(record, row);
         return true;
     });
 }
@@ -85,7 +85,7 @@ Isam::Status scanFile(Isam::File &file, int keyNumber, const QList<int> &fieldNu
 template <class R>
 ReadEnd scanRegister(Session &session, const RegisterFile &registerFile, Order order, Fields fields,
                      const Isam::ScanFilter &filter,
-                     const std::function<void(const R &, const Isam::Record &)> &visit)
+                     const std::function<void(const R &, const Isam::ScanRow &)> &visit)
 {
     ReadEnd end;
     Isam::File file;
@@ -105,7 +105,7 @@ ReadEnd scanWhole(Session &session, const RegisterFile &registerFile, const Sele
                   Order order, Fields fields, const Visit<R> &visit)
 {
     return scanRegister<R>(session, registerFile, order, fields, filterOf(registerFile, selection),
-                           [&visit](const R &record, const Isam::Record &) { visit(record); });
+                           [&visit](const R &record, const Isam::ScanRow &) { visit(record); });
 }
 
 template <class R, class Scan>
@@ -141,10 +141,14 @@ ReadEnd ScanSales(Session &session, const Selection &selection, Order order, Fie
     QString previous;
     return scanRegister<SalesVatRecord>(
         session, SalesFile, order, fields, filter,
-        [&](const SalesVatRecord &record, const Isam::Record &values) {
+        [&](const SalesVatRecord &record, const Isam::ScanRow &row) {
             if (leavesOut) {
-                const QVariant before = values.constLast();
-                visit(record, before.isValid() ? before.toString() : QString());
+                const int before = row.size() - 1;
+                if (row.isNull(before))
+                    previous = QString();
+                else
+                    row.readText(before, previous);
+                visit(record, previous);
             } else {
                 visit(record, previous);
                 previous = record.registerDocumentKey;
@@ -194,7 +198,7 @@ RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields)
     }
     read.status = scanFile<DeferredVatRecord>(
         file, Isam::PrimaryKey, fieldNumbersOf<DeferredVatRecord>(fields, DeferredTotalFields), {},
-        [&read](const DeferredVatRecord &record, const Isam::Record &) { read.records.append(record); });
+        [&read](const DeferredVatRecord &record, const Isam::ScanRow &) { read.records.append(record); });
     CloseDeferredVatFile(session, file);
     return read;
 }

@@ -292,6 +292,50 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
 }
 
+// A run of rows hands each value typed, as the record run gives it, with
+// no Record between; a text read into one that another shares leaves that
+// one as it was, and an empty text stays a text, unlike no record before.
+TEST_F(IsamFileTest, ARowRunHandsTheValuesOfTheRecordRunTyped)
+{
+    putSample();
+    ASSERT_EQ(put(QStringLiteral("AC"), QStringLiteral("ROSSINI è"), -2.25), StatusOk);
+    const QList<int> fields{0, 1, 2, 3, 4, 5};
+    ScanFilter filter;
+    filter.fieldsOfRecordBefore = {1};
+    QList<Record> records;
+    ASSERT_EQ(file.scan(PrimaryKey, QString(), fields, filter, [&](const Record &values) {
+                  records.append(values);
+                  return true;
+              }),
+              StatusOk);
+    QList<Record> rows;
+    QStringList kept;
+    QString name, before;
+    ASSERT_EQ(file.scanRows(PrimaryKey, QString(), fields, filter, [&](const ScanRow &row) {
+                  EXPECT_EQ(row.size(), 7);
+                  row.readText(1, name);
+                  const QString shared = name;
+                  kept.append(shared);
+                  if (!row.isNull(6))
+                      row.readText(6, before);
+                  EXPECT_EQ(row.text(1), name);
+                  rows.append({row.text(0), name, QVariant::fromValue(qint16(row.integer(2))),
+                               QVariant::fromValue(row.integer(3)), row.number(4), row.value(5),
+                               row.isNull(6) ? QVariant() : QVariant(before)});
+                  return true;
+              }),
+              StatusOk);
+    EXPECT_EQ(rows, records);
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("ROSSI"), QStringLiteral("BIANCHI"),
+                                 QStringLiteral("ROSSINI è"), QStringLiteral("VERDI"), QString()}));
+    EXPECT_FALSE(kept.last().isNull());
+    EXPECT_FALSE(name.isNull());
+    EXPECT_TRUE(records.first().last().isNull());
+    File closed;
+    EXPECT_EQ(closed.scanRows(PrimaryKey, QString(), {1}, {}, [](const ScanRow &) { return true; }),
+              StatusNotOpen);
+}
+
 // A filtered run hands over only what its conditions keep, in the run's own
 // order, each record with the fields asked of the record just before it in
 // that order, whether that one was kept or not.

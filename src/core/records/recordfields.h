@@ -111,7 +111,28 @@ public:
         }
     }
 
+    // The same from a run's row, column c for fieldNumbers[c], with no
+    // Record in between; a text takes the place of the one it replaces.
+    void assign(R &r, const Isam::ScanRow &row, const QList<int> &fieldNumbers) const
+    {
+        for (int i = 0; i < fieldNumbers.size() && i < row.size(); ++i) {
+            const int field = fieldNumbers.at(i) - 1;
+            const int length = m_layout.fields().at(field).arrayLength;
+            std::visit([&](auto member) { fromColumn(row, i, r.*member, length); }, m_members.at(field));
+        }
+    }
+
 private:
+    static void fromColumn(const Isam::ScanRow &row, int c, QString &out, int) { row.readText(c, out); }
+    static void fromColumn(const Isam::ScanRow &row, int c, double &out, int) { out = row.number(c); }
+    static void fromColumn(const Isam::ScanRow &row, int c, qint16 &out, int) { out = qint16(row.integer(c)); }
+    static void fromColumn(const Isam::ScanRow &row, int c, qint32 &out, int) { out = row.integer(c); }
+    template <class L>
+    static void fromColumn(const Isam::ScanRow &row, int c, L &out, int length)
+    {
+        RecordFieldsDetail::fromList(row.value(c), out, length);
+    }
+
     static QVariant toValue(const QString &v, int) { return v; }
     static QVariant toValue(double v, int) { return v; }
     static QVariant toValue(qint16 v, int) { return QVariant::fromValue(v); }

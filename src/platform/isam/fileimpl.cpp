@@ -1078,6 +1078,18 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
 Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                       const ScanFilter &filter, const std::function<bool(const Record &values)> &visit)
 {
+    Record values;
+    return scanRows(keyNumber, fromKey, fieldNumbers, filter, [&](const ScanRow &row) {
+        values.clear();
+        for (int c = 0; c < row.size(); ++c)
+            values.append(row.value(c));
+        return visit(values);
+    });
+}
+
+Status FileImpl::scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                          const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit)
+{
     const bool storageOrder = keyNumber == StorageOrder;
     if (keyNumber == AnyOrder && !filter.fieldsOfRecordBefore.isEmpty())
         return StatusBadArgument;
@@ -1139,27 +1151,63 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
         }
     }
 
-    const QList<int> &before = filter.fieldsOfRecordBefore;
-    Record values;
-    const auto value = [&](int column, int number) {
-        if (number != 0)
-            return columnValue(prepared, column, m_layout.fields().at(number - 1));
-        return QVariant(textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(prepared, column)),
-                                     sqlite3_column_bytes(prepared, column)));
-    };
+    const QList<int> columns = fieldNumbers + filter.fieldsOfRecordBefore;
+    const ScanRow row(*this, prepared, columns);
     while ((result = sqlite3_step(prepared)) == SQLITE_ROW) {
-        values.clear();
-        for (int c = 0; c < fieldNumbers.size(); ++c)
-            values.append(value(c, fieldNumbers.at(c)));
-        for (int c = 0; c < before.size(); ++c) {
-            const int column = int(fieldNumbers.size()) + c;
-            values.append(sqlite3_column_type(prepared, column) == SQLITE_NULL ? QVariant()
-                                                                               : value(column, before.at(c)));
-        }
-        if (!visit(values))
+        if (!visit(row))
             return StatusOk;
     }
     return result == SQLITE_DONE ? StatusOk : statusFromSqlite(db, result);
+}
+
+QVariant FileImpl::scanValue(sqlite3_stmt *statement, int column, int fieldNumber) const
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return {};
+    if (fieldNumber != 0)
+        return columnValue(statement, column, m_layout.fields().at(fieldNumber - 1));
+    return textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                        sqlite3_column_bytes(statement, column));
+}
+
+bool ScanRow::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QString ScanRow::text(int column) const
+{
+    return textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                        sqlite3_column_bytes(m_statement, column));
+}
+
+void ScanRow::readText(int column, QString &out) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    // Codes, dates and amounts' texts are ASCII: widened in place, where the
+    // previous record's text was, rather than into a new allocation.
+    if (!data || !std::all_of(data, data + size, [](char c) { return uchar(c) < 0x80; })) {
+        out = textFromUtf8(data, size);
+        return;
+    }
+    out.resize(size);
+    std::copy(data, data + size, reinterpret_cast<char16_t *>(out.data()));
+}
+
+double ScanRow::number(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+qint32 ScanRow::integer(int column) const
+{
+    return qint32(sqlite3_column_int(m_statement, column));
+}
+
+QVariant ScanRow::value(int column) const
+{
+    return m_file.scanValue(m_statement, column, m_fieldNumbers.at(column));
 }
 
 void FileImpl::ensureSearchIndex(int fieldNumber)

@@ -93,6 +93,8 @@ public:
     Status beforeFirst(int keyNumber);
     Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                 const ScanFilter &filter, const std::function<bool(const Record &values)> &visit);
+    Status scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                    const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit);
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);
     Status flush();
@@ -111,6 +113,7 @@ public:
     void leaveTransaction();
 
 private:
+    friend class ScanRow;
     Status lockRecord(const QString &primaryKey, Detail::RecordLocks::Mode mode);
     // A scan position is kept as values, not as a live cursor: the index key and
     // insertion sequence it stands on (sequence -1: just before every record with
@@ -161,6 +164,9 @@ private:
     void ensureSearchIndex(int fieldNumber);
     Record readFields(sqlite3_stmt *statement) const;
     QVariant columnValue(sqlite3_stmt *statement, int column, const FieldSpec &field) const;
+    // A column of a run as a Record holds it: field 0 is the primary key, a
+    // null column (no record before) an invalid value.
+    QVariant scanValue(sqlite3_stmt *statement, int column, int fieldNumber) const;
     Status finish(sqlite3_stmt *statement, int result);
 
     QString m_baseName;

@@ -429,6 +429,12 @@ Status File::scan(int keyNumber, const QString &fromKey, const QList<int> &field
     return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
 }
 
+Status File::scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                      const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit)
+{
+    return isOpen() ? d->scanRows(keyNumber, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
+}
+
 Status File::put(const QString &primaryKey, const Record &record, PutMode mode)
 {
     return isOpen() ? d->put(primaryKey, record, mode) : StatusNotOpen;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+struct sqlite3_stmt;
+
 // Keyed record files. A data file is three disk files named after its base name:
 // ".ISD" holds the records, ".ISM" the file's description, ".ISF" the record locks.
 // Every call answers with a status number; callers store it and report it.
@@ -126,6 +128,35 @@ struct ScanFilter {
 class FileImpl;
 class TransactionImpl;
 
+// One record of a run (File::scanRows) where the database holds it: column c
+// is the c-th of the fields asked, then those of the record before. Each value
+// is converted only when taken, with no Record built in between. Valid only
+// during the visit that receives it.
+class ScanRow {
+public:
+    int size() const { return int(m_fieldNumbers.size()); }
+    // A column of the record before when there was none.
+    bool isNull(int column) const;
+    QString text(int column) const;
+    // The same into `out`, reusing its memory when no other text shares it.
+    void readText(int column, QString &out) const;
+    double number(int column) const;
+    qint32 integer(int column) const;
+    // As a Record holds it: the form an array field is taken in.
+    QVariant value(int column) const;
+
+private:
+    friend class FileImpl;
+    ScanRow(const FileImpl &file, sqlite3_stmt *statement, const QList<int> &fieldNumbers)
+        : m_file(file), m_statement(statement), m_fieldNumbers(fieldNumbers)
+    {
+    }
+
+    const FileImpl &m_file;
+    sqlite3_stmt *m_statement;
+    const QList<int> &m_fieldNumbers;  // the field of each column, 0 the primary key
+};
+
 // An open data file. Not copyable; a default-constructed File is closed and
 // every call on it answers StatusNotOpen.
 class File {
@@ -180,6 +211,10 @@ public:
     // records kept, not with those of the whole file.
     Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
                 const ScanFilter &filter, const std::function<bool(const Record &values)> &visit);
+    // The same run handing each record as the database holds it, for a caller
+    // that takes every value into a typed record of its own.
+    Status scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+                    const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit);
 
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);
