@@ -187,20 +187,27 @@ RegisterRead<ReceiptsVatRecord> ReadReceipts(Session &session, const Selection &
     });
 }
 
-RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields)
+ReadEnd ScanDeferredVat(Session &session, Fields fields, const Visit<DeferredVatRecord> &visit)
 {
-    RegisterRead<DeferredVatRecord> read;
+    ReadEnd end;
     Isam::File file;
     if (OpenDeferredVatFile(session, file) != Isam::StatusOk) {
-        read.opened = false;
-        read.status = session.lastIsamStatus;
-        return read;
+        end.opened = false;
+        end.status = session.lastIsamStatus;
+        return end;
     }
-    read.status = scanFile<DeferredVatRecord>(
+    end.status = scanFile<DeferredVatRecord>(
         file, Isam::PrimaryKey, fieldNumbersOf<DeferredVatRecord>(fields, DeferredTotalFields), {},
-        [&read](const DeferredVatRecord &record, const Isam::ScanRow &) { read.records.append(record); });
+        [&visit](const DeferredVatRecord &record, const Isam::ScanRow &) { visit(record); });
     CloseDeferredVatFile(session, file);
-    return read;
+    return end;
+}
+
+RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields)
+{
+    return readAll<DeferredVatRecord>([&](const Visit<DeferredVatRecord> &visit) {
+        return ScanDeferredVat(session, fields, visit);
+    });
 }
 
 DeferredVatMemory::DeferredVatMemory(Session &session) : m_session(session)

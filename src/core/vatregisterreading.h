@@ -87,6 +87,7 @@ RegisterRead<ReceiptsVatRecord> ReadReceipts(Session &session, const Selection &
                                              Fields fields = Fields::Whole);
 // The company's deferred-VAT memory "is" whole, in key order; created empty
 // when missing, as its open procedure does.
+ReadEnd ScanDeferredVat(Session &session, Fields fields, const Visit<DeferredVatRecord> &visit);
 RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields = Fields::Whole);
 
 // The deferred-VAT memory looked up invoice by invoice, open for the lifetime

@@ -119,15 +119,48 @@ CurrencyTotal PurchaseVat(const CodeTotals &totals, const VatCodeTable &table)
     return SlotsTotal(totals, table, SlotKind::Normal).vat;
 }
 
-SalesTotaller::SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
-                             const QList<DeferredVatRecord> &deferred)
-    : m_period(period), m_table(table), m_deferred(deferred)
+SalesTotaller::SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table)
+    : m_period(period), m_table(table)
 {
-    for (const DeferredVatRecord &record : deferred) {
-        const QString key = record.documentKey.trimmed();
-        if (!m_byKey.contains(key))
-            m_byKey.insert(key, &record);
+}
+
+void SalesTotaller::addDeferred(const DeferredVatRecord &record)
+{
+    const bool collected = m_period.holdsDate(record.collectionDate);
+    // Every deferred VAT collected within the period counts, whatever its invoice's year.
+    if (collected) {
+        m_totals.deferred.dueNowTaxable += record.taxable;
+        m_totals.deferred.dueNowVat += record.vat;
     }
+    const QString key = record.documentKey.trimmed();
+    if (!m_byKey.contains(key))
+        m_byKey.insert(key, {record.taxable, record.vat, collected});
+}
+
+namespace {
+
+// `to` made equal to `from` in its own memory: the record `from` belongs to
+// is read into again at once, which would otherwise copy it anew.
+void CopyText(QString &to, const QString &from)
+{
+    to.resize(from.size());
+    std::copy(from.cbegin(), from.cend(), to.begin());
+}
+
+} // namespace
+
+// The invoice's register and number, then its date as yyyymmdd, trimmed:
+// built where the previous record's was, as every sale of a year is keyed.
+const QString &SalesTotaller::deferredKeyOf(const SalesVatRecord &record)
+{
+    const QStringView date(record.documentDate);
+    m_key.resize(0);
+    m_key.append(record.registerDocumentKey).append(date.mid(6, 4)).append(date.mid(3, 2)).append(date.mid(0, 2));
+    const QStringView kept = QStringView(m_key).trimmed();
+    const qsizetype start = kept.data() - m_key.constData();
+    m_key.truncate(start + kept.size());
+    m_key.remove(0, start);
+    return m_key;
 }
 
 void SalesTotaller::add(const SalesVatRecord &record)
@@ -135,13 +168,10 @@ void SalesTotaller::add(const SalesVatRecord &record)
     const bool inPeriod = m_period.kind == PeriodKind::Year || m_period.holdsMonth(record.month);
     if (inPeriod) {
         // Most years defer nothing: no key to build then.
-        const auto found = m_byKey.isEmpty()
-            ? m_byKey.constEnd()
-            : m_byKey.constFind(QString(record.registerDocumentKey % DateTextToYmd(record.documentDate)).trimmed());
+        const auto found = m_byKey.isEmpty() ? m_byKey.constEnd() : m_byKey.constFind(deferredKeyOf(record));
         if (found != m_byKey.constEnd()) {
-            const DeferredVatRecord &invoice = **found;
-            if (!m_period.holdsDate(invoice.collectionDate)
-                && record.registerDocumentKey != m_lastInvoice) {
+            const DeferredInvoice &invoice = *found;
+            if (!invoice.collectedInPeriod && record.registerDocumentKey != m_lastInvoice) {
                 m_totals.deferred.dueLaterTaxable += invoice.taxable;
                 m_totals.deferred.dueLaterVat += invoice.vat;
             }
@@ -149,39 +179,28 @@ void SalesTotaller::add(const SalesVatRecord &record)
             AddToRows(m_totals.codes, m_codeRows(record.vatCode), record.taxable, record.vat);
         }
     }
-    m_lastInvoice = record.registerDocumentKey;
+    CopyText(m_lastInvoice, record.registerDocumentKey);
 }
 
 void SalesTotaller::follows(const QString &invoice)
 {
-    m_lastInvoice = invoice;
+    CopyText(m_lastInvoice, invoice);
 }
 
 SalesTotals SalesTotaller::finish() const
 {
-    SalesTotals totals = m_totals;
-    AddDeferredDueNow(m_period, m_deferred, totals.deferred);
-    return totals;
+    return m_totals;
 }
 
 SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
                        const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred)
 {
-    SalesTotaller totaller(period, table, deferred);
+    SalesTotaller totaller(period, table);
+    for (const DeferredVatRecord &record : deferred)
+        totaller.addDeferred(record);
     for (const SalesVatRecord &record : sales)
         totaller.add(record);
     return totaller.finish();
-}
-
-void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
-                       DeferredVatTotals &totals)
-{
-    for (const DeferredVatRecord &record : deferred) {
-        if (period.holdsDate(record.collectionDate)) {
-            totals.dueNowTaxable += record.taxable;
-            totals.dueNowVat += record.vat;
-        }
-    }
 }
 
 CurrencyTotal SalesVat(const SalesTotals &sales, const VatCodeTable &table)

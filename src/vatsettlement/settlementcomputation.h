@@ -94,15 +94,16 @@ struct SalesTotals {
 };
 SalesTotals TotalSales(const SettlementPeriod &period, const VatCodeTable &table,
                        const QList<SalesVatRecord> &sales, const QList<DeferredVatRecord> &deferred);
-// The same totals taken one sales record at a time, in the register's order,
-// so that a read need not keep the records; `deferred` must outlive it.
+// The same totals taken one record at a time, so that a read need not keep
+// the records: first the deferred-VAT memory in key order, then the sales in
+// the register's order.
 class SalesTotaller {
 public:
-    SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table,
-                  const QList<DeferredVatRecord> &deferred);
+    SalesTotaller(const SettlementPeriod &period, const VatCodeTable &table);
     // The row look-ups refer to the totaller's own table.
     SalesTotaller(const SalesTotaller &) = delete;
     SalesTotaller &operator=(const SalesTotaller &) = delete;
+    void addDeferred(const DeferredVatRecord &record);
     void add(const SalesVatRecord &record);
     // The next record added follows a record of `invoice` that was not read:
     // whether it starts an invoice is told by that record.
@@ -111,20 +112,25 @@ public:
     SalesTotals finish() const;
 
 private:
+    // What a sale of an invoice with deferred VAT takes of its memory record.
+    struct DeferredInvoice {
+        double taxable = 0;
+        double vat = 0;
+        bool collectedInPeriod = false;
+    };
+    const QString &deferredKeyOf(const SalesVatRecord &record);
+
     SettlementPeriod m_period;
     VatCodeTable m_table;
     CodeRows m_codeRows{m_table};
-    const QList<DeferredVatRecord> &m_deferred;
-    QHash<QString, const DeferredVatRecord *> m_byKey;
-    SalesTotals m_totals;
+    QHash<QString, DeferredInvoice> m_byKey;
+    SalesTotals m_totals;  // the deferred VAT collected within the period as it is read
     // The rows of one invoice follow each other: its deferred totals count
     // once. The invoice is told by its register and number together, so two
     // registers' invoices of the same number both count.
     QString m_lastInvoice = QStringLiteral("0");
+    QString m_key;  // the deferred memory's key of the record being added
 };
-// Adds every deferred VAT collected within the period, whatever its invoice's year.
-void AddDeferredDueNow(const SettlementPeriod &period, const QList<DeferredVatRecord> &deferred,
-                       DeferredVatTotals &totals);
 // The VAT of the normal sales slots plus the deferred VAT collected now.
 CurrencyTotal SalesVat(const SalesTotals &sales, const VatCodeTable &table);
 

@@ -108,10 +108,12 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
     }
 
     // The deferred VAT first, so that the sales are totalled as they are read.
-    const RegisterRead<DeferredVatRecord> deferred = ReadDeferredVat(session, Fields::Totals);
+    SalesTotaller salesTotals(s.period, s.table);
+    const ReadEnd deferred = ScanDeferredVat(session, Fields::Totals, [&](const DeferredVatRecord &record) {
+        salesTotals.addDeferred(record);
+    });
     if (!readWhole(session, deferred, DeferredFile, failure))
         return false;
-    SalesTotaller salesTotals(s.period, s.table, deferred.records);
     const ReadEnd sales = ScanSales(session, periodMonths(s.period), Order::Key, Fields::Totals,
                                     [&](const SalesVatRecord &record, const QString &invoiceBefore) {
                                         if (!invoiceBefore.isNull())
