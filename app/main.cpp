@@ -1,5 +1,6 @@
 #include "core/session.h"
 #include "platform/os/fonts.h"
+#include "platform/os/heap.h"
 #include "shell/MDIForm1.h"
 #include "shell/Splash.h"
 #include "shell/desktopservices.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Prints and register reads grow and free large buffers all day long.
+    Os::SteadyHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledrano"));
     QApplication::setQuitOnLastWindowClosed(false);

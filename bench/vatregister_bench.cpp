@@ -13,6 +13,7 @@
 #include "core/registration.h"
 #include "core/session.h"
 #include "core/vatregisterreading.h"
+#include "platform/os/heap.h"
 #include "platform/print/pagelayout.h"
 #include "platform/print/printengine.h"
 #include "platform/print/printers.h"
@@ -154,7 +155,7 @@ QList<Drawing> drawingsOf(const QList<QList<QStringList>> &documents, const Prin
 // each file put in place only when whole.
 void drawYear(const QList<Drawing> &drawings, const QString &folder)
 {
-    Print::PrepareHeapForPrinting();
+    Os::SteadyHeap();
     int month = 0;
     for (const Drawing &drawing : drawings) {
         QSaveFile file(folder + QStringLiteral("limite%1.pdf").arg(++month));

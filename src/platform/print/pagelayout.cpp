@@ -1,6 +1,7 @@
 #include "platform/print/pagelayout.h"
 
 #include "platform/os/fonts.h"
+#include "platform/os/heap.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -9,10 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace Print {
 
@@ -51,26 +48,6 @@ QPageLayout::Orientation toQt(Orientation orientation)
 }
 
 } // namespace
-
-// glibc's defaults map every block over 128 KiB afresh and hand the top of
-// the heap back as soon as 128 KiB lie free; it raises both as blocks come
-// and go, but only until the first mallopt() anywhere fixes them. Qt's PDF
-// writer grows each page, and the compressed file, in buffers of that size
-// and frees them again: with the defaults every page faults its memory in
-// anew, which more than halves the speed of a long book. The thresholds set
-// here are those glibc itself would reach at most; they stay for the rest of
-// the run, as glibc's own raised ones would.
-void PrepareHeapForPrinting()
-{
-#ifdef __GLIBC__
-    static const bool prepared = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    Q_UNUSED(prepared);
-#endif
-}
 
 PageLayout::PageLayout(const Settings &settings, const QPageSize &paper)
     : m_font(printFont(settings))
@@ -194,7 +171,7 @@ bool renderDocument(QPagedPaintDevice &device, const PrintDocument &document,
     device.setPageLayout(QPageLayout(paper, toQt(document.settings().orientation),
                                      QMarginsF(0, 0, 0, 0)));
 
-    PrepareHeapForPrinting();
+    Os::SteadyHeap();
     QPainter painter;
     if (!painter.begin(&device))
         return false;

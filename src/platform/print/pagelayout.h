@@ -65,9 +65,6 @@ private:
 // The paper a document is printed on when its printer has no say: A4.
 QPageSize defaultPaper();
 
-// Sets the allocator up for printing, once a run.
-void PrepareHeapForPrinting();
-
 // Paints doc's sheets onto a paper device (a QPrinter or a QPdfWriter), from
 // the paper's edge. False when the device cannot be opened.
 bool renderDocument(QPagedPaintDevice &device, const PrintDocument &document,
