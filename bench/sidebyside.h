@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -128,13 +130,24 @@ inline void sideSamples(int iterations, const std::function<void()> &run,
     std::fflush(stdout);
 }
 
+// A child on `cpu` alone, where the other side of its pair runs too: the
+// processors of a shared machine differ in speed from moment to moment, by as
+// much as half, and a child keeps the one it starts on.
 inline bool childSamples(const QString &side, const QProcessEnvironment &environment,
-                         std::vector<double> &samples)
+                         std::vector<double> &samples, int cpu)
 {
     QProcess child;
     QProcessEnvironment env = environment;
     env.insert(QStringLiteral("BENCH_SIDE"), side);
     child.setProcessEnvironment(env);
+    if (cpu >= 0) {
+        child.setChildProcessModifier([cpu] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        });
+    }
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
@@ -160,9 +173,10 @@ inline std::optional<Outcome> runApart(const Apart &apart, bool print = true)
     std::vector<double> program, limit;
     for (int i = 0; i < apart.processes; ++i) {
         const bool programFirst = i % 2 == 0;
+        const int cpu = sched_getcpu();
         for (const QString &side : programFirst ? QStringList{"program", "limit"}
                                                 : QStringList{"limit", "program"}) {
-            if (!childSamples(side, apart.environment, side == "program" ? program : limit)) {
+            if (!childSamples(side, apart.environment, side == "program" ? program : limit, cpu)) {
                 std::fprintf(stderr, "%s: the %s side failed\n", apart.name, qPrintable(side));
                 return std::nullopt;
             }

@@ -2,16 +2,18 @@
 // purchases and 366 days of receipts: what a bookkeeper waits for after "OK"
 // in "Liquidazione Iva" (the quarter's records of the three registers and the
 // deferred-VAT memory read, totalled by code, the lines of the print made).
-// Beside it the limit: plain SQLite reading the same records - the quarter's
-// purchases and receipts, the quarter's sales in key order with the invoice
-// of the record before each, the whole deferred-VAT memory - and summing
-// them by code. Each side runs in processes of its own, alternately, at
+// Beside it the limit: plain SQLite reading the same records - the VAT code
+// table and the balances carried, the quarter's purchases and receipts, the
+// quarter's sales in key order with the invoice of the record before each,
+// the whole deferred-VAT memory - and summing them by code, its connections
+// kept from one settlement to the next as the program keeps its own. Each side runs in processes of its own, alternately, at
 // 2,000, 20,000 and 200,000 sales; the last line is how the ratio grows from
 // the smallest year to the largest.
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/memories.h"
 #include "core/session.h"
+#include "platform/os/heap.h"
 #include "platform/ui/dialogs.h"
 #include "vatsettlement/settlementrun.h"
 
@@ -131,22 +133,35 @@ std::string text(sqlite3_stmt *statement, int column)
     return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
-// Runs `sql` on the file `code` of the company, handing each row to `row`.
+// Runs `sql` on the data file `baseName`, handing each row to `row`. Like
+// the program, which keeps its connections and their statements for the
+// next settlement, the limit opens each file and prepares each query once
+// per process: both sides pay the same fixed cost.
+template <class Row>
+void query(const QString &baseName, const char *sql, Row row)
+{
+    struct Kept {
+        sqlite3 *db = nullptr;
+        std::unordered_map<std::string, sqlite3_stmt *> statements;
+    };
+    static std::unordered_map<std::string, Kept> files;
+    const QByteArray path = Isam::diskFileName(baseName, QStringLiteral(".ISD")).toLocal8Bit();
+    Kept &file = files[path.toStdString()];
+    if (!file.db)
+        sqlite3_open_v2(path.constData(), &file.db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *&statement = file.statements[sql];
+    if (!statement && sqlite3_prepare_v2(file.db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(file.db));
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        row(statement);
+    sqlite3_reset(statement);
+}
+
+// The same on the file `code` of the company.
 template <class Row>
 void query(const Session &session, const char *code, const char *sql, Row row)
 {
-    const QByteArray path =
-        Isam::diskFileName(DataFileName(session, QString::fromLatin1(code)), QStringLiteral(".ISD"))
-            .toLocal8Bit();
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        row(statement);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    query(DataFileName(session, QString::fromLatin1(code)), sql, row);
 }
 
 void addRow(CodeSums &sums, sqlite3_stmt *statement)
@@ -159,6 +174,14 @@ void addRow(CodeSums &sums, sqlite3_stmt *statement)
 // The limit: the same records read and summed by code with plain SQLite.
 void readSameRecords(const Session &session)
 {
+    // The 25 rows of the VAT code table and the balances carried, as the
+    // program reads them before the registers.
+    int codeRows = 0;
+    query(session.programFolder + QStringLiteral("civa"),
+          "SELECT * FROM records WHERE pk IN ('0','01','02','03','04','05','06','07','08','09','10',"
+          "'11','12','13','14','15','16','17','18','19','20','21','22','23','24')",
+          [&](sqlite3_stmt *) { ++codeRows; });
+    query(session, "si", "SELECT * FROM records WHERE pk = '1'", [](sqlite3_stmt *) {});
     CodeSums purchases, sales, receipts;
     query(session, "ia", "SELECT f7, f6, f9 FROM records WHERE f1 IN ('10','11','12')",
           [&](sqlite3_stmt *s) { addRow(purchases, s); });
@@ -183,13 +206,15 @@ void readSameRecords(const Session &session)
           });
     query(session, "ic", "SELECT f5, f4, f7 FROM records WHERE f1 IN ('10','11','12')",
           [&](sqlite3_stmt *s) { addRow(receipts, s); });
-    if (purchases.empty() || sales.empty() || receipts.empty())
+    if (codeRows == 0 || purchases.empty() || sales.empty() || receipts.empty())
         std::fprintf(stderr, "no rows read\n");
 }
 
 // A child process: one side over the year in BENCH_FOLDER.
 int runSide(const QByteArray &side)
 {
+    // The allocator as the program's start-up sets it, for both sides alike.
+    Os::SteadyHeap();
     Session session;
     openCompany(session, qEnvironmentVariable("BENCH_FOLDER"));
     const int iterations = qEnvironmentVariableIntValue("BENCH_ITERATIONS") > 0
