@@ -111,12 +111,15 @@ public:
         }
     }
 
-    // The same from a run's row, column c for fieldNumbers[c], with no
-    // Record in between; a text takes the place of the one it replaces.
+    // The same from a run's row, column c for fieldNumbers[c] (0, the primary
+    // key, left to the caller), with no Record in between; a text takes the
+    // place of the one it replaces.
     void assign(R &r, const Isam::ScanRow &row, const QList<int> &fieldNumbers) const
     {
         for (int i = 0; i < fieldNumbers.size() && i < row.size(); ++i) {
             const int field = fieldNumbers.at(i) - 1;
+            if (field < 0)
+                continue;  // the primary key, which is no field of the record
             const int length = m_layout.fields().at(field).arrayLength;
             std::visit([&](auto member) { fromColumn(row, i, r.*member, length); }, m_members.at(field));
         }
@@ -179,12 +182,13 @@ std::optional<QHash<QString, R>> ReadRecordsByKey(Isam::File &file, const QStrin
     }
     QHash<QString, R> found;
     const R blank = fields.blank();
-    const Isam::Status status = file.scan(
-        Isam::PrimaryKey, QString(), QList<int>{0} + fieldNumbers,
-        Isam::ScanFilter{{{0, keys}}, {}}, [&](const Isam::Record &values) {
+    const QList<int> columns = QList<int>{0} + fieldNumbers;
+    const Isam::Status status = file.scanRows(
+        Isam::PrimaryKey, QString(), columns, Isam::ScanFilter{{{0, keys}}, {}},
+        [&](const Isam::ScanRow &row) {
             R record = blank;
-            fields.assign(record, values.mid(1), fieldNumbers);
-            found.insert(values.first().toString(), record);
+            fields.assign(record, row, columns);
+            found.insert(row.text(0), record);
             return true;
         });
     if (status != Isam::StatusOk)
