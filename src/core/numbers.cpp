@@ -353,6 +353,10 @@ QString Str(double value)
         return QStringLiteral(" 0");
     if (!std::isfinite(value))
         return sign + QString::number(std::fabs(value));
+    // A whole number below 10^15 shows all its digits and no point: what the
+    // digits below give, without them (document numbers and rates, every line).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return sign + QString::number(qint64(std::fabs(value)));
 
     DecimalDigits d = decimalDigits(std::fabs(value));
     while (d.digits.size() > 1 && d.digits.endsWith(QLatin1Char('0')))
