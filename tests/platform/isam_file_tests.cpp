@@ -313,6 +313,9 @@ TEST_F(IsamFileTest, ARowRunHandsTheValuesOfTheRecordRunTyped)
     QString name, before;
     ASSERT_EQ(file.scanRows(PrimaryKey, QString(), fields, filter, [&](const ScanRow &row) {
                   EXPECT_EQ(row.size(), 7);
+                  QString fresh;
+                  row.readText(1, fresh);
+                  EXPECT_FALSE(fresh.isNull());
                   row.readText(1, name);
                   const QString shared = name;
                   kept.append(shared);

@@ -1192,6 +1192,9 @@ void ScanRow::readText(int column, QString &out) const
         return;
     }
     out.resize(size);
+    // An empty text read is a text all the same, never taken for no value.
+    if (out.isNull())
+        out = QStringLiteral("");
     std::copy(data, data + size, reinterpret_cast<char16_t *>(out.data()));
 }
 
