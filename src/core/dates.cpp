@@ -6,7 +6,6 @@
 #include "platform/ui/messages.h"
 
 #include <QRegularExpression>
-#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -100,9 +99,15 @@ bool ValidateDateInWorkingYear(QString &dateText, const Session &session)
 
 QString DateTextToYmd(const QString &dateText)
 {
-    // Built in one allocation: the settlement turns every sale's date.
-    const QStringView date(dateText);
-    return date.mid(6, 4) % date.mid(3, 2) % date.mid(0, 2);
+    QString ymd;
+    ymd.reserve(8);
+    AppendDateTextYmd(ymd, dateText);
+    return ymd;
+}
+
+void AppendDateTextYmd(QString &text, QStringView dateText)
+{
+    text.append(dateText.mid(6, 4)).append(dateText.mid(3, 2)).append(dateText.mid(0, 2));
 }
 
 QString YmdToDmyDigits(const QString &ymd)

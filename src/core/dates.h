@@ -40,6 +40,8 @@ bool ValidateDateInWorkingYear(QString &dateText, const Session &session);
 // exist for a short argument.
 // "dd/mm/yyyy" to "yyyymmdd".
 QString DateTextToYmd(const QString &dateText);
+// The same appended to `text`, for a key built piece by piece.
+void AppendDateTextYmd(QString &text, QStringView dateText);
 // "yyyymmdd" to "ddmmyyyy".
 QString YmdToDmyDigits(const QString &ymd);
 // "ddmmyyyy" to "dd/mm/yyyy" ("" gives "//").

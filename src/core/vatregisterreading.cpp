@@ -210,6 +210,13 @@ RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields)
     });
 }
 
+void DeferredKeyOfSale(const SalesVatRecord &record, QString &key)
+{
+    key.resize(0);
+    key.append(record.registerDocumentKey);
+    AppendDateTextYmd(key, record.documentDate);
+}
+
 DeferredVatMemory::DeferredVatMemory(Session &session) : m_session(session)
 {
     m_open = OpenDeferredVatFile(session, m_file) == Isam::StatusOk;
@@ -233,7 +240,8 @@ std::optional<DeferredVatRecord> DeferredVatMemory::find(const SalesVatRecord &r
 {
     if (!m_open || m_empty)
         return std::nullopt;
-    const QString key = record.registerDocumentKey + DateTextToYmd(record.documentDate);
+    QString key;
+    DeferredKeyOfSale(record, key);
     DeferredVatRecord found;
     // Keys shorter than the index match as prefixes: only the invoice's own key counts.
     if (ReadRecord(m_file, DeferredVatRecord::DocumentKeyIndex, Isam::GetOperation::Equal, key,
@@ -303,17 +311,29 @@ VatCodeTable ReadVatCodeTable(Session &session, qint16 firstPosition)
     return ReadVatCodeTable(session, positions);
 }
 
+namespace {
+
+// SameVatCode() of a record's code already trimmed, as a run over every row
+// trims it once.
+bool sameTrimmedCode(const QString &rowCode, QStringView trimmedCode)
+{
+    return !trimmedCode.isEmpty()
+        && QStringView(rowCode).trimmed().compare(trimmedCode, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 bool SameVatCode(const QString &rowCode, const QString &recordCode)
 {
-    const QStringView code = QStringView(recordCode).trimmed();
-    return !code.isEmpty() && QStringView(rowCode).trimmed().compare(code, Qt::CaseInsensitive) == 0;
+    return sameTrimmedCode(rowCode, QStringView(recordCode).trimmed());
 }
 
 QList<int> RowsOfCode(const VatCodeTable &table, const QString &code)
 {
+    const QStringView wanted = QStringView(code).trimmed();
     QList<int> rows;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (SameVatCode(table[size_t(row)].code, code))
+        if (sameTrimmedCode(table[size_t(row)].code, wanted))
             rows.append(row);
     }
     return rows;
@@ -338,14 +358,9 @@ void AddToRows(CodeTotals &totals, const QList<int> &rows, double taxable, doubl
 void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &code,
                 double taxable, double vat)
 {
-    // SameVatCode(), with the record's code trimmed once for every row.
     const QStringView wanted = QStringView(code).trimmed();
-    if (wanted.isEmpty())
-        return;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        const QString &rowCode = table[size_t(row)].code;
-        if (rowCode.isEmpty()
-            || QStringView(rowCode).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+        if (!sameTrimmedCode(table[size_t(row)].code, wanted))
             continue;
         totals[size_t(row)].taxable += taxable;
         totals[size_t(row)].vat += vat;

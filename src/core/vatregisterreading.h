@@ -90,6 +90,11 @@ RegisterRead<ReceiptsVatRecord> ReadReceipts(Session &session, const Selection &
 ReadEnd ScanDeferredVat(Session &session, Fields fields, const Visit<DeferredVatRecord> &visit);
 RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields = Fields::Whole);
 
+// The deferred-VAT memory's key of the invoice a sales VAT record belongs to
+// (its register, number and document date), written into `key` where its
+// previous text was: the settlement keys every sale of the period.
+void DeferredKeyOfSale(const SalesVatRecord &record, QString &key);
+
 // The deferred-VAT memory looked up invoice by invoice, open for the lifetime
 // of the object: for a read of a few records of a large memory.
 class DeferredVatMemory {

@@ -3,7 +3,6 @@
 #include "core/dates.h"
 
 #include <QHash>
-#include <QStringBuilder>
 
 #include <cmath>
 
@@ -153,9 +152,7 @@ void CopyText(QString &to, const QString &from)
 // built where the previous record's was, as every sale of a year is keyed.
 const QString &SalesTotaller::deferredKeyOf(const SalesVatRecord &record)
 {
-    const QStringView date(record.documentDate);
-    m_key.resize(0);
-    m_key.append(record.registerDocumentKey).append(date.mid(6, 4)).append(date.mid(3, 2)).append(date.mid(0, 2));
+    VatRegisterReading::DeferredKeyOfSale(record, m_key);
     const QStringView kept = QStringView(m_key).trimmed();
     const qsizetype start = kept.data() - m_key.constData();
     m_key.truncate(start + kept.size());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 #include <variant>
@@ -99,39 +100,36 @@ public:
         return r;
     }
 
-    // Sets the fields fieldNumbers (1-based) of r from values, one each in
-    // that order, leaving the others: for a read of only some fields.
-    void assign(R &r, const Isam::Record &values, const QList<int> &fieldNumbers) const
+    // Sets the fields fieldNumbers (1-based) of r from `source` (a Record, or
+    // a run's row read with no Record in between), one each in that order,
+    // leaving the others: for a read of only some fields. Field 0, the
+    // primary key, is left to the caller; a text takes the place of the one
+    // it replaces.
+    template <class Source>
+    void assign(R &r, const Source &source, const QList<int> &fieldNumbers) const
     {
-        for (int i = 0; i < fieldNumbers.size() && i < values.size(); ++i) {
-            const int field = fieldNumbers.at(i) - 1;
-            const int length = m_layout.fields().at(field).arrayLength;
-            std::visit([&](auto member) { fromValue(values.at(i), r.*member, length); },
-                       m_members.at(field));
-        }
-    }
-
-    // The same from a run's row, column c for fieldNumbers[c] (0, the primary
-    // key, left to the caller), with no Record in between; a text takes the
-    // place of the one it replaces.
-    void assign(R &r, const Isam::ScanRow &row, const QList<int> &fieldNumbers) const
-    {
-        for (int i = 0; i < fieldNumbers.size() && i < row.size(); ++i) {
+        const qsizetype count = std::min<qsizetype>(fieldNumbers.size(), source.size());
+        for (int i = 0; i < count; ++i) {
             const int field = fieldNumbers.at(i) - 1;
             if (field < 0)
-                continue;  // the primary key, which is no field of the record
+                continue;
             const int length = m_layout.fields().at(field).arrayLength;
-            std::visit([&](auto member) { fromColumn(row, i, r.*member, length); }, m_members.at(field));
+            std::visit([&](auto member) { fromSource(source, i, r.*member, length); }, m_members.at(field));
         }
     }
 
 private:
-    static void fromColumn(const Isam::ScanRow &row, int c, QString &out, int) { row.readText(c, out); }
-    static void fromColumn(const Isam::ScanRow &row, int c, double &out, int) { out = row.number(c); }
-    static void fromColumn(const Isam::ScanRow &row, int c, qint16 &out, int) { out = qint16(row.integer(c)); }
-    static void fromColumn(const Isam::ScanRow &row, int c, qint32 &out, int) { out = row.integer(c); }
+    template <class T>
+    static void fromSource(const Isam::Record &values, int i, T &out, int length)
+    {
+        fromValue(values.at(i), out, length);
+    }
+    static void fromSource(const Isam::ScanRow &row, int c, QString &out, int) { row.readText(c, out); }
+    static void fromSource(const Isam::ScanRow &row, int c, double &out, int) { out = row.number(c); }
+    static void fromSource(const Isam::ScanRow &row, int c, qint16 &out, int) { out = qint16(row.integer(c)); }
+    static void fromSource(const Isam::ScanRow &row, int c, qint32 &out, int) { out = row.integer(c); }
     template <class L>
-    static void fromColumn(const Isam::ScanRow &row, int c, L &out, int length)
+    static void fromSource(const Isam::ScanRow &row, int c, L &out, int length)
     {
         RecordFieldsDetail::fromList(row.value(c), out, length);
     }

@@ -21,6 +21,13 @@ using namespace Detail;
 
 namespace {
 
+// A text column of the current row as it was written.
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    return textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                        sqlite3_column_bytes(statement, column));
+}
+
 // Another process writing holds the database for a commit's length; SQLite
 // sleeps between tries meanwhile.
 constexpr int BusyTimeoutMs = 10000;
@@ -681,10 +688,8 @@ QVariant FileImpl::columnValue(sqlite3_stmt *statement, int column, const FieldS
         return QVariant(decodeArray(field, data, size));
     }
     switch (field.type) {
-    case FieldType::Text: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return textFromUtf8(text, sqlite3_column_bytes(statement, column));
-    }
+    case FieldType::Text:
+        return columnText(statement, column);
     case FieldType::Double:
         return sqlite3_column_double(statement, column);
     case FieldType::Int16:
@@ -1166,8 +1171,7 @@ QVariant FileImpl::scanValue(sqlite3_stmt *statement, int column, int fieldNumbe
         return {};
     if (fieldNumber != 0)
         return columnValue(statement, column, m_layout.fields().at(fieldNumber - 1));
-    return textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                        sqlite3_column_bytes(statement, column));
+    return columnText(statement, column);
 }
 
 bool ScanRow::isNull(int column) const
@@ -1177,8 +1181,7 @@ bool ScanRow::isNull(int column) const
 
 QString ScanRow::text(int column) const
 {
-    return textFromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                        sqlite3_column_bytes(m_statement, column));
+    return columnText(m_statement, column);
 }
 
 void ScanRow::readText(int column, QString &out) const
@@ -1187,7 +1190,7 @@ void ScanRow::readText(int column, QString &out) const
     const int size = sqlite3_column_bytes(m_statement, column);
     // Codes, dates and amounts' texts are ASCII: widened in place, where the
     // previous record's text was, rather than into a new allocation.
-    if (!data || !std::all_of(data, data + size, [](char c) { return uchar(c) < 0x80; })) {
+    if (!data || !isAscii(data, size)) {
         out = textFromUtf8(data, size);
         return;
     }

@@ -49,6 +49,8 @@ QByteArray keyBytes(QStringView key, int length, bool caseless);
 // NFS, SMB and friends cannot share SQLite's WAL index between machines.
 bool isNetworkFolder(const QString &path);
 
+// Plain ASCII, which needs no decoder: codes, dates and most names.
+bool isAscii(const char *data, qsizetype size);
 // Stored text as it was written: a leading U+FEFF is kept, not taken for a
 // byte-order mark.
 QString textFromUtf8(const char *data, qsizetype size);

@@ -205,10 +205,14 @@ bool isNetworkFolder(const QString &path)
     }
 }
 
+bool isAscii(const char *data, qsizetype size)
+{
+    return std::all_of(data, data + size, [](char c) { return uchar(c) < 0x80; });
+}
+
 QString textFromUtf8(const char *data, qsizetype size)
 {
-    // Codes, dates and most names are plain ASCII, which needs no decoder.
-    if (std::all_of(data, data + size, [](char c) { return uchar(c) < 0x80; }))
+    if (isAscii(data, size))
         return QString::fromLatin1(data, size);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(data, size));
