@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 
@@ -18,11 +19,22 @@ constexpr int DescriptionWidth = 30;
 // The order by group starts before the first hierarchy code.
 const QString HierarchyStart = QStringLiteral("0");
 
-// At least one blank before the amount, however large, so columns never touch.
+// A running total from the exact value the chart stores, asterisks for one
+// beyond the currency type; at least one blank before it, however large, so
+// columns never touch.
 QString amountColumn(double value, int width)
 {
-    return RightAligned(QLatin1Char(' ') + FormatNumber(value, QString::fromLatin1(NumberMask::Amount)),
+    return RightAligned(QLatin1Char(' ')
+                            + FormatTotal(CurrencyTotal::fromDouble(value),
+                                          QString::fromLatin1(NumberMask::Amount), width - 1),
                         width);
+}
+
+// Notes the entry's running totals a line shows.
+void noteTotals(SumOverflowNotice &notice, const AccountRecord &r)
+{
+    for (const double total : {r.openingBalance, r.progressiveDebit, r.progressiveCredit, r.balance})
+        notice.note(CurrencyTotal::fromDouble(total));
 }
 
 QString blanks(int count)
@@ -30,19 +42,22 @@ QString blanks(int count)
     return QString(qMax(0, count), QLatin1Char(' '));
 }
 
-void printAlphabetical(Session &session, const ChartPrintOptions &options, Print::PagedReport &report)
+void printAlphabetical(Session &session, const ChartPrintOptions &options,
+                       Print::PagedReport &report, SumOverflowNotice &notice)
 {
     session.lastIsamStatus = session.accountFile.beforeFirst(ChartKey::Description);
     ChartIndexCursor cursor(session, ChartKey::Description);
     while (const std::optional<ChartEntry> entry = cursor.next()) {
-        if (IsPrintedInChart(entry->record.kind, options))
+        if (IsPrintedInChart(entry->record.kind, options)) {
             report.line(ChartPrintEntryLine(entry->record, ChartPrintOrder::Alphabetical));
+            noteTotals(notice, entry->record);
+        }
         report.breakPageIfFull();
     }
 }
 
 void printNature(Session &session, const ChartPrintOptions &options, const QString &nature,
-                 Print::PagedReport &report)
+                 Print::PagedReport &report, SumOverflowNotice &notice)
 {
     ChartIndexCursor cursor(session, ChartKey::Hierarchy);
     cursor.seek(HierarchyStart);
@@ -55,8 +70,10 @@ void printNature(Session &session, const ChartPrintOptions &options, const QStri
             report.line(QStringLiteral(" "));
             lastGroup = r.groupNumber;
         }
-        if (IsPrintedInChart(r.kind, options))
+        if (IsPrintedInChart(r.kind, options)) {
             report.line(ChartPrintEntryLine(r, ChartPrintOrder::ByGroup));
+            noteTotals(notice, r);
+        }
         report.breakPageIfFull();
     }
 }
@@ -94,7 +111,7 @@ bool IsPrintedInChart(const QString &kind, const ChartPrintOptions &options)
 
 QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
 {
-    const QString description = Print::PrintableText(r.description);
+    const QString description = Print::TextColumn(r.description, DescriptionWidth);
     QString line;
     if (order == ChartPrintOrder::Alphabetical) {
         line = (r.kind == AccountKind::Group ? QStringLiteral("*") : QStringLiteral(" "))
@@ -106,7 +123,6 @@ QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
     } else {
         line = QStringLiteral("  ") + description;
     }
-    line += blanks(DescriptionWidth - int(description.size()));
     return line + amountColumn(r.openingBalance, 16) + amountColumn(r.progressiveDebit, 15)
         + amountColumn(r.progressiveCredit, 15) + amountColumn(r.balance, 16);
 }
@@ -127,14 +143,16 @@ bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview
                            ChartPrintRule(), ChartPrintColumnHeading()};
     });
     report.startPage();
+    SumOverflowNotice notice;
     if (options.order == ChartPrintOrder::Alphabetical) {
-        printAlphabetical(session, options, report);
+        printAlphabetical(session, options, report, notice);
     } else {
-        printNature(session, options, AccountNature::Patrimonial, report);
+        printNature(session, options, AccountNature::Patrimonial, report, notice);
         report.uncountedLine(QStringLiteral(" "));
-        printNature(session, options, AccountNature::Economic, report);
+        printNature(session, options, AccountNature::Economic, report, notice);
     }
     report.uncountedLine(ChartPrintRule());
     busy.release();
+    notice.tell(QStringLiteral("Il piano dei conti non sarà stampato correttamente."));
     return report.finish();
 }

@@ -5,6 +5,7 @@
 #include "core/parameters.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
@@ -45,23 +46,24 @@ bool isReservedAccount(const QString &code)
 // heading, the page broken after the line that passes the page length.
 class SectionPrinter {
 public:
-    SectionPrinter(Session &session, Print::PagedReport &report, qint16 readPosition)
-        : m_session(session), m_report(report), m_readPosition(readPosition)
+    SectionPrinter(Session &session, Print::PagedReport &report, qint16 readPosition,
+                   SumOverflowNotice &notice)
+        : m_session(session), m_report(report), m_readPosition(readPosition), m_notice(notice)
     {
     }
 
     void list(const Table &table, bool positiveSide)
     {
         for (const Entry &entry : table.entries) {
-            const bool listed = positiveSide ? entry.amount > Currency() : entry.amount < Currency();
-            if (listed)
+            if (positiveSide ? entry.isPositive() : entry.isNegative())
                 listEntry(entry, positiveSide ? entry.amount : entry.amount.abs());
         }
     }
 
 private:
-    void listEntry(const Entry &entry, Currency amount)
+    void listEntry(const Entry &entry, const CurrencyTotal &amount)
     {
+        m_notice.note(amount);
         const std::optional<ChartEntry> account = ReadAccount(m_session, entry.accountCode, m_readPosition);
         // An account that cannot be read still prints its amount, under its code,
         // so that the section adds up to its total.
@@ -91,19 +93,24 @@ private:
     Session &m_session;
     Print::PagedReport &m_report;
     qint16 m_readPosition;
+    SumOverflowNotice &m_notice;
     QString m_currentConto;  // empty before the first listed entry
 };
 
 // The lines that close a section: never counted, never breaking a page.
-void endSection(Print::PagedReport &report, const QString &resultLabel, double difference,
-                Currency total)
+// `difference` is printed only under a result label.
+void endSection(Print::PagedReport &report, const QString &resultLabel,
+                const CurrencyTotal &difference, const CurrencyTotal &total,
+                SumOverflowNotice &notice)
 {
     report.uncountedLine(ShortRule());
     if (!resultLabel.isEmpty()) {
-        report.uncountedLine(AmountLine(resultLabel, AmountText(Currency::fromDouble(difference).abs())));
+        notice.note(difference);
+        report.uncountedLine(AmountLine(resultLabel, AmountText(difference.abs())));
         report.uncountedLine(ShortRule());
     }
-    report.uncountedLine(AmountLine(TotalLabel, total == Currency() ? QString() : AmountText(total)));
+    notice.note(total);
+    report.uncountedLine(AmountLine(TotalLabel, total.isZero() ? QString() : AmountText(total)));
 }
 
 void startSection(Print::PagedReport &report, const QString &title)
@@ -157,18 +164,21 @@ QString CompanyLine(const QString &companyName, const PrintOptions &options,
 QString AmountLine(const QString &label, const QString &amountText)
 {
     // A blank always parts the label from the amount, however long either is.
-    return label.leftJustified(LabelWidth, QLatin1Char(' '))
+    return Print::TextColumn(label, LabelWidth)
         + (amountText.isEmpty() ? blanks(AmountWidth)
                                 : (QLatin1Char(' ') + amountText).rightJustified(AmountWidth, QLatin1Char(' ')));
 }
 
-QString AmountText(Currency amount)
+QString AmountText(const CurrencyTotal &amount)
 {
-    return FormatNumber(amount.toDouble(), QString::fromLatin1(NumberMask::Amount));
+    // The asterisks leave the amount's column its blank in front.
+    return FormatTotal(amount, QString::fromLatin1(NumberMask::Amount), AmountWidth - 1);
 }
 
-void PrintBalanceSheet(Session &session, const PrintOptions &options, Print::PagedReport &report)
+SumOverflowNotice PrintBalanceSheet(Session &session, const PrintOptions &options,
+                                    Print::PagedReport &report)
 {
+    SumOverflowNotice notice;
     const bool journal = options.source == Source::JournalMovements;
     const Period period{DateTextToYmd(options.firstDay), DateTextToYmd(options.lastDay)};
     const auto position = [journal](const SectionPositions &p) { return journal ? p.journal : p.chart; };
@@ -189,36 +199,37 @@ void PrintBalanceSheet(Session &session, const PrintOptions &options, Print::Pag
     report.setHeading(headingOf(true));
     startSection(report, QStringLiteral("A T T I V I T A'"));
     const Table patrimonial = FillPatrimonialTable(session, options.source, period);
-    const double patrimonialDifference = patrimonial.difference();
-    SectionPrinter(session, report, position(AssetsPositions)).list(patrimonial, true);
-    if (patrimonialDifference < 0)
-        endSection(report, LossLabel, patrimonialDifference, patrimonial.negativeTotal);
+    const CurrencyTotal patrimonialDifference = patrimonial.difference();
+    SectionPrinter(session, report, position(AssetsPositions), notice).list(patrimonial, true);
+    if (patrimonialDifference.value() < Currency())
+        endSection(report, LossLabel, patrimonialDifference, patrimonial.negativeTotal, notice);
     else
-        endSection(report, QString(), 0, patrimonial.positiveTotal);
+        endSection(report, QString(), {}, patrimonial.positiveTotal, notice);
 
     startSection(report, QStringLiteral("P A S S I V I T A'"));
-    SectionPrinter(session, report, position(LiabilitiesPositions)).list(patrimonial, false);
-    if (patrimonialDifference > 0)
-        endSection(report, ProfitLabel, patrimonialDifference, patrimonial.positiveTotal);
+    SectionPrinter(session, report, position(LiabilitiesPositions), notice).list(patrimonial, false);
+    if (patrimonialDifference.value() > Currency())
+        endSection(report, ProfitLabel, patrimonialDifference, patrimonial.positiveTotal, notice);
     else
-        endSection(report, QString(), 0, patrimonial.negativeTotal);
+        endSection(report, QString(), {}, patrimonial.negativeTotal, notice);
 
     report.setHeading(headingOf(false));
     startSection(report, QStringLiteral("C O S T I"));
     const Table economic = FillEconomicTable(session, options.source, period);
-    const double economicDifference = economic.difference();
-    SectionPrinter(session, report, position(CostsPositions)).list(economic, true);
-    if (economicDifference < 0)
-        endSection(report, ProfitLabel, economicDifference, economic.negativeTotal);
+    const CurrencyTotal economicDifference = economic.difference();
+    SectionPrinter(session, report, position(CostsPositions), notice).list(economic, true);
+    if (economicDifference.value() < Currency())
+        endSection(report, ProfitLabel, economicDifference, economic.negativeTotal, notice);
     else
-        endSection(report, QString(), 0, economic.positiveTotal);
+        endSection(report, QString(), {}, economic.positiveTotal, notice);
 
     startSection(report, QStringLiteral("R I C A V I"));
-    SectionPrinter(session, report, position(RevenuesPositions)).list(economic, false);
-    if (economicDifference > 0)
-        endSection(report, LossLabel, economicDifference, economic.positiveTotal);
+    SectionPrinter(session, report, position(RevenuesPositions), notice).list(economic, false);
+    if (economicDifference.value() > Currency())
+        endSection(report, LossLabel, economicDifference, economic.positiveTotal, notice);
     else
-        endSection(report, QString(), 0, economic.negativeTotal);
+        endSection(report, QString(), {}, economic.negativeTotal, notice);
+    return notice;
 }
 
 RunCheck CheckBalanceSheetRun(QString &firstDay, QString &lastDay, QString &printDate,
@@ -247,8 +258,9 @@ bool RunBalanceSheet(Session &session, const PrintOptions &options, bool preview
 {
     Ui::BusyCursor busy;
     Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Bilancio")), preview);
-    PrintBalanceSheet(session, options, report);
+    SumOverflowNotice notice = PrintBalanceSheet(session, options, report);
     busy.release();
+    notice.tell(QStringLiteral("Il bilancio non sarà stampato correttamente."));
     return report.finish();
 }
 

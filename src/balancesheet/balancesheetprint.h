@@ -1,6 +1,7 @@
 #pragma once
 
 #include "balancesheet/balancesheettables.h"
+#include "core/sumoverflow.h"
 
 #include <QString>
 
@@ -37,13 +38,16 @@ QString CompanyLine(const QString &companyName, const PrintOptions &options,
                     const QString &workingYear, qint64 sheet);
 // A description in 30 columns and an amount ending in column 45; "" for no amount.
 QString AmountLine(const QString &label, const QString &amountText);
-// The amount as the balance sheet prints it: "####,###,##0.00".
-QString AmountText(Currency amount);
+// The amount as the balance sheet prints it: "####,###,##0.00" from its exact
+// value, asterisks for one the currency type could not hold.
+QString AmountText(const CurrencyTotal &amount);
 
 // The four sections into `report`, which the caller has begun and finishes:
 // fills each table from `options.source` as its sections come, and reads
 // each listed account again for its description and its account heading.
-void PrintBalanceSheet(Session &session, const PrintOptions &options, Print::PagedReport &report);
+// Returns what the caller tells of the sums it could not hold.
+SumOverflowNotice PrintBalanceSheet(Session &session, const PrintOptions &options,
+                                    Print::PagedReport &report);
 
 // The field a run is refused on, in the order the checks are made.
 enum class RunCheck { Passed, FirstDay, LastDay, PrintDate, FirstSheet };

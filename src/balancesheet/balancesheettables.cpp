@@ -40,12 +40,12 @@ bool isListedSubaccount(const AccountRecord &record, Nature nature)
 
 void addTotals(Table &table)
 {
-    Currency positive;
-    Currency negative;
+    CurrencyTotal positive;
+    CurrencyTotal negative;
     for (const Entry &entry : std::as_const(table.entries)) {
-        if (entry.amount > Currency())
+        if (entry.isPositive())
             positive += entry.amount;
-        else if (entry.amount < Currency())
+        else if (entry.isNegative())
             negative += entry.amount;
     }
     table.positiveTotal = positive;
@@ -53,10 +53,10 @@ void addTotals(Table &table)
 }
 
 // The chart's balance of a reserved account; a failed read is reported and counts 0.
-Currency reservedBalance(Session &session, QLatin1StringView code, qint16 position)
+CurrencyTotal reservedBalance(Session &session, QLatin1StringView code, qint16 position)
 {
     const std::optional<ChartEntry> entry = ReadAccount(session, QString(code), position);
-    return entry ? Currency::fromDouble(entry->record.balance) : Currency();
+    return entry ? CurrencyTotal::fromDouble(entry->record.balance) : CurrencyTotal();
 }
 
 Table fromChart(Session &session, Nature nature)
@@ -75,7 +75,7 @@ Table fromChart(Session &session, Nature nature)
     while (const std::optional<ChartEntry> entry = cursor.next()) {
         if (isListedSubaccount(entry->record, nature))
             table.entries.append({entry->code, entry->record.hierarchyCode,
-                                  Currency::fromDouble(entry->record.balance)});
+                                  CurrencyTotal::fromDouble(entry->record.balance)});
     }
     addTotals(table);
     return table;
@@ -106,7 +106,7 @@ struct AccountMovement {
     QString accountCode;      // as the lines hold it
     QString firstKey;         // the least account-and-date key of its lines
     qint64 firstSequence = 0; // where that line stands in the file
-    Currency movement;        // debit minus credit
+    CurrencyTotal movement;   // debit minus credit
 };
 
 // The journal line's fields read, by their place in the layout.
@@ -138,8 +138,8 @@ public:
                              || QStringView(date).left(4) != session.workingYear)
                              return true;
                          add(values.at(1).toString(), values.at(4).toString(), sequence,
-                             Currency::fromDouble(values.at(2).toDouble())
-                                 - Currency::fromDouble(values.at(3).toDouble()));
+                             CurrencyTotal::fromDouble(values.at(2).toDouble())
+                                 - CurrencyTotal::fromDouble(values.at(3).toDouble()));
                          return true;
                      });
         for (const AccountMovement &movement : std::as_const(m_movements))
@@ -159,7 +159,8 @@ public:
     QList<const AccountMovement *>::const_iterator end() const { return m_ordered.cend(); }
 
 private:
-    void add(const QString &accountCode, const QString &key, qint64 sequence, Currency movement)
+    void add(const QString &accountCode, const QString &key, qint64 sequence,
+             const CurrencyTotal &movement)
     {
         auto found = m_movements.find(accountCode);
         if (found == m_movements.end()) {
@@ -184,9 +185,9 @@ Table fromJournal(Session &session, Nature nature, const Period &period)
     int suppliers = -1;
     int agents = -1;
     if (nature == Nature::Patrimonial) {
-        table.entries.append({QString(CustomersAccount), QString(CustomersSortKey), Currency()});
-        table.entries.append({QString(SuppliersAccount), QString(SuppliersSortKey), Currency()});
-        table.entries.append({QString(AgentsAccount), QString(AgentsSortKey), Currency()});
+        table.entries.append({QString(CustomersAccount), QString(CustomersSortKey), {}});
+        table.entries.append({QString(SuppliersAccount), QString(SuppliersSortKey), {}});
+        table.entries.append({QString(AgentsAccount), QString(AgentsSortKey), {}});
         customers = 0;
         suppliers = 1;
         agents = 2;

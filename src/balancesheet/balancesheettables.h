@@ -20,20 +20,24 @@ enum class Source {
 
 struct Entry {
     QString accountCode;
-    QString sortKey;   // the account's hierarchy code, or a reserved entry's fixed key
-    Currency amount;   // debit balances positive, credit balances negative
+    QString sortKey;       // the account's hierarchy code, or a reserved entry's fixed key
+    CurrencyTotal amount;  // debit balances positive, credit balances negative
 
     bool operator==(const Entry &) const = default;
+    // The side the entry is listed on; an amount that could not be held is
+    // listed on the side of what was summed before it overflowed.
+    bool isPositive() const { return amount.value() > Currency(); }
+    bool isNegative() const { return amount.value() < Currency(); }
 };
 
 struct Table {
     QList<Entry> entries;
-    Currency positiveTotal;  // the sum of the amounts above 0: assets, or costs
-    Currency negativeTotal;  // the size of the sum of those below 0: liabilities, or revenues
+    CurrencyTotal positiveTotal;  // the sum of the amounts above 0: assets, or costs
+    CurrencyTotal negativeTotal;  // the size of the sum of those below 0: liabilities, or revenues
 
-    // positiveTotal - negativeTotal. For the patrimonial table above 0 is a
-    // profit, for the economic one a loss; 0 is neither.
-    double difference() const { return (positiveTotal - negativeTotal).toDouble(); }
+    // positiveTotal - negativeTotal, exact. For the patrimonial table above 0
+    // is a profit, for the economic one a loss; 0 is neither.
+    CurrencyTotal difference() const { return positiveTotal - negativeTotal; }
 };
 
 // The fixed sort keys of the reserved entries: customers and suppliers take

@@ -13,6 +13,7 @@
 #include "core/records/counterrecord.h"
 #include "core/refusal.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/dialogs.h"
 
@@ -53,9 +54,12 @@ QString printedAmount(double amount)
                         AmountWidth);
 }
 
-QString totalAmount(double amount)
+// A total from its exact value; asterisks as wide as the mask for one the
+// currency type could not hold.
+QString totalAmount(const CurrencyTotal &sum)
 {
-    return FormatNumber(amount, QLatin1String(NumberMask::Amount));
+    const QString mask = QLatin1String(NumberMask::Amount);
+    return FormatTotal(sum, mask, int(mask.size()));
 }
 
 // The account's name, empty when the chart has no such code (after the report).
@@ -117,11 +121,18 @@ struct LineRun {
 
 struct LineRunTotals {
     int printed = 0;
-    double progressiveDebit = 0;  // every line read, from the run's start
-    double progressiveCredit = 0;
-    double periodDebit = 0;       // the lines printed
-    double periodCredit = 0;
-    bool readFailed = false;      // a line or an account could not be read
+    CurrencyTotal progressiveDebit;  // every line read, from the run's start
+    CurrencyTotal progressiveCredit;
+    CurrencyTotal periodDebit;       // the lines printed
+    CurrencyTotal periodCredit;
+    bool readFailed = false;         // a line or an account could not be read
+
+    SumOverflowNotice notice() const
+    {
+        SumOverflowNotice notice;
+        notice.note({progressiveDebit, progressiveCredit, periodDebit, periodCredit});
+        return notice;
+    }
 };
 
 // Prints each line of the run from `startYmd` on in two lines, a rule before
@@ -190,8 +201,8 @@ QString JournalLineSecondText(const JournalLineRecord &line, const QString &acco
 {
     // A blank always separates the description from the account, however long.
     return QStringLiteral("  ")
-        + LeftAligned(line.description.left(DescriptionWidth - 1), DescriptionWidth)
-        + LeftAligned(accountName.left(AccountNameWidth), AccountNameWidth)
+        + Print::TextColumn(line.description, DescriptionWidth - 1, Print::Overflow::Cut)
+        + QLatin1Char(' ') + Print::TextColumn(accountName, AccountNameWidth, Print::Overflow::Cut)
         + printedAmount(line.debit) + printedAmount(line.credit);
 }
 
@@ -422,6 +433,7 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     const qint32 lastPage = pageNumber(report);
 
     outcome.linesPrinted = totals.printed;
+    totals.notice().tell(QStringLiteral("Il giornale non sarà stampato correttamente."));
     outcome.printed = report.finish();
     outcome.lastLineNumber = lineNumber;
     outcome.lastPageNumber = lastPage;
@@ -478,8 +490,10 @@ QStringList JournalPrintHeading(const Session &session, const QString &printDate
             QStringLiteral("Data reg.    N. e data doc.   Prot."), AmountsColumnHeader()};
 }
 
-QStringList JournalPrintTotals(const QString &kindFilter, double periodDebit, double periodCredit,
-                               double progressiveDebit, double progressiveCredit)
+QStringList JournalPrintTotals(const QString &kindFilter, const CurrencyTotal &periodDebit,
+                               const CurrencyTotal &periodCredit,
+                               const CurrencyTotal &progressiveDebit,
+                               const CurrencyTotal &progressiveCredit)
 {
     const QString debit = totalAmount(periodDebit);
     const QString credit = totalAmount(periodCredit);
@@ -531,6 +545,7 @@ JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &op
 
     outcome.linesPrinted = totals.printed;
     outcome.pages = report.pageNumber();
+    totals.notice().tell(QStringLiteral("La prima nota non sarà stampata correttamente."));
     outcome.printed = report.finish();
     return outcome;
 }

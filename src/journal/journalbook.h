@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers.h"
 #include "core/records/journalrecords.h"
 #include "journal/journalscan.h"
 #include "platform/print/pagedreport.h"
@@ -123,8 +124,11 @@ bool KindPassesFilter(const QString &kind, const QString &kindFilter);
 // The six heading lines of a page of the journal print.
 QStringList JournalPrintHeading(const Session &session, const QString &printDate, int pageNumber);
 // The totals block: period totals, and under AllKinds the progressive ones too.
-QStringList JournalPrintTotals(const QString &kindFilter, double periodDebit, double periodCredit,
-                               double progressiveDebit, double progressiveCredit);
+// Each total from its exact value, or asterisks when it could not be held.
+QStringList JournalPrintTotals(const QString &kindFilter, const CurrencyTotal &periodDebit,
+                               const CurrencyTotal &periodCredit,
+                               const CurrencyTotal &progressiveDebit,
+                               const CurrencyTotal &progressiveCredit);
 
 // Prints the journal of a date range through the print protocol and shows the
 // preview when asked. Writes nothing.

@@ -4,6 +4,8 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
+#include "ledger/ledgercardprint.h"
 #include "journal/posting.h"
 
 namespace Ledger {
@@ -45,8 +47,21 @@ std::optional<ChartEntry> FindCardAccount(Session &session, const QString &descr
 QStringList CardTotalsTexts(const AccountRecord &account)
 {
     const QString mask = QString::fromLatin1(NumberMask::AmountShort);
-    return {FormatNumber(account.openingBalance, mask), FormatNumber(account.progressiveDebit, mask),
-            FormatNumber(account.progressiveCredit, mask), FormatNumber(account.balance, mask)};
+    const CardYearTotals year = ChartYearTotals(account);
+    QStringList texts;
+    for (const CurrencyTotal &total :
+         {year.opening, year.progressiveDebit, year.progressiveCredit, year.balance})
+        texts << FormatTotal(total, mask, int(mask.size()));
+    return texts;
+}
+
+void TellCardTotalsOverflow(const AccountRecord &account)
+{
+    const CardYearTotals year = ChartYearTotals(account);
+    SumOverflowNotice notice;
+    notice.note({year.opening, year.progressiveDebit, year.progressiveCredit, year.balance});
+    notice.tell(QStringLiteral("I totali del conto non possono essere mostrati."),
+                SumOverflowNotice::Shown::OnScreen);
 }
 
 QStringList LedgerRowCells(const JournalLineRecord &line)

@@ -23,8 +23,11 @@ inline constexpr int LedgerListingLimit = 5000;
 std::optional<ChartEntry> FindCardAccount(Session &session, const QString &description);
 
 // The four totals labels of an account: opening balance, progressive debit,
-// progressive credit and balance ("###,###,##0.00").
+// progressive credit and balance ("###,###,##0.00"), each from the exact value
+// the chart stores, asterisks for one beyond the currency type.
 QStringList CardTotalsTexts(const AccountRecord &account);
+// Tells the user, once, when a label shows asterisks.
+void TellCardTotalsOverflow(const AccountRecord &account);
 
 // One ledger row: its seven cells and, hidden, the key of its journal line.
 struct LedgerRow {

@@ -7,12 +7,15 @@
 #include "core/numbers.h"
 #include "core/records/companyrecords.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "ledger/ledgercard.h"
 #include "core/parameters.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 
 #include <QDate>
+
+#include <cmath>
 
 namespace Ledger {
 namespace {
@@ -40,6 +43,13 @@ QString amount(double value, const char *mask)
     return FormatNumber(value, QString::fromLatin1(mask));
 }
 
+// A sum in a column of `width`: from its exact value, or asterisks filling
+// the column when it could not be held.
+QString sumText(const CurrencyTotal &sum, int width)
+{
+    return FormatTotal(sum, QString::fromLatin1(NumberMask::Amount), width);
+}
+
 QString storedDateAsText(const QString &ymd)
 {
     return DmyDigitsToDateText(YmdToDmyDigits(ymd));
@@ -63,6 +73,44 @@ struct CardRun {
     QString yearStartYmd;
     YearControlRecord yearControl;
     Isam::File &journal;
+    SumOverflowNotice notice;
+};
+
+// The sum of the account's lines that one of the chart's running totals
+// counts, and what a double summing the same amounts may have lost on the way.
+class YearSum {
+public:
+    void add(double amount)
+    {
+        m_exact += amount;
+        m_magnitude += std::fabs(amount);
+        ++m_terms;
+    }
+    // Another sum added (or taken away) as a double would be.
+    void add(const YearSum &other, bool subtract = false)
+    {
+        m_exact = subtract ? m_exact - other.m_exact : m_exact + other.m_exact;
+        m_magnitude += other.m_magnitude;
+        m_terms += other.m_terms;
+    }
+
+    // The chart's figure `stored` to the cent: a double beyond about 7·10^13
+    // no longer holds every cent, so a figure that is this sum as far as the
+    // double's additions can tell (each may round by half a unit of its last
+    // place) prints as the exact sum; any other prints as stored.
+    CurrencyTotal chartFigure(double stored) const
+    {
+        const CurrencyTotal chart = CurrencyTotal::fromDouble(stored);
+        if (m_exact.overflowed() || chart.overflowed())
+            return chart;
+        const double lost = double(m_terms + 1) * std::ldexp(m_magnitude + std::fabs(stored), -52);
+        return std::fabs(stored - m_exact.value().toDouble()) <= lost ? m_exact : chart;
+    }
+
+private:
+    CurrencyTotal m_exact;
+    double m_magnitude = 0;
+    qint64 m_terms = 0;
 };
 
 // One account's card on pages of its own, numbered from 1: the heading, a
@@ -78,34 +126,56 @@ void printCard(CardRun &run, const QString &code, const AccountRecord &account,
     report.startPage();
 
     const bool openingEntriesDone = run.yearControl.openingEntriesDone == QLatin1String("n");
-    double running = account.openingBalance;
-    double periodDebit = 0;
-    double periodCredit = 0;
+    CurrencyTotal running = CurrencyTotal::fromDouble(account.openingBalance);
+    CurrencyTotal periodDebit;
+    CurrencyTotal periodCredit;
+    // The year's lines the chart's totals count: the opening entry's are
+    // posted without touching them.
+    YearSum yearDebit;
+    YearSum yearCredit;
     bool openingCorrected = false;
     JournalLineRecord line;
     Isam::Status status = ReadRecord(run.journal, JournalLineRecord::AccountDateIndex,
                                      Isam::GetOperation::Equal, code, line);
     while (status == Isam::StatusOk && line.accountCode == code) {
         // Lines of earlier years are listed but leave the balance alone.
-        if (line.registrationDate >= run.yearStartYmd)
-            running = running + line.debit - line.credit;
-        // The opening entry brings the opening balance in once more.
-        if (openingEntriesDone && !openingCorrected
+        if (line.registrationDate >= run.yearStartYmd) {
+            running += line.debit;
+            running -= CurrencyTotal::fromDouble(line.credit);
+        }
+        const bool openingEntry = openingEntriesDone
             && line.registrationDate == run.yearControl.openingEntriesDate
-            && line.entryKind == EntryKind::OpeningBalanceEntry) {
+            && line.entryKind == EntryKind::OpeningBalanceEntry;
+        // The opening entry brings the opening balance in once more.
+        if (openingEntry && !openingCorrected) {
             openingCorrected = true;
-            running -= account.openingBalance;
+            running -= CurrencyTotal::fromDouble(account.openingBalance);
+        }
+        if (!openingEntry && line.registrationDate.startsWith(run.session.workingYear)) {
+            yearDebit.add(line.debit);
+            yearCredit.add(line.credit);
         }
         if (line.registrationDate >= run.fromYmd && line.registrationDate <= run.toYmd) {
             report.lines(CardDetailLines(line, running));
             report.breakPageIfFull();
             periodDebit += line.debit;
             periodCredit += line.credit;
+            run.notice.note(running);
         }
         status = ReadRecord(run.journal, JournalLineRecord::AccountDateIndex,
                             Isam::GetOperation::Next, QString(), line);
     }
-    report.uncountedLines(CardTotalsBlock(periodDebit, periodCredit, account));
+    YearSum yearBalance;
+    yearBalance.add(account.openingBalance);
+    yearBalance.add(yearDebit);
+    yearBalance.add(yearCredit, true);
+    const CardYearTotals year{CurrencyTotal::fromDouble(account.openingBalance),
+                              yearDebit.chartFigure(account.progressiveDebit),
+                              yearCredit.chartFigure(account.progressiveCredit),
+                              yearBalance.chartFigure(account.balance)};
+    run.notice.note({periodDebit, periodCredit, periodDebit - periodCredit, year.opening,
+                     year.progressiveDebit, year.progressiveCredit, year.balance});
+    report.uncountedLines(CardTotalsBlock(periodDebit, periodCredit, year));
     report.setHeading({});
 }
 
@@ -122,7 +192,7 @@ QStringList CardHeadingBlock(const CardHeading &heading, int page)
             QStringLiteral("Data: ") + heading.printDate + blanks(22)
                 + QStringLiteral("SCHEDA CONTABILE") + blanks(6) + QStringLiteral("Dalla data: ")
                 + heading.fromDate + blanks(6) + QStringLiteral("Pag.") + Str(page),
-            LeftAligned(heading.companyName, CompanyNameWidth) + blanks(20)
+            Print::TextColumn(heading.companyName, CompanyNameWidth) + blanks(20)
                 + QStringLiteral("Alla  data: ") + heading.toDate,
             QStringLiteral("Conto: ") + heading.accountDescription,
             CardRule(),
@@ -132,7 +202,7 @@ QStringList CardHeadingBlock(const CardHeading &heading, int page)
             QStringLiteral(" ")};
 }
 
-QStringList CardDetailLines(const JournalLineRecord &line, double runningBalance)
+QStringList CardDetailLines(const JournalLineRecord &line, const CurrencyTotal &runningBalance)
 {
     const double protocol = Val(line.protocolNumber);
     const QString first = storedDateAsText(line.registrationDate)
@@ -142,32 +212,42 @@ QStringList CardDetailLines(const JournalLineRecord &line, double runningBalance
     // A generic entry's description runs to 50 characters: cut to its column,
     // so the amounts after it stay in theirs.
     QString second = blanks(11)
-        + LeftAligned(Print::PrintableText(line.description).left(DescriptionWidth), DescriptionWidth);
+        + Print::TextColumn(line.description, DescriptionWidth, Print::Overflow::Cut);
     appendDetailAmount(second, line.debit);
     appendDetailAmount(second, line.credit);
-    Print::AppendRightAligned(second, amount(runningBalance, NumberMask::Amount), BalanceWidth);
+    Print::AppendRightAligned(second, sumText(runningBalance, BalanceWidth), BalanceWidth);
     return {first, second};
 }
 
-QStringList CardTotalsBlock(double periodDebit, double periodCredit, const AccountRecord &account)
+CardYearTotals ChartYearTotals(const AccountRecord &account)
 {
-    const QString debit = amount(periodDebit, NumberMask::Amount);
-    const QString credit = amount(periodCredit, NumberMask::Amount);
-    const QString balance = amount(periodDebit - periodCredit, NumberMask::Amount);
+    return {CurrencyTotal::fromDouble(account.openingBalance),
+            CurrencyTotal::fromDouble(account.progressiveDebit),
+            CurrencyTotal::fromDouble(account.progressiveCredit),
+            CurrencyTotal::fromDouble(account.balance)};
+}
+
+QStringList CardTotalsBlock(const CurrencyTotal &periodDebit, const CurrencyTotal &periodCredit,
+                            const CardYearTotals &year)
+{
+    constexpr int AsteriskWidth = 15;
+    const QString debit = sumText(periodDebit, AsteriskWidth);
+    const QString credit = sumText(periodCredit, AsteriskWidth);
+    const QString balance = sumText(periodDebit - periodCredit, AsteriskWidth);
     const int w = int(qMax(debit.size(), qMax(credit.size(), balance.size())));
-    const auto right = [](double value) {
-        return RightAligned(amount(value, NumberMask::Amount), BalanceWidth);
+    const auto right = [](const CurrencyTotal &sum) {
+        return RightAligned(sumText(sum, BalanceWidth), BalanceWidth);
     };
     const QString gap = blanks(12);
     return {CardRule(),
             QStringLiteral("Totali periodo     ") + blanks(w) + QStringLiteral("Saldo iniz. : ")
-                + right(account.openingBalance),
+                + right(year.opening),
             QStringLiteral("Dare : ") + RightAligned(debit, w) + gap
-                + QStringLiteral("Prog. dare  : ") + right(account.progressiveDebit),
+                + QStringLiteral("Prog. dare  : ") + right(year.progressiveDebit),
             QStringLiteral("Avere: ") + RightAligned(credit, w) + gap
-                + QStringLiteral("Prog. Avere : ") + right(account.progressiveCredit),
+                + QStringLiteral("Prog. Avere : ") + right(year.progressiveCredit),
             QStringLiteral("Saldo: ") + RightAligned(balance, w) + gap
-                + QStringLiteral("Saldo Finale: ") + right(account.balance),
+                + QStringLiteral("Saldo Finale: ") + right(year.balance),
             CardRule()};
 }
 
@@ -219,7 +299,8 @@ bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool pr
                 DateTextToYmd(options.toDate),
                 session.workingYear + QStringLiteral("0101"),
                 yearControl,
-                journal};
+                journal,
+                {}};
 
     if (options.selection == CardSelection::OneAccount) {
         if (const std::optional<ChartEntry> entry = FindCardAccount(session, options.accountText))
@@ -234,6 +315,7 @@ bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool pr
     }
     CloseJournalFile(session, journal);
     busy.release();
+    run.notice.tell(QStringLiteral("Le schede contabili non saranno stampate correttamente."));
     return report.finish();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers.h"
 #include "core/records/accountrecord.h"
 #include "core/records/journalrecords.h"
 
@@ -44,11 +45,25 @@ struct CardHeading {
 QString CardRule();
 // The eight heading lines of a card's page.
 QStringList CardHeadingBlock(const CardHeading &heading, int page);
-// The two lines of one journal line, with the running balance after it.
-QStringList CardDetailLines(const JournalLineRecord &line, double runningBalance);
+// The two lines of one journal line, with the running balance after it
+// (asterisks when it could not be held).
+QStringList CardDetailLines(const JournalLineRecord &line, const CurrencyTotal &runningBalance);
+
+// The account's figures for the whole year, as the chart holds them.
+struct CardYearTotals {
+    CurrencyTotal opening;
+    CurrencyTotal progressiveDebit;
+    CurrencyTotal progressiveCredit;
+    CurrencyTotal balance;
+};
+// The chart's figures of `account`, each from the exact value it stores.
+CardYearTotals ChartYearTotals(const AccountRecord &account);
+
 // The six lines closing a card: the period's debit, credit and balance on the
-// left, the account's opening balance and year totals on the right.
-QStringList CardTotalsBlock(double periodDebit, double periodCredit, const AccountRecord &account);
+// left, the account's opening balance and year totals on the right; each sum
+// from its exact value, asterisks for one that could not be held.
+QStringList CardTotalsBlock(const CurrencyTotal &periodDebit, const CurrencyTotal &periodCredit,
+                            const CardYearTotals &year);
 
 // Whether an account of the chart gets a card in the all-accounts modes.
 bool IsCardPrinted(const AccountRecord &account, const CardPrintOptions &options);

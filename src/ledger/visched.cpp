@@ -203,10 +203,12 @@ void visched::loadHandedOverAccount()
         ReadAccount(m_session, m_session.ledgerCardAccountCode, HandedOverAccountReadPosition);
     m_cardAccountCode = entry ? entry->code : QString();
     Label2->setText(entry ? entry->record.description : QString());
-    if (entry)
+    if (entry) {
         showTotals(CardTotalsTexts(entry->record));
-    else
+        TellCardTotalsOverflow(entry->record);
+    } else {
         clearTotals();
+    }
     Forms::ShowDateTemplate(Text1, m_session);
 }
 
@@ -261,6 +263,7 @@ void visched::text2_LostFocus()
     }
     m_cardAccountCode = entry->code;
     showTotals(CardTotalsTexts(entry->record));
+    TellCardTotalsOverflow(entry->record);
 }
 
 void visched::Text1_GotFocus()

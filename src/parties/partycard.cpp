@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/records/duerecords.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "parties/parties.h"
 
 namespace Parties {
@@ -65,9 +66,14 @@ QString DueDateHeading(PartyKind kind)
         : QStringLiteral("N. e data fatt.         Importo   Scadenza ");
 }
 
+QString CardAmount(const CurrencyTotal &value)
+{
+    return FormatTotal(value, QString::fromLatin1(NumberMask::AmountShort), AmountWidth);
+}
+
 QString CardAmount(double value)
 {
-    return FormatNumber(value, QString::fromLatin1(NumberMask::AmountShort));
+    return CardAmount(CurrencyTotal::fromDouble(value));
 }
 
 QString DueDateLine(PartyKind kind, const QString &documentRef, const QString &documentDate,
@@ -80,7 +86,7 @@ QString DueDateLine(PartyKind kind, const QString &documentRef, const QString &d
 
 DueDateList CustomerRemittanceDues(Session &session, const QString &customerCode)
 {
-    DueDateList list{QStringLiteral("Rimesse dir."), DueDateHeading(PartyKind::Customer), {}, 0};
+    DueDateList list{QStringLiteral("Rimesse dir."), DueDateHeading(PartyKind::Customer), {}, {}};
     Isam::File file;
     OpenCustomerDueFile(session, file);
     scanParty(file, CustomerDueRecord::CustomerDueDateIndex, &CustomerDueRecord::customerCode,
@@ -95,7 +101,7 @@ DueDateList CustomerRemittanceDues(Session &session, const QString &customerCode
 DueDateList CustomerBankDues(Session &session, const QString &customerCode,
                              const QString &todayYmd)
 {
-    DueDateList list{QStringLiteral("Ric. bancarie"), DueDateHeading(PartyKind::Customer), {}, 0};
+    DueDateList list{QStringLiteral("Ric. bancarie"), DueDateHeading(PartyKind::Customer), {}, {}};
     Isam::File file;
     OpenCustomerBankDueFile(session, file);
     scanParty(file, CustomerBankDueRecord::CustomerIndex, &CustomerBankDueRecord::customerCode,
@@ -109,7 +115,7 @@ DueDateList CustomerBankDues(Session &session, const QString &customerCode,
 
 DueDateList SupplierDues(Session &session, const QString &supplierCode)
 {
-    DueDateList list{QString(), DueDateHeading(PartyKind::Supplier), {}, 0};
+    DueDateList list{QString(), DueDateHeading(PartyKind::Supplier), {}, {}};
     Isam::File file;
     OpenSupplierDueFile(session, file);
     scanParty(file, SupplierDueRecord::SupplierDueDateIndex, &SupplierDueRecord::supplierCode,
@@ -136,6 +142,18 @@ std::optional<PartyCard> LookUpPartyCard(Session &session, PartyKind kind, const
         card.dueDates.append(SupplierDues(session, card.party.code));
     }
     return card;
+}
+
+void TellCardOverflow(const PartyCard &card)
+{
+    const AccountRecord &r = card.party.record;
+    SumOverflowNotice notice;
+    for (const double figure : {r.openingBalance, r.progressiveDebit, r.progressiveCredit, r.balance})
+        notice.note(CurrencyTotal::fromDouble(figure));
+    for (const DueDateList &list : card.dueDates)
+        notice.note(list.total);
+    notice.tell(QStringLiteral("La scheda non mostra tutti i totali."),
+                SumOverflowNotice::Shown::OnScreen);
 }
 
 } // namespace Parties

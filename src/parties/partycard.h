@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/chart.h"
+#include "core/numbers.h"
 #include "parties/partykind.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ struct DueDateList {
     QString caption;   // "Rimesse dir.", "Ric. bancarie", "" for the supplier's one list
     QString heading;
     QStringList lines;
-    double total = 0;
+    CurrencyTotal total;
 };
 
 // Width of the document reference in the lines of each kind's lists.
@@ -52,7 +53,13 @@ struct PartyCard {
 std::optional<PartyCard> LookUpPartyCard(Session &session, PartyKind kind, const QString &name,
                                          const QString &todayYmd);
 
-// The card's amounts: "###,###,##0.00".
+// The card's amounts: "###,###,##0.00", from their exact value; a sum the
+// currency type cannot hold shows as asterisks.
+QString CardAmount(const CurrencyTotal &value);
 QString CardAmount(double value);
+
+// Tells the user, once, when the card shows asterisks in place of a figure
+// or a total.
+void TellCardOverflow(const PartyCard &card);
 
 } // namespace Parties

@@ -240,7 +240,7 @@ void PartyCardWindow::emptyDueDates()
     for (QListWidget *list : m_dueLists)
         list->clear();
     for (QLabel *total : m_dueTotals)
-        total->setText(CardAmount(0));
+        total->setText(CardAmount(CurrencyTotal()));
 }
 
 void PartyCardWindow::Text1_LostFocus()
@@ -291,6 +291,7 @@ void PartyCardWindow::showCard(const PartyCard &card)
         m_dueTotals.at(i)->setText(CardAmount(card.dueDates.at(i).total));
     }
     Text1->setText(r.description);
+    TellCardOverflow(card);
 }
 
 bool PartyCardWindow::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 
@@ -22,11 +23,12 @@ QString blanks(int count)
     return QString(qMax(0, count), QLatin1Char(' '));
 }
 
-// A balance or total: right-aligned in 15, then a blank. A wider amount is
-// kept whole and pushes the columns after it.
-QString balanceColumn(double value)
+// A balance or total from its exact value: right-aligned in 15, then a
+// blank; asterisks filling the 15 for one the currency type cannot hold. A
+// wider amount is kept whole and pushes the columns after it.
+QString balanceColumn(const CurrencyTotal &value)
 {
-    return RightAligned(FormatNumber(value, QString::fromLatin1(NumberMask::AmountShort)),
+    return RightAligned(FormatTotal(value, QString::fromLatin1(NumberMask::AmountShort), BalanceWidth),
                         BalanceWidth)
         + QLatin1Char(' ');
 }
@@ -124,13 +126,13 @@ QString PartyListLine(const AccountRecord &r, const ColumnTicks &ticks)
     QString line;
     for (const PartyListColumn *column : tickedColumns(ticks)) {
         line += column->box == BalanceColumnBox
-            ? balanceColumn(r.balance)
-            : LeftAligned(fieldOf(r, column->box), column->printedWidth);
+            ? balanceColumn(CurrencyTotal::fromDouble(r.balance))
+            : Print::TextColumn(fieldOf(r, column->box), column->printedWidth);
     }
     return line;
 }
 
-QString PartyListTotalLine(double total, const ColumnTicks &ticks)
+QString PartyListTotalLine(const CurrencyTotal &total, const ColumnTicks &ticks)
 {
     QString line;
     for (const PartyListColumn *column : tickedColumns(ticks)) {
@@ -158,7 +160,8 @@ bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, 
         return QStringList{rule, PartyListHeading(kind, ticks, date, page), company, rule, columns};
     });
     report.startPage();
-    double total = 0;
+    CurrencyTotal total;
+    SumOverflowNotice notice;
     const QString wanted = Traits(kind).kind;
     session.lastIsamStatus = session.accountFile.beforeFirst(ChartKey::Description);
     if (session.lastIsamStatus == Isam::StatusOk) {
@@ -167,6 +170,7 @@ bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, 
             if (entry->record.kind != wanted)
                 continue;
             total += entry->record.balance;
+            notice.note(CurrencyTotal::fromDouble(entry->record.balance));
             report.line(PartyListLine(entry->record, ticks));
             report.breakPageIfFull();
         }
@@ -174,6 +178,11 @@ bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, 
     report.uncountedLine(rule);
     report.uncountedLine(PartyListTotalLine(total, ticks));
     busy.release();
+    // Only a ticked balance column shows the balances and their total.
+    if (ticks.value(BalanceColumnBox)) {
+        notice.note(total);
+        notice.tell(QStringLiteral("L'elenco non sarà stampato correttamente."));
+    }
     return report.finish();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers.h"
 #include "core/records/accountrecord.h"
 #include "parties/partykind.h"
 
@@ -48,7 +49,7 @@ QString PartyListColumnHeading(const ColumnTicks &ticks);
 // in 15 and a blank.
 QString PartyListLine(const AccountRecord &record, const ColumnTicks &ticks);
 // Blanks under every column but the balance, which takes the total.
-QString PartyListTotalLine(double total, const ColumnTicks &ticks);
+QString PartyListTotalLine(const CurrencyTotal &total, const ColumnTicks &ticks);
 
 // Prints every party of `kind` in the order of the names through the
 // paged-report writer, dated `printDate` ("dd/mm/yyyy"; "" takes today's date

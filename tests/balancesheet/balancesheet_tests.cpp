@@ -131,7 +131,7 @@ protected:
         QMap<QString, double> amounts;
         for (const Entry &e : table.entries) {
             if (e.amount != Currency())
-                amounts.insert(e.accountCode, e.amount.toDouble());
+                amounts.insert(e.accountCode, e.amount.value().toDouble());
         }
         return amounts;
     }
@@ -179,9 +179,9 @@ TEST_F(BalanceSheetTest, ResultIsRevenuesMinusCosts)
     const Table economic = FillEconomicTable(session, Source::JournalMovements, year);
     EXPECT_EQ(economic.positiveTotal, Currency::fromDouble(4800 + 1500 + 1000));
     EXPECT_EQ(economic.negativeTotal, Currency::fromDouble(10500));
-    EXPECT_DOUBLE_EQ(economic.difference(), -3200);  // a profit
+    EXPECT_DOUBLE_EQ(economic.difference().value().toDouble(), -3200);  // a profit
     const Table patrimonial = FillPatrimonialTable(session, Source::JournalMovements, year);
-    EXPECT_DOUBLE_EQ(patrimonial.difference(), 3200);  // the same profit
+    EXPECT_DOUBLE_EQ(patrimonial.difference().value().toDouble(), 3200);  // the same profit
 }
 
 // Whole pages, checked by hand: a table of small charts and settings.

@@ -246,7 +246,7 @@ TEST(CardDetailLines, DescriptionStaysInItsColumnAndAmountsApart)
         line.description = c.description;
         line.debit = c.debit;
         line.credit = c.credit;
-        const QStringList lines = CardDetailLines(line, c.balance);
+        const QStringList lines = CardDetailLines(line, CurrencyTotal::fromDouble(c.balance));
         ASSERT_EQ(lines.size(), 2);
         EXPECT_EQ(lines[1].toStdString(), c.second.toStdString());
     }

@@ -108,14 +108,14 @@ TEST_F(CardTest, ACustomersOpenDueDatesAreListedByDueDateWithTheirTotals)
                            QStringLiteral("100013  10/03/2024         -20,00 10/03/2024"),
                            QStringLiteral("100010  01/02/2024       1.234,50 31/03/2024"),
                            QStringLiteral("100012  01/03/2024         500,00 30/06/2024")}));
-    EXPECT_DOUBLE_EQ(remittances.total, 1724.5);
+    EXPECT_DOUBLE_EQ(remittances.total.value().toDouble(), 1724.5);
     EXPECT_EQ(remittances.lines.first().size(), remittances.heading.size());
 
     const DueDateList &bank = card->dueDates.at(1);
     EXPECT_EQ(bank.lines,
               (QStringList{QStringLiteral("100020  01/05/2024         300,00 10/06/2024"),
                            QStringLiteral("100023  02/05/2024   1.000.000,00 31/07/2024")}));
-    EXPECT_DOUBLE_EQ(bank.total, 1000300);
+    EXPECT_DOUBLE_EQ(bank.total.value().toDouble(), 1000300);
 
     // Verdi's scan starts at his first record and stops at the file's end.
     const std::optional<PartyCard> verdiCard =
@@ -139,7 +139,7 @@ TEST_F(CardTest, ASuppliersReferenceShowsAsAPlainNumber)
     EXPECT_EQ(card->dueDates.at(0).lines,
               (QStringList{QStringLiteral("0      05/01/2024          50,00 30/06/2024"),
                            QStringLiteral("123    05/01/2024         250,00 31/07/2024")}));
-    EXPECT_DOUBLE_EQ(card->dueDates.at(0).total, 300);
+    EXPECT_DOUBLE_EQ(card->dueDates.at(0).total.value().toDouble(), 300);
     EXPECT_EQ(card->dueDates.at(0).lines.first().size(), 43);
 }
 

@@ -17,9 +17,14 @@ QString PageNumberText(PageNumbering numbering, const QString &year, qint64 numb
     return QString();
 }
 
+QString TextColumn(const QString &text, int width, Overflow overflow)
+{
+    return PrintableText(text).leftJustified(width, QLatin1Char(' '), overflow == Overflow::Cut);
+}
+
 QString LineEndingWith(const QString &text, int column, const QString &suffix)
 {
-    return text.leftJustified(column, QLatin1Char(' ')) + suffix;
+    return TextColumn(text, column) + suffix;
 }
 
 void AppendRightAligned(QString &line, const QString &text, int width)

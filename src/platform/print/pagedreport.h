@@ -23,9 +23,21 @@ enum class PageNumbering {
 // With YearAndPage a number 0 prints no digits ("2024/"), as the "###" mask does.
 QString PageNumberText(PageNumbering numbering, const QString &year, qint64 number);
 
-// `text` filled with blanks to `column` characters, then `suffix`: a heading
-// line that ends in a page number at a fixed column. A longer text is kept
-// whole and the suffix follows it.
+// What becomes of a text longer than its column.
+enum class Overflow {
+    Kept,  // kept whole: the rest of the line moves right
+    Cut,   // cut to the column
+};
+
+// A stored text in a column of `width` characters, filled with blanks on the
+// right. The one place a print puts a text in a column: the text is made
+// printable (PrintableText) before it is measured, so the control characters
+// a restore or another program left in it never move the columns after it.
+QString TextColumn(const QString &text, int width, Overflow overflow = Overflow::Kept);
+
+// `text` in a column of `column` characters (TextColumn), then `suffix`: a
+// heading line that ends in a page number at a fixed column. A longer text
+// is kept whole and the suffix follows it.
 QString LineEndingWith(const QString &text, int column, const QString &suffix);
 
 // Appends `text` to `line` right-aligned in the next `width` columns. A text

@@ -10,7 +10,8 @@ namespace Print {
 
 // `text` as a print shows it: control characters and bidirectional overrides,
 // which a data file may hold (a restore, another program), dropped. Every line
-// of a document passes through it; a column layout applies it before it pads.
+// of a document passes through it; a text put in a column passes through it
+// before it is measured (TextColumn, pagedreport.h).
 QString PrintableText(QString text);
 
 // One physical sheet: a run of lines of one of the caller's pages.
