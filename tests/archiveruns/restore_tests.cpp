@@ -341,8 +341,9 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
     const QList<CraftedCase> cases{
         // Whole-schema faults: each would change what the program reads or
         // writes, while every column keeps its name.
+        // A text column of numeric affinity would store "00060" as 60.
         {"a column of another type",
-         alter("ABpr.ISD", "UPDATE sqlite_master SET sql = replace(sql, 'f1 INTEGER', 'f1 TEXT') "
+         alter("ABpr.ISD", "UPDATE sqlite_master SET sql = replace(sql, 'f2 TEXT', 'f2 NUMERIC') "
                            "WHERE name = 'records'"),
          RestoreResult::BadDataFile, "ABpr.ISD"},
         {"a key that may be missing",
@@ -663,6 +664,31 @@ TEST_F(RestoreTest, ARegistrationThatDoesNotEndInTimeRefusesTheRestore)
     poster.writeLine("commit");
     EXPECT_TRUE(poster.readLine().startsWith("ok "));
     EXPECT_TRUE(JournalDescriptions(yearFile("mc")).contains("lunga"));
+}
+
+// A definitive print, a backup or a year-end run holds the journal counter
+// without a registration: the restore waits for it as for one.
+TEST_F(RestoreTest, AJournalCounterHeldElsewhereRefusesTheRestore)
+{
+    SetOtherWorkWait(200);
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    spoil();
+    const Picture spoiled = picture();
+    Isam::File counters;
+    ASSERT_EQ(counters.open(yearFile("pr")), Isam::StatusOk);
+    ASSERT_EQ(counters.lock(QStringLiteral("mc")), Isam::StatusOk);
+    QString refused;
+    EXPECT_EQ(restore(archive, &refused), RestoreResult::PostingsElsewhere);
+    SetOtherWorkWait(10000);
+    EXPECT_EQ(picture(), spoiled);
+    EXPECT_EQ(RestoreResultText(RestoreResult::PostingsElsewhere, refused),
+              "Su un'altra postazione è riservato il contatore della prima nota (anno e azienda "
+                  + session().workingYear
+                  + " AB) per una stampa definitiva, un backup o una chiusura in corso. Il "
+                    "ripristino non è stato effettuato. Riprovare al termine");
+    counters.close();
+    EXPECT_EQ(restore(archive), RestoreResult::Restored);
+    EXPECT_EQ(picture(), original);
 }
 
 // While a restore swaps the files in, every other workstation keeps off: no

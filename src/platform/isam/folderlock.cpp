@@ -60,6 +60,8 @@ QString FolderLock::fileName()
 FolderLock::Result FolderLock::take(const QString &folder, Mode mode)
 {
     release();
+    if (folder.isEmpty())   // no folder: nothing to hold, nothing to restore into
+        return mode == Mode::Work ? Result::Held : Result::Failed;
     const int fd = openLockFile(folder);
     if (fd < 0) {
         // Where no lock file can be made, no restore can be running either.
