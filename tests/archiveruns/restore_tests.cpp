@@ -7,6 +7,7 @@
 #include "core/records/journalrecords.h"
 #include "platform/archive/ziparchive.h"
 #include "platform/isam/folderlock.h"
+#include "support/journallines.h"
 #include "support/workstation.h"
 
 #include <QDirIterator>
@@ -597,20 +598,6 @@ public:
 
 const QByteArray RestoreElsewhere = "È in corso un ripristino degli archivi da un'altra postazione";
 
-QStringList JournalDescriptions(const QString &baseName)
-{
-    QStringList descriptions;
-    Isam::File journal;
-    if (journal.open(baseName) != Isam::StatusOk)
-        return {QStringLiteral("(not opened)")};
-    journal.beforeFirst(Isam::PrimaryKey);
-    JournalLineRecord line;
-    while (ReadRecord(journal, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), line)
-           == Isam::StatusOk)
-        descriptions.append(line.description);
-    return descriptions;
-}
-
 // A registration begun on another workstation lands wholly before the
 // restore, which then replaces it as the user asked; one begun after lands
 // wholly in the restored files.
@@ -638,7 +625,7 @@ TEST_F(RestoreTest, ARegistrationBegunElsewhereEndsBeforeTheRestoreReplacesIt)
     ASSERT_EQ(after.readLine(), "open");
     after.writeLine("commit");
     EXPECT_TRUE(after.readLine().startsWith("ok "));
-    const QStringList lines = JournalDescriptions(yearFile("mc"));
+    const QStringList lines = JournalLineDescriptions(yearFile("mc"));
     EXPECT_FALSE(lines.contains("prima del ripristino"));
     EXPECT_TRUE(lines.contains("dopo il ripristino"));
 }
@@ -663,7 +650,7 @@ TEST_F(RestoreTest, ARegistrationThatDoesNotEndInTimeRefusesTheRestore)
                     .startsWith("Su un'altra postazione è in corso una registrazione"));
     poster.writeLine("commit");
     EXPECT_TRUE(poster.readLine().startsWith("ok "));
-    EXPECT_TRUE(JournalDescriptions(yearFile("mc")).contains("lunga"));
+    EXPECT_TRUE(JournalLineDescriptions(yearFile("mc")).contains("lunga"));
 }
 
 // A definitive print, a backup or a year-end run holds the journal counter
@@ -716,8 +703,9 @@ TEST_F(RestoreTest, DuringARestoreOtherWorkstationsAreRefusedAndLeaveItsSwapAlon
         EXPECT_EQ(picture(), halfway);
 
         restorer.writeLine(ending);
-        if (ending == "go")
+        if (ending == "go") {
             EXPECT_EQ(restorer.readLine(), "Ripristino effettuato");
+        }
         int exitCode = 0;
         restorer.finish(&exitCode);
         OtherWorkstation next(session(), {"start"});
