@@ -3,12 +3,21 @@
 #include "archives/backup.h"
 #include "archives/datafilecopy.h"
 #include "core/catalogue.h"
+#include "core/records/counterrecord.h"
 #include "core/session.h"
 #include "platform/isam/isam.h"
+#include "platform/isam/schemacheck.h"
+#include "platform/isam/superjournals.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 namespace Archives {
 
@@ -34,6 +43,69 @@ const DataFileInfo *catalogued(const QString &baseName)
     baseName.left(4).toInt(&year);
     return year ? match(baseName.mid(6), FileScope::CompanyYear) : nullptr;
 }
+
+// How long a restore waits for what other workstations have begun (a
+// registration, an open revision, a definitive print, a backup) to end.
+int &otherWorkWaitMs()
+{
+    static int milliseconds = 10000;
+    return milliseconds;
+}
+
+// Between two tries of a posting lock that another workstation holds.
+constexpr unsigned long PostingRetryMs = 20;
+
+// The folder taken for a restore: the folder lock, which no registration or
+// revision holds any more and none takes until it goes, then the posting lock
+// (the journal counter "mc") of every company-year in the folder, which
+// definitive prints, backups and the year-end runs hold.
+class FolderTaken {
+public:
+    RestoreResult take(const QString &folder, QString *busyYear)
+    {
+        const QDeadlineTimer deadline(otherWorkWaitMs());
+        using Lock = Isam::FolderLock;
+        switch (m_folder.take(folder, Lock::Mode::Restore, otherWorkWaitMs())) {
+        case Lock::Result::Held: break;
+        case Lock::Result::RestoreRunning: return RestoreResult::RestoreElsewhere;
+        case Lock::Result::WorkRunning: return RestoreResult::WorkElsewhere;
+        case Lock::Result::Failed: return RestoreResult::FolderNotReserved;
+        }
+        static const QRegularExpression counters(QStringLiteral("^([0-9]{4})(..)pr\\.ISD$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({QStringLiteral("??????pr.ISD")}, QDir::Files)) {
+            const QRegularExpressionMatch match = counters.match(name);
+            if (!match.hasMatch())
+                continue;
+            auto file = std::make_unique<Isam::File>();
+            if (file->open(dir.filePath(name.chopped(4))) != Isam::StatusOk)
+                continue;   // nobody posts into it either
+            if (!holdPostings(*file, deadline)) {
+                if (busyYear)
+                    *busyYear = match.captured(1) + QLatin1Char(' ') + match.captured(2);
+                return RestoreResult::PostingsElsewhere;
+            }
+            m_counters.push_back(std::move(file));
+        }
+        return RestoreResult::Restored;
+    }
+
+private:
+    static bool holdPostings(Isam::File &counters, const QDeadlineTimer &deadline)
+    {
+        const QString journal = QString(CounterName::JournalLines);
+        Isam::Status status;
+        while ((status = counters.lock(journal)) == Isam::StatusLocked && !deadline.hasExpired())
+            QThread::msleep(PostingRetryMs);
+        // No journal counter yet: no registration was ever made there.
+        return status == Isam::StatusOk || status == Isam::StatusNotFound;
+    }
+
+    Isam::FolderLock m_folder;
+    // Closing them lets the posting locks go, with the folder lock after them.
+    std::vector<std::unique_ptr<Isam::File>> m_counters;
+};
 
 RestoreResult resultOf(Archive::ExtractProblem problem)
 {
@@ -85,7 +157,7 @@ QString RefusedDataFile(const QString &folder, const QStringList &names)
         // records of another file.
         const DataFileInfo *info = catalogued(QFileInfo(base).fileName());
         const QString expected = info && !info->layout.isEmpty() ? info->layout : described;
-        if (described != expected || !Isam::recordsHaveLayout(dir.filePath(base), expected))
+        if (described != expected || !Isam::conformsToLayout(dir.filePath(base), expected))
             return name;
     }
     return QString();
@@ -95,6 +167,16 @@ RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
                          const Archive::Events &events, const Archive::VolumeDrive &drive,
                          QString *refusedFile)
 {
+    const QString folder = QDir::fromNativeSeparators(session.programFolder);
+    const QString destination = choice.alternativeFolder ? choice.folder : folder;
+    // The folder whose files are replaced is the restore's alone for its whole
+    // run: what another workstation has begun there ends first, or the
+    // restore does not start.
+    FolderTaken taken;
+    if (const RestoreResult result = taken.take(destination, refusedFile);
+        result != RestoreResult::Restored)
+        return result;
+
     const QString registry = session.programFolder + QStringLiteral("dataz");
     const QString registryCopy = session.programFolder + RegistryCopyName;
     // The copy is the restore's own: whatever the outcome, it goes with it.
@@ -104,13 +186,12 @@ RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
 
     // The drive root only chooses which stored paths are ours: the files land
     // in the program folder itself, or in the other folder.
-    const QString folder = QDir::fromNativeSeparators(session.programFolder);
     Archive::ExtractRequest request;
     request.archivePath = choice.archivePath;
     request.selectPrefix = folder.mid(DriveRoot(folder).size());
     if (!request.selectPrefix.isEmpty() && !request.selectPrefix.endsWith(QLatin1Char('/')))
         request.selectPrefix += QLatin1Char('/');
-    request.destination = choice.alternativeFolder ? choice.folder : folder;
+    request.destination = destination;
     request.flatten = choice.alternativeFolder;
     // The registry in use stays: the archive's is not brought in at all.
     if (!choice.restoreRegistry && !choice.alternativeFolder)
@@ -159,17 +240,59 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile)
                               "programma: %1")
                    .arg(QFileInfo(refusedFile).fileName())
             + NotDone;
+    case RestoreResult::RestoreElsewhere:
+        return QStringLiteral("È in corso un ripristino degli archivi da un'altra postazione")
+            + NotDone;
+    case RestoreResult::WorkElsewhere:
+        return QStringLiteral("Su un'altra postazione è in corso una registrazione o è aperta "
+                              "la revisione di una registrazione, che non è terminata "
+                              "nell'attesa")
+            + NotDone + QStringLiteral(". Riprovare al termine");
+    case RestoreResult::PostingsElsewhere:
+        return QStringLiteral("Su un'altra postazione è riservato il contatore della prima nota "
+                              "(anno e azienda %1) per una stampa definitiva, un backup o una "
+                              "chiusura in corso")
+                   .arg(refusedFile)
+            + NotDone + QStringLiteral(". Riprovare al termine");
+    case RestoreResult::FolderNotReserved:
+        return QStringLiteral("Non è stato possibile riservare la cartella degli archivi per il "
+                              "ripristino")
+            + NotDone;
     case RestoreResult::Failed:
         break;
     }
     return QStringLiteral("Il ripristino non è stato effettuato");
 }
 
-void FinishInterruptedRestore(const QString &programFolder)
+bool FinishInterruptedRestore(const QString &programFolder)
 {
+    // A restore running on another workstation owns its swap record, its
+    // staging and its registry copy: nothing of them is touched.
+    Isam::FolderLock folder;
+    if (folder.take(programFolder, Isam::FolderLock::Mode::Work)
+        == Isam::FolderLock::Result::RestoreRunning)
+        return false;
+    // What a dead restore left is tidied by one start-up at a time.
+    Isam::FolderLock tidying;
+    if (tidying.take(programFolder, Isam::FolderLock::Mode::Tidying, otherWorkWaitMs())
+        != Isam::FolderLock::Result::Held)
+        return true;
     Archive::RecoverInterruptedRestore(programFolder);
     Isam::kill(QDir(programFolder).filePath(RegistryCopyName));
-    Archive::RemoveStaleSuperJournals(programFolder);
+    Isam::RemoveStaleSuperJournals(programFolder);
+    return true;
+}
+
+bool EnterProgramFolder(const QString &programFolder, Isam::FolderLock &held)
+{
+    return held.take(programFolder, Isam::FolderLock::Mode::Work)
+            != Isam::FolderLock::Result::RestoreRunning
+        && FinishInterruptedRestore(programFolder);
+}
+
+void SetOtherWorkWait(int milliseconds)
+{
+    otherWorkWaitMs() = milliseconds;
 }
 
 QString RestoreMessageText(int code, int subCode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/archive/ziparchive.h"
+#include "platform/isam/folderlock.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ enum class RestoreResult {
     NoRoom,             // not enough free space for the files
     LinkInFolder,       // a file would be written through a symbolic link
     BadDataFile,        // a data file of the archive is not one the program can use
+    RestoreElsewhere,   // another workstation is restoring into the folder
+    WorkElsewhere,      // a registration or a revision begun elsewhere did not end in time
+    PostingsElsewhere,  // a company-year's posting lock stayed held elsewhere
+    FolderNotReserved,  // the folder's lock file cannot be made or locked
 };
 
 // Extracts the entries stored under the program folder's path into the program
@@ -38,7 +43,15 @@ enum class RestoreResult {
 // archive's registry is left out. Every data file of the archive is checked
 // before any file is replaced. The caller has closed the files kept open.
 // `refusedFile` receives the name of a data file refused, or of the symbolic
-// link a file would have been written through.
+// link a file would have been written through, or the year and company whose
+// posting lock was held.
+//
+// The folder whose files are replaced is the restore's alone for its whole
+// run (Isam::FolderLock, then the journal counter's lock of every company-year
+// in it): a registration or revision begun on another workstation ends first,
+// within a bounded wait, else the restore is refused with nothing changed;
+// while it runs, other workstations' registrations, revisions and start-ups
+// are refused.
 RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
                          const Archive::Events &events,
                          const Archive::VolumeDrive &drive = Archive::VolumeDrive(),
@@ -46,8 +59,10 @@ RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
 
 // Whether the staged data files in `folder` are ones the program can use: each
 // records file passes the database's integrity check, opens as a data file with
-// its description, and both its description and its records table have the
-// layout the program expects (for a file it knows, the catalogue's).
+// its description, its description has the layout the program expects (for a
+// file it knows, the catalogue's) and its database is the one that layout
+// creates, whole (Isam::conformsToLayout: a declared index missing is built in
+// the staged copy).
 // Answers the first name refused; empty when all are good.
 QString RefusedDataFile(const QString &folder, const QStringList &names);
 
@@ -57,8 +72,21 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile);
 // Finishes or undoes a restore of the program folder interrupted by a kill, and
 // removes what kills left there: the restore's registry copy and SQLite's
 // super-journals that no rollback needs. The program calls it at start, before
-// it opens any data file.
-void FinishInterruptedRestore(const QString &programFolder);
+// it opens any data file. False, touching nothing, while a restore runs on
+// another workstation: its swap and staging are its own, and the start-up is
+// refused.
+bool FinishInterruptedRestore(const QString &programFolder);
+
+// What a start-up does before it opens any data file: takes the program folder
+// shared into `held` (to be let go once the kept files are open, so that no
+// restore begins meanwhile), then FinishInterruptedRestore. False while a
+// restore runs on another workstation: nothing is touched and the program
+// does not start.
+bool EnterProgramFolder(const QString &programFolder, Isam::FolderLock &held);
+
+// For tests: how long a restore waits for what other workstations have begun
+// (10 s in the program).
+void SetOtherWorkWait(int milliseconds);
 
 // The text of a message request of the restore; empty for those it has none for.
 QString RestoreMessageText(int code, int subCode);

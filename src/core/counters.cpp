@@ -91,9 +91,21 @@ Isam::Status LockRecordWaiting(Session &session, Isam::File &file, const QString
     // The hourglass while a lock is awaited.
     Ui::BusyCursor cursor(Ui::BusyCursor::Hidden);
     Isam::Status status;
-    while ((status = file.lock(key)) == Isam::StatusLocked) {
-        cursor.show();
-        QThread::msleep(LockRetryMs);
+    for (;;) {
+        while ((status = file.lock(key)) == Isam::StatusLocked) {
+            cursor.show();
+            QThread::msleep(LockRetryMs);
+        }
+        // A restore on another workstation replaced the file during the wait:
+        // a lock on the file it replaced holds nobody off. Taken again on the
+        // file now there, or refused when the handle cannot move to it.
+        if (status != Isam::StatusOk || file.isCurrent())
+            break;
+        file.unlock(key);
+        if (file.followDisk() != Isam::StatusOk || !file.isOpen()) {
+            status = Isam::StatusLocked;
+            break;
+        }
     }
     session.lastIsamStatus = status;
     return status;

@@ -39,6 +39,11 @@ PostingLock::PostingLock(Session &session)
 
 RevisionHold::RevisionHold(Session &session)
 {
+    if (m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
+        == Isam::FolderLock::Result::RestoreRunning) {
+        m_restoreElsewhere = true;
+        return;
+    }
     if (OpenDataFile(session, m_counters, QStringLiteral("pr"), RevisionHoldOpenPosition)
         != Isam::StatusOk)
         return;
@@ -101,5 +106,13 @@ Refusal PeriodChangedRefusal(const QString &period, const QString &outcome)
                                   "registrazioni ")
                        + period + QStringLiteral(": ") + outcome
                        + QStringLiteral("\rRipetere la stampa definitiva."),
+                   QStringLiteral("ATTENZIONE"), {}};
+}
+
+Refusal RestoreElsewhereRefusal(const QString &outcome)
+{
+    return Refusal{QStringLiteral("È in corso un ripristino degli archivi da un'altra "
+                                  "postazione: ")
+                       + outcome + QStringLiteral(".\rRiprovare al termine del ripristino."),
                    QStringLiteral("ATTENZIONE"), {}};
 }

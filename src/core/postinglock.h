@@ -2,6 +2,7 @@
 
 #include "core/counters.h"
 #include "core/refusal.h"
+#include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
@@ -27,15 +28,23 @@ public:
 // definitive print of any official book takes it for itself, at once or not
 // at all, while it checks and reads its period and while it stores it: a
 // period is never printed for good with a registration out of it.
+//
+// It holds the program folder shared as well, as a registration does: no
+// restore replaces the books under an open revision, and while a restore runs
+// on another workstation no revision opens.
 class RevisionHold {
 public:
     // Waits while a definitive print stores its period (an instant).
     explicit RevisionHold(Session &session);
     bool isHeld() const { return m_held; }
+    // Not held because another workstation is restoring the archives.
+    bool restoreElsewhere() const { return m_restoreElsewhere; }
 
 private:
+    Isam::FolderLock m_folder;
     Isam::File m_counters;
     bool m_held = false;
+    bool m_restoreElsewhere = false;
 };
 
 // Held by a definitive print while it checks, reads or stores its period: the
@@ -65,3 +74,8 @@ Refusal PostingLockRefusal(const QString &outcome);
 // state effettuate, variate o annullate registrazioni " + `period` + ": " +
 // `outcome`, then the advice to print again.
 Refusal PeriodChangedRefusal(const QString &period, const QString &outcome);
+
+// Another workstation is restoring the archives: "È in corso un ripristino
+// degli archivi da un'altra postazione: " + `outcome` (what was not done),
+// then the advice to try again when it has ended.
+Refusal RestoreElsewhereRefusal(const QString &outcome);

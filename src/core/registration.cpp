@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/memories.h"
+#include "core/postinglock.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
@@ -126,8 +127,15 @@ struct FileTransaction::HeldLock {
 
 FileTransaction::FileTransaction(Session &session) : m_session(session)
 {
+    if (m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
+        == Isam::FolderLock::Result::RestoreRunning) {
+        ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("i dati non sono stati registrati")));
+        m_failed = true;
+        return;
+    }
     // Everything the transaction reads and locks through the session's files
-    // comes from the files now on disk, not from ones a restore replaced.
+    // comes from the files now on disk, not from ones a restore replaced; with
+    // the folder held, none is replaced until the end.
     FollowKeptFiles(session);
 }
 
@@ -567,6 +575,7 @@ void FileTransaction::finish(bool committed)
             (*open)->file->close();
     }
     m_files.clear();
+    m_folder.release();
 }
 
 Registration::Registration(Session &session, const QStringList &documentCounters)
@@ -583,6 +592,8 @@ Registration::Registration(Session &session, const QStringList &documentCounters
 
 void Registration::start(const QStringList &documentCounters)
 {
+    if (!ok())   // a restore runs elsewhere: the user was told
+        return;
     QStringList counters = documentCounters;
     counters.append(QString(CounterName::JournalLines));
     for (const QString &counter : std::as_const(counters)) {

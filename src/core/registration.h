@@ -7,6 +7,7 @@
 #include "core/records/memoryrecords.h"
 #include "core/records/vatrecords.h"
 #include "core/refusal.h"
+#include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
 
 #include <QLatin1StringView>
@@ -58,6 +59,11 @@ class Session;
 //   is not yet committed.
 // - Destroying the scope without commit() rolls everything back: an early
 //   return or an exception leaves nothing half written.
+//
+// The scope holds the program folder shared from its construction to its end
+// (Isam::FolderLock): no restore replaces the files under it, and while a
+// restore runs on another workstation the scope fails at once, the user told
+// so (RestoreElsewhereRefusal), and every call does nothing.
 class FileTransaction {
 public:
     explicit FileTransaction(Session &session);
@@ -205,6 +211,7 @@ private:
                                               qint32 taken);
 
     Session &m_session;
+    Isam::FolderLock m_folder;
     Isam::Transaction m_transaction;
     std::vector<std::unique_ptr<OpenFile>> m_files;
     std::vector<HeldLock> m_locks;

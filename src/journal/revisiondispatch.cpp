@@ -76,6 +76,10 @@ RevisionOutcome showRevisionWindow(Session &session, const JournalLineRecord &li
     // From the moment the window takes the registration out until it closes,
     // no official book is printed for good.
     const RevisionHold hold(session);
+    if (hold.restoreElsewhere()) {
+        ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("la revisione non è stata aperta")));
+        return RevisionOutcome::NotAvailable;
+    }
     if (!hold.isHeld()) {
         Ui::dialogs().message(QStringLiteral("Non è stato possibile riservare il contatore della "
                                              "stampa del giornale: la revisione non è stata "

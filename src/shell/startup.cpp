@@ -6,8 +6,10 @@
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/parameters.h"
+#include "core/postinglock.h"
 #include "core/session.h"
 #include "platform/os/fonts.h"
+#include "platform/isam/folderlock.h"
 #include "platform/print/ANTEP.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
@@ -78,9 +80,17 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
 
     session.programFolder = environment.programFolder;
     Ui::BusyCursor busy;
-    // A restore cut short by a crash or a power cut is finished or undone
-    // before any data file is opened.
-    Archives::FinishInterruptedRestore(session.programFolder);
+    // Held until the kept files are open: no restore begins meanwhile. A
+    // restore cut short by a crash or a power cut is finished or undone before
+    // any data file is opened; while one runs on another workstation the
+    // program does not start, and its swap is left to it.
+    Isam::FolderLock folderHeld;
+    if (!Archives::EnterProgramFolder(session.programFolder, folderHeld)) {
+        busy.release();
+        ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("il programma non può essere "
+                                                           "avviato")));
+        return StartupResult::RestoreElsewhere;
+    }
     session.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
     if (OpenDataFile(session, session.companyFile, QStringLiteral("dataz"), 113)
@@ -98,6 +108,7 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
     ApplyParametersAtStartup(session);
     session.presetPartyCode.clear();
     Forms::EnsureTempFolder(session);
+    folderHeld.release();
     busy.release();
 
     mainWindow.show();

@@ -37,6 +37,7 @@ enum class StartupResult {
     CompanyFileNotOpened, // the company registry "dataz" does not open
     NoPrinter,
     NoCompanyChosen,      // the company window was closed
+    RestoreElsewhere,     // another workstation is restoring the archives
 };
 
 // Runs the start-up steps in their order on the built main window. On every

@@ -3,16 +3,24 @@
 #include "archives/BACK2.h"
 #include "archives/backup.h"
 #include "archives/restore.h"
+#include "core/datafiles.h"
+#include "core/records/journalrecords.h"
 #include "platform/archive/ziparchive.h"
+#include "platform/isam/folderlock.h"
+#include "support/journallines.h"
+#include "support/workstation.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QThread>
 #include <QPushButton>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <csignal>
+#include <thread>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,7 +160,8 @@ private:
 using Picture = QMap<QString, QByteArray>;
 
 // Every file under `root`, hidden ones and those in sub-folders included, byte
-// for byte, by path relative to root.
+// for byte, by path relative to root; all but the folder's lock file, which
+// holds nothing.
 Picture Contents(const QString &root)
 {
     Picture files;
@@ -160,11 +169,55 @@ Picture Contents(const QString &root)
     QDirIterator it(base, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (it.fileName() == Isam::FolderLock::fileName())
+            continue;
         QFile file(path);
         files.insert(path.mid(base.size()), file.open(QIODevice::ReadOnly) ? file.readAll()
                                                                           : "unreadable");
     }
     return files;
+}
+
+// The bytes of a database once `sql` has run on it with its schema writable:
+// the faults a data file edited by hand may carry.
+QByteArray Altered(const QByteArray &database, const char *sql)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("altered.ISD")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(database);
+    file.close();
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(file.fileName()).constData(), &db), SQLITE_OK);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// The answers of `sql` on the database at `path`, one line a row.
+QStringList Answers(const QString &path, const char *sql)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList values;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                values.append(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, c))));
+            rows.append(values.join(QLatin1Char('|')));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
 }
 
 // ------------------------------------------------------------ fixture
@@ -257,6 +310,7 @@ struct CraftedCase {
     const char *label;
     std::function<QByteArray(RestoreTest &)> build;
     RestoreResult expected;
+    const char *refusedFile = "";   // how the name of the file refused ends
 };
 
 TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
@@ -275,8 +329,43 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
             return BuildZip(entries);
         };
     };
+    // One of the archive's records files, edited with `sql`.
+    const auto alter = [](const char *fileName, const char *sql) {
+        return [fileName, sql](RestoreTest &t) {
+            QList<CraftedEntry> entries = t.backupEntries;
+            CraftedEntry &entry = t.entryNamed(entries, t.session().workingYear + fileName);
+            entry.data = Altered(entry.data, sql);
+            return BuildZip(entries);
+        };
+    };
     const QString evil = QFileInfo(folder.path() + "../ledrano-evil.ISD").absoluteFilePath();
     const QList<CraftedCase> cases{
+        // Whole-schema faults: each would change what the program reads or
+        // writes, while every column keeps its name.
+        // A text column of numeric affinity would store "00060" as 60.
+        {"a column of another type",
+         alter("ABpr.ISD", "UPDATE sqlite_master SET sql = replace(sql, 'f2 TEXT', 'f2 NUMERIC') "
+                           "WHERE name = 'records'"),
+         RestoreResult::BadDataFile, "ABpr.ISD"},
+        {"a key that may be missing",
+         alter("ABpr.ISD", "UPDATE sqlite_master SET sql = replace(sql, 'pk TEXT NOT NULL', "
+                           "'pk TEXT') WHERE name = 'records'"),
+         RestoreResult::BadDataFile, "ABpr.ISD"},
+        {"a trigger",
+         alter("ABpr.ISD", "CREATE TRIGGER t AFTER UPDATE ON records BEGIN UPDATE records SET "
+                           "f1 = 0 WHERE pk <> new.pk; END;"),
+         RestoreResult::BadDataFile, "ABpr.ISD"},
+        {"a view", alter("ABmc.ISD", "CREATE VIEW v AS SELECT pk FROM records"),
+         RestoreResult::BadDataFile, "ABmc.ISD"},
+        {"a table of its own", alter("ABmc.ISD", "CREATE TABLE altro(x)"),
+         RestoreResult::BadDataFile, "ABmc.ISD"},
+        {"an index of its own", alter("ABmc.ISD", "CREATE INDEX mio ON records(f2)"),
+         RestoreResult::BadDataFile, "ABmc.ISD"},
+        {"a declared index on another column",
+         alter("ABmc.ISD", "DROP INDEX index1; CREATE INDEX index1 ON records(f2, seq)"),
+         RestoreResult::BadDataFile, "ABmc.ISD"},
+        {"a search index on no field", alter("ABmc.ISD", "CREATE INDEX search99 ON records(f1)"),
+         RestoreResult::BadDataFile, "ABmc.ISD"},
         {"path leaving the folder", plus({"../ledrano-evil.ISD", "x"}), RestoreResult::UnsafeNames},
         {"name ending in ..", plus({"x/..", "x"}), RestoreResult::UnsafeNames},
         {"name .", plus({".", "x"}), RestoreResult::UnsafeNames},
@@ -370,6 +459,7 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
         if (row.expected == RestoreResult::BadDataFile) {
             EXPECT_TRUE(refused.endsWith(".ISD") || refused.endsWith(".ISM"))
                 << refused.toStdString();
+            EXPECT_TRUE(refused.endsWith(QLatin1String(row.refusedFile))) << refused.toStdString();
         }
         // Put the folder back for the next row.
         ASSERT_EQ(restore(writeArchive(BuildZip(backupEntries))), RestoreResult::Restored);
@@ -391,6 +481,12 @@ TEST_F(RestoreTest, EachRefusalHasItsOwnText)
         {RestoreResult::BadDataFile, "Il file di backup contiene un archivio non utilizzabile dal "
                                      "programma: 2026ABmc.ISD. Il ripristino non è stato "
                                      "effettuato"},
+        {RestoreResult::RestoreElsewhere, "È in corso un ripristino degli archivi da un'altra "
+                                          "postazione. Il ripristino non è stato effettuato"},
+        {RestoreResult::WorkElsewhere,
+         "Su un'altra postazione è in corso una registrazione o è aperta la revisione di una "
+         "registrazione, che non è terminata nell'attesa. Il ripristino non è stato effettuato. "
+         "Riprovare al termine"},
         {RestoreResult::Failed, "Il ripristino non è stato effettuato"},
     };
     for (const auto &[result, text] : texts)
@@ -458,6 +554,164 @@ TEST_F(RestoreTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
             ASSERT_EQ(restore(archive), RestoreResult::Restored);
         }
         ASSERT_EQ(picture(), original);
+    }
+}
+
+TEST_F(RestoreTest, SearchIndexesAreKeptAndAMissingDeclaredIndexIsBuilt)
+{
+    QList<CraftedEntry> entries = backupEntries;
+    CraftedEntry &chart = entryNamed(entries, session().workingYear + "ABpc.ISD");
+    chart.data = Altered(chart.data, "DROP INDEX index1; "
+                                     "CREATE INDEX IF NOT EXISTS search9 ON records(f9)");
+    spoil();
+    QString refused;
+    ASSERT_EQ(restore(writeArchive(BuildZip(entries)), &refused), RestoreResult::Restored)
+        << refused.toStdString();
+    const QString restored = yearFile("pc") + ".ISD";
+    const QStringList indexes =
+        Answers(restored, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+    EXPECT_TRUE(indexes.contains("index1")) << indexes.join(' ').toStdString();
+    EXPECT_TRUE(indexes.contains("search9")) << indexes.join(' ').toStdString();
+    EXPECT_EQ(Answers(restored, "PRAGMA integrity_check"), QStringList{"ok"});
+    // The records are those of the backup, as it holds them.
+    QTemporaryDir backedUp;
+    QFile copy(backedUp.filePath("pc.ISD"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(entryNamed(backupEntries, session().workingYear + "ABpc.ISD").data);
+    copy.close();
+    const char *rows = "SELECT * FROM records ORDER BY seq";
+    EXPECT_EQ(Answers(restored, rows), Answers(copy.fileName(), rows));
+    EXPECT_FALSE(Answers(restored, rows).isEmpty());
+}
+
+// ------------------------------------------------------------ workstations
+
+// Another workstation on the same folder: a program of its own (see
+// child/archiveruns_child.cpp).
+class OtherWorkstation : public ChildWorkstation {
+public:
+    OtherWorkstation(const Session &session, const QStringList &command)
+        : ChildWorkstation(QStringLiteral(ARCHIVERUNS_CHILD_PATH), session, command)
+    {
+    }
+};
+
+const QByteArray RestoreElsewhere = "È in corso un ripristino degli archivi da un'altra postazione";
+
+// A registration begun on another workstation lands wholly before the
+// restore, which then replaces it as the user asked; one begun after lands
+// wholly in the restored files.
+TEST_F(RestoreTest, ARegistrationBegunElsewhereEndsBeforeTheRestoreReplacesIt)
+{
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    OtherWorkstation poster(session(), {"hold", "prima del ripristino"});
+    ASSERT_EQ(poster.readLine(), "open");
+    std::atomic<bool> restoreEnded = false;
+    RestoreResult result = RestoreResult::Failed;
+    std::thread restoring([&] {
+        result = restore(archive);
+        restoreEnded = true;
+    });
+    QThread::msleep(300);
+    // The restore waits for the registration: it cannot have ended yet.
+    EXPECT_FALSE(restoreEnded);
+    poster.writeLine("commit");
+    EXPECT_TRUE(poster.readLine().startsWith("ok "));
+    restoring.join();
+    ASSERT_EQ(result, RestoreResult::Restored);
+    EXPECT_EQ(picture(), original);
+
+    OtherWorkstation after(session(), {"hold", "dopo il ripristino"});
+    ASSERT_EQ(after.readLine(), "open");
+    after.writeLine("commit");
+    EXPECT_TRUE(after.readLine().startsWith("ok "));
+    const QStringList lines = JournalLineDescriptions(yearFile("mc"));
+    EXPECT_FALSE(lines.contains("prima del ripristino"));
+    EXPECT_TRUE(lines.contains("dopo il ripristino"));
+}
+
+TEST_F(RestoreTest, ARegistrationThatDoesNotEndInTimeRefusesTheRestore)
+{
+    SetOtherWorkWait(200);
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    {
+        Isam::File chart;
+        ASSERT_EQ(chart.open(yearFile("pc")), Isam::StatusOk);
+        ASSERT_EQ(chart.remove(QStringLiteral("00011")), Isam::StatusOk);
+    }
+    OtherWorkstation poster(session(), {"hold", "lunga"});
+    ASSERT_EQ(poster.readLine(), "open");
+    const Picture changed = picture();   // its journals too, as the registration stands
+    QString refused;
+    EXPECT_EQ(restore(archive, &refused), RestoreResult::WorkElsewhere);
+    SetOtherWorkWait(10000);
+    EXPECT_EQ(picture(), changed);
+    EXPECT_TRUE(RestoreResultText(RestoreResult::WorkElsewhere, refused)
+                    .startsWith("Su un'altra postazione è in corso una registrazione"));
+    poster.writeLine("commit");
+    EXPECT_TRUE(poster.readLine().startsWith("ok "));
+    EXPECT_TRUE(JournalLineDescriptions(yearFile("mc")).contains("lunga"));
+}
+
+// A definitive print, a backup or a year-end run holds the journal counter
+// without a registration: the restore waits for it as for one.
+TEST_F(RestoreTest, AJournalCounterHeldElsewhereRefusesTheRestore)
+{
+    SetOtherWorkWait(200);
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    spoil();
+    const Picture spoiled = picture();
+    Isam::File counters;
+    ASSERT_EQ(counters.open(yearFile("pr")), Isam::StatusOk);
+    ASSERT_EQ(counters.lock(QStringLiteral("mc")), Isam::StatusOk);
+    QString refused;
+    EXPECT_EQ(restore(archive, &refused), RestoreResult::PostingsElsewhere);
+    SetOtherWorkWait(10000);
+    EXPECT_EQ(picture(), spoiled);
+    EXPECT_EQ(RestoreResultText(RestoreResult::PostingsElsewhere, refused),
+              "Su un'altra postazione è riservato il contatore della prima nota (anno e azienda "
+                  + session().workingYear
+                  + " AB) per una stampa definitiva, un backup o una chiusura in corso. Il "
+                    "ripristino non è stato effettuato. Riprovare al termine");
+    counters.close();
+    EXPECT_EQ(restore(archive), RestoreResult::Restored);
+    EXPECT_EQ(picture(), original);
+}
+
+// While a restore swaps the files in, every other workstation keeps off: no
+// start-up, registration or restore touches the folder, the swap record or
+// the staging; once the restore is gone (ended or killed), a start-up finds
+// the folder whole, new or old.
+TEST_F(RestoreTest, DuringARestoreOtherWorkstationsAreRefusedAndLeaveItsSwapAlone)
+{
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    for (const QByteArray ending : {"go", "kill"}) {
+        SCOPED_TRACE(ending.constData());
+        spoil();
+        const Picture spoiled = picture();
+        OtherWorkstation restorer(session(), {"restore", archive, "3"});
+        ASSERT_EQ(restorer.readLine(), "paused");
+        const Picture halfway = picture();
+        ASSERT_NE(halfway, spoiled);
+
+        OtherWorkstation starting(session(), {"start"});
+        EXPECT_TRUE(starting.readLine().startsWith("refused " + RestoreElsewhere));
+        OtherWorkstation poster(session(), {"hold", "durante il ripristino"});
+        EXPECT_TRUE(poster.readLine().startsWith("refused " + RestoreElsewhere));
+        EXPECT_FALSE(FinishInterruptedRestore(session().programFolder));
+        EXPECT_EQ(restore(archive), RestoreResult::RestoreElsewhere);
+        EXPECT_EQ(picture(), halfway);
+
+        restorer.writeLine(ending);
+        if (ending == "go") {
+            EXPECT_EQ(restorer.readLine(), "Ripristino effettuato");
+        }
+        int exitCode = 0;
+        restorer.finish(&exitCode);
+        OtherWorkstation next(session(), {"start"});
+        EXPECT_EQ(next.readLine(), "started");
+        EXPECT_EQ(picture(), ending == "go" ? original : spoiled);
+        ASSERT_EQ(restore(archive), RestoreResult::Restored);
     }
 }
 
@@ -583,12 +837,15 @@ TEST_F(RestoreLinkTest, NothingIsWrittenThroughASymbolicLink)
     }
     ASSERT_TRUE(QFile::link(outside.path(), inFolder("lnk")));
     ASSERT_TRUE(QFile::link(victim, inFolder("collegato.DAT")));
+    ASSERT_TRUE(QFile::link(victim, inFolder("registro.ISD-journal")));
     const Picture outsideBefore = Contents(outside.path());
     const Picture before = Contents(folder.path());
 
     const QList<std::pair<QList<QByteArray>, QString>> cases{
         {{"lnk/victim", "lnk/new-file"}, "lnk"},   // a link among the folders
         {{"collegato.DAT"}, "collegato.DAT"},      // the file itself a link
+        // The journal beside a records file, which moves aside with it.
+        {{"registro.ISD"}, "registro.ISD-journal"},
     };
     for (const auto &[names, link] : cases) {
         SCOPED_TRACE(link.toStdString());
@@ -616,6 +873,29 @@ TEST_F(RestoreLinkTest, LinkPutInDuringTheSwapIsNotFollowed)
         return true;
     });
     EXPECT_EQ(restore({"sub/nuovo.DAT"}), RestoreResult::Failed);
+    EXPECT_EQ(Contents(outside.path()), Picture());
+}
+
+// A swap that fails is undone: every old file put back, every new one taken
+// out. A link put in meanwhile where a file goes back leads nowhere.
+TEST_F(RestoreLinkTest, LinkPutInBeforeTheUndoIsNotFollowed)
+{
+    ASSERT_TRUE(QDir().mkpath(inFolder("sub")));
+    for (const char *name : {"sub/vecchio.DAT", "sub/nuovo.DAT"}) {
+        QFile old(inFolder(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("del programma");
+    }
+    // The moves: each old file aside, then its new one in; the last move fails
+    // once the folder holding the files is a link.
+    Archive::SetSwapStepHook([&](int step) {
+        if (step < 3)
+            return true;
+        EXPECT_TRUE(QDir().rename(inFolder("sub"), inFolder("sub-spostata")));
+        EXPECT_TRUE(QFile::link(outside.path(), inFolder("sub")));
+        return false;
+    });
+    EXPECT_EQ(restore({"sub/vecchio.DAT", "sub/nuovo.DAT"}), RestoreResult::Failed);
     EXPECT_EQ(Contents(outside.path()), Picture());
 }
 

@@ -3,6 +3,7 @@
 #include "core/counters.h"
 #include "core/registration.h"
 #include "core/session.h"
+#include "support/journallines.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,16 +38,7 @@ protected:
     // The descriptions of the journal lines of `year`'s "mc", in key order.
     QStringList journalOf(const QString &year)
     {
-        QStringList descriptions;
-        Isam::File journal;
-        if (journal.open(DataFileName(session, QStringLiteral("mc"), year)) != Isam::StatusOk)
-            return {QStringLiteral("(not opened)")};
-        journal.beforeFirst(Isam::PrimaryKey);
-        JournalLineRecord line;
-        while (ReadRecord(journal, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), line)
-               == Isam::StatusOk)
-            descriptions.append(line.description);
-        return descriptions;
+        return JournalLineDescriptions(DataFileName(session, QStringLiteral("mc"), year));
     }
 
     int entryRowCount()

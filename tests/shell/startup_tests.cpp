@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "forms/windowroutines.h"
+#include "platform/isam/folderlock.h"
 #include "platform/print/ANTEP.h"
 #include "platform/print/printengine.h"
 #include "shell/desktopservices.h"
@@ -94,6 +95,39 @@ TEST_F(StartupTest, ASecondInstanceIsRefusedBeforeAnyFileOpens)
     EXPECT_EQ(texts(), QStringList{"Programma già in esecuzione"});
     EXPECT_EQ(folder.dialogs->boxes().at(0).icon, Ui::Icon::Critical);
     EXPECT_FALSE(anySessionFileOpen());
+}
+
+// Another workstation's restore holds the folder: the start-up is refused, told
+// why, and leaves the restore's swap record and staging as they are.
+TEST_F(StartupTest, WhileAnotherWorkstationRestoresItIsRefusedAndTouchesNothing)
+{
+    createProgramFiles();
+    const QString swapRecord = folder.filePath(".ripristino-in-corso");
+    const QString staging = folder.filePath(".ripristino-abc123");
+    ASSERT_TRUE(QDir().mkpath(staging + "/new"));
+    QFile record(swapRecord);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write("LEDRANO RIPRISTINO 1\nstaging=.ripristino-abc123\nstate=swap\n");
+    record.close();
+    Isam::FolderLock restore;
+    ASSERT_EQ(restore.take(folder.path(), Isam::FolderLock::Mode::Restore),
+              Isam::FolderLock::Result::Held);
+
+    ASSERT_EQ(start(environment()), StartupResult::RestoreElsewhere);
+    EXPECT_EQ(texts(), QStringList{"È in corso un ripristino degli archivi da un'altra postazione: "
+                                   "il programma non può essere avviato.\rRiprovare al termine "
+                                   "del ripristino."});
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(anySessionFileOpen());
+    EXPECT_TRUE(QFile::exists(swapRecord));
+    EXPECT_TRUE(QDir(staging + "/new").exists());
+
+    // Once the restore is gone, the next start-up tidies what it left.
+    restore.release();
+    folder.dialogs->clear();
+    ASSERT_EQ(start(environment()), StartupResult::Ready);
+    EXPECT_FALSE(QFile::exists(swapRecord));
+    EXPECT_FALSE(QDir(staging).exists());
 }
 
 TEST_F(StartupTest, WithoutAPrinterEndsAndClosesWhatItOpened)

@@ -145,12 +145,4 @@ bool SnapshotDatabase(const QString &sourcePath, const QString &targetPath);
 // being replaced: left there, they would be applied to the new file.
 void RemoveDatabaseCompanions(const QString &recordsPath);
 
-// Removes from `folder` the super-journals (the "-mj" files of SQLite's commits
-// over several files) that kills left behind: those no journal of the folder
-// names. A journal naming one still needs it, for SQLite rolls that journal
-// back only while its super-journal exists; and one whose commit may still be
-// under way (a journal it lists is there, its database locked for writing)
-// is left to that commit.
-void RemoveStaleSuperJournals(const QString &folder);
-
 } // namespace Archive

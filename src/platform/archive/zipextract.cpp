@@ -36,6 +36,9 @@ constexpr qint64 RoomMargin = 16 << 20;
 // record of a swap in progress is one such file.
 const QString WorkPrefix = QStringLiteral(".ripristino-");
 const QString JournalName = QStringLiteral(".ripristino-in-corso");
+// The folder's lock file (Isam::FolderLock) is no leftover: it stays, and no
+// archive replaces it, for a lock held on a file replaced holds nobody off.
+const QString FolderLockName = QStringLiteral(".ripristino-blocco");
 const QByteArray JournalMagic = QByteArrayLiteral("LEDRANO RIPRISTINO 1");
 const char *const DatabaseCompanions[] = {"-journal", "-wal", "-shm"};
 
@@ -298,6 +301,12 @@ ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Se
             left = left || target.compare(leave, Qt::CaseInsensitive) == 0;
         // From here no part of a target's path is a link: each is what it is.
         link = left ? QString() : linkAmong(request.destination, target);
+        // The journal and logs beside a records file are moved aside with it.
+        const bool records = target.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive);
+        for (const char *suffix : DatabaseCompanions) {
+            if (!left && records && link.isEmpty())
+                link = linkAmong(request.destination, target + QLatin1String(suffix));
+        }
         if (!link.isEmpty())
             return ExtractProblem::LinkInFolder;
         if (QFileInfo(QDir(request.destination).filePath(target)).isDir())
@@ -454,7 +463,7 @@ void removeLeftovers(const QString &folder)
                                             QDir::AllEntries | QDir::Hidden | QDir::System
                                                 | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
-        if (name == JournalName)
+        if (name == JournalName || name == FolderLockName)
             continue;
         const QFileInfo info(dir.filePath(name));
         if (info.isDir() && !info.isSymLink())

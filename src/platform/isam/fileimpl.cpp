@@ -1222,10 +1222,7 @@ void FileImpl::ensureSearchIndex(int fieldNumber)
     // schema change would hold up its commit: the run does without.
     if (m_own.searchIndexes.contains(fieldNumber) || m_transaction)
         return;
-    const QByteArray sql = QStringLiteral("CREATE INDEX IF NOT EXISTS search%1 ON records(%2)")
-                               .arg(fieldNumber)
-                               .arg(columnName(fieldNumber))
-                               .toUtf8();
+    const QByteArray sql = searchIndexSql(fieldNumber).toUtf8();
     // Never waits: while another process writes, this run reads every record
     // and a later one makes the index.
     sqlite3 *db = m_own.db;

@@ -305,51 +305,6 @@ QString diskFileName(const QString &baseName, const QString &extension)
     return found.isEmpty() ? baseName + upper : found;
 }
 
-namespace {
-
-// The columns of a database's records table as SQLite describes them (name,
-// type, whether it may be empty, default, place in the primary key); empty
-// when there is no such table.
-QStringList recordColumns(sqlite3 *db)
-{
-    QStringList columns;
-    sqlite3_stmt *info = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA table_info(records)", -1, &info, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(info) == SQLITE_ROW) {
-            QStringList parts;
-            for (int c = 1; c < sqlite3_column_count(info); ++c)
-                parts.append(QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(info, c))));
-            columns.append(parts.join(QLatin1Char('|')));
-        }
-    }
-    sqlite3_finalize(info);
-    return columns;
-}
-
-} // namespace
-
-bool recordsHaveLayout(const QString &baseName, const QString &layoutText)
-{
-    const std::optional<Layout> layout = Layout::parse(layoutText);
-    const QString data = findDiskFiles(baseName).data;
-    if (!layout || data.isEmpty())
-        return false;
-    const QByteArray sql = createTableSql(*layout).toUtf8();
-    const int scratch = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    sqlite3 *expected = nullptr;
-    sqlite3 *actual = nullptr;
-    const bool opened = sqlite3_open_v2(":memory:", &expected, scratch, nullptr) == SQLITE_OK
-        && sqlite3_exec(expected, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_open_v2(QFile::encodeName(data).constData(), &actual, SQLITE_OPEN_READONLY,
-                           nullptr)
-            == SQLITE_OK;
-    const bool same = opened && recordColumns(actual) == recordColumns(expected);
-    sqlite3_close(actual);
-    sqlite3_close(expected);
-    return same;
-}
-
 File::File() = default;
 File::~File() = default;
 File::File(File &&) noexcept = default;

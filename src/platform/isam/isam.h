@@ -97,11 +97,6 @@ bool exists(const QString &baseName);
 // The disk file of baseName with the given extension (".ISD", ...), as found on
 // disk regardless of letter case; the upper-case form when none exists yet.
 QString diskFileName(const QString &baseName, const QString &extension);
-// True when the records of baseName (its ".ISD") are kept in the table a file
-// of `layout` is created with: the same columns, of the same types, in the same
-// order. Records paired with another file's description (which the file would
-// open with, and then misread) do not pass.
-bool recordsHaveLayout(const QString &baseName, const QString &layout);
 
 // What a run (File::scan) hands over beyond its order and fields.
 struct ScanFilter {

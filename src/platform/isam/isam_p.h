@@ -62,6 +62,9 @@ inline QString textFromUtf8(const QByteArray &bytes)
 QString columnName(int fieldNumber);
 QString keyColumnName(int keyNumber);
 QString createTableSql(const Layout &layout);
+// The index a filtered run makes on demand on field `fieldNumber` ("search"
+// and the number), the only one a file may hold beyond those it is created with.
+QString searchIndexSql(int fieldNumber);
 
 // The status for a failed SQLite call, from its result and the system error.
 Status statusFromSqlite(sqlite3 *db, int result);

@@ -257,6 +257,13 @@ QString createTableSql(const Layout &layout)
     return sql + QStringLiteral(");") + indexes;
 }
 
+QString searchIndexSql(int fieldNumber)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS search%1 ON records(%2)")
+        .arg(fieldNumber)
+        .arg(columnName(fieldNumber));
+}
+
 Status statusFromSqlite(sqlite3 *db, int result)
 {
     const int error = db ? sqlite3_system_errno(db) : 0;

@@ -1,6 +1,6 @@
 // The super-journals that SQLite's commits over several files leave behind
 // when a kill cuts them short.
-#include "platform/archive/ziparchive.h"
+#include "platform/isam/superjournals.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 
 #include <sqlite3.h>
 
-namespace Archive {
+namespace Isam {
 
 namespace {
 
@@ -103,4 +103,4 @@ void RemoveStaleSuperJournals(const QString &folder)
     }
 }
 
-} // namespace Archive
+} // namespace Isam
