@@ -2,9 +2,11 @@
 
 #include "core/catalogue.h"
 #include "core/counters.h"
+#include "core/postinglock.h"
 #include "core/errorreport.h"
 #include "core/session.h"
 #include "core/textfiles.h"
+#include "platform/isam/folderlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,6 +180,14 @@ int RunBackup(Session &session, const BackupChoice &choice, const QString &archi
     }
     QList<Archive::Entry> entries;
     {
+        // A restore on another workstation would have the copies read half
+        // the old files and half the new; while they are read, none may start.
+        Isam::FolderLock folder;
+        if (folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
+            == Isam::FolderLock::Result::RestoreRunning) {
+            ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("il backup non è stato effettuato")));
+            return Archive::Cancelled;
+        }
         PostingsHeldOff heldOff(session, choice);
         const QStringList files = MatchBackupFiles(session.programFolder, BackupPatterns(choice));
         for (int i = 0; i < files.size(); ++i) {

@@ -49,7 +49,9 @@ QString ArchivePath(const QString &folder, const QString &name);
 // Writes the archive. Postings of the backed-up company-year are held off
 // while the records are copied (its journal counter stays locked), and every
 // records file is copied through the database's own backup, so the archive is
-// a consistent picture even while another workstation posts.
+// a consistent picture even while another workstation posts. No restore may
+// start elsewhere while the files are copied; one already running refuses the
+// backup (told, Archive::Cancelled).
 int RunBackup(Session &session, const BackupChoice &choice, const QString &archivePath,
               bool multiVolume, const Archive::Events &events,
               const Archive::VolumeDrive &drive = Archive::VolumeDrive());

@@ -7,6 +7,7 @@
 #include "core/errorreport.h"
 #include "core/textfiles.h"
 #include "platform/archive/ziparchive.h"
+#include "platform/isam/folderlock.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -137,6 +138,27 @@ TEST_F(BackupTest, FailedBackupKeepsTheOlderArchive)
     EXPECT_NE(Archive::WriteArchive(archiveIn(target), entries, false, events), Archive::Ok);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "older archive");
+}
+
+// A restore running on another workstation holds the folder: a backup started
+// meanwhile would copy half old and half new files, so it is refused and told.
+TEST_F(BackupTest, WhileAnotherWorkstationRestoresTheBackupIsRefused)
+{
+    QTemporaryDir target;
+    Isam::FolderLock restore;
+    ASSERT_EQ(restore.take(folder.path(), Isam::FolderLock::Mode::Restore),
+              Isam::FolderLock::Result::Held);
+    EXPECT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events),
+              Archive::Cancelled);
+    EXPECT_FALSE(QFile::exists(archiveIn(target)));
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().text,
+              "È in corso un ripristino degli archivi da un'altra postazione: il backup non è "
+              "stato effettuato.\rRiprovare al termine del ripristino.");
+
+    // Once the restore is over, the backup runs.
+    restore.release();
+    ASSERT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events), Archive::Ok);
 }
 
 TEST_F(BackupTest, ArchiveOfAnotherFolderRestoresNothing)
