@@ -6,6 +6,7 @@
 #include "documents/documentposting.h"
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
@@ -104,7 +105,7 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
     for (int i = 0; i < GridRowCount; ++i) {
         QLineEdit *account = newCell("controp", i, this);
         Forms::LimitText(account, AccountLength);
-        account->setMinimumWidth(metrics.horizontalAdvance(QString(AccountLength, u'M')) + 8);
+        Forms::KeepLengthWhole(account);
         QLineEdit *taxable = newCell("imponibile", i, this);
         makeAmountCell(taxable);
         taxable->setFixedWidth(amountWidth);
