@@ -244,6 +244,16 @@ void DocumentForm::setHandlersEnabled(bool enabled)
     grid->setHandlersEnabled(enabled);
 }
 
+bool DocumentForm::leaveFieldFor(QWidget *button)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return true;
+    const int refusals = m_guard.refocusRequests() + grid->refocusRequests();
+    button->setFocus(Qt::ShortcutFocusReason);
+    return m_guard.refocusRequests() + grid->refocusRequests() == refusals;
+}
+
 namespace {
 
 // Tells the user, over the window and once, as soon as it first shows.
