@@ -342,7 +342,8 @@ DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row) const
     RowVat state;
     // A row shown as registered is split already: its gross is the sum.
     if (!row.vatCode.isEmpty())
-        state.gross = (Currency::fromDouble(row.taxable) + Currency::fromDouble(row.vat)).toDouble();
+        state.gross =
+            (Currency::fromDouble(row.taxable) + Currency::fromDouble(row.vat)).toDouble();
     const std::optional<VatCodeRecord> code = FindVatCode(m_session, row.vatCode);
     if (row.vatCode.isEmpty() || (code && code->rate == 0)) {
         state.typed = !same(row.vat, 0);

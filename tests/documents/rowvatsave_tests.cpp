@@ -28,12 +28,12 @@ using namespace Documents;
 
 // The same edit of a row gives the same registration in every VAT document
 // window, however "&Registra" is set off: the click (the focus comes to the
-// button before it is released) or its accelerator Alt+R (the focus stays in
-// the cell just typed into).
+// button before it is released), its accelerator Alt+R (the focus stays in
+// the cell just typed into) or Enter on the button reached by Tab.
 namespace {
 
 enum class Family { Purchase, Sales, Receipts };
-enum class Start { Click, Accelerator };
+enum class Start { Click, Accelerator, Enter };
 enum class Edit {
     TaxableAfterCode,  // the taxable of a row whose VAT was computed, corrected
     VatTyped,          // the VAT typed into the unlocked cell
@@ -58,7 +58,10 @@ struct Case {
 
 void PrintTo(const Case &c, std::ostream *os)
 {
-    *os << c.window.name << (c.start == Start::Click ? " click " : " Alt+R ")
+    const char *start = c.start == Start::Click   ? " click "
+                        : c.start == Start::Enter ? " Enter "
+                                                  : " Alt+R ";
+    *os << c.window.name << start
         << (c.edit == Edit::TaxableAfterCode ? "taxable" : "typed VAT");
 }
 
@@ -105,6 +108,9 @@ std::vector<Case> allCases()
         for (Start start : {Start::Click, Start::Accelerator})
             for (Edit edit : {Edit::TaxableAfterCode, Edit::VatTyped})
                 cases.push_back({window, start, edit});
+    // Enter on the button, in an entry window and in a revision dialog.
+    cases.push_back({Windows[0], Start::Enter, Edit::TaxableAfterCode});
+    cases.push_back({Windows[7], Start::Enter, Edit::TaxableAfterCode});
     return cases;
 }
 
@@ -269,6 +275,10 @@ protected:
             QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(button, &release);
+        } else if (GetParam().start == Start::Enter) {
+            button->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            pressKey(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
         } else {
             QKeyEvent altR(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier, QStringLiteral("r"));
             QCoreApplication::sendEvent(QApplication::focusWidget(), &altR);
@@ -368,7 +378,9 @@ INSTANTIATE_TEST_SUITE_P(TenWindows, RowVatSave, ::testing::ValuesIn(allCases())
                          [](const ::testing::TestParamInfo<Case> &info) {
                              const Case &c = info.param;
                              return std::string(c.window.name)
-                                 + (c.start == Start::Click ? "Click" : "AltR")
+                                 + (c.start == Start::Click   ? "Click"
+                                    : c.start == Start::Enter ? "Enter"
+                                                              : "AltR")
                                  + (c.edit == Edit::TaxableAfterCode ? "Taxable" : "TypedVat");
                          });
 
