@@ -1,4 +1,4 @@
-#include "journal/genericentryfixture.h"
+#include "documentsfixture.h"
 
 #include "core/records/duerecords.h"
 #include "core/records/vatrecords.h"
@@ -114,25 +114,9 @@ std::vector<Case> allCases()
     return cases;
 }
 
-class RowVatSave : public GenericEntryTest, public ::testing::WithParamInterface<Case> {
+// Every kind's rows take either sub-account.
+class RowVatSave : public DocumentsTest, public ::testing::WithParamInterface<Case> {
 protected:
-    static inline const QString Supplier = QStringLiteral("00070");
-    static inline const QString Customer = QStringLiteral("00071");
-
-    void SetUp() override
-    {
-        GenericEntryTest::SetUp();
-        ASSERT_EQ(OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0),
-                  Isam::StatusOk);
-        const QString terms = QStringLiteral("Rimessa diretta 30/60 gg. f.m.");
-        addParty(Supplier, QStringLiteral("Rossi Srl"), AccountKind::Supplier, terms);
-        addParty(Customer, QStringLiteral("Alfa Srl"), AccountKind::Customer, terms);
-        addAccount(QStringLiteral("00080"), QStringLiteral("Merci"), AccountKind::Subaccount,
-                   QString(RevenuesAccount), QString(SundryRevenuesAccount));
-        addAccount(QStringLiteral("00081"), QStringLiteral("Servizi"), AccountKind::Subaccount,
-                   QString(RevenuesAccount), QString(SundryRevenuesAccount));
-    }
-
     const WindowCase &kind() const { return GetParam().window; }
 
     QString party() const
@@ -181,8 +165,8 @@ protected:
             h.referenceDate = QStringLiteral("01/03/2024");
         }
         h.total = 653.92;
-        doc.rows[0] = {QStringLiteral("Merci"), 500.10, QStringLiteral("22"), 110.02};
-        doc.rows[1] = {QStringLiteral("Servizi"), 35.90, QStringLiteral("22"), 7.90};
+        doc.rows[0] = {QStringLiteral("Merci c/acquisti"), 500.10, QStringLiteral("22"), 110.02};
+        doc.rows[1] = {QStringLiteral("Merci c/vendite"), 35.90, QStringLiteral("22"), 7.90};
         return doc;
     }
 
@@ -209,7 +193,7 @@ protected:
             form->text5->setText(party());
             form->referenceNumber->setText(QStringLiteral("5"));
             form->referenceDate->setText(QStringLiteral("01/03/2024"));
-            fill(core->grid->controp[0], QStringLiteral("Merci"));
+            fill(core->grid->controp[0], QStringLiteral("Merci c/acquisti"));
             fill(core->grid->imponibile[0],
                  kind().family == Family::Receipts ? QStringLiteral("122") : QStringLiteral("100"));
             fill(core->grid->codiva[0], QStringLiteral("22"));
@@ -226,13 +210,7 @@ protected:
     // Shown, active and with the focus in `field`.
     static void focusIn(QWidget *window, QLineEdit *field)
     {
-        window->show();
-        window->activateWindow();
-        QElapsedTimer clock;
-        clock.start();
-        while (QApplication::activeWindow() != window && clock.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(QApplication::activeWindow(), window);
+        ASSERT_TRUE(ShowActive(*window));
         field->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         ASSERT_TRUE(field->hasFocus());
@@ -295,16 +273,10 @@ protected:
     double storedVat(const QString &file)
     {
         double vat = 0;
-        Isam::File records;
-        EXPECT_EQ(OpenDataFile(session, records, file, 0), Isam::StatusOk);
-        records.beforeFirst(Isam::PrimaryKey);
-        R record;
-        while (ReadRecord(records, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), record)
-               == Isam::StatusOk) {
+        for (const R &record : allRecords<R>(file)) {
             EXPECT_EQ(record.vatCode, QStringLiteral("22"));
             vat += record.vat;
         }
-        CloseDataFile(session, records, file, 0);
         // A credit note's VAT is stored with the sign of a credit.
         return std::abs(vat);
     }
@@ -333,14 +305,8 @@ protected:
     double dueTotal(const QString &file)
     {
         double total = 0;
-        Isam::File records;
-        EXPECT_EQ(OpenDataFile(session, records, file, 0), Isam::StatusOk);
-        records.beforeFirst(Isam::PrimaryKey);
-        R record;
-        while (ReadRecord(records, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), record)
-               == Isam::StatusOk)
+        for (const R &record : allRecords<R>(file))
             total += record.amount;
-        CloseDataFile(session, records, file, 0);
         return std::abs(total);
     }
 };

@@ -3,8 +3,6 @@
 #include "support/fieldevents.h"
 #include "support/scripteddialogs.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -24,13 +22,7 @@ protected:
         layout->addWidget(date);
         layout->addWidget(other);
         Forms::MakeDateField(date);
-        window.show();
-        window.activateWindow();
-        QElapsedTimer clock;
-        clock.start();
-        while (QApplication::activeWindow() != &window && clock.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(QApplication::activeWindow(), &window);
+        ASSERT_TRUE(ShowActive(window));
     }
 
     // The focus comes to the date field for `reason`, as it shows `text`.
