@@ -68,12 +68,14 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     text3 = newField(QStringLiteral("text3"), DateTextLength, this);
     text3->setFixedWidth(widthOf(11));
     text4 = newField(QStringLiteral("text4"), options.descriptionLength, this);
+    Forms::KeepLengthWhole(text4);
     TEXT7 = newField(options.protocolShown ? QStringLiteral("TEXT7") : QString(), ProtocolLength,
                      this);
     TEXT7->setFixedWidth(widthOf(6));
     InstallDigitsOnly(TEXT7);
     text5 = newField(QStringLiteral("text5"), PartyLength, this);
-    text5->setMinimumWidth(QFontMetrics(fieldFont()).horizontalAdvance(QString(PartyLength, u'M')));
+    // A name as long as the field takes shows whole, from its first letter.
+    Forms::KeepLengthWhole(text5);
     InstallSearchField(session, text5, options.partySearch);
     InstallAccountTypeAheadOfKind(session, text5, options.partyTypeAhead);
     // The total is never typed: as long and as wide as the largest total the
@@ -240,6 +242,16 @@ void DocumentForm::setHandlersEnabled(bool enabled)
 {
     m_guard.setEnabled(enabled);
     grid->setHandlersEnabled(enabled);
+}
+
+bool DocumentForm::leaveFieldFor(QWidget *button)
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return true;
+    const int refusals = m_guard.refocusRequests() + grid->refocusRequests();
+    button->setFocus(Qt::ShortcutFocusReason);
+    return m_guard.refocusRequests() + grid->refocusRequests() == refusals;
 }
 
 namespace {

@@ -30,8 +30,10 @@ class Session;
 //  - connects its field handlers through form->guard() (a click into another
 //    window, a box, or a window that is closing runs nothing), and gives a
 //    refused field the focus back with form->refocus(field);
-//  - on "&Registra" takes form->document(), calls its kind's save and puts the
-//    focus on the field the refusal names when the save was refused;
+//  - on "&Registra" leaves the field the user was in (leaveFieldFor), brings
+//    the rows in line (grid->bringRowsInLine()), takes form->document(),
+//    calls its kind's save and puts the focus on the field the refusal names
+//    when the save was refused;
 //  - calls form->setHandlersEnabled(false) first thing in its closeEvent and
 //    while it fills or clears the fields by code.
 namespace Documents {
@@ -92,6 +94,10 @@ public:
     void refocus(QWidget *field) { m_guard.refocus(field); }
     // Stops every handler of the form and its grid (the window is closing).
     void setHandlersEnabled(bool enabled);
+    // Gives `button` the focus, as a click on it does, so that the field the
+    // user was in runs its leave handler; false when that field refused what
+    // it holds (it takes the focus back).
+    bool leaveFieldFor(QWidget *button);
     // What the window's own field handlers are wired and gated through.
     const Forms::EntryFormGuard &guard() const { return m_guard; }
 

@@ -6,9 +6,11 @@
 #include "documents/documentposting.h"
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
+#include "forms/fieldwidth.h"
 #include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -104,7 +106,7 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
     for (int i = 0; i < GridRowCount; ++i) {
         QLineEdit *account = newCell("controp", i, this);
         Forms::LimitText(account, AccountLength);
-        account->setMinimumWidth(metrics.horizontalAdvance(QString(AccountLength, u'M')) + 8);
+        Forms::KeepLengthWhole(account);
         QLineEdit *taxable = newCell("imponibile", i, this);
         makeAmountCell(taxable);
         taxable->setFixedWidth(amountWidth);
@@ -130,7 +132,12 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
         InstallAccountTypeAheadOfKind(session, account, options.typeAheadKind);
         Forms::OnLeave(account, [this, i] { controp_LostFocus(i); });
         Forms::OnLeave(taxable, [this, i] { imponibile_LostFocus(i); });
-        connect(taxable, &QLineEdit::textEdited, this, [this, i] { m_splitGross[i].reset(); });
+        // A typed taxable is computed afresh, by the extraction in force.
+        connect(taxable, &QLineEdit::textEdited, this, [this, i] {
+            m_rowVat[i].split.reset();
+            m_rowVat[i].gross.reset();
+        });
+        connect(vat, &QLineEdit::textEdited, this, [this, i] { m_rowVat[i].typed = true; });
         Forms::OnEnter(code, [code] { code->selectAll(); });
         Forms::OnLeave(code, [this, i] { codiva_LostFocus(i); });
         Forms::OnLeave(vat, [this, i] { importoiva_LostFocus(i); });
@@ -182,8 +189,12 @@ void DocumentGrid::imponibile_LostFocus(int i)
     if (!handling())
         return;
     commitAmount(imponibile[i]);
+    bringRowInLine(i);
     recomputeTotal();
-    m_guard.refocus(codiva[i]);
+    // A button being pressed keeps the focus: taken from it before the
+    // release, it would lose the click.
+    if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+        m_guard.refocus(codiva[i]);
 }
 
 void DocumentGrid::codiva_LostFocus(int i)
@@ -197,7 +208,7 @@ void DocumentGrid::codiva_LostFocus(int i)
         record = FindVatCode(m_session, code);
     switch (result.outcome) {
     case RowVatResult::Outcome::EmptyCode:
-        importoiva[i]->clear();
+        applyRate(i, 0);
         break;
     case RowVatResult::Outcome::UnknownCode:
         Ui::dialogs().beep();
@@ -206,7 +217,7 @@ void DocumentGrid::codiva_LostFocus(int i)
     case RowVatResult::Outcome::ZeroRate:
         Ui::dialogs().message(result.description, QStringLiteral("CODICE IVA"),
                               Ui::Icon::Information);
-        importoiva[i]->clear();
+        applyRate(i, 0);
         break;
     case RowVatResult::Outcome::Computed:
         if (!record || (m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1)) {
@@ -220,30 +231,61 @@ void DocumentGrid::codiva_LostFocus(int i)
     recomputeTotal();
 }
 
-void DocumentGrid::applyRate(int i, double rate)
+void DocumentGrid::applyRate(int i, double rate, bool asBefore)
 {
-    if (!m_vatExtraction) {
+    RowVat &state = m_rowVat[i];
+    state.typed = false;
+    if (rate == 0) {
+        importoiva[i]->clear();
+        return;
+    }
+    const bool split = asBefore ? state.split.value_or(m_vatExtraction) : m_vatExtraction;
+    state.split = split;
+    if (!split) {
         importoiva[i]->setText(AmountCellText(RowVatAmount(cellValue(imponibile[i]), rate)));
         return;
     }
-    const double gross = m_splitGross[i].value_or(cellValue(imponibile[i]));
-    const VatSplit split = ExtractVat(gross, rate);
-    imponibile[i]->setText(AmountCellText(split.taxable));
-    importoiva[i]->setText(AmountCellText(split.vat));
-    m_splitGross[i] = gross;
+    const double gross = state.gross.value_or(cellValue(imponibile[i]));
+    const VatSplit parts = ExtractVat(gross, rate);
+    imponibile[i]->setText(AmountCellText(parts.taxable));
+    importoiva[i]->setText(AmountCellText(parts.vat));
+    state.gross = gross;
+}
+
+std::optional<double> DocumentGrid::codeRate(int i) const
+{
+    const QString code = codiva[i]->text();
+    if (code.isEmpty())
+        return 0.0;
+    const std::optional<VatCodeRecord> record = FindVatCode(m_session, code);
+    if (!record || (m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1))
+        return std::nullopt;
+    return record->rate;
 }
 
 void DocumentGrid::recomputeRowVat(int i)
 {
-    const RowVatResult result = ComputeRowVat(m_session, codiva[i]->text(),
-                                              cellValue(imponibile[i]));
-    const std::optional<VatCodeRecord> record = result.outcome == RowVatResult::Outcome::Computed
-        ? FindVatCode(m_session, codiva[i]->text())
-        : std::nullopt;
-    if (record && !(m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1))
-        applyRate(i, record->rate);
-    else
+    if (const std::optional<double> rate = codeRate(i)) {
+        applyRate(i, *rate);
+    } else {
+        m_rowVat[i].typed = false;
         importoiva[i]->clear();
+    }
+    recomputeTotal();
+}
+
+void DocumentGrid::bringRowInLine(int i)
+{
+    if (m_rowVat[i].typed)
+        return;
+    if (const std::optional<double> rate = codeRate(i))
+        applyRate(i, *rate, true);
+}
+
+void DocumentGrid::bringRowsInLine()
+{
+    for (int i = 0; i < GridRowCount; ++i)
+        bringRowInLine(i);
     recomputeTotal();
 }
 
@@ -286,13 +328,39 @@ void DocumentGrid::setRows(const DocumentRows &rows)
         imponibile[i]->setText(AmountCellText(rows[i].taxable));
         codiva[i]->setText(rows[i].vatCode);
         importoiva[i]->setText(AmountCellText(rows[i].vat));
-        // A row shown as registered is split already: its gross is the sum.
-        m_splitGross[i].reset();
-        if (!rows[i].vatCode.isEmpty())
-            m_splitGross[i] =
-                (Currency::fromDouble(rows[i].taxable) + Currency::fromDouble(rows[i].vat))
-                    .toDouble();
+        m_rowVat[i] = loadedRowVat(rows[i]);
+        // A VAT that stands as registered shows so, as one typed does.
+        ShowLocked(importoiva[i], !m_rowVat[i].typed);
     }
+}
+
+DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row) const
+{
+    const auto same = [](double a, double b) {
+        return Currency::fromDouble(a) == Currency::fromDouble(b);
+    };
+    RowVat state;
+    // A row shown as registered is split already: its gross is the sum.
+    if (!row.vatCode.isEmpty())
+        state.gross =
+            (Currency::fromDouble(row.taxable) + Currency::fromDouble(row.vat)).toDouble();
+    const std::optional<VatCodeRecord> code = FindVatCode(m_session, row.vatCode);
+    if (row.vatCode.isEmpty() || (code && code->rate == 0)) {
+        state.typed = !same(row.vat, 0);
+        return state;
+    }
+    if (!code || (m_options.refuseNonDeductibleCodes && code->nonDeductiblePercent >= 1)) {
+        state.typed = true;
+        return state;
+    }
+    const VatSplit split = ExtractVat(*state.gross, code->rate);
+    if (m_vatExtraction && same(split.taxable, row.taxable) && same(split.vat, row.vat))
+        state.split = true;
+    else if (same(RowVatAmount(row.taxable, code->rate), row.vat))
+        state.split = false;
+    else
+        state.typed = true;
+    return state;
 }
 
 void DocumentGrid::setAccountAndVatCode(int row, const QString &account, const QString &vatCode)
@@ -308,7 +376,7 @@ void DocumentGrid::clear()
         imponibile[i]->clear();
         codiva[i]->clear();
         importoiva[i]->clear();
-        m_splitGross[i].reset();
+        m_rowVat[i] = {};
         lockVatCell(i);
     }
 }

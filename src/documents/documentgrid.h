@@ -25,8 +25,10 @@ class Session;
 //    kind-and-name type-ahead completes while typing (when the settings ask
 //    for it); leaving it checks that the text names a chart entry of one of
 //    the accepted kinds (a beep and the focus back otherwise);
-//  - taxable `imponibile(i)`: leaving it commits its value, recomputes the
-//    total and sends the focus to the row's VAT code, wherever it was going;
+//  - taxable `imponibile(i)`: leaving it commits its value, brings the row's
+//    VAT in line with it (bringRowsInLine), recomputes the total and sends
+//    the focus to the row's VAT code, wherever it was going, unless a button
+//    was pressed: that button keeps the focus, so its click goes through;
 //  - VAT code `codiva(i)`: leaving it computes the row's VAT (ComputeRowVat):
 //    an unknown code beeps and keeps the focus, a zero rate shows the code's
 //    description in a box titled "CODICE IVA" and empties the VAT;
@@ -35,9 +37,13 @@ class Session;
 //    amount last typed in the taxable cell, so leaving the code again splits
 //    the same gross, never the net amount the cell shows after a split;
 //  - VAT `importoiva(i)`: locked on a grey background and skipped by Tab until
-//    double-clicked; then typed VAT counts until the row's code is left again.
-// The total is recomputed (DocumentTotal) whenever a cell changes an amount
-// and announced through totalChanged; the grid never shows it itself.
+//    double-clicked; then a VAT typed there stands until the row's code is
+//    left again.
+// A row's VAT thus always follows its taxable and code, but for a VAT typed
+// by hand (or registered so: a revision shows a row whose VAT is not what its
+// taxable and code give as typed, its cell unlocked). The total is
+// recomputed (DocumentTotal) whenever a cell changes an amount and announced
+// through totalChanged; the grid never shows it itself.
 namespace Documents {
 
 struct GridOptions {
@@ -72,6 +78,12 @@ public:
     // The row's VAT from its code again, as leaving the code does, but without
     // a beep or a box: a code that gives no VAT leaves the VAT at 0.
     void recomputeRowVat(int row);
+    // Every row's VAT as its taxable and code give it, computed as it last was
+    // (from the taxable, or split from the gross), and the total: what every
+    // save does first, however it starts. A VAT typed by hand stands, and so
+    // does the VAT of a code the row cannot take (its cell and the save refuse
+    // it).
+    void bringRowsInLine();
     double total() const { return DocumentTotal(rows()); }
     // The cell a refusal names.
     QLineEdit *cell(DocumentField field, int row) const;
@@ -79,6 +91,8 @@ public:
     QWidget *lastTabStop() const { return codiva.last(); }
     // Stops the handlers: the window is closing or being filled by code.
     void setHandlersEnabled(bool enabled) { m_guard.setEnabled(enabled); }
+    // How many times a cell asked for the focus back (see EntryFormGuard).
+    int refocusRequests() const { return m_guard.refocusRequests(); }
 
 signals:
     void totalChanged(double total);
@@ -93,8 +107,31 @@ private:
     void importoiva_DblClick(int i);
     void importoiva_LostFocus(int i);
 
+    // How a row's VAT stands.
+    struct RowVat {
+        // Typed by hand into the unlocked cell, or registered so: it stands
+        // until the row's code is left again.
+        bool typed = false;
+        // How it was last computed: split from the gross, or from the
+        // taxable; none since the taxable was typed, when the extraction in
+        // force decides.
+        std::optional<bool> split;
+        // The gross the row was last split from; none while the taxable cell
+        // holds an amount typed since.
+        std::optional<double> gross;
+    };
+
     void commitAmount(QLineEdit *cell);
-    void applyRate(int i, double rate);
+    // The rate the row's code gives it (0 for none: no code, or a zero
+    // rate); none when the row cannot take the code.
+    std::optional<double> codeRate(int i) const;
+    // The row's VAT at `rate`, by the extraction in force or, with `asBefore`,
+    // as it was last computed.
+    void applyRate(int i, double rate, bool asBefore = false);
+    void bringRowInLine(int i);
+    // A loaded row's VAT that is not what its taxable and code give stands as
+    // registered.
+    RowVat loadedRowVat(const DocumentRow &row) const;
     void lockVatCell(int i);
     void recomputeTotal();
     bool handling() const { return m_guard.focusStaysInWindow(); }
@@ -103,9 +140,7 @@ private:
     GridOptions m_options;
     Forms::EntryFormGuard m_guard{this};
     bool m_vatExtraction = false;
-    // Per row, the gross amount the row was last split from; none while the
-    // taxable cell holds an amount typed since.
-    std::array<std::optional<double>, GridRowCount> m_splitGross;
+    std::array<RowVat, GridRowCount> m_rowVat;
 };
 
 // A field taking only the digits "0".."9" (or "1".."9" with `noZero`) and

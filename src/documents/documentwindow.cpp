@@ -90,10 +90,15 @@ DocumentWindowCore::~DocumentWindowCore()
     form->setHandlersEnabled(false);
 }
 
+// However the save starts (a click, Alt+R, Enter on the button), it runs as a
+// click does: the field the user was in is left for the button first, and
+// every row is brought in line with its taxable and code before anything is
+// read, so the document saved is the one the screen shows.
 void DocumentWindowCore::command1_Click()
 {
-    if (!Forms::CommitAmountFields(*form))
+    if (!Forms::CommitAmountFields(*form) || !form->leaveFieldFor(command1))
         return;
+    grid->bringRowsInLine();
     VatDocument doc = form->document();
     const SaveOutcome outcome = save(doc);
     showSaved(doc);

@@ -16,9 +16,11 @@ class Session;
 // The entry and revision windows of every VAT document kind (purchase
 // invoices and supplier credit notes, sales invoices and customer credit
 // notes, daily receipts) as one machinery: the document form, the buttons
-// below it, the window's placement, and the frame of "&Registra" (gather the
-// document, save it, show what the save filled in, give the refused field the
-// focus or tell the save's notice, then clear for the next document or close). Each window keeps only
+// below it, the window's placement, and the frame of "&Registra" (leave the
+// field the user was in, as a click on the button does, bring every row's VAT
+// in line, gather the document, save it, show what the save filled in, give
+// the refused field the focus or tell the save's notice, then clear for the
+// next document or close), however it is set off. Each window keeps only
 // its differences: its names and captions, its form options, its field
 // handlers and its kind's save call (save()).
 namespace Documents {

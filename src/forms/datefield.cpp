@@ -9,12 +9,14 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QVariant>
 
 namespace Forms {
 
 namespace {
 
 constexpr int DateLength = 10;
+constexpr char DateCaretProperty[] = "ledranoDateCaret";
 
 bool isSlashPosition(int position)
 {
@@ -29,8 +31,18 @@ QString masked(const QString &text)
     return QString::fromLatin1(EmptyDateMask);
 }
 
+// The focus comes to the field from another one (by Tab, Enter, a handler),
+// not by a click in it nor by its window or a pop-up menu giving it back.
+bool isEntered(const QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    return reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason;
+}
+
 // A masked date field taking the focus puts the caret on its first blank
-// digit, so that typing starts with the day.
+// digit, so that typing starts with the day; a whole date is selected instead,
+// so that typing replaces it, unless a click placed the caret in it.
 class DateCaret : public QObject {
 public:
     explicit DateCaret(QLineEdit *field) : QObject(field), m_field(field) {}
@@ -38,17 +50,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_field
-            && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease)) {
-            // After the click that may have brought the focus has placed the caret.
-            QTimer::singleShot(0, m_field, [field = m_field] {
-                const qsizetype blank = field->displayText().indexOf(QLatin1Char('_'));
-                if (blank >= 0) {
-                    field->deselect();
-                    field->setCursorPosition(int(blank));
-                }
-            });
-        }
+        if (watched != m_field
+            || (event->type() != QEvent::FocusIn && event->type() != QEvent::MouseButtonRelease))
+            return false;
+        const bool entered =
+            event->type() == QEvent::FocusIn && isEntered(static_cast<QFocusEvent *>(event));
+        // After the click that may have brought the focus has placed the caret.
+        QTimer::singleShot(0, m_field, [field = m_field, entered] {
+            const qsizetype blank = field->displayText().indexOf(QLatin1Char('_'));
+            if (blank >= 0) {
+                field->deselect();
+                field->setCursorPosition(int(blank));
+            } else if (entered && field->hasFocus()) {
+                field->selectAll();
+            }
+        });
         return false;
     }
 
@@ -131,6 +147,9 @@ void DateField::eraseBefore()
 void DateField::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    // Entered, not clicked into: a whole date is selected, typing replaces it.
+    if (isEntered(event) && !text().contains(QLatin1Char('_')))
+        selectAll();
     if (!IsWindowClosing(this))
         emit gotFocus();
 }
@@ -149,8 +168,12 @@ void MakeDateField(QLineEdit *field)
     if (!field->inputMask().isEmpty())
         return;
     field->setInputMask(QStringLiteral("00/00/0000;_"));
-    if (!field->findChild<DateCaret *>(QString(), Qt::FindDirectChildrenOnly))
+    // The mask comes and goes (a cleared window takes it off); the caret rule
+    // is given once. A field has children of its own: it is marked instead.
+    if (!field->property(DateCaretProperty).toBool()) {
+        field->setProperty(DateCaretProperty, true);
         field->installEventFilter(new DateCaret(field));
+    }
 }
 
 QString DateFieldText(const QLineEdit *field)

@@ -32,6 +32,7 @@ void EntryFormGuard::onEnter(QWidget *field, std::function<void()> handler) cons
 
 void EntryFormGuard::refocus(QWidget *field, std::function<bool()> stillWanted) const
 {
+    ++m_refocusRequests;
     QTimer::singleShot(0, field, [this, field, stillWanted = std::move(stillWanted)] {
         if (!m_enabled || (stillWanted && !stillWanted()))
             return;

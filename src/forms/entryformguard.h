@@ -48,6 +48,9 @@ public:
     // by then the handlers were stopped or `stillWanted` says no (e.g. the
     // page the field was checked on is gone).
     void refocus(QWidget *field, std::function<bool()> stillWanted = {}) const;
+    // How many refocuses were asked for so far: a caller that moves the focus
+    // itself learns by it whether the field left refused what it holds.
+    int refocusRequests() const { return m_refocusRequests; }
     // A dialog that a message box may have left inactive: the refocus brings
     // it forward again first, and is dropped once the dialog is closing.
     void setRefocusReactivates(bool reactivate) { m_reactivate = reactivate; }
@@ -72,6 +75,7 @@ private:
     QWidget *m_form;
     bool m_enabled = true;
     bool m_reactivate = false;
+    mutable int m_refocusRequests = 0;
 };
 
 // A field taking digits only: a printable key that is no digit "0".."9"

@@ -7,11 +7,34 @@
 #include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace Forms {
+namespace {
+
+// Enter on a focused entry button clicks it, as the space bar does.
+class EnterClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
+};
+
+} // namespace
 
 QComboBox *NamedCompletingCombo(QAnyStringView objectName, int length, QWidget *parent)
 {
@@ -32,6 +55,7 @@ QPushButton *EntryButton(const QString &text, QAnyStringView objectName, QWidget
 {
     QPushButton *button = NamedButton(text, objectName, parent);
     button->setAutoDefault(false);
+    button->installEventFilter(new EnterClicks(button));
     return button;
 }
 

@@ -39,7 +39,8 @@ QComboBox *NamedCompletingCombo(QAnyStringView objectName, int length, QWidget *
 QPushButton *NamedButton(const QString &text, QAnyStringView objectName, QWidget *parent);
 
 // A button of an entry window: Enter belongs to the fields, so the button never
-// becomes the default one.
+// becomes the default one; Enter on the button itself, once it has the focus,
+// clicks it.
 QPushButton *EntryButton(const QString &text, QAnyStringView objectName, QWidget *parent);
 
 // The buttons at the right end of a row, in the given order.

@@ -1,4 +1,4 @@
-#include "journal/genericentryfixture.h"
+#include "documentsfixture.h"
 
 #include "core/records/duerecords.h"
 #include "documents/documentrevision.h"
@@ -11,9 +11,6 @@
 using namespace Documents;
 
 namespace {
-
-const QString Customer = QStringLiteral("00070");
-const QString Supplier = QStringLiteral("00071");
 
 // One due date as the ledger lists it.
 struct Due {
@@ -104,25 +101,8 @@ const KindCase Kinds[] = {
      &Purchases::SaveSupplierCreditNote, &Purchases::OpenSupplierCreditNoteRevision},
 };
 
-// A customer and a supplier paying in two instalments at 30/60 days end of
-// month, with a revenue and a cost account.
-class DueDatesOnce : public GenericEntryTest, public ::testing::WithParamInterface<KindCase> {
+class DueDatesOnce : public DocumentsTest, public ::testing::WithParamInterface<KindCase> {
 protected:
-    void SetUp() override
-    {
-        GenericEntryTest::SetUp();
-        ASSERT_EQ(OpenDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0),
-                  Isam::StatusOk);
-        const QString terms = QStringLiteral("Rimessa diretta 30/60 gg. f.m.");
-        addParty(Customer, QStringLiteral("Alfa Srl"), AccountKind::Customer, terms);
-        addParty(Supplier, QStringLiteral("Rossi Srl"), AccountKind::Supplier, terms);
-        addAccount(QStringLiteral("00080"), QStringLiteral("Merci c/vendite"),
-                   AccountKind::Subaccount, QString(RevenuesAccount),
-                   QString(SundryRevenuesAccount));
-        addAccount(QStringLiteral("00081"), QStringLiteral("Merci c/acquisti"),
-                   AccountKind::Subaccount, QString(CostsAccount), QString(SundryCostsAccount));
-    }
-
     // The due dates of `code` in key order; `settleFirst` closes the first
     // one on that day, as a collection or a payment does.
     QList<Due> dues(const QString &code, const QString &settleFirst = QString())

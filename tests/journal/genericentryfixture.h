@@ -137,6 +137,22 @@ protected:
         return lines;
     }
 
+    // Every record of the company-year's file `code`, in key order.
+    template <class R>
+    QList<R> allRecords(const QString &code)
+    {
+        QList<R> out;
+        Isam::File file;
+        EXPECT_EQ(OpenDataFile(session, file, code, 0), Isam::StatusOk);
+        file.beforeFirst(Isam::PrimaryKey);
+        R record;
+        while (ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), record)
+               == Isam::StatusOk)
+            out.append(record);
+        CloseDataFile(session, file, code, 0);
+        return out;
+    }
+
     QList<QPair<QString, EntryRowRecord>> entryRows()
     {
         QList<QPair<QString, EntryRowRecord>> rows;

@@ -100,6 +100,31 @@ TEST_F(CreditNoteWindowTest, NoteTypedThroughTheControlsIsPostedAndTheWindowClea
     EXPECT_EQ(Forms::DateFieldText(window.Text1), QStringLiteral("20/03/2024"));
 }
 
+// Tab runs through the header as the credit note's fields stand in order:
+// after the protocol the credited invoice's number and date, then the
+// supplier and the rows; the buttons start with "&Annulla".
+TEST_F(CreditNoteWindowTest, TabGoesFromTheProtocolToTheReferenceThenTheSupplier)
+{
+    mcca window(session);
+    window.show();
+    QList<QWidget *> order;
+    QWidget *stop = window.Text1;
+    do {
+        order.append(stop);
+        stop = stop->nextInFocusChain();
+        while (stop != window.Text1
+               && (!(stop->focusPolicy() & Qt::TabFocus) || !stop->isVisible()))
+            stop = stop->nextInFocusChain();
+    } while (stop != window.Text1 && order.size() < 40);
+    QList<QWidget *> expected{window.Text1, window.text2, window.text3, window.text4,
+                              window.TEXT7, window.Text8, window.text9, window.text5};
+    for (int i = 0; i < GridRowCount; ++i)
+        expected << window.grid->controp[i] << window.grid->imponibile[i]
+                 << window.grid->codiva[i];
+    expected << window.command4 << window.command1 << window.Command2 << window.command3;
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(CreditNoteWindowTest, MissingReferenceRefusesAndFocusesItsField)
 {
     mcca window(session);

@@ -149,6 +149,34 @@ TEST_F(PurchaseWindowTest, RevisionWindowShowsTheInvoiceAndItsCloseBoxAsksFirst)
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
+// A registered VAT that is not what its row's taxable and code give was typed
+// by hand: revised, it stands as registered (the taxable left again, the
+// save) until the row's code is left again.
+TEST_F(PurchaseWindowTest, ARevisionKeepsAVatTypedByHandUntilItsCodeIsLeft)
+{
+    VatDocument doc = invoice({{"Merci c/acquisti", 100, "22", 21.99}, {"Servizi", 50, "22", 11}},
+                              182.99);
+    const qint32 number = *SavePurchaseInvoice(session, doc, true).registrationNumber;
+
+    MCFA2 window(session, QString::number(number));
+    ASSERT_TRUE(window.isLoaded());
+    EXPECT_FALSE(window.grid->importoiva[0]->isReadOnly());
+    EXPECT_TRUE(window.grid->importoiva[1]->isReadOnly());
+    fill(window.grid->imponibile[0], QStringLiteral("100"));
+    fill(window.grid->imponibile[1], QStringLiteral("60"));
+    EXPECT_EQ(window.grid->importoiva[0]->text(), QStringLiteral("21,99"));
+    EXPECT_EQ(window.grid->importoiva[1]->text(), QStringLiteral("13,20"));
+    window.command1->click();
+    ASSERT_EQ(vatRecords().size(), 1);
+    EXPECT_DOUBLE_EQ(vatRecords()[0].vat, 35.19);
+    EXPECT_DOUBLE_EQ(totals(Supplier).credit, 195.19);
+
+    MCFA2 again(session, journalLines().first().second.registrationNumber);
+    ASSERT_TRUE(again.isLoaded());
+    fill(again.grid->codiva[0], QStringLiteral("22"));
+    EXPECT_EQ(again.grid->importoiva[0]->text(), QStringLiteral("22,00"));
+}
+
 // No handler runs on a window that is closing: a refused value in a field
 // that has the focus neither beeps nor keeps the window.
 TEST_F(PurchaseWindowTest, WindowsCloseWithARefusedValueInTheFocusedField)

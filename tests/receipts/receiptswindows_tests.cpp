@@ -85,6 +85,33 @@ TEST_F(ReceiptsWindowTest, ReceiptsTypedWithExtractionArePostedAndTheWindowClear
     EXPECT_FALSE(p.Check1->isChecked());
 }
 
+// The save brings every row in line the way its VAT was last computed: a row
+// computed on its taxable is not split as a gross because the option was
+// ticked for the next row, and a split row is split from the same gross.
+TEST_F(ReceiptsWindowTest, EachRowIsSavedAsItsVatWasComputedWhateverTheOptionSaysNow)
+{
+    mcco window(session);
+    mcco &p = window;
+    leave(p.Text1);
+    enter(p.text2);
+    leave(p.text2);
+    fill(p.text5, QStringLiteral("Cassa"));
+    p.Check1->click();  // no extraction
+    fill(p.grid->controp[0], QStringLiteral("Vendite negozio"));
+    typeAmount(p.grid->imponibile[0], QStringLiteral("100"));
+    fill(p.grid->codiva[0], QStringLiteral("22"));
+    p.Check1->click();  // extraction again
+    fill(p.grid->controp[1], QStringLiteral("Vendite bar"));
+    typeAmount(p.grid->imponibile[1], QStringLiteral("122"));
+    fill(p.grid->codiva[1], QStringLiteral("22"));
+    EXPECT_EQ(p.text6->text(), QStringLiteral("244,00"));
+
+    p.command1->click();
+    ASSERT_EQ(vatRecords().size(), 1);
+    EXPECT_DOUBLE_EQ(vatRecords()[0].taxable, 200);
+    EXPECT_DOUBLE_EQ(vatRecords()[0].vat, 44);
+}
+
 // Leaving the registration date puts the remembered sub-account, first
 // counter-account and VAT code back, and the first row's VAT follows that code.
 TEST_F(ReceiptsWindowTest, TheRememberedDefaultsComeBackWithTheirVat)

@@ -73,21 +73,6 @@ protected:
         return doc;
     }
 
-    template <class R>
-    QList<R> allRecords(const QString &code)
-    {
-        QList<R> out;
-        Isam::File file;
-        EXPECT_EQ(OpenDataFile(session, file, code, 0), Isam::StatusOk);
-        file.beforeFirst(Isam::PrimaryKey);
-        R record;
-        while (ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), record)
-               == Isam::StatusOk)
-            out.append(record);
-        CloseDataFile(session, file, code, 0);
-        return out;
-    }
-
     QList<SalesVatRecord> vatRecords() { return allRecords<SalesVatRecord>("iv"); }
     QList<CustomerDueRecord> customerDues() { return allRecords<CustomerDueRecord>("sd"); }
     QList<CustomerBankDueRecord> bankDues() { return allRecords<CustomerBankDueRecord>("st"); }

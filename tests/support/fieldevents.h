@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,4 +44,17 @@ inline void typeKeys(QWidget *field, const QString &text)
 {
     for (QChar c : text)
         pressKey(field, 0, QString(c));
+}
+
+// Shows `window` and waits, a while at the most, until it is the active one,
+// so that the focus moves in it as the user's does. False if it never was.
+inline bool ShowActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::activeWindow() != &window && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QApplication::activeWindow() == &window;
 }
