@@ -275,15 +275,17 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
                        header.description, kind.entryKind);
     }
 
-    double deductible = 0;
-    double nonDeductible = 0;
+    Currency deductibleSum;
+    Currency nonDeductibleSum;
     for (const DocumentRow &row : rows) {
         const VatCodeRecord code = resolved.vatCodes.value(row.vatCode);
         if (!kind.nonDeductibleVatAccount.isEmpty() && isNonDeductible(code))
-            nonDeductible += row.vat;
+            nonDeductibleSum += Currency::fromDouble(row.vat);
         else
-            deductible += row.vat;
+            deductibleSum += Currency::fromDouble(row.vat);
     }
+    const double deductible = deductibleSum.toDouble();
+    const double nonDeductible = nonDeductibleSum.toDouble();
     if (deductible != 0)
         addRowSideLine(QString(kind.vatAccount), deductible, header.description, kind.entryKind);
     if (nonDeductible != 0 && !nonDeductibleVatAsCost) {

@@ -62,54 +62,70 @@ VatSplit ExtractVat(double gross, double rate)
     return {b, (g - taxable).toDouble()};
 }
 
-double DocumentTotal(const DocumentRows &rows)
+namespace {
+
+Currency rowsSum(const DocumentRows &rows)
 {
     Currency total;
     for (const DocumentRow &row : rows) {
         total += Currency::fromDouble(row.taxable);
         total += Currency::fromDouble(row.vat);
     }
-    return total.toDouble();
+    return total;
+}
+
+// Where the group of `key` stands, appended with its sums when it is new.
+template<typename Group, typename Sums>
+qsizetype groupOf(QList<Group> &groups, QList<Sums> &sums, QString Group::*key,
+                  const QString &value)
+{
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (groups.at(i).*key == value)
+            return i;
+    }
+    Group group;
+    group.*key = value;
+    groups.append(group);
+    sums.append(Sums{});
+    return groups.size() - 1;
+}
+
+} // namespace
+
+double DocumentTotal(const DocumentRows &rows)
+{
+    return rowsSum(rows).toDouble();
 }
 
 double DocumentImbalance(double total, const DocumentRows &rows)
 {
-    double sum = 0;
-    for (const DocumentRow &row : rows) {
-        sum += row.taxable;
-        sum += row.vat;
-    }
-    return RoundHalfUpToCents(std::fabs(total - sum));
+    return (Currency::fromDouble(total) - rowsSum(rows)).abs().roundedHalfUpToCents().toDouble();
 }
 
 QList<AccountGroup> GroupByAccount(const DocumentRows &rows)
 {
     QList<AccountGroup> groups{AccountGroup{}};
-    for (const DocumentRow &row : rows) {
-        auto found = std::find_if(groups.begin(), groups.end(), [&](const AccountGroup &g) {
-            return g.account == row.account;
-        });
-        if (found != groups.end())
-            found->amount += row.taxable;
-        else
-            groups.append({row.account, row.taxable});
-    }
+    QList<Currency> sums{Currency()};
+    for (const DocumentRow &row : rows)
+        sums[groupOf(groups, sums, &AccountGroup::account, row.account)]
+            += Currency::fromDouble(row.taxable);
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        groups[i].amount = sums.at(i).toDouble();
     return groups;
 }
 
 QList<VatCodeGroup> GroupByVatCode(const DocumentRows &rows)
 {
     QList<VatCodeGroup> groups{VatCodeGroup{}};
+    QList<std::pair<Currency, Currency>> sums{{}};
     for (const DocumentRow &row : rows) {
-        auto found = std::find_if(groups.begin(), groups.end(), [&](const VatCodeGroup &g) {
-            return g.code == row.vatCode;
-        });
-        if (found != groups.end()) {
-            found->taxable += row.taxable;
-            found->vat += row.vat;
-        } else {
-            groups.append({row.vatCode, row.taxable, row.vat});
-        }
+        auto &[taxable, vat] = sums[groupOf(groups, sums, &VatCodeGroup::code, row.vatCode)];
+        taxable += Currency::fromDouble(row.taxable);
+        vat += Currency::fromDouble(row.vat);
+    }
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        groups[i].taxable = sums.at(i).first.toDouble();
+        groups[i].vat = sums.at(i).second.toDouble();
     }
     return groups;
 }

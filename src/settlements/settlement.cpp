@@ -146,10 +146,10 @@ double InvoiceRow::discount() const
 
 double RowsTotal(const InvoiceRows &rows)
 {
-    double total = 0;
+    Currency total;
     for (const InvoiceRow &row : rows)
-        total += row.amount();
-    return total;
+        total += Currency::fromDouble(row.amount());
+    return total.toDouble();
 }
 
 // --- Open items ---

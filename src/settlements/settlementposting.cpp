@@ -93,7 +93,9 @@ std::optional<Refusal> checkSettlement(const Settlement &settlement, SaveUse use
                            SettlementField::InvoiceAmount, i);
     }
     // The balance, to the thousandth: every difference from 0.0009995 up.
-    const double difference = std::abs(RowsTotal(settlement.rows) - h.amount);
+    const double difference = std::abs(
+        (Currency::fromDouble(RowsTotal(settlement.rows)) - Currency::fromDouble(h.amount))
+            .toDouble());
     const double shown = ScaledFloor(difference, 3, 0.0005);
     if (shown != 0)
         return Refusal{Str(shown), QStringLiteral("SBILANCIO"), {}};

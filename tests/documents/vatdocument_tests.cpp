@@ -84,6 +84,16 @@ TEST(DocumentGroupsTest, RowsMergeByExactTextInOrderOfFirstAppearanceAfterTheEmp
     EXPECT_FALSE(GroupHasVatRecord({"22", 0, 0}));
 }
 
+TEST(DocumentGroupsTest, GroupSumsAreMadeInTheCurrencyType)
+{
+    // As doubles 0,10 + 0,20 is not 0,30: the journal line would store the error.
+    const DocumentRows rows = rowsOf({{"Merci", 0.1, "22", 0.1}, {"Merci", 0.2, "22", 0.2}});
+    EXPECT_EQ(GroupByAccount(rows).at(1), (AccountGroup{"Merci", 0.3}));
+    const VatCodeGroup code = GroupByVatCode(rows).at(1);
+    EXPECT_EQ(code.taxable, 0.3);
+    EXPECT_EQ(code.vat, 0.3);
+}
+
 struct RowCheckCase {
     DocumentRow row;
     QString message;

@@ -160,6 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"22", 33.33, 7.33, " 22"}, {"10", 0.05, 0.01, " 10"}},
                     2}));
 
+// A line that sums rows holds the sum made in the currency type, to the last
+// bit: as doubles 0,10 + 0,20 would be stored as 0,30000000000000004.
+TEST_F(PurchaseTest, SummedLinesAndVatRecordsHoldExactSums)
+{
+    VatDocument doc = invoice({}, 2.6);
+    doc.rows[0] = {"Merci c/acquisti", 1.1, "22", 0.1};
+    doc.rows[1] = {"Merci c/acquisti", 1.2, "22", 0.2};
+    ASSERT_TRUE(SavePurchaseInvoice(session, doc, true).registrationNumber);
+    QMap<QString, double> debits;
+    for (const auto &[key, line] : journalLines())
+        debits[line.accountCode] += line.debit;
+    EXPECT_EQ(debits.value(G), 2.3);
+    EXPECT_EQ(debits.value(Ded), 0.3);
+    const auto vat = vatRecords();
+    ASSERT_EQ(vat.size(), 1);
+    EXPECT_EQ(vat[0].taxable, 2.3);
+    EXPECT_EQ(vat[0].vat, 0.3);
+}
+
 // Names and codes typed in other letters are found, and what is stored is
 // the chart's and the VAT table's own text: the register never holds a code
 // the table lacks.

@@ -127,6 +127,14 @@ TEST_F(OpenItems, TheSameLineFillsTwoRowsAndTheTotalFollows)
     EXPECT_EQ(RowsTotal(rows), 160);
 }
 
+TEST(SettlementRowsTest, TheTotalIsMadeInTheCurrencyType)
+{
+    InvoiceRows rows;
+    rows[0].amountText = "0,10";
+    rows[1].amountText = "0,20";
+    EXPECT_EQ(RowsTotal(rows), 0.3);
+}
+
 // The removal window's lines: the party's open credit notes only.
 TEST_F(OpenItems, CreditNotesAreThePartysOpenNegativeDueDates)
 {
