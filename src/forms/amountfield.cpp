@@ -18,7 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QValidator>
-#include <QVariantList>
+#include <QVariant>
 
 namespace Forms {
 namespace {
@@ -378,24 +378,18 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format)
     // A dropped text would be cut or refused without a word.
     field->setAcceptDrops(false);
     LimitText(field, fieldLength(format));
-    field->setProperty(FormatProperty,
-                       QVariantList{format.integerDigits, format.decimals, format.allowNegative,
-                                    format.thousandsPoints, format.negativeIntegerDigits});
+    field->setProperty(FormatProperty, QVariant::fromValue(format));
     installRules();
 }
 
 bool IsAmountField(const QLineEdit *field)
 {
-    return field->property(FormatProperty).isValid();
+    return field->property(FormatProperty).metaType() == QMetaType::fromType<AmountFormat>();
 }
 
 AmountFormat AmountFieldFormat(const QLineEdit *field)
 {
-    const QVariantList values = field->property(FormatProperty).toList();
-    if (values.size() != 5)
-        return {};
-    return {values[0].toInt(), values[1].toInt(), values[2].toBool(), values[3].toBool(),
-            values[4].toInt()};
+    return field->property(FormatProperty).value<AmountFormat>();
 }
 
 std::optional<double> AmountFieldAmount(const QLineEdit *field)

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,8 @@ struct AmountFormat {
     // Digits before the comma of a negative amount, where fewer than
     // integerDigits (0: as many).
     int negativeIntegerDigits = 0;
+
+    bool operator==(const AmountFormat &) const = default;
 };
 
 // Whether `text` has the form `format` allows, complete or on its way: an
@@ -68,3 +71,6 @@ std::optional<double> AmountFieldAmount(const QLineEdit *field);
 bool CommitAmountFields(QWidget &window);
 
 } // namespace Forms
+
+// An amount field carries its format as a property of this type.
+Q_DECLARE_METATYPE(Forms::AmountFormat)

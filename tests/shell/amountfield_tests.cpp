@@ -245,6 +245,20 @@ TEST_F(AmountFieldTest, ASaveRefusesTheFirstTextThatIsNoAmount)
     EXPECT_EQ(field->text(), "12.5");
 }
 
+// The field keeps its format whole, every member as it was given, and a
+// field made again takes the new one.
+TEST_F(AmountFieldTest, TheFieldKeepsItsFormat)
+{
+    const AmountFormat format{.integerDigits = 11, .decimals = 3, .allowNegative = false,
+                              .thousandsPoints = false, .negativeIntegerDigits = 9};
+    Forms::MakeAmountField(field, format);
+    EXPECT_EQ(Forms::AmountFieldFormat(field), format);
+    Forms::MakeAmountField(field, {.integerDigits = 8});
+    EXPECT_EQ(Forms::AmountFieldFormat(field), AmountFormat{.integerDigits = 8});
+    EXPECT_FALSE(Forms::IsAmountField(other));
+    EXPECT_EQ(Forms::AmountFieldFormat(other), AmountFormat{});
+}
+
 TEST_F(AmountFieldTest, TheLargestAmountFitsTheFieldsLength)
 {
     const AmountFormat negative{};
