@@ -7,8 +7,6 @@
 #include "core/records/exactlookup.h"
 #include "core/session.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr qint16 OperationCreate = 1;
@@ -141,17 +139,11 @@ QStringList DescriptionsOfKind(Session &session, const QString &kind)
 
 std::optional<double> ChartAmountValue(const QString &text)
 {
-    // Within what the field lets be typed: nine integer digits, or up to three
-    // groups with thousands points, and two decimals.
-    static const QRegularExpression amount(
-        QStringLiteral("^-?(\\d{0,9}|\\d{1,3}(\\.\\d{3}){1,2})(,\\d{0,2})?$"));
-    const QString t = text.trimmed();
-    if (!t.isEmpty() && !amount.match(t).hasMatch())
-        return std::nullopt;
     // A comma typed alone still leaves the balance at zero.
+    const QString t = text.trimmed();
     if (t == QLatin1String(",") || t == QLatin1String("-,"))
         return 0.0;
-    return ParseTypedAmount(t);
+    return Forms::AmountTextValue(t, ChartAmountFormat);
 }
 
 // --- Registration ---

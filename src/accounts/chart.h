@@ -2,6 +2,7 @@
 
 #include "core/records/accountrecord.h"
 #include "core/refusal.h"
+#include "forms/amounttext.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
@@ -65,8 +66,10 @@ inline constexpr int ChartDescriptionLength = 30;
 // The highest code the five-digit key can hold.
 inline constexpr int HighestChartCode = 99999;
 
-// Amount fields of the chart: two decimals, at most nine integer digits. An
-// empty text is 0; nullopt for a text that is no such amount.
+// Amount fields of the chart: two decimals, at most nine integer digits.
+inline constexpr Forms::AmountFormat ChartAmountFormat{.integerDigits = 9};
+// The amount of such a field: an empty text is 0; nullopt for a text that is
+// no such amount.
 std::optional<double> ChartAmountValue(const QString &text);
 
 // --- Registration of a new entry (groups, accounts, sub-accounts) ---

@@ -1,5 +1,6 @@
 #include "accounts/chartfields.h"
 
+#include "accounts/chart.h"
 #include "core/numbers.h"
 #include "forms/amountfield.h"
 
@@ -14,7 +15,7 @@ QString AmountFieldText(double value)
 
 void InstallAmountField(QLineEdit *field)
 {
-    Forms::MakeAmountField(field, {.integerDigits = 9});
+    Forms::MakeAmountField(field, ChartAmountFormat);
 }
 
 } // namespace ChartFields

@@ -1,8 +1,5 @@
 #include "core/numbers.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -505,34 +502,6 @@ QString FormatNumber(Currency value, const QString &mask)
 QString FormatTotal(const CurrencyTotal &sum, const QString &mask, int width)
 {
     return sum.overflowed() ? QString(width, QLatin1Char('*')) : FormatNumber(sum.value(), mask);
-}
-
-std::optional<double> ParseItalianNumber(const QString &text)
-{
-    // Digits, thousands points, one decimal comma and a leading sign only: no
-    // exponent, no infinity, nothing the locale would read beyond that.
-    static const QRegularExpression typed(QStringLiteral("^[+-]?[0-9.]*(,[0-9]*)?$"));
-    const QString trimmed = text.trimmed();
-    if (!typed.match(trimmed).hasMatch()
-        || !std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isDigit(); }))
-        return std::nullopt;
-    bool ok = false;
-    const double value = QLocale(QLocale::Italian).toDouble(trimmed, &ok);
-    if (!ok || !Currency::tryFromDouble(value))
-        return std::nullopt;
-    return value + 0.0;  // "-0" is stored as 0
-}
-
-double AmountFieldValue(const QString &text)
-{
-    return ParseItalianNumber(text).value_or(0.0);
-}
-
-std::optional<double> ParseTypedAmount(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return 0.0;
-    return ParseItalianNumber(text);
 }
 
 QString TypedAmountText(double value, ZeroShown zero)

@@ -163,18 +163,6 @@ inline constexpr char LineKey[] = "00000000";
 // amount of this size is shown exactly by a double's 15 significant digits.
 inline constexpr int MaxAmountIntegerDigits = 13;
 
-// A typed Italian number ("1.234,56", "-12,5", "12"): blanks around it are
-// ignored, a point may group the thousands, the comma is the decimal separator.
-// std::nullopt for an empty or malformed text ("12.5", "1,2,3", "1e3" among
-// them) and for a value beyond the currency range. A negative zero ("-0")
-// reads as 0.
-std::optional<double> ParseItalianNumber(const QString &text);
-// The value of an amount field: its parsed number, 0 when empty or malformed.
-double AmountFieldValue(const QString &text);
-// A typed amount where an empty field is worth 0: std::nullopt only when the
-// text is malformed, by the rules of ParseItalianNumber.
-std::optional<double> ParseTypedAmount(const QString &text);
-
 // How an amount field shows a zero: "0,00", or nothing at all.
 enum class ZeroShown { AsDigits, Blank };
 // The text an amount field shows: two decimals and the thousands points

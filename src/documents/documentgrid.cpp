@@ -44,7 +44,7 @@ void makeAmountCell(QLineEdit *cell)
 
 double cellValue(const QLineEdit *cell)
 {
-    return ParseTypedAmount(cell->text()).value_or(0);
+    return Forms::AmountFieldAmount(cell).value_or(0);
 }
 
 class DigitsOnlyFilter : public QObject {

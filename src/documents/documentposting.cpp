@@ -5,6 +5,7 @@
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "accounts/chart.h"
+#include "forms/amounttext.h"
 #include "platform/ui/dialogs.h"
 
 namespace Documents {
@@ -325,8 +326,8 @@ DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &
 {
     DocumentRows rows;
     auto element = [](const EntryRowRecord &r) {
-        return DocumentRow{r.cell1, ParseTypedAmount(r.cell2).value_or(Val(r.cell2)), r.cell3,
-                           ParseTypedAmount(r.cell4).value_or(Val(r.cell4))};
+        return DocumentRow{r.cell1, Forms::AmountTextValue(r.cell2).value_or(Val(r.cell2)), r.cell3,
+                           Forms::AmountTextValue(r.cell4).value_or(Val(r.cell4))};
     };
     int index = -1;
     for (const auto &[key, row] : stored) {

@@ -99,7 +99,7 @@ void VARSCA::List1_Click()
         return;
     const ChangeRowValues values = ReadChangeRow(rowText(row));
     // The amount as listed, taken as the field would have it typed.
-    text2->setText(TypedAmountText(AmountFieldValue(values.amountText.trimmed())));
+    text2->setText(TypedAmountText(Forms::AmountTextValue(values.amountText).value_or(0)));
     text3->setText(values.dueDateText);
 }
 
@@ -127,7 +127,7 @@ void VARSCA::command1_Click()
         return;
     }
     ChangeDueDate(m_session, chosenKind(), ReadChangeRow(rowText(row)).key,
-                  AmountFieldValue(text2->text()), dueDate);
+                  Forms::AmountFieldAmount(text2).value_or(0), dueDate);
     ClearDueDateWindow();
     FillDueDateList();
     // The emptied fields are not left as if typed: the next row is picked.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/refusal.h"
+#include "forms/amounttext.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
@@ -61,6 +62,9 @@ struct ChangeRowValues {
     QString dueDateText;
 };
 ChangeRowValues ReadChangeRow(const QString &row);
+
+// The amount of a due date: eight integer digits, two decimals, either sign.
+inline constexpr Forms::AmountFormat DueAmountFormat{.integerDigits = 8};
 
 // The fields a refusal of "&Varia" sends the focus to.
 enum class ChangeField { None, Amount, DueDate };

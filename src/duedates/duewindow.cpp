@@ -1,6 +1,7 @@
 #include "duedates/duewindow.h"
 
 #include "core/numbers.h"
+#include "duedates/dueledger.h"
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
@@ -49,14 +50,14 @@ void DueWindow::moveFocus(QWidget *field)
 
 void DueWindow::makeAmountField(QLineEdit *field)
 {
-    Forms::MakeAmountField(field, {.integerDigits = 8});
+    Forms::MakeAmountField(field, DueAmountFormat);
 }
 
 void DueWindow::commitAmount(QLineEdit *field)
 {
     if (field->text().trimmed().isEmpty())
         return;
-    if (const std::optional<double> value = ParseTypedAmount(field->text()))
+    if (const std::optional<double> value = Forms::AmountFieldAmount(field))
         field->setText(TypedAmountText(*value));
     field->deselect();
 }

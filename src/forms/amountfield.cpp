@@ -13,12 +13,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QValidator>
-#include <QVariantList>
+#include <QVariant>
 
 namespace Forms {
 namespace {
@@ -28,18 +27,6 @@ constexpr char FormatProperty[] = "ledranoAmountFormat";
 QString invalidAmountText()
 {
     return QStringLiteral("L'importo inserito non è valido");
-}
-
-int digitLimit(const AmountFormat &format, bool negative)
-{
-    return negative && format.negativeIntegerDigits > 0 ? format.negativeIntegerDigits
-                                                        : format.integerDigits;
-}
-
-int digitCount(const QString &text)
-{
-    return int(std::count_if(text.cbegin(), text.cend(),
-                             [](QChar c) { return c >= u'0' && c <= u'9'; }));
 }
 
 // What may be typed into a field of `format`: its own form, and a minus even
@@ -133,18 +120,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::FocusOut:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::MouseButtonRelease:
-            break;
-        default:
-            return false;
-        }
-        auto *field = qobject_cast<QLineEdit *>(watched);
-        if (!field || !IsAmountField(field) || field->isReadOnly())
+        QLineEdit *field =
+            TypableFieldOf(watched, event, {QEvent::KeyPress, QEvent::FocusOut, QEvent::InputMethod,
+                                            QEvent::ContextMenu, QEvent::MouseButtonRelease});
+        if (!field || !IsAmountField(field))
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: return keyPressed(field, static_cast<QKeyEvent *>(event));
@@ -306,70 +285,6 @@ bool shownInWindow(const QWidget *field, const QWidget &window)
 
 } // namespace
 
-bool FitsAmountFormat(const QString &text, const AmountFormat &format)
-{
-    static const QRegularExpression shape(QStringLiteral("^(-?)([0-9.]*)(?:,([0-9]*))?$"));
-    const QRegularExpressionMatch m = shape.match(text);
-    if (!m.hasMatch())
-        return false;
-    const bool negative = !m.captured(1).isEmpty();
-    const QString integerPart = m.captured(2);
-    const bool comma = m.capturedStart(3) >= 0;
-    if ((negative && !format.allowNegative) || (comma && format.decimals == 0)
-        || m.captured(3).size() > format.decimals)
-        return false;
-    const int digits = digitCount(integerPart);
-    const int limit = digitLimit(format, negative);
-    if (digits > limit)
-        return false;
-    if (!integerPart.contains(QLatin1Char('.')))
-        return true;
-    // A point stands after a digit, never beside another point nor before
-    // the comma, and only where another digit may still follow it.
-    return format.thousandsPoints && !integerPart.startsWith(QLatin1Char('.'))
-        && !integerPart.contains(QLatin1String("..")) && !(comma && integerPart.endsWith(u'.'))
-        && !(integerPart.endsWith(u'.') && digits == limit);
-}
-
-std::optional<double> AmountTextValue(const QString &text, const AmountFormat &format)
-{
-    static const QRegularExpression amount(
-        QStringLiteral("^(-?)([0-9]+(?:\\.[0-9]{3})*)?(?:,([0-9]*))?$"));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0.0;
-    const QRegularExpressionMatch m = amount.match(trimmed);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const bool negative = !m.captured(1).isEmpty();
-    QString integerDigits = m.captured(2);
-    const QString decimals = m.captured(3);
-    const bool comma = m.capturedStart(3) >= 0;
-    if (integerDigits.isEmpty() && decimals.isEmpty())
-        return std::nullopt;
-    if (integerDigits.contains(QLatin1Char('.')) && !format.thousandsPoints)
-        return std::nullopt;
-    integerDigits.remove(QLatin1Char('.'));
-    if ((negative && !format.allowNegative) || (comma && format.decimals == 0)
-        || decimals.size() > format.decimals
-        || digitCount(integerDigits) > digitLimit(format, negative))
-        return std::nullopt;
-    bool ok = false;
-    const double value = (QStringLiteral("0") + integerDigits + QLatin1Char('.') + decimals + QLatin1Char('0'))
-                             .toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return (negative ? -value : value) + 0.0;  // "-0" is 0
-}
-
-QString AmountFormatText(double value, const AmountFormat &format)
-{
-    QString mask = format.thousandsPoints ? QStringLiteral("#,##0") : QStringLiteral("0");
-    if (format.decimals > 0)
-        mask += QLatin1Char('.') + QString(format.decimals, QLatin1Char('0'));
-    return FormatNumber(value, mask);
-}
-
 void MakeAmountField(QLineEdit *field, const AmountFormat &format)
 {
     delete field->validator();
@@ -378,24 +293,18 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format)
     // A dropped text would be cut or refused without a word.
     field->setAcceptDrops(false);
     LimitText(field, fieldLength(format));
-    field->setProperty(FormatProperty,
-                       QVariantList{format.integerDigits, format.decimals, format.allowNegative,
-                                    format.thousandsPoints, format.negativeIntegerDigits});
+    field->setProperty(FormatProperty, QVariant::fromValue(format));
     installRules();
 }
 
 bool IsAmountField(const QLineEdit *field)
 {
-    return field->property(FormatProperty).isValid();
+    return field->property(FormatProperty).metaType() == QMetaType::fromType<AmountFormat>();
 }
 
 AmountFormat AmountFieldFormat(const QLineEdit *field)
 {
-    const QVariantList values = field->property(FormatProperty).toList();
-    if (values.size() != 5)
-        return {};
-    return {values[0].toInt(), values[1].toInt(), values[2].toBool(), values[3].toBool(),
-            values[4].toInt()};
+    return field->property(FormatProperty).value<AmountFormat>();
 }
 
 std::optional<double> AmountFieldAmount(const QLineEdit *field)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/numbers.h"
+#include "forms/amounttext.h"
 
 #include <QString>
 
@@ -11,43 +11,18 @@ class QWidget;
 
 // The number fields of the windows take the decimal comma and show the
 // thousands points ("1.234,56"); points may be typed or left out, but a point
-// is only ever a thousands point. Every amount field keeps one rule, here:
+// is only ever a thousands point (amounttext.h). Every amount field keeps the
+// rule, here:
 //  - typed: a key the field cannot take (a letter, a digit beyond its digits,
 //    a point or comma after such a digit) beeps and is refused; a pasted text
 //    that does not fit is refused whole with "L'importo inserito non è
 //    valido"; nothing is cut;
 //  - left: an amount is shown again in its form ("1234,5" gives "1.234,50");
-//    a text that is no amount of the field ("7.5", "1.2.3", a minus where no
-//    negative amount is taken) is refused with the same message and the focus
-//    goes back to it;
+//    a text that is no amount of the field ("7.5", "1234.567", "1.2.3", a
+//    minus where no negative amount is taken) is refused with the same
+//    message and the focus goes back to it;
 //  - saved: CommitAmountFields refuses the same texts before anything is read.
 namespace Forms {
-
-// What an amount field lets be typed.
-struct AmountFormat {
-    int integerDigits = MaxAmountIntegerDigits; // digits before the comma, points not counted
-    int decimals = 2;                           // digits after it; 0: no comma
-    bool allowNegative = true;                  // a leading minus sign
-    bool thousandsPoints = true;                // shown among the integer digits
-    // Digits before the comma of a negative amount, where fewer than
-    // integerDigits (0: as many).
-    int negativeIntegerDigits = 0;
-};
-
-// Whether `text` has the form `format` allows, complete or on its way: an
-// optional sign, at most integerDigits digits among which single points may
-// stand after a digit, and at most `decimals` digits after one comma.
-bool FitsAmountFormat(const QString &text, const AmountFormat &format);
-
-// The amount `text` reads as in a field of `format`: digits with no points or
-// with every point before a group of three ("1.234,5", "1234", "12,"); 0 for
-// an empty text; std::nullopt for anything else ("7.5", "4.00", "1.2.3", "-",
-// a minus where the format takes none).
-std::optional<double> AmountTextValue(const QString &text, const AmountFormat &format);
-
-// The text of `value` in the form of `format`: "1.234,56", or "1234" for a
-// whole-number field without points.
-QString AmountFormatText(double value, const AmountFormat &format);
 
 // Makes `field` an amount field of `format`: right-aligned, keeping the rule
 // above. Making it again changes its format only.

@@ -1,5 +1,7 @@
 #include "forms/editpopup.h"
 
+#include "forms/fieldrules.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -164,7 +166,11 @@ void RunPopupCommand(const QString &key, QWidget *control)
     } else if (key == QLatin1String("popc")) {
         // An empty clipboard would only delete the selection.
         const QString text = QGuiApplication::clipboard()->text();
-        if (!text.isEmpty())
+        if (text.isEmpty())
+            return;
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            PasteIntoField(edit, text);
+        else
             replaceSelection(control, text);
     } else if (key == QLatin1String("popd")) {
         selectAll(control);

@@ -1,12 +1,25 @@
 #include "forms/fieldrules.h"
 
+#include "forms/amountfield.h"
+#include "forms/datefield.h"
+#include "platform/ui/dialogs.h"
+
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace Forms {
 
@@ -116,6 +129,80 @@ void dropRefusedCharacters(QLineEdit *field)
     field->setCursorPosition(caret - removedBefore);
 }
 
+// The characters `field` still takes in place of its selection.
+int roomIn(const QLineEdit *field)
+{
+    return qMax(0, field->maxLength() - int(field->text().size() - field->selectedText().size()));
+}
+
+// What goes past a field's length is never cut without a word: a key typed
+// at the length beeps and is refused, a paste beeps for what it leaves out.
+// A paste by the keys is made here, so that the characters the field drops
+// take no room; an input method, the middle button and a drop are Qt's own,
+// and beep when they bring more than there is room for. Installed on the
+// application, it sees a field's keys before any handler of the windows (a
+// type-ahead among them) can put a text in the field that it would cut.
+// Dates (their mask, or their blanks typed over) and amounts keep rules of
+// their own.
+class LengthGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QLineEdit *field = TypableFieldOf(watched, event, {QEvent::KeyPress, QEvent::InputMethod,
+                                                           QEvent::MouseButtonRelease, QEvent::Drop});
+        if (!field || !field->property(LimitedProperty).toBool() || !field->inputMask().isEmpty()
+            || qobject_cast<DateField *>(field) || IsAmountField(field))
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPressed(field, static_cast<QKeyEvent *>(event));
+        case QEvent::InputMethod:
+            beepBeyond(static_cast<QInputMethodEvent *>(event)->commitString(), roomIn(field));
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+                && QGuiApplication::clipboard()->supportsSelection())
+                beepBeyond(QGuiApplication::clipboard()->text(QClipboard::Selection),
+                           field->maxLength() - int(field->text().size()));
+            return false;
+        case QEvent::Drop: {
+            // A text moved within the field takes no more room.
+            const auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->source() != field && drop->mimeData())
+                beepBeyond(drop->mimeData()->text(), field->maxLength() - int(field->text().size()));
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool keyPressed(QLineEdit *field, const QKeyEvent *key)
+    {
+        if (key->matches(QKeySequence::Paste)) {
+            PasteIntoField(field, QGuiApplication::clipboard()->text());
+            return true;
+        }
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        const QString typed = WithoutRefusedCharacters(key->text());
+        if (typed.isEmpty() || typed.size() <= roomIn(field))
+            return false;
+        Ui::dialogs().beep();
+        return true;
+    }
+
+    static void beepBeyond(const QString &text, int room)
+    {
+        if (WithoutRefusedCharacters(text).size() > room)
+            Ui::dialogs().beep();
+    }
+};
+
 } // namespace
 
 void WatchWindowClosing(QWidget *window)
@@ -191,6 +278,34 @@ void LimitText(QLineEdit *field, int length)
         return;
     field->setProperty(LimitedProperty, true);
     QObject::connect(field, &QLineEdit::textEdited, field, [field] { dropRefusedCharacters(field); });
+    static QPointer<LengthGuard> guard;
+    if (!guard && qApp) {
+        guard = new LengthGuard(qApp);
+        qApp->installEventFilter(guard);
+    }
+}
+
+void PasteIntoField(QLineEdit *field, const QString &text)
+{
+    if (field->isReadOnly())
+        return;
+    QString pasted = WithoutRefusedCharacters(text);
+    const int room = roomIn(field);
+    if (pasted.size() > room) {
+        Ui::dialogs().beep();
+        pasted.truncate(room);
+    }
+    if (!pasted.isEmpty() || field->hasSelectedText())
+        field->insert(pasted);
+}
+
+QLineEdit *TypableFieldOf(QObject *watched, const QEvent *event,
+                          std::initializer_list<QEvent::Type> types)
+{
+    if (std::find(types.begin(), types.end(), event->type()) == types.end())
+        return nullptr;
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    return field && !field->isReadOnly() ? field : nullptr;
 }
 
 bool IsLimitedTextField(const QLineEdit *field)

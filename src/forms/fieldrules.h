@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QEvent>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QLineEdit;
 class QWidget;
@@ -48,11 +50,24 @@ bool IsRefusedCharacter(QChar c);
 // `text` without the characters above.
 QString WithoutRefusedCharacters(QString text);
 
-// A text field of `length` characters at most: typing stops at the length,
-// pasted text is cut to it, and refused characters are dropped whether
-// typed or pasted. Every text field of every window goes through this (or
-// through a field kind that does, such as the date and amount fields).
+// A text field of `length` characters at most: a key typed at the length is
+// refused with a beep, a pasted text goes in as far as the length takes it
+// and the beep says that the rest was left out, and refused characters are
+// dropped whether typed or pasted. Every text field of every window goes
+// through this (or through a field kind that does, such as the date and
+// amount fields).
 void LimitText(QLineEdit *field, int length);
+
+// Pastes `text` into `field` where its caret or selection is, as the paste
+// keys and the edit pop-up menu do: the refused characters dropped, and what
+// goes beyond the field's length left out with a beep.
+void PasteIntoField(QLineEdit *field, const QString &text);
+
+// The line edit `event` is sent to when it is one of `types` and `watched`
+// is a line edit that takes typing; nullptr otherwise. The field rules that
+// watch the whole application ask this first of every event.
+QLineEdit *TypableFieldOf(QObject *watched, const QEvent *event,
+                          std::initializer_list<QEvent::Type> types);
 
 // Whether `field` keeps the rules of LimitText (its length set, the refused
 // characters dropped): what the windows' tests check field by field.

@@ -31,14 +31,10 @@ PartyOutcome refused(Refusal refusal, const QString &code = QString())
     return PartyOutcome{false, code, std::move(refusal)};
 }
 
-// An opening balance as the field lets it be typed: eight integer digits at
-// most, two decimals; empty is 0.
+// An opening balance as the field lets it be typed; empty is 0.
 std::optional<double> openingBalanceValue(const QString &text)
 {
-    const std::optional<double> value = ParseTypedAmount(text);
-    if (!value || qAbs(*value) >= 1e8)
-        return std::nullopt;
-    return value;
+    return Forms::AmountTextValue(text, OpeningBalanceFormat);
 }
 
 // The checks a party's typed values get at every save.

@@ -3,6 +3,7 @@
 #include "accounts/chart.h"
 #include "core/records/accountrecord.h"
 #include "core/refusal.h"
+#include "forms/amounttext.h"
 #include "parties/partykind.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ inline constexpr int BirthPlace = 25;
 // Integer digits of the opening balance.
 inline constexpr int OpeningBalanceDigits = 8;
 } // namespace FieldLength
+
+// The opening balance: two decimals, either sign.
+inline constexpr Forms::AmountFormat OpeningBalanceFormat{
+    .integerDigits = FieldLength::OpeningBalanceDigits};
 
 // What the registration and change windows hold, as typed.
 struct PartyData {

@@ -82,7 +82,7 @@ PartyEntryWindow::PartyEntryWindow(Session &session, PartyKind kind, const QStri
     text30 = textField(this, "text30", FieldLength::Phone);
     List1 = Forms::Named(new QListWidget(this), "List1");
     saldoiniz = Forms::Named(new QLineEdit(this), "saldoiniz");
-    Forms::MakeAmountField(saldoiniz, {.integerDigits = FieldLength::OpeningBalanceDigits});
+    Forms::MakeAmountField(saldoiniz, OpeningBalanceFormat);
     Picture1 = Forms::Named(new QFrame(this), "Picture1");
     XPButton203 = notesButton(Picture1, "XPButton203", QStringLiteral("Font e colore"),
                               QStringLiteral("format-text-bold"), QStringLiteral("Font"));

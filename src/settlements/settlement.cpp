@@ -8,6 +8,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
+#include "forms/amounttext.h"
 #include "settlements/settlementkinds.h"
 
 namespace Settlements {
@@ -136,12 +137,12 @@ QString DateOrEmpty(const QString &text)
 
 double InvoiceRow::amount() const
 {
-    return AmountFieldValue(amountText);
+    return Forms::AmountTextValue(amountText).value_or(0);
 }
 
 double InvoiceRow::discount() const
 {
-    return AmountFieldValue(discountText);
+    return Forms::AmountTextValue(discountText).value_or(0);
 }
 
 double RowsTotal(const InvoiceRows &rows)

@@ -436,8 +436,7 @@ void SettlementForm::abbuono_LostFocus(int i)
 
 void SettlementForm::commitNumberText(QLineEdit *field)
 {
-    const std::optional<double> value = ParseTypedAmount(field->text());
-    field->setText(Journal::AmountCellText(value.value_or(0)));
+    field->setText(Journal::AmountCellText(Forms::AmountFieldAmount(field).value_or(0)));
 }
 
 void SettlementForm::RecomputeTotalAmount()

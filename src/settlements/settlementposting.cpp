@@ -12,6 +12,7 @@
 #include "core/records/memoryrecords.h"
 #include "core/registration.h"
 #include "core/session.h"
+#include "forms/amounttext.h"
 #include "platform/ui/busycursor.h"
 #include "settlements/settlementkinds.h"
 
@@ -83,6 +84,13 @@ std::optional<Refusal> checkSettlement(const Settlement &settlement, SaveUse use
                        SettlementField::CounterAccount);
     for (int i = 0; i < InvoiceRowCount; ++i) {
         const InvoiceRow &row = settlement.rows[i];
+        // A text that is no amount is refused, never read as 0.
+        if (!Forms::AmountTextValue(row.amountText))
+            return errorAt(QStringLiteral("L'importo inserito non è valido"),
+                           SettlementField::InvoiceAmount, i);
+        if (!Forms::AmountTextValue(row.discountText))
+            return errorAt(QStringLiteral("L'importo inserito non è valido"),
+                           SettlementField::Discount, i);
         // A row below 0 would balance the total yet post no party line: the
         // journal would not balance.
         if (row.amount() < 0)

@@ -4,6 +4,7 @@
 #include "core/parameters.h"
 #include "core/session.h"
 #include "core/textfiles.h"
+#include "forms/amounttext.h"
 #include "tables/settingsapplied.h"
 
 #include <limits>
@@ -39,7 +40,7 @@ QStringList PreviewZoomValues()
 
 qint16 WholeNumberFromField(const QString &text)
 {
-    const double value = RoundHalfToEven(ParseItalianNumber(text).value_or(0));
+    const double value = RoundHalfToEven(Forms::AmountTextValue(text).value_or(0));
     constexpr double lowest = std::numeric_limits<qint16>::min();
     constexpr double highest = std::numeric_limits<qint16>::max();
     return qint16(qBound(lowest, value, highest));

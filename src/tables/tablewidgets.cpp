@@ -12,7 +12,10 @@ NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 void NumberField::setFormat(int integerDigits, int decimals, bool allowNegative)
 {
     // Amounts show their thousands points; whole numbers (counts, sheet numbers) none.
-    Forms::MakeAmountField(this, {integerDigits, decimals, allowNegative, decimals > 0});
+    Forms::MakeAmountField(this, {.integerDigits = integerDigits,
+                                  .decimals = decimals,
+                                  .allowNegative = allowNegative,
+                                  .thousandsPoints = decimals > 0});
 }
 
 double NumberField::value() const

@@ -1,6 +1,7 @@
 #include "vatsettlement/settlementcomputation.h"
 
 #include "core/dates.h"
+#include "core/vatrecordnames.h"
 
 #include <QHash>
 
@@ -33,15 +34,10 @@ SettlementPeriod periodOfMonths(PeriodKind kind, int number, int first, int last
 
 bool SettlementPeriod::ventilationHoldsMonth(const QString &month) const
 {
-    switch (kind) {
-    case PeriodKind::Monthly:
-        return month <= twoDigits(number);
-    case PeriodKind::Quarterly:
-        return Val(month) < 3 * number + 1;
-    case PeriodKind::Year:
-        return true;
-    }
-    return false;
+    // Months are compared as months, never as texts: "" is before "01".
+    if (!VatRecordNames::IsMonthText(month))
+        return false;
+    return months.constLast() >= month;
 }
 
 SettlementPeriod MakeSettlementPeriod(PeriodKind kind, int number, const QString &workingYear)
@@ -109,7 +105,7 @@ CodeTotals TotalPurchases(const SettlementPeriod &period, const VatCodeTable &ta
 void AddPurchase(CodeTotals &totals, const SettlementPeriod &period, const VatCodeTable &table,
                  const PurchaseVatRecord &record)
 {
-    if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+    if (period.holdsMonth(record.month))
         AddToCodes(totals, table, record.vatCode, record.taxable, record.vat);
 }
 
@@ -162,8 +158,7 @@ const QString &SalesTotaller::deferredKeyOf(const SalesVatRecord &record)
 
 void SalesTotaller::add(const SalesVatRecord &record)
 {
-    const bool inPeriod = m_period.kind == PeriodKind::Year || m_period.holdsMonth(record.month);
-    if (inPeriod) {
+    if (m_period.holdsMonth(record.month)) {
         // Most years defer nothing: no key to build then.
         const auto found = m_byKey.isEmpty() ? m_byKey.constEnd() : m_byKey.constFind(deferredKeyOf(record));
         if (found != m_byKey.constEnd()) {
@@ -219,7 +214,7 @@ void AddReceipt(CodeTotals &totals, const SettlementPeriod &period, const VatCod
 {
     if (record.vatCode.isEmpty())
         return;
-    if (period.kind == PeriodKind::Year || period.holdsMonth(record.month))
+    if (period.holdsMonth(record.month))
         AddToCodes(totals, table, record.vatCode, record.taxable, record.vat);
 }
 

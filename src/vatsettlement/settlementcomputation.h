@@ -41,14 +41,18 @@ enum class PeriodKind { Monthly, Quarterly, Year };
 struct SettlementPeriod {
     PeriodKind kind = PeriodKind::Monthly;
     int number = 1;          // m or q; 0 for the year
-    QStringList months;      // "01".."12" of the period
+    QStringList months;      // "01".."12" of the period; all twelve for the year
     QString start;           // "yyyymmdd"
     QString end;             // "yyyymmdd", always day 31 of the last month
 
+    // A record of this month counts in the period. The settlement counts what
+    // the registers print: a record of no month ("13", "") is in no period,
+    // the year's included.
     bool holdsMonth(const QString &month) const { return months.contains(month); }
     bool holdsDate(const QString &ymd) const { return !ymd.isEmpty() && ymd >= start && ymd <= end; }
     // A purchase of this month counts in the ventilation: the year up to the
-    // period's end (the whole year for the annual settlement).
+    // period's end (the whole year for the annual settlement), no record of
+    // no month among them.
     bool ventilationHoldsMonth(const QString &month) const;
 };
 

@@ -23,6 +23,9 @@ struct Settlement {
     SettlementResult result;
     // The carried balances could not be read: the previous balance is 0.
     bool previousBalanceUnread = false;
+    // The records of the registers it counts that no month's register shows,
+    // each document named once as the registers name it; counted in no period.
+    QStringList recordsOfNoMonth;
 };
 
 struct PrintOptions {

@@ -4,12 +4,14 @@
 #include "core/parameters.h"
 #include "core/registration.h"
 #include "core/session.h"
+#include "core/vatrecordnames.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/dialogs.h"
 #include "vatsettlement/vatrecordreading.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace VatSettlement {
 
@@ -75,8 +77,9 @@ VatCodeLookUp cachedLookUp(Session &session, qint16 position)
     };
 }
 
-// The months of a register the totals of the period read: every one for
-// the year, whose totals take each record whatever its month.
+// The months of a register the totals of the period read: every one for the
+// year, which asks the file for none (no index is made for it) and leaves out
+// the records of no month itself.
 Selection periodMonths(const SettlementPeriod &period)
 {
     if (period.kind == PeriodKind::Year)
@@ -84,11 +87,71 @@ Selection periodMonths(const SettlementPeriod &period)
     return {QString(), period.months};
 }
 
+// Which registers the totals' reads met records of no month in; a read of
+// some months only meets none.
+struct NoMonthMet {
+    bool purchases = false;
+    bool sales = false;
+    bool receipts = false;
+};
+
+template <class R>
+void noteMonth(bool &met, const R &record)
+{
+    met = met || !VatRecordNames::IsMonthText(record.month);
+}
+
+// Names the records of no month of the registers the settlement counts (the
+// daily receipts only when not ventilated), in each register's order: no
+// period counts them, as no month's register prints them. A periodic run
+// reads them by their months; the annual run, which changes no file, reads
+// again only a register its totals met them in.
+bool nameRecordsOfNoMonth(Session &session, Settlement &s, const NoMonthMet &met, QString &failure)
+{
+    const bool year = s.period.kind == PeriodKind::Year;
+    Selection noMonth;
+    if (!year) {
+        for (int month = 1; month <= 12; ++month)
+            noMonth.months << MonthText(month);
+        noMonth.otherMonths = true;
+    }
+    QSet<QString> named;
+    const auto name = [&](const auto &read) {
+        for (const auto &record : read.records) {
+            const QString document = VatRecordNames::DocumentName(record);
+            if (VatRecordNames::IsMonthText(record.month) || named.contains(record.registerNumber + document))
+                continue;
+            named.insert(record.registerNumber + document);
+            s.recordsOfNoMonth << VatRecordNames::NoMonthNote(record.month, document);
+        }
+    };
+    if (!year || met.purchases) {
+        const RegisterRead<PurchaseVatRecord> purchases = ReadPurchases(session, noMonth);
+        if (!readWhole(session, purchases, PurchaseRegister, failure))
+            return false;
+        name(purchases);
+    }
+    if (!year || met.sales) {
+        const RegisterRead<SalesVatRecord> sales = ReadSales(session, noMonth);
+        if (!readWhole(session, sales, SalesRegister, failure))
+            return false;
+        name(sales);
+    }
+    if (!s.ventilated && (!year || met.receipts)) {
+        const RegisterRead<ReceiptsVatRecord> receipts = ReadReceipts(session, noMonth);
+        if (!readWhole(session, receipts, ReceiptsRegister, failure))
+            return false;
+        name(receipts);
+    }
+    return true;
+}
+
 // The registers and their totals, the same for both settlements. What only
 // sums is totalled as it is read, in the file's own order.
 bool totalRegisters(Session &session, Settlement &s, bool ventilate, double takings,
                     const QStringList &excluded, qint16 lookUpPosition, QString &failure)
 {
+    NoMonthMet met;
     RegisterRead<PurchaseVatRecord> purchases;
     if (ventilate) {
         // The ventilation takes the year up to the period's end, in the
@@ -98,9 +161,12 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
         if (!readWhole(session, purchases, PurchaseRegister, failure))
             return false;
         s.purchases = TotalPurchases(s.period, s.table, purchases.records);
+        for (const PurchaseVatRecord &record : purchases.records)
+            noteMonth(met.purchases, record);
     } else {
         const ReadEnd read = ScanPurchases(session, periodMonths(s.period), Order::Any, Fields::Totals,
-                                           [&s](const PurchaseVatRecord &record) {
+                                           [&](const PurchaseVatRecord &record) {
+                                               noteMonth(met.purchases, record);
                                                AddPurchase(s.purchases, s.period, s.table, record);
                                            });
         if (!readWhole(session, read, PurchaseRegister, failure))
@@ -118,6 +184,7 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
                                     [&](const SalesVatRecord &record, const QString &invoiceBefore) {
                                         if (!invoiceBefore.isNull())
                                             salesTotals.follows(invoiceBefore);
+                                        noteMonth(met.sales, record);
                                         salesTotals.add(record);
                                     });
     if (!readWhole(session, sales, SalesRegister, failure))
@@ -130,13 +197,14 @@ bool totalRegisters(Session &session, Settlement &s, bool ventilate, double taki
                                           cachedLookUp(session, lookUpPosition), takings, excluded);
     } else {
         const ReadEnd read = ScanReceipts(session, periodMonths(s.period), Order::Any, Fields::Totals,
-                                          [&s](const ReceiptsVatRecord &record) {
+                                          [&](const ReceiptsVatRecord &record) {
+                                              noteMonth(met.receipts, record);
                                               AddReceipt(s.receipts, s.period, s.table, record);
                                           });
         if (!readWhole(session, read, ReceiptsRegister, failure))
             return false;
     }
-    return true;
+    return nameRecordsOfNoMonth(session, s, met, failure);
 }
 
 CurrencyTotal receiptsVatOf(const Settlement &s)
@@ -151,6 +219,21 @@ PrintOptions printOptionsOf(const Session &session, bool companyHeading)
     print.companyHeading = companyHeading;
     print.company = session.company;
     return print;
+}
+
+// Told as the registers tell it, once for the whole run.
+void tellRecordsOfNoMonth(const Settlement &s)
+{
+    if (s.recordsOfNoMonth.isEmpty())
+        return;
+    Ui::dialogs().beep();
+    Ui::dialogs().message(s.recordsOfNoMonth.join(QLatin1Char('\r'))
+                              + (s.recordsOfNoMonth.size() == 1
+                                     ? QStringLiteral("\rLa registrazione non è compresa nella "
+                                                      "liquidazione.")
+                                     : QStringLiteral("\rLe registrazioni non sono comprese nella "
+                                                      "liquidazione.")),
+                          QStringLiteral("Errore"), Ui::Icon::Exclamation);
 }
 
 void tellGrossNotPositive(const Settlement &s)
@@ -317,6 +400,7 @@ RunOutcome RunSettlement(Session &session, const SettlementOptions &options)
         Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
         return {};
     }
+    tellRecordsOfNoMonth(*computation.settlement);
     tellGrossNotPositive(*computation.settlement);
     tellSumsOverflow(*computation.settlement, options.definitive);
     PrintOptions print = printOptionsOf(session, options.companyHeading);
@@ -341,6 +425,7 @@ RunOutcome RunAnnualSettlement(Session &session, const AnnualOptions &options)
         Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
         return {};
     }
+    tellRecordsOfNoMonth(*computation.settlement);
     tellGrossNotPositive(*computation.settlement);
     tellSumsOverflow(*computation.settlement, false);
     return printAndStore(session, busy, *computation.settlement,

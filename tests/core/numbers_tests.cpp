@@ -258,63 +258,8 @@ TEST(Rounding, CentsOfDoubles)
     EXPECT_DOUBLE_EQ(ScaledFloor(0.0009, 3, 0.0005), 0.0);
 }
 
-TEST(ParseItalianNumber, TypedAmounts)
+TEST(TypedAmount, ZeroMayShowBlank)
 {
-    const struct {
-        const char *text;
-        std::optional<double> expected;
-    } cases[] = {
-        {"1.234,56", 1234.56},
-        {"1234,56", 1234.56},
-        {"-12,5", -12.5},
-        {" 12 ", 12.0},
-        {",5", 0.5},
-        {"1.234.567,891", 1234567.891},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"12.5", std::nullopt},
-        {"1,2,3", std::nullopt},
-        {"abc", std::nullopt},
-        {"+7", 7.0},
-        {"1e308", std::nullopt},       // digits, points, one comma and a sign only
-        {"1E3", std::nullopt},
-        {"inf", std::nullopt},
-        {"-", std::nullopt},
-        {"12345678901234567890", std::nullopt},  // beyond the currency range
-        {"922337203685477", 922337203685477.0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ParseItalianNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
-    EXPECT_EQ(AmountFieldValue(QString()), 0.0);
-    EXPECT_EQ(AmountFieldValue(QStringLiteral("x")), 0.0);
-    EXPECT_EQ(AmountFieldValue(QStringLiteral("2,50")), 2.5);
-
-    // A negative zero is stored as 0, never as -0.
-    for (const char *zero : {"-0", "-0,00", "-,0", "-0.000,0"}) {
-        const std::optional<double> value = ParseItalianNumber(QString::fromLatin1(zero));
-        ASSERT_TRUE(value) << zero;
-        EXPECT_FALSE(std::signbit(*value)) << zero;
-        EXPECT_FALSE(std::signbit(AmountFieldValue(QString::fromLatin1(zero)))) << zero;
-    }
-}
-
-TEST(TypedAmount, EmptyIsZeroAndZeroMayShowBlank)
-{
-    const struct {
-        const char *text;
-        std::optional<double> expected;
-    } cases[] = {
-        {"", 0.0},
-        {"   ", 0.0},
-        {"12,", 12.0},
-        {"1.234,5", 1234.5},
-        {",", std::nullopt},
-        {"-", std::nullopt},
-        {"12.5", std::nullopt},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ParseTypedAmount(QString::fromLatin1(c.text)), c.expected) << c.text;
-
     EXPECT_EQ(TypedAmountText(1234567.5), QStringLiteral("1.234.567,50"));
     EXPECT_EQ(TypedAmountText(-122000033.84), QStringLiteral("-122.000.033,84"));
     EXPECT_EQ(TypedAmountText(9999999999999.99), QStringLiteral("9.999.999.999.999,99"));

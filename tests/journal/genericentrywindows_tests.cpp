@@ -109,6 +109,30 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     EXPECT_EQ(window.form->grid(), EmptyEntryGrid());
 }
 
+// The save reads a typed amount by the one amount rule: a point is a
+// thousands point only where it is one, and what is no amount is refused in
+// words, nothing posted.
+TEST_F(GenericEntryWindowTest, TheSaveReadsAmountsByTheAmountRule)
+{
+    for (const char *typed : {"1234.567", "123456.789", "0311.335", "0,015", "+5", "1,234",
+                              "12345678901234", "1.234,567"}) {
+        SCOPED_TRACE(typed);
+        MCMG window(session);
+        fill(window, QStringLiteral("Text1"), QStringLiteral("15/03/2024"));
+        window.text4->setText(QStringLiteral("Prova"));
+        fill(window, QStringLiteral("conto(0)"), QStringLiteral("Spese varie"));
+        control(window, QStringLiteral("dare(0)"))->setText(QString::fromLatin1(typed));
+        fill(window, QStringLiteral("conto(1)"), QStringLiteral("Banca & C."));
+        control(window, QStringLiteral("avere(1)"))->setText(QStringLiteral("1234,57"));
+        dialogs().clear();
+        control<QPushButton>(window, QStringLiteral("command1"))->click();
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_EQ(dialogs().boxes().first().text, QStringLiteral("L'importo inserito non è valido"));
+        EXPECT_TRUE(journalLines().isEmpty());
+        EXPECT_EQ(control(window, QStringLiteral("dare(0)"))->text(), QString::fromLatin1(typed));
+    }
+}
+
 TEST_F(GenericEntryWindowTest, DescriptionTypedIsCompletedFromMemoryWhenTheSettingsAskForIt)
 {
     RememberDescription(session, QStringLiteral("Affitto locali"));

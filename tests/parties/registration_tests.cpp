@@ -192,6 +192,35 @@ TEST_F(PartiesTest, RefusedValuesNameTheirMessageAndField)
     EXPECT_TRUE(RegisterParty(session(), PartyKind::Customer, customer).saved);
 }
 
+// The save reads the opening balance as its field does, by the one amount
+// rule: a point is a thousands point only where it is one.
+TEST_F(PartiesTest, TheOpeningBalanceIsReadByTheAmountRule)
+{
+    const struct {
+        const char *typed;
+        std::optional<double> stored;  // nullopt: refused
+    } cases[] = {
+        {"1.234,56", 1234.56},    {"-99.999.999,99", -99999999.99}, {"", 0.0},
+        {"1234.567", std::nullopt}, {"0311.335", std::nullopt},    {"0,015", std::nullopt},
+        {"+5", std::nullopt},       {"1,234", std::nullopt},       {"123456789", std::nullopt},
+        {"7.5", std::nullopt},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PartyData data = named(QStringLiteral("Saldo %1").arg(++n));
+        data.openingBalance = QString::fromLatin1(c.typed);
+        const PartyOutcome outcome = RegisterParty(session(), PartyKind::Customer, data);
+        ASSERT_EQ(outcome.saved, c.stored.has_value());
+        if (outcome.saved) {
+            EXPECT_EQ(stored(outcome.code).openingBalance, *c.stored);
+        } else {
+            EXPECT_EQ(outcome.refusal.text, QStringLiteral("Il saldo iniziale non è valido"));
+            EXPECT_EQ(outcome.refusal.focus, FieldRef(PartyField::OpeningBalance));
+        }
+    }
+}
+
 TEST_F(PartiesTest, AFailedInsertIsReportedAndLeavesTheCounterAsItWas)
 {
     const qint32 before = chartCounter();

@@ -241,6 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
                         s.rows[1].amountText = "-10";
                     },
                     "L'importo inserito non è valido", "Errore", F::InvoiceAmount, 1},
+        // A row's texts are read by the amount rule: what is no amount is
+        // refused in words, not taken for 0.
+        RefusalCase{"RowAmountNoAmount", [](Settlement &s) { s.rows[1].amountText = "40,0009"; },
+                    "L'importo inserito non è valido", "Errore", F::InvoiceAmount, 1},
+        RefusalCase{"RowAmountDecimalPoint", [](Settlement &s) { s.rows[1].amountText = "4000.000"; },
+                    "L'importo inserito non è valido", "Errore", F::InvoiceAmount, 1},
+        RefusalCase{"DiscountNoAmount", [](Settlement &s) { s.rows[1].discountText = "+1"; },
+                    "L'importo inserito non è valido", "Errore", F::Discount, 1},
         RefusalCase{"OneCentShort", [](Settlement &s) { s.rows[1].amountText = "39,99"; }, " .01",
                     "SBILANCIO", F::None, -1},
         RefusalCase{"NoRows",
@@ -272,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettlementPosting, ADifferenceBelowTheThousandthPasses)
 {
-    Settlement s = settlement(Kind::Collection, "Rossi Spa", 100,
-                              {{"1", "01/03/2024", "60"}, {"2", "01/03/2024", "40,0009"}});
+    Settlement s = settlement(Kind::Collection, "Rossi Spa", 100.0009,
+                              {{"1", "01/03/2024", "60"}, {"2", "01/03/2024", "40"}});
     EXPECT_TRUE(SaveSettlement(session, s, SaveUse::NewSettlement).registrationNumber);
 }
 

@@ -14,17 +14,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+
 using Forms::AmountFormat;
+using Forms::AmountTextValue;
 
 namespace {
+
+// The formats the rule is tried in: the widest amount, one of eight integer
+// digits, one that takes no minus, a whole number without points.
+const AmountFormat amount{};
+const AmountFormat eightDigits{.integerDigits = 8};
+const AmountFormat positive{.allowNegative = false};
+const AmountFormat whole{.integerDigits = 5, .decimals = 0, .thousandsPoints = false};
 
 // What may stand in an amount field while it is typed.
 TEST(AmountField, TheFormAcceptsPointsOrNoneAndCountsDigitsOnly)
 {
-    const AmountFormat amount{};
-    const AmountFormat eightDigits{.integerDigits = 8};
-    const AmountFormat positive{.allowNegative = false};
-    const AmountFormat whole{.integerDigits = 5, .decimals = 0, .thousandsPoints = false};
     const struct {
         const AmountFormat *format;
         const char *text;
@@ -57,6 +69,153 @@ TEST(AmountField, TheFormAcceptsPointsOrNoneAndCountsDigitsOnly)
     EXPECT_EQ(Forms::AmountFormatText(1234567.891, amount), "1.234.567,89");
     EXPECT_EQ(Forms::AmountFormatText(-0.0, amount), "0,00");
     EXPECT_EQ(Forms::AmountFormatText(12345, whole), "12345");
+}
+
+// The one reader of a typed amount: what it takes, and the value it reads.
+TEST(AmountRule, ThePointIsAThousandsPointOnlyWhereItIsOne)
+{
+    const struct {
+        const AmountFormat *format;
+        const char *text;
+        std::optional<double> value;  // nullopt: refused
+    } cases[] = {
+        // A point after more than three digits, or before other than three,
+        // is a decimal point typed by mistake, never a thousand times more.
+        {&amount, "1234.567", std::nullopt},
+        {&amount, "123456.789", std::nullopt},
+        {&amount, "0311.335", std::nullopt},
+        {&amount, "1234.56", std::nullopt},
+        {&amount, "7.5", std::nullopt},
+        {&amount, "4.00", std::nullopt},
+        {&amount, "1.2345", std::nullopt},
+        {&amount, "1.234.56", std::nullopt},
+        {&amount, "1.2.3", std::nullopt},
+        {&amount, "0.123", std::nullopt},      // a zero leads no group of thousands
+        {&amount, "012.345", std::nullopt},
+        {&amount, ".5", std::nullopt},
+        {&amount, "1.", std::nullopt},
+        {&amount, "1.,5", std::nullopt},
+        {&amount, "1..234", std::nullopt},
+        // Groups of three after a first of one to three digits.
+        {&amount, "1.234", 1234.0},
+        {&amount, "12.345", 12345.0},
+        {&amount, "123.456", 123456.0},
+        {&amount, "1.234.567,89", 1234567.89},
+        {&amount, "1.234,56", 1234.56},
+        {&amount, "1234,56", 1234.56},
+        {&amount, "0311", 311.0},
+        {&amount, "-12,5", -12.5},
+        {&amount, " 12 ", 12.0},
+        {&amount, ",5", 0.5},
+        {&amount, "12,", 12.0},
+        {&amount, "", 0.0},
+        {&amount, "   ", 0.0},
+        // Two decimals, thirteen integer digits, a minus and nothing else.
+        {&amount, "0,015", std::nullopt},
+        {&amount, "1,234", std::nullopt},
+        {&amount, "12345678901234", std::nullopt},
+        {&amount, "12.345.678.901.234", std::nullopt},
+        {&amount, "9999999999999,99", 9999999999999.99},
+        {&amount, "9.999.999.999.999,99", 9999999999999.99},
+        {&amount, "-9.999.999.999.999,99", -9999999999999.99},
+        {&amount, "+5", std::nullopt},
+        {&amount, "--5", std::nullopt},
+        {&amount, "5-", std::nullopt},
+        {&amount, "1 234", std::nullopt},
+        {&amount, "1,2,3", std::nullopt},
+        {&amount, "1e3", std::nullopt},
+        {&amount, "inf", std::nullopt},
+        {&amount, "abc", std::nullopt},
+        {&amount, "-", std::nullopt},
+        {&amount, ",", std::nullopt},
+        {&amount, "-,", std::nullopt},
+        // Each field's own limits.
+        {&eightDigits, "99.999.999,99", 99999999.99},
+        {&eightDigits, "100.000.000", std::nullopt},
+        {&eightDigits, "-99999999", -99999999.0},
+        {&positive, "-1", std::nullopt},
+        {&positive, "1", 1.0},
+        {&whole, "12345", 12345.0},
+        {&whole, "1.234", std::nullopt},
+        {&whole, "1,5", std::nullopt},
+        {&whole, "123456", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AmountTextValue(QString::fromLatin1(c.text), *c.format), c.value) << c.text;
+
+    // A negative zero is read as 0, never as -0.
+    for (const char *zero : {"-0", "-0,00", "-,0", "-000"}) {
+        const std::optional<double> value = AmountTextValue(QString::fromLatin1(zero));
+        ASSERT_TRUE(value) << zero;
+        EXPECT_FALSE(std::signbit(*value)) << zero;
+    }
+}
+
+// The rule stated once more, apart from the reader and in other terms: blanks
+// around; an optional minus; integer digits plain, or grouped as 1-3 digits
+// (no leading zero) and groups of exactly three; an optional comma with at
+// most two decimals; some digit; at most thirteen integer digits. The value is
+// worked out in whole cents.
+std::optional<double> ruleOracle(const std::string &typed)
+{
+    const size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return 0.0;
+    const std::string text = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    static const std::regex form(
+        R"((-?)([0-9]*|[1-9][0-9]?[0-9]?(\.[0-9][0-9][0-9])+)(,([0-9]?[0-9]?))?)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form))
+        return std::nullopt;
+    std::string integerDigits;
+    for (char c : m[2].str()) {
+        if (c != '.')
+            integerDigits += c;
+    }
+    const std::string decimals = m[5].str();
+    if ((integerDigits.empty() && decimals.empty()) || integerDigits.size() > 13)
+        return std::nullopt;
+    const long long cents = std::stoll("0" + integerDigits) * 100 + std::stoll((decimals + "00").substr(0, 2));
+    const double value = double(cents) / 100.0;
+    return m[1].length() > 0 ? 0.0 - value : value;
+}
+
+// Texts drawn at random, with a fixed seed, from the characters a user may
+// type into an amount: the reader and the rule's other statement agree on
+// every one, both on whether it is an amount and on its value, and every
+// amount read is one a field lets be typed. LEDRANO_AMOUNT_FUZZ_TEXTS sets
+// how many texts (200.000 unless given).
+TEST(AmountRule, TheReaderAgreesWithTheRuleOnRandomTexts)
+{
+    const char *given = std::getenv("LEDRANO_AMOUNT_FUZZ_TEXTS");
+    const long count = given ? std::atol(given) : 200000;
+    const std::string alphabet = "0123456789.,+- ";
+    std::mt19937 random(49);
+    std::uniform_int_distribution<int> length(0, 20);
+    std::uniform_int_distribution<int> character(0, int(alphabet.size()) - 1);
+    long disagreements = 0;
+    long amounts = 0;
+    for (long n = 0; n < count; ++n) {
+        std::string text(size_t(length(random)), ' ');
+        for (char &c : text)
+            c = alphabet[size_t(character(random))];
+        const std::optional<double> expected = ruleOracle(text);
+        const QString typed = QString::fromLatin1(text);
+        const std::optional<double> read = AmountTextValue(typed);
+        const bool agree = expected == read
+            && (!read || std::signbit(*read) == std::signbit(*expected));
+        if (!agree && ++disagreements <= 10)
+            ADD_FAILURE() << "\"" << text << "\" rule "
+                          << (expected ? std::to_string(*expected) : "refused") << ", reader "
+                          << (read ? std::to_string(*read) : "refused");
+        if (read && !typed.trimmed().isEmpty()) {
+            ++amounts;
+            EXPECT_TRUE(Forms::FitsAmountFormat(typed.trimmed(), {})) << text;
+        }
+    }
+    std::cout << "[ amount rule ] " << count << " texts, " << amounts << " amounts, "
+              << disagreements << " disagreements\n";
+    EXPECT_EQ(disagreements, 0);
 }
 
 class AmountFieldTest : public ::testing::Test {
@@ -130,7 +289,8 @@ TEST_F(AmountFieldTest, WhatIsNoAmountIsRefusedNeverKept)
     } cases[] = {
         // Points are thousands points only.
         {"1.234,5", "1.234,50", false, 0},
-        {"1234.567", "1.234.567,00", false, 0},
+        {"1234.567", "1234.567", true, 0},
+        {"1.234.567", "1.234.567,00", false, 0},
         {",5", "0,50", false, 0},
         {"7.5", "7.5", true, 0},
         {"22.", "22.", true, 0},
@@ -243,6 +403,20 @@ TEST_F(AmountFieldTest, ASaveRefusesTheFirstTextThatIsNoAmount)
     ASSERT_EQ(dialogs->boxes().size(), 1);
     EXPECT_EQ(dialogs->boxes().first().text, "L'importo inserito non è valido");
     EXPECT_EQ(field->text(), "12.5");
+}
+
+// The field keeps its format whole, every member as it was given, and a
+// field made again takes the new one.
+TEST_F(AmountFieldTest, TheFieldKeepsItsFormat)
+{
+    const AmountFormat format{.integerDigits = 11, .decimals = 3, .allowNegative = false,
+                              .thousandsPoints = false, .negativeIntegerDigits = 9};
+    Forms::MakeAmountField(field, format);
+    EXPECT_EQ(Forms::AmountFieldFormat(field), format);
+    Forms::MakeAmountField(field, {.integerDigits = 8});
+    EXPECT_EQ(Forms::AmountFieldFormat(field), AmountFormat{.integerDigits = 8});
+    EXPECT_FALSE(Forms::IsAmountField(other));
+    EXPECT_EQ(Forms::AmountFieldFormat(other), AmountFormat{});
 }
 
 TEST_F(AmountFieldTest, TheLargestAmountFitsTheFieldsLength)

@@ -2,6 +2,7 @@
 
 #include "forms/amountfield.h"
 #include "forms/captionwidth.h"
+#include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "shell/menutable.h"
 
@@ -293,6 +294,49 @@ TEST_F(WindowCatalogueTest, EveryTextFieldKeepsItsLengthAndRefusesControlCharact
     }
 }
 
+// Nothing typed or pasted into a text field of any window is cut without a
+// word: a paste by the keys that goes past the field's length beeps and
+// leaves the field full, and a key typed then beeps too.
+TEST_F(WindowCatalogueTest, EveryTextFieldBeepsForWhatGoesPastItsLength)
+{
+    int fieldsTried = 0;
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            for (QLineEdit *field : typableFields(window)) {
+                if (!field->inputMask().isEmpty() || qobject_cast<Forms::DateField *>(field)
+                    || Forms::IsAmountField(field))
+                    continue;
+                SCOPED_TRACE(command.windowName.toStdString() + ": "
+                             + field->objectName().toStdString());
+                field->setFocus(Qt::OtherFocusReason);
+                field->clear();
+                dialogs().clear();
+                QGuiApplication::clipboard()->setText(QString(field->maxLength() + 1, u'1'));
+                QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::sendEvent(field, &paste);
+                // A date takes what its mask lets in, or has its blanks typed
+                // over (a document date takes its mask when first typed
+                // into); an amount keeps its own rule.
+                if (!field->inputMask().isEmpty()) {
+                    field->clear();
+                    continue;
+                }
+                ++fieldsTried;
+                EXPECT_EQ(dialogs().beeps(), 1);
+                EXPECT_LE(field->text().size(), field->maxLength());
+                if (field->text().size() == field->maxLength()) {
+                    pressKey(field, Qt::Key_1, QStringLiteral("1"));
+                    EXPECT_EQ(dialogs().beeps(), 2);
+                }
+                field->clear();
+            }
+            closeWindow(window);
+        });
+        dialogs().clear();
+    }
+    EXPECT_GT(fieldsTried, 100);
+}
+
 // No window's caption is cut in its title bar: a child window's frame leaves
 // its caption the room the caption's text takes, a top-level window is as
 // wide as its caption needs.
@@ -429,8 +473,13 @@ QList<AmountCase> amountCases(const Forms::AmountFormat &format)
     if (format.thousandsPoints) {
         for (const char *misplaced : {"1.5", "4.00", "1.2.3", "22."})
             cases.append({QString::fromLatin1(misplaced), false, std::nullopt, 0});
-        if (format.integerDigits >= 7)
-            cases.append({QStringLiteral("1234.567"), false, 1234567.0, 0});
+        // A point after more than three digits is no thousands point.
+        if (format.integerDigits >= 4)
+            cases.append({QStringLiteral("1234.5"), false, std::nullopt, 0});
+        if (format.integerDigits >= 7) {
+            cases.append({QStringLiteral("1234.567"), false, std::nullopt, 0});
+            cases.append({QStringLiteral("1.234.567"), false, 1234567.0, 0});
+        }
     } else if (format.integerDigits >= 2) {
         cases.append({QStringLiteral("1.5"), false, 15.0, 1});
     }

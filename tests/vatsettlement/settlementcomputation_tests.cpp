@@ -143,6 +143,54 @@ TEST(SettlementComputation, PeriodsAndTheirPreviousBalance)
     EXPECT_DOUBLE_EQ(PreviousBalance(MakeSettlementPeriod(PeriodKind::Monthly, 1, "2024"), b), 150);
 }
 
+// A record counts in a period, and in the ventilation up to its end, by its
+// month as a month: one of no month ("13", "", "1") counts in none, the year
+// included, as no month's register prints it.
+TEST(SettlementComputation, ARecordOfNoMonthIsInNoPeriod)
+{
+    const SettlementPeriod march = MakeSettlementPeriod(PeriodKind::Monthly, 3, "2024");
+    const SettlementPeriod q4 = MakeSettlementPeriod(PeriodKind::Quarterly, 4, "2024");
+    const SettlementPeriod q1 = MakeSettlementPeriod(PeriodKind::Quarterly, 1, "2024");
+    const SettlementPeriod year = YearPeriod("2024");
+    const struct {
+        const SettlementPeriod *period;
+        const char *month;
+        bool inPeriod;
+        bool inVentilation;
+    } cases[] = {
+        {&march, "03", true, true},    {&march, "01", false, true},  {&march, "04", false, false},
+        {&march, "", false, false},    {&march, "13", false, false}, {&march, "1", false, false},
+        {&march, "00", false, false},  {&march, " 3", false, false}, {&q1, "", false, false},
+        {&q1, "1", false, false},      {&q1, "03", true, true},      {&q1, "04", false, false},
+        {&q4, "12", true, true},       {&q4, "09", false, true},     {&q4, "13", false, false},
+        {&q4, "", false, false},       {&year, "01", true, true},    {&year, "12", true, true},
+        {&year, "13", false, false},   {&year, "", false, false},    {&year, "99", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.month) + " in " + c.period->months.join(',').toStdString());
+        EXPECT_EQ(c.period->holdsMonth(QString::fromLatin1(c.month)), c.inPeriod);
+        EXPECT_EQ(c.period->ventilationHoldsMonth(QString::fromLatin1(c.month)), c.inVentilation);
+    }
+
+    // The same through the totals, every register alike.
+    const VatCodeTable table = Codes();
+    for (const SettlementPeriod *period : {&march, &q4, &year}) {
+        const QList<PurchaseVatRecord> purchases{Purchase("13", "22", 1000, 220),
+                                                 Purchase("", "22", 1000, 220)};
+        EXPECT_TRUE(TotalPurchases(*period, table, purchases)[0].isZero());
+        const QList<SalesVatRecord> sales{Sale("13", "1", "00001", "10/01/2024", "22", 1000, 220)};
+        EXPECT_TRUE(TotalSales(*period, table, sales, {}).codes[0].isZero());
+        const QList<ReceiptsVatRecord> receipts{Receipt("", "22", 1000, 220)};
+        EXPECT_TRUE(TotalReceipts(*period, table, receipts)[0].isZero());
+        const Ventilation v = VentilateReceipts(
+            *period, table, purchases,
+            [](const QString &) { return std::optional<VatCodeRecord>(InitialVatCodes().first()); },
+            1000, {});
+        EXPECT_TRUE(v.rows.isEmpty());
+        EXPECT_TRUE(v.gross.isZero());
+    }
+}
+
 TEST(SettlementComputation, SlotsMatchCodesWhateverTheirCaseAndClassifyThem)
 {
     const VatCodeTable table = Codes();

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace VatSettlement;
 using namespace SettlementData;
 
@@ -674,6 +676,123 @@ TEST_F(SettlementRunTest, TwoAnnualRunsLeaveEveryFileUnchanged)
     ASSERT_TRUE(first.settlement && second.settlement);
     EXPECT_EQ(first.settlement->result.balance, second.settlement->result.balance);
     EXPECT_EQ(digest(), before);
+}
+
+// Every figure of two settlements alike.
+void ExpectSameSettlement(const Settlement &run, const Settlement &expected)
+{
+    ExpectSameTotals(run.purchases, expected.purchases, "purchases ");
+    ExpectSameTotals(run.sales.codes, expected.sales.codes, "sales ");
+    EXPECT_EQ(run.sales.deferred.dueLaterVat, expected.sales.deferred.dueLaterVat);
+    EXPECT_EQ(run.sales.deferred.dueNowVat, expected.sales.deferred.dueNowVat);
+    ExpectSameTotals(run.receipts, expected.receipts, "receipts ");
+    ExpectSameTotals(run.ventilation.purchases, expected.ventilation.purchases, "ventilated ");
+    ASSERT_EQ(run.ventilation.rows.size(), expected.ventilation.rows.size());
+    for (qsizetype n = 0; n < run.ventilation.rows.size(); ++n) {
+        EXPECT_EQ(run.ventilation.rows[n].base, expected.ventilation.rows[n].base) << n;
+        EXPECT_EQ(run.ventilation.rows[n].vat, expected.ventilation.rows[n].vat) << n;
+    }
+    EXPECT_EQ(run.result.purchaseVat, expected.result.purchaseVat);
+    EXPECT_EQ(run.result.salesVat, expected.result.salesVat);
+    EXPECT_EQ(run.result.receiptsVat, expected.result.receiptsVat);
+    EXPECT_EQ(run.result.balance, expected.result.balance);
+}
+
+// The settlement counts what the registers print: a record of no month
+// ("13", "", "1"), which no month's register prints, is counted in no period,
+// the year's included, with or without the ventilation; each of its
+// documents is named once, as the registers name it.
+TEST_F(SettlementRunTest, RecordsOfNoMonthAreNamedOnceAndCountedInNoPeriod)
+{
+    struct Run {
+        const char *name;
+        std::function<Computation()> compute;
+        bool ventilated;
+    };
+    const auto periodic = [&](SettlementOptions o, bool ventilate) {
+        o.ventilate = ventilate;
+        o.takings = 1000;
+        return [this, o] { return ComputeSettlement(session, o); };
+    };
+    const auto annual = [&](bool ventilate) {
+        AnnualOptions o;
+        o.ventilate = ventilate;
+        o.takings = 5000;
+        return [this, o] { return ComputeAnnualSettlement(session, o); };
+    };
+    const QList<Run> runs{
+        {"January", periodic(monthly(1), false), false},
+        {"April", periodic(monthly(4), false), false},
+        {"December", periodic(monthly(12), false), false},
+        {"quarter 1", periodic(quarterly(1), false), false},
+        {"quarter 4", periodic(quarterly(4), false), false},
+        {"January ventilated", periodic(monthly(1), true), true},
+        {"April ventilated", periodic(monthly(4), true), true},
+        {"quarter 1 ventilated", periodic(quarterly(1), true), true},
+        {"quarter 4 ventilated", periodic(quarterly(4), true), true},
+        {"year", annual(false), false},
+        {"year ventilated", annual(true), true},
+    };
+    QList<Settlement> without;
+    for (const Run &run : runs) {
+        const Computation c = run.compute();
+        ASSERT_TRUE(c.settlement) << run.name;
+        EXPECT_TRUE(c.settlement->recordsOfNoMonth.isEmpty()) << run.name;
+        without << *c.settlement;
+    }
+
+    // One purchase of two rows of month "13", one of no month and one of
+    // month "1"; a sale of month "13"; a day's receipts of no month.
+    const auto purchase = [](const char *month, const char *protocol, const char *code, double taxable,
+                             double vat) {
+        PurchaseVatRecord r = Purchase(month, code, taxable, vat);
+        r.protocolNumber = QString::fromLatin1(protocol);
+        return r;
+    };
+    QList<PurchaseVatRecord> purchases = Purchases();
+    purchases << purchase("13", "00090", "22", 10000, 2200) << purchase("13", "00090", "10", 1000, 100)
+              << purchase("", "00091", "22", 500, 110) << purchase("1", "00092", "4", 700, 28);
+    fill("ia", purchases);
+    QList<SalesVatRecord> sales = Sales();
+    sales << Sale("13", "1", "00090", "01/12/2024", "22", 3000, 660);
+    fill("iv", sales);
+    QList<ReceiptsVatRecord> receipts = Receipts();
+    ReceiptsVatRecord day = Receipt("", "22", 409.84, 90.16);
+    day.documentDate = QStringLiteral("20240305");
+    receipts << day;
+    fill("ic", receipts);
+
+    const QStringList purchaseAndSaleNames{
+        "La registrazione iva (protocollo 90) ha il mese \"13\": non compare nel registro di nessun mese.",
+        "La registrazione iva (protocollo 91) ha il mese \"\": non compare nel registro di nessun mese.",
+        "La registrazione iva (protocollo 92) ha il mese \"1\": non compare nel registro di nessun mese.",
+        "La registrazione iva (fattura n. 90 del 01/12/2024) ha il mese \"13\": non compare nel "
+        "registro di nessun mese."};
+    const QString receiptsName = "La registrazione iva (corrispettivi del 05/03/2024) ha il mese "
+                                 "\"\": non compare nel registro di nessun mese.";
+    for (qsizetype n = 0; n < runs.size(); ++n) {
+        SCOPED_TRACE(runs[n].name);
+        const Computation c = runs[n].compute();
+        ASSERT_TRUE(c.settlement);
+        ExpectSameSettlement(*c.settlement, without[n]);
+        // The daily receipts are not read when the takings are ventilated.
+        EXPECT_EQ(c.settlement->recordsOfNoMonth,
+                  runs[n].ventilated ? purchaseAndSaleNames
+                                     : purchaseAndSaleNames + QStringList{receiptsName});
+    }
+
+    // A run tells them once, as a register print does, and prints the same.
+    folder.dialogs->clear();
+    SettlementOptions feb = monthly(2);
+    feb.note1 = QStringLiteral("Versamento non dovuto");
+    ASSERT_TRUE(RunSettlement(session, feb).ran);
+    EXPECT_PAGES(printed(), "vatsettlement", "month-february");
+    EXPECT_EQ(folder.dialogs->beeps(), 1);
+    ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+    EXPECT_EQ(folder.dialogs->boxes()[0].text,
+              (purchaseAndSaleNames + QStringList{receiptsName}).join('\r')
+                  + "\rLe registrazioni non sono comprese nella liquidazione.");
+    EXPECT_EQ(folder.dialogs->boxes()[0].title, "Errore");
 }
 
 TEST_F(SettlementRunTest, TakingsToVentilateMustBeTyped)
