@@ -128,7 +128,7 @@ public:
         Isam::File journal;
         OpenJournalFile(session, journal);
         qint64 sequence = 0;
-        journal.scan(Isam::StorageOrder, QString(),
+        journal.scan(Isam::ScanOrder::Storage, QString(),
                      {JournalField::RegistrationDate, JournalField::AccountCode,
                       JournalField::Debit, JournalField::Credit, JournalField::AccountDateKey},
                      [&](const Isam::Record &values) {

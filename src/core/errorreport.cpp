@@ -71,7 +71,12 @@ QString FileErrorFileText(qint16 fileNumber)
 
 void ReportFileError(const Session &session, qint16 operation, qint16 fileNumber, qint16 position)
 {
-    const qint16 status = session.lastIsamStatus;
+    ReportFileError(session, session.lastIsamStatus, operation, fileNumber, position);
+}
+
+void ReportFileError(const Session &session, qint16 status, qint16 operation,
+                     qint16 fileNumber, qint16 position)
+{
     if (status == 0)
         return;
 

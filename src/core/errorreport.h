@@ -13,6 +13,10 @@ QString FileErrorFileText(qint16 fileNumber);
 // session.lastIsamStatus and logs it. Status 0 does nothing; status 4 beeps and
 // is only logged. The caller goes on whatever happened.
 void ReportFileError(const Session &session, qint16 operation, qint16 fileNumber, qint16 position);
+// The same for the call that answered `status`, which a caller holding it as
+// a value hands over rather than leaving it in the session.
+void ReportFileError(const Session &session, qint16 status, qint16 operation,
+                     qint16 fileNumber, qint16 position);
 
 // The company-year's activity log: folder + year + company + "--.isx".
 QString ActivityLogFileName(const Session &session);

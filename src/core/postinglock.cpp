@@ -100,6 +100,14 @@ Refusal PostingLockRefusal(const QString &outcome)
         QStringLiteral("ATTENZIONE"), {}};
 }
 
+Refusal StateNotStoredRefusal(const QString &outcome)
+{
+    return Refusal{QStringLiteral("La stampa definitiva è stata eseguita, ma non è stato possibile "
+                                  "memorizzarla: ")
+                       + outcome + QStringLiteral("\rRipetere la stampa definitiva."),
+                   QStringLiteral("ATTENZIONE"), {}};
+}
+
 Refusal PeriodChangedRefusal(const QString &period, const QString &outcome)
 {
     return Refusal{QStringLiteral("Durante la stampa sono state effettuate, variate o annullate "

@@ -79,3 +79,8 @@ Refusal PeriodChangedRefusal(const QString &period, const QString &outcome);
 // degli archivi da un'altra postazione: " + `outcome` (what was not done),
 // then the advice to try again when it has ended.
 Refusal RestoreElsewhereRefusal(const QString &outcome);
+
+// The book's state could not be stored after the document was printed (the
+// failure was reported where it happened): the print was made but is not
+// recorded, `outcome` says what was not, and the user prints again.
+Refusal StateNotStoredRefusal(const QString &outcome);

@@ -14,67 +14,87 @@ namespace {
 
 constexpr qint16 OperationRead = 5;
 constexpr qint16 VatCodeFileNumber = 9;
-constexpr int MonthField = 1;
-constexpr int SalesInvoiceField = 10;
 
-// What tells one register's file from another's.
+// What tells one register's file from another's, its fields named by its
+// record's own members.
+template <class R>
 struct RegisterFile {
     Isam::Status (*open)(Session &, Isam::File &);
     Isam::Status (*close)(Session &, Isam::File &);
     int registerOrderIndex;
-    int registerField;
-    QList<int> totalFields;
+    QString R::*registerField;
+    QList<FieldMember<R>> totalFields;  // what Fields::Totals fills
 };
 
-const RegisterFile PurchaseFile{OpenPurchaseVatFile, ClosePurchaseVatFile,
-                                PurchaseVatRecord::ProtocolIndex, 10, {1, 6, 7, 9}};
-const RegisterFile SalesFile{OpenSalesVatFile, CloseSalesVatFile,
-                             SalesVatRecord::DocumentNumberIndex, 9, {1, 3, 5, 6, 8, 10}};
-const RegisterFile ReceiptsFile{OpenReceiptsVatFile, CloseReceiptsVatFile,
-                                ReceiptsVatRecord::DocumentDateIndex, 9, {1, 4, 5, 7}};
-const QList<int> DeferredTotalFields{1, 6, 7, 8};
+using Purchase = PurchaseVatRecord;
+using Sale = SalesVatRecord;
+using Receipts = ReceiptsVatRecord;
+using Deferred = DeferredVatRecord;
 
-int keyNumberOf(const RegisterFile &registerFile, Order order)
+const RegisterFile<Purchase> PurchaseFile{
+    OpenPurchaseVatFile, ClosePurchaseVatFile, Purchase::ProtocolIndex, &Purchase::registerNumber,
+    {&Purchase::month, &Purchase::taxable, &Purchase::vatCode, &Purchase::vat}};
+const RegisterFile<Sale> SalesFile{
+    OpenSalesVatFile, CloseSalesVatFile, Sale::DocumentNumberIndex, &Sale::registerNumber,
+    {&Sale::month, &Sale::documentDate, &Sale::taxable, &Sale::vatCode, &Sale::vat,
+     &Sale::registerDocumentKey}};
+const RegisterFile<Receipts> ReceiptsFile{
+    OpenReceiptsVatFile, CloseReceiptsVatFile, Receipts::DocumentDateIndex,
+    &Receipts::registerNumber,
+    {&Receipts::month, &Receipts::taxable, &Receipts::vatCode, &Receipts::vat}};
+const QList<FieldMember<Deferred>> DeferredTotalFields{
+    &Deferred::documentKey, &Deferred::collectionDate, &Deferred::taxable, &Deferred::vat};
+
+template <class R>
+Isam::ScanOrder scanOrderOf(const RegisterFile<R> &registerFile, Order order)
 {
     switch (order) {
     case Order::Register: return registerFile.registerOrderIndex;
     case Order::Key: return Isam::PrimaryKey;
-    case Order::Any: return Isam::AnyOrder;
+    case Order::Any: return Isam::ScanOrder::Any;
     }
     return Isam::PrimaryKey;
 }
 
-Isam::ScanFilter filterOf(const RegisterFile &registerFile, const Selection &selection)
+template <class R>
+Isam::ScanFilter filterOf(const RegisterFile<R> &registerFile, const Selection &selection)
 {
+    const RecordFields<R> &fields = R::fields();
     Isam::ScanFilter filter;
-    if (!selection.registerNumber.isEmpty())
-        filter.conditions.append({registerFile.registerField, {selection.registerNumber}});
-    if (!selection.months.isEmpty())
-        filter.conditions.append({MonthField, selection.months, selection.otherMonths, true});
+    if (!selection.registerNumber.isEmpty()) {
+        filter.conditions.append({.fieldNumber = fields.fieldNumber(registerFile.registerField),
+                                  .values = {selection.registerNumber}});
+    }
+    if (!selection.months.isEmpty()) {
+        filter.conditions.append({.fieldNumber = fields.fieldNumber(&R::month),
+                                  .values = selection.months,
+                                  .noneOf = selection.otherMonths,
+                                  .indexed = true});
+    }
     return filter;
 }
 
 template <class R>
-QList<int> fieldNumbersOf(Fields fields, const QList<int> &totalFields)
+QList<int> fieldNumbersOf(Fields fields, const QList<FieldMember<R>> &totalFields)
 {
     if (fields == Fields::Totals)
-        return totalFields;
+        return R::fields().fieldNumbers(totalFields);
     QList<int> whole(R::fields().layout().fieldCount());
     std::iota(whole.begin(), whole.end(), 1);
     return whole;
 }
 
-// Runs `filter` over an open file in key number `keyNumber`'s order; each
-// record kept goes to `visit` (filled with fieldNumbers, the others blank)
-// with the values read, those asked of the record before it included.
+// Runs `filter` over an open file in `order`; each record kept goes to
+// `visit` (filled with fieldNumbers, the others blank) with the values read,
+// those asked of the record before it included.
 template <class R>
-Isam::Status scanFile(Isam::File &file, int keyNumber, const QList<int> &fieldNumbers,
+Isam::Status scanFile(Isam::File &file, Isam::ScanOrder order, const QList<int> &fieldNumbers,
                       const Isam::ScanFilter &filter,
                       const std::function<void(const R &, const Isam::ScanRow &)> &visit)
 {
     const RecordFields<R> &layout = R::fields();
     R record = layout.blank();
-    return file.scanRows(keyNumber, QString(), fieldNumbers, filter, [&](const Isam::ScanRow &row) {
+    return file.scanRows(order, QString(), fieldNumbers, filter, [&](const Isam::ScanRow &row) {
         layout.assign(record, row, fieldNumbers);
         visit(record, row);
         return true;
@@ -83,26 +103,23 @@ Isam::Status scanFile(Isam::File &file, int keyNumber, const QList<int> &fieldNu
 
 // Opens the register's file, reads it and closes it.
 template <class R>
-ReadEnd scanRegister(Session &session, const RegisterFile &registerFile, Order order, Fields fields,
-                     const Isam::ScanFilter &filter,
+ReadEnd scanRegister(Session &session, const RegisterFile<R> &registerFile, Order order,
+                     Fields fields, const Isam::ScanFilter &filter,
                      const std::function<void(const R &, const Isam::ScanRow &)> &visit)
 {
-    ReadEnd end;
     Isam::File file;
-    if (registerFile.open(session, file) != Isam::StatusOk) {
-        end.opened = false;
-        end.status = session.lastIsamStatus;
-        return end;
-    }
-    end.status = scanFile<R>(file, keyNumberOf(registerFile, order),
-                             fieldNumbersOf<R>(fields, registerFile.totalFields), filter, visit);
+    if (const Isam::Status opened = registerFile.open(session, file); opened != Isam::StatusOk)
+        return {.opened = false, .status = opened};
+    const Isam::Status ended =
+        scanFile<R>(file, scanOrderOf(registerFile, order),
+                    fieldNumbersOf<R>(fields, registerFile.totalFields), filter, visit);
     registerFile.close(session, file);
-    return end;
+    return {.status = ended};
 }
 
 template <class R>
-ReadEnd scanWhole(Session &session, const RegisterFile &registerFile, const Selection &selection,
-                  Order order, Fields fields, const Visit<R> &visit)
+ReadEnd scanWhole(Session &session, const RegisterFile<R> &registerFile,
+                  const Selection &selection, Order order, Fields fields, const Visit<R> &visit)
 {
     return scanRegister<R>(session, registerFile, order, fields, filterOf(registerFile, selection),
                            [&visit](const R &record, const Isam::ScanRow &) { visit(record); });
@@ -137,7 +154,7 @@ ReadEnd ScanSales(Session &session, const Selection &selection, Order order, Fie
     // a read that leaves records out asks the file for it.
     const bool leavesOut = !filter.conditions.isEmpty();
     if (leavesOut)
-        filter.fieldsOfRecordBefore = {SalesInvoiceField};
+        filter.fieldsOfRecordBefore = {Sale::fields().fieldNumber(&Sale::registerDocumentKey)};
     QString previous;
     return scanRegister<SalesVatRecord>(
         session, SalesFile, order, fields, filter,
@@ -189,18 +206,14 @@ RegisterRead<ReceiptsVatRecord> ReadReceipts(Session &session, const Selection &
 
 ReadEnd ScanDeferredVat(Session &session, Fields fields, const Visit<DeferredVatRecord> &visit)
 {
-    ReadEnd end;
     Isam::File file;
-    if (OpenDeferredVatFile(session, file) != Isam::StatusOk) {
-        end.opened = false;
-        end.status = session.lastIsamStatus;
-        return end;
-    }
-    end.status = scanFile<DeferredVatRecord>(
+    if (const Isam::Status opened = OpenDeferredVatFile(session, file); opened != Isam::StatusOk)
+        return {.opened = false, .status = opened};
+    const Isam::Status ended = scanFile<DeferredVatRecord>(
         file, Isam::PrimaryKey, fieldNumbersOf<DeferredVatRecord>(fields, DeferredTotalFields), {},
         [&visit](const DeferredVatRecord &record, const Isam::ScanRow &) { visit(record); });
     CloseDeferredVatFile(session, file);
-    return end;
+    return {.status = ended};
 }
 
 RegisterRead<DeferredVatRecord> ReadDeferredVat(Session &session, Fields fields)
@@ -268,18 +281,17 @@ ReadVatCodeRows(Session &session, const VatCodePositions &positions)
             const auto found = held->constFind(keys.at(row));
             if (found != held->constEnd()) {
                 rows[size_t(row)] = *found;
-                session.lastIsamStatus = Isam::StatusOk;
                 continue;
             }
         }
         VatCodeRecord record;
         QString foundKey;
-        session.lastIsamStatus = ReadRecord(session.vatCodeFile, Isam::PrimaryKey,
-                                            Isam::GetOperation::Equal, VatCodeSlot(row), record,
-                                            &foundKey);
-        ReportFileError(session, OperationRead, VatCodeFileNumber, positions[size_t(row)]);
+        const Isam::Status read = ReadRecord(session.vatCodeFile, Isam::PrimaryKey,
+                                             Isam::GetOperation::Equal, VatCodeSlot(row), record,
+                                             &foundKey);
+        ReportFileError(session, read, OperationRead, VatCodeFileNumber, positions[size_t(row)]);
         // Row "0" missing, get-equal would find row "01" by its first character.
-        if (session.lastIsamStatus == Isam::StatusOk && foundKey.trimmed() == VatCodeSlot(row))
+        if (read == Isam::StatusOk && foundKey.trimmed() == VatCodeSlot(row))
             rows[size_t(row)] = record;
     }
     return rows;

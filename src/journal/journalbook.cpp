@@ -12,6 +12,7 @@
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/refusal.h"
+#include "core/registration.h"
 #include "core/session.h"
 #include "core/sumoverflow.h"
 #include "platform/print/pagedreport.h"
@@ -348,7 +349,8 @@ struct BookEnd {
 // Stores the state of a definitive print under the lock registrations post
 // under, after reading its period again: a registration posted, revised or
 // cancelled in it since it was read (or another workstation's definitive
-// print) leaves the state as it was, and the user prints again.
+// print) leaves the state as it was, and the user prints again, as after a
+// store that failed.
 bool storeIfPeriodUnchanged(Session &session, const JournalBookOptions &options,
                             const QByteArray &readDigest, BookEnd end)
 {
@@ -361,9 +363,10 @@ bool storeIfPeriodUnchanged(Session &session, const JournalBookOptions &options,
         if (!refusal && journalDigest(session, options.endYmd) != readDigest)
             refusal = PeriodChangedRefusal(QStringLiteral("del periodo stampato"), StateNotStored);
         if (!refusal) {
-            StoreJournalBookState(session, end.lastLine, options.endYmd,
-                                  options.pageNumbering != PageNumbering::None, end.lastPage);
-            return true;
+            if (StoreJournalBookState(session, end.lastLine, options.endYmd,
+                                      options.pageNumbering != PageNumbering::None, end.lastPage))
+                return true;
+            refusal = StateNotStoredRefusal(StateNotStored);
         }
     }
     ShowRefusal(*refusal);
@@ -455,22 +458,24 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
     return outcome;
 }
 
-void StoreJournalBookState(Session &session, qint32 lastLineNumber, const QString &endYmd,
+bool StoreJournalBookState(Session &session, qint32 lastLineNumber, const QString &endYmd,
                            bool pageNumbered, qint32 lastPageNumber)
 {
-    {
-        CounterLock lock(session, QString(CounterName::JournalBook));
-        CounterRecord book;
-        book.value = lastLineNumber;
-        book.text = endYmd;
-        WriteCounter(session, QString(CounterName::JournalBook), book, 774);
+    const QString bookName = QString(CounterName::JournalBook);
+    const QString pageName = QString(CounterName::JournalBookPage);
+    FileTransaction store(session);
+    if (!store.lockCounter(bookName) || (pageNumbered && !store.lockCounter(pageName)))
+        return false;
+    CounterRecord book;
+    book.value = lastLineNumber;
+    book.text = endYmd;
+    store.write(session.counterFile, bookName, book, 774);
+    if (pageNumbered) {
+        CounterRecord page;
+        page.value = lastPageNumber;
+        store.write(session.counterFile, pageName, page, 775);
     }
-    if (!pageNumbered)
-        return;
-    CounterLock lock(session, QString(CounterName::JournalBookPage));
-    CounterRecord page;
-    page.value = lastPageNumber;
-    WriteCounter(session, QString(CounterName::JournalBookPage), page, 775);
+    return store.commit(774);
 }
 
 bool KindPassesFilter(const QString &kind, const QString &kindFilter)

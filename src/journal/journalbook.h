@@ -96,10 +96,12 @@ QStringList JournalBookHeading(const Session &session, const JournalBookOptions 
 // and says so.
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &options);
 
-// Stores the state a definitive print reached, each counter under its lock:
-// "giornale" with the last line and the end date (written at 774), and with
-// page numbering "paggiorn" with the last page and an empty text (at 775).
-void StoreJournalBookState(Session &session, qint32 lastLineNumber, const QString &endYmd,
+// Stores the state a definitive print reached, both counters under their
+// locks in one transaction: "giornale" with the last line and the end date
+// (written at 774), and with page numbering "paggiorn" with the last page and
+// an empty text (at 775). True when stored; otherwise neither is, since lines
+// stored as printed without their pages would number those pages again.
+bool StoreJournalBookState(Session &session, qint32 lastLineNumber, const QString &endYmd,
                            bool pageNumbered, qint32 lastPageNumber);
 
 

@@ -19,7 +19,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 
 namespace VatRegisters {
 
@@ -218,13 +217,13 @@ QString readPartyName(Session &session, const QString &code, qint16 position)
 {
     AccountRecord account;
     QString foundKey;
-    session.lastIsamStatus = ReadRecord(session.accountFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, code, account, &foundKey);
+    Isam::Status read = ReadRecord(session.accountFile, Isam::PrimaryKey,
+                                   Isam::GetOperation::Equal, code, account, &foundKey);
     // Keys match as prefixes: a short code must not find another account.
-    if (session.lastIsamStatus == Isam::StatusOk && foundKey.trimmed() != code.trimmed())
-        session.lastIsamStatus = Isam::StatusNotFound;
-    ReportFileError(session, OperationRead, AccountFileNumber, position);
-    return session.lastIsamStatus == Isam::StatusOk ? account.description : QString();
+    if (read == Isam::StatusOk && foundKey.trimmed() != code.trimmed())
+        read = Isam::StatusNotFound;
+    ReportFileError(session, read, OperationRead, AccountFileNumber, position);
+    return read == Isam::StatusOk ? account.description : QString();
 }
 
 // The party codes of `records`, each once, in their order.
@@ -249,8 +248,9 @@ public:
     // not find there is read on its own when asked, and reported then.
     void readAhead(const QStringList &codes)
     {
+        const int name = AccountRecord::fields().fieldNumber(&AccountRecord::description);
         const std::optional<QHash<QString, AccountRecord>> accounts =
-            ReadRecordsByKey<AccountRecord>(m_session.accountFile, codes, {DescriptionField});
+            ReadRecordsByKey<AccountRecord>(m_session.accountFile, codes, {name});
         if (!accounts)
             return;
         for (const QString &code : codes) {
@@ -270,7 +270,6 @@ public:
     }
 
 private:
-    static constexpr int DescriptionField = 1;
     Session &m_session;
     qint16 m_position;
     QHash<QString, QString> m_names;
@@ -441,178 +440,237 @@ struct RunResult {
     bool readWhole = true;
 };
 
-// The name of a record in the run's notes.
-QString salesDocument(const SalesVatRecord &record)
-{
-    return QStringLiteral("fattura n. ") + plainNumber(record.documentNumber)
-        + QStringLiteral(" del ") + record.documentDate;
-}
-
-QString purchaseDocument(const PurchaseVatRecord &record)
-{
-    return QStringLiteral("protocollo ") + plainNumber(record.protocolNumber);
-}
-
-QString receiptsDate(const ReceiptsVatRecord &record)
-{
-    return DmyDigitsToDateText(YmdToDmyDigits(record.documentDate));
-}
-
-QString receiptsDocument(const ReceiptsVatRecord &record)
-{
-    return QStringLiteral("corrispettivi del ") + receiptsDate(record);
-}
-
-RunResult printSales(Session &session, const RegisterPrintOptions &options,
-                     Print::PagedReport &report, RunNotes &notes)
-{
-    RegisterPages pages(session, RegisterKind::Sales, options, report);
-    const VatCodeTable table = ReadVatCodeTable(session, SalesPositions.vatTable);
-    pages.startDetailPages();
-
-    const RegisterRead<SalesVatRecord> read = ReadSales(session, MonthAndStrays(options));
-    const QList<SalesVatRecord> records =
-        recordsOfMonth(read.records, MonthText(options.month), notes, salesDocument,
-                       [](const SalesVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
-    DeferredVatMemory deferredMemory(session);
-    PartyNames partyName(session, SalesPositions.partyRead);
-    partyName.readAhead(codesOf(records, &SalesVatRecord::customerCode));
-    CodeRows codeRows(table);
-    CodeTotals sums;
+// What a run sums: each code row's records, and the invoices of the
+// deferred-VAT memory the sales register met (each counted once).
+struct RunSums {
+    CodeTotals codes;
     CurrencyTotal deferredTaxable;
     CurrencyTotal deferredVat;
+};
+
+// What one register prints its own way. The run (printRegister()) is one for
+// all three: it reads the month with the records of no month, reads the
+// party names ahead, sums each record into its code rows, prints its lines,
+// closes the detail with the rule and prints the summary.
+template <class R>
+struct RegisterDescription {
+    RegisterKind kind;
+    RegisterRead<R> (*read)(Session &, const Selection &, Order, Fields);
+    // A record as the run's notes name it, and the date a record is named without.
+    QString (*document)(const R &record);
+    QString R::*date;
+    // The register's numbering: a record whose number differs from the one
+    // before starts a document, and a gap in it is noted with `gapNote`.
+    // None: every record is a line of its own.
+    QString R::*number = nullptr;
+    QLatin1StringView gapNote{};
+    QString R::*party = nullptr;  // named on a document's first line
+    // The memory's invoice a record belongs to: its line is noted so, and
+    // the invoice is summed once. None: the register has no deferred VAT.
+    std::optional<DeferredVatRecord> (*deferred)(DeferredVatMemory &memory, const R &record) =
+        nullptr;
+    // The line a document starts with; none when null.
+    QString (*documentLine)(const R &record) = nullptr;
+    // A record's line: the party name on its document's first (nullopt on the
+    // others), the amounts, the total and the note.
+    QString (*recordLine)(const R &record, const std::optional<QString> &party,
+                          const CurrencyTotal &total, const QString &note);
+    // What follows the detail's closing rule.
+    void (*summary)(const RunSums &sums, const VatCodeTable &table, RegisterPages &pages,
+                    Print::PagedReport &report, RunNotes &notes);
+};
+
+template <class R>
+RunResult printRegister(Session &session, const RegisterDescription<R> &described,
+                        const RegisterPrintOptions &options, Print::PagedReport &report,
+                        RunNotes &notes)
+{
+    const Positions &positions = positionsOf(described.kind);
+    RegisterPages pages(session, described.kind, options, report);
+    const VatCodeTable table = ReadVatCodeTable(session, positions.vatTable);
+    pages.startDetailPages();
+
+    const RegisterRead<R> read =
+        described.read(session, MonthAndStrays(options), Order::Register, Fields::Whole);
+    const QList<R> records =
+        recordsOfMonth(read.records, MonthText(options.month), notes, described.document,
+                       [&](const R &record) { return !(record.*described.date).trimmed().isEmpty(); });
+    std::optional<DeferredVatMemory> deferredMemory;
+    if (described.deferred)
+        deferredMemory.emplace(session);
+    PartyNames partyName(session, positions.partyRead);
+    if (described.party)
+        partyName.readAhead(codesOf(records, described.party));
+    CodeRows codeRows(table);
+    RunSums sums;
     QString previous = QStringLiteral("0");
-    for (const SalesVatRecord &record : records) {
-        const bool firstOfDocument = record.documentNumber != previous;
+    for (const R &record : records) {
+        const bool startsDocument = !described.number || record.*described.number != previous;
         const QList<int> &rows = codeRows(record.vatCode);
-        AddToRows(sums, rows, record.taxable, record.vat);
-        QString note = codeNote(table, rows, record.vatCode, [&] { return salesDocument(record); }, notes);
-        if (const std::optional<DeferredVatRecord> deferred = deferredMemory.find(record)) {
-            note = QStringLiteral("Esig. Differita");
-            if (firstOfDocument) {
-                deferredTaxable += deferred->taxable;
-                deferredVat += deferred->vat;
+        AddToRows(sums.codes, rows, record.taxable, record.vat);
+        QString note = codeNote(table, rows, record.vatCode,
+                                [&] { return described.document(record); }, notes);
+        if (deferredMemory) {
+            if (const std::optional<DeferredVatRecord> deferred =
+                    described.deferred(*deferredMemory, record)) {
+                note = QStringLiteral("Esig. Differita");
+                if (startsDocument) {
+                    sums.deferredTaxable += deferred->taxable;
+                    sums.deferredVat += deferred->vat;
+                }
             }
         }
         const CurrencyTotal total = rowTotal(record.taxable, record.vat);
         notes.noteSums({total});
-        QString line = firstOfDocument ? blanks(16) + textColumn(partyName(record.customerCode), 30)
-                                       : blanks(46);
-        appendAmount(line, rowAmount(record.taxable), 10);
-        line += QLatin1Char(' ') + RightAligned(plainNumber(record.rateText), 4);
-        appendAmount(line, rowAmount(record.vat), 10);
-        appendAmount(line, plainAmount(total), 11);
-        line += QLatin1Char(' ') + note;
-        if (firstOfDocument) {
-            // An empty registration date keeps its ten columns, so the line stays in place.
-            report.line(LeftAligned(record.registrationDate, 10) + blanks(2)
-                        + RightAligned(plainNumber(record.documentNumber), 5) + QLatin1Char(' ')
-                        + record.documentDate);
+        std::optional<QString> party;
+        if (described.party && startsDocument)
+            party = partyName(record.*described.party);
+        if (described.documentLine && startsDocument)
+            report.line(described.documentLine(record));
+        report.line(described.recordLine(record, party, total, note));
+        if (described.number) {
+            const QString &number = record.*described.number;
+            if (Val(previous) > 0 && startsDocument && Val(number) != Val(previous) + 1)
+                notes.gap(described.gapNote, previous, number);
+            previous = number;
         }
-        report.line(line);
-        if (Val(previous) > 0 && firstOfDocument
-            && Val(record.documentNumber) != Val(previous) + 1)
-            notes.gap(QStringLiteral("Salto fattura dal numero:"), previous, record.documentNumber);
-        previous = record.documentNumber;
         report.breakPageIfFull();
     }
 
     report.uncountedLine(pages.layout().rule);
-    if (report.lineCount() > report.linesPerPage() - 15)
-        pages.startTotalsPage({QString()});
-    report.uncountedLines({QStringLiteral("T O T A L I"), totalsHeading(false)});
-    CurrencyTotal grandTaxable;
-    CurrencyTotal grandVat;
-    for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (sums[row].isZero())
-            continue;
-        report.uncountedLine(totalsLine(rateOrDescription(table[row]),
-                                        {sums[row].taxable, sums[row].vat}));
-        grandTaxable += sums[row].taxable;
-        grandVat += sums[row].vat;
-    }
-    const QString &shortRule = pages.layout().shortRule;
-    report.uncountedLines({shortRule, totalsLine(blanks(17), {grandTaxable, grandVat}), shortRule});
-    notes.noteSums({grandTaxable, grandVat, deferredTaxable, deferredVat});
-    if (!deferredVat.isZero()) {
-        report.uncountedLines({QString(),
-                               totalsLine(QStringLiteral("Esig. Differita  "),
-                                          {deferredTaxable, deferredVat}),
-                               shortRule});
-    }
+    described.summary(sums, table, pages, report, notes);
     return {int(records.size()), read.complete()};
 }
 
-RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
-                         Print::PagedReport &report, RunNotes &notes)
+// The totals of the codes the run met, by rate (by description for a rate of
+// 0), then their sum; with the total of each when `withTotal`.
+void rateTotals(const RunSums &sums, const VatCodeTable &table, const QString &shortRule,
+                bool withTotal, Print::PagedReport &report, RunNotes &notes)
 {
-    RegisterPages pages(session, RegisterKind::Purchase, options, report);
-    const VatCodeTable table = ReadVatCodeTable(session, PurchasePositions.vatTable);
-    pages.startDetailPages();
-
-    const RegisterRead<PurchaseVatRecord> read = ReadPurchases(session, MonthAndStrays(options));
-    const QList<PurchaseVatRecord> records =
-        recordsOfMonth(read.records, MonthText(options.month), notes, purchaseDocument,
-                       [](const PurchaseVatRecord &r) { return !r.registrationDate.trimmed().isEmpty(); });
-    CodeRows codeRows(table);
-    CodeTotals sums;
-    PartyNames partyName(session, PurchasePositions.partyRead);
-    partyName.readAhead(codesOf(records, &PurchaseVatRecord::supplierCode));
-    QString previous = QStringLiteral("0");
-    for (const PurchaseVatRecord &record : records) {
-        const bool firstOfDocument = record.protocolNumber != previous;
-        const QList<int> &rows = codeRows(record.vatCode);
-        AddToRows(sums, rows, record.taxable, record.vat);
-        const QString note =
-            codeNote(table, rows, record.vatCode, [&] { return purchaseDocument(record); }, notes);
-        const CurrencyTotal total = rowTotal(record.taxable, record.vat);
-        notes.noteSums({total});
-        QString line = firstOfDocument ? blanks(7) + textColumn(partyName(record.supplierCode), 30)
-                                       : blanks(37);
-        appendAmount(line, rowAmount(record.taxable), 11);
-        line += QLatin1Char(' ') + LeftAligned(plainNumber(record.rateText), 4);
-        appendAmount(line, rowAmount(record.vat), 10);
-        appendAmount(line, plainAmount(total), 11);
-        line += QLatin1Char(' ') + note;
-        if (firstOfDocument) {
-            report.line(RightAligned(plainNumber(record.protocolNumber), 6) + QLatin1Char(' ')
-                        + LeftAligned(record.registrationDate, 10)
-                        + RightAligned(plainNumber(record.documentNumber), 8) + QLatin1Char(' ')
-                        + record.documentDate);
-        }
-        report.line(line);
-        if (Val(previous) > 0 && firstOfDocument
-            && Val(record.protocolNumber) != Val(previous) + 1)
-            notes.gap(QStringLiteral("Salto protocollo dal numero:"), previous,
-                      record.protocolNumber);
-        previous = record.protocolNumber;
-        report.breakPageIfFull();
+    const auto sumsLine = [withTotal](const QString &label, const CurrencyTotal &taxable,
+                                      const CurrencyTotal &vat) {
+        return withTotal ? totalsLine(label, {taxable, vat, taxable + vat})
+                         : totalsLine(label, {taxable, vat});
+    };
+    report.uncountedLines({QStringLiteral("T O T A L I"), totalsHeading(withTotal)});
+    CurrencyTotal grandTaxable;
+    CurrencyTotal grandVat;
+    for (int row = 0; row < VatCodeRowCount; ++row) {
+        // A code whose records carry VAT alone still belongs in the totals.
+        const CodeTotal &sum = sums.codes[row];
+        if (sum.isZero())
+            continue;
+        report.uncountedLine(sumsLine(rateOrDescription(table[row]), sum.taxable, sum.vat));
+        grandTaxable += sum.taxable;
+        grandVat += sum.vat;
     }
+    report.uncountedLines({shortRule, sumsLine(blanks(17), grandTaxable, grandVat), shortRule});
+    notes.noteSums({grandTaxable, grandVat});
+    if (withTotal)
+        notes.noteSums({grandTaxable + grandVat});
+}
 
-    report.uncountedLine(pages.layout().rule);
+// A record's line after `lead`: its taxable amount, the rate column as the
+// register sets it, its VAT and its total, each amount right-aligned in its
+// width, then the note.
+struct FigureWidths {
+    int taxable;
+    int vat;
+};
+
+template <class R>
+QString figuresLine(QString line, const R &record, const QString &rateColumn, FigureWidths widths,
+                    const CurrencyTotal &total, const QString &note)
+{
+    appendAmount(line, rowAmount(record.taxable), widths.taxable);
+    line += rateColumn;
+    appendAmount(line, rowAmount(record.vat), widths.vat);
+    appendAmount(line, plainAmount(total), 11);
+    return line + QLatin1Char(' ') + note;
+}
+
+// The party's name in 30 columns after `indent` blanks on a document's first
+// line; blanks as wide on its others.
+QString partyColumn(const std::optional<QString> &party, int indent)
+{
+    return party ? blanks(indent) + textColumn(*party, 30) : blanks(indent + 30);
+}
+
+// Sales: each invoice's date, number and date above its lines, the customer
+// on the first, the deferred VAT noted; the totals by rate and those of the
+// deferred VAT, on the same page while 15 lines are left.
+void salesSummary(const RunSums &sums, const VatCodeTable &table, RegisterPages &pages,
+                  Print::PagedReport &report, RunNotes &notes)
+{
+    if (report.lineCount() > report.linesPerPage() - 15)
+        pages.startTotalsPage({QString()});
+    const QString &shortRule = pages.layout().shortRule;
+    rateTotals(sums, table, shortRule, false, report, notes);
+    notes.noteSums({sums.deferredTaxable, sums.deferredVat});
+    if (!sums.deferredVat.isZero()) {
+        report.uncountedLines({QString(),
+                               totalsLine(QStringLiteral("Esig. Differita  "),
+                                          {sums.deferredTaxable, sums.deferredVat}),
+                               shortRule});
+    }
+}
+
+const RegisterDescription<SalesVatRecord> SalesRegister{
+    .kind = RegisterKind::Sales,
+    .read = ReadSales,
+    .document = [](const SalesVatRecord &record) {
+        return QStringLiteral("fattura n. ") + plainNumber(record.documentNumber)
+            + QStringLiteral(" del ") + record.documentDate;
+    },
+    .date = &SalesVatRecord::registrationDate,
+    .number = &SalesVatRecord::documentNumber,
+    .gapNote = QLatin1StringView("Salto fattura dal numero:"),
+    .party = &SalesVatRecord::customerCode,
+    .deferred = [](DeferredVatMemory &memory, const SalesVatRecord &record) {
+        return memory.find(record);
+    },
+    .documentLine = [](const SalesVatRecord &record) {
+        // An empty registration date keeps its ten columns, so the line stays in place.
+        return LeftAligned(record.registrationDate, 10) + blanks(2)
+            + RightAligned(plainNumber(record.documentNumber), 5) + QLatin1Char(' ')
+            + record.documentDate;
+    },
+    .recordLine = [](const SalesVatRecord &record, const std::optional<QString> &customer,
+                     const CurrencyTotal &total, const QString &note) {
+        return figuresLine(partyColumn(customer, 16), record,
+                           QLatin1Char(' ') + RightAligned(plainNumber(record.rateText), 4),
+                           {10, 10}, total, note);
+    },
+    .summary = salesSummary,
+};
+
+// Purchases: each document's protocol, date, number and date above its
+// lines, the supplier on the first; a summary page of normal, non-deductible
+// and exempt VAT.
+void purchaseSummary(const RunSums &sums, const VatCodeTable &table, RegisterPages &pages,
+                     Print::PagedReport &report, RunNotes &notes)
+{
     pages.startTotalsPage({QStringLiteral("  ")});
     const QString &shortRule = pages.layout().shortRule;
-    struct Block {
+    const struct {
         QString title;
-        std::function<bool(const VatCodeRow &row)> holds;
+        bool (VatCodeRow::*holds)() const;
+    } rateBlocks[] = {
+        {QStringLiteral("IVA NORMALE"), &VatCodeRow::isNormal},
+        {QStringLiteral("IVA INDETRAIBILE"), &VatCodeRow::isNonDeductible},
     };
-    const Block rateBlocks[] = {
-        {QStringLiteral("IVA NORMALE"),
-         [](const VatCodeRow &row) { return row.rate != 0 && row.nonDeductiblePercent == 0; }},
-        {QStringLiteral("IVA INDETRAIBILE"),
-         [](const VatCodeRow &row) { return row.rate != 0 && row.nonDeductiblePercent >= 1; }},
-    };
-    for (const Block &block : rateBlocks) {
+    for (const auto &block : rateBlocks) {
         report.uncountedLines({block.title, totalsHeading(false)});
         CurrencyTotal blockTaxable;
         CurrencyTotal blockVat;
         for (int row = 0; row < VatCodeRowCount; ++row) {
-            if (sums[row].isZero() || !block.holds(table[row]))
+            const CodeTotal &sum = sums.codes[row];
+            if (sum.isZero() || !(table[row].*block.holds)())
                 continue;
             report.uncountedLine(totalsLine(LeftAligned(PlainNumber(table[row].rate), 4) + blanks(13),
-                                            {sums[row].taxable, sums[row].vat}));
-            blockTaxable += sums[row].taxable;
-            blockVat += sums[row].vat;
+                                            {sum.taxable, sum.vat}));
+            blockTaxable += sum.taxable;
+            blockVat += sum.vat;
         }
         report.uncountedLines({shortRule, totalsLine(blanks(17), {blockTaxable, blockVat}),
                                shortRule, QStringLiteral("  "), QStringLiteral("  ")});
@@ -623,69 +681,68 @@ RunResult printPurchases(Session &session, const RegisterPrintOptions &options,
                                + blanks(2)});
     CurrencyTotal exemptTaxable;
     for (int row = 0; row < VatCodeRowCount; ++row) {
-        if (sums[row].taxable.isZero() || table[row].rate != 0)
+        if (sums.codes[row].taxable.isZero() || !table[row].isExempt())
             continue;
         report.uncountedLine(totalsLine(descriptionColumn(table[row].description, 15),
-                                        {sums[row].taxable}));
-        exemptTaxable += sums[row].taxable;
+                                        {sums.codes[row].taxable}));
+        exemptTaxable += sums.codes[row].taxable;
     }
     report.uncountedLines({shortRule, totalsLine(blanks(15), {exemptTaxable}), shortRule});
     notes.noteSums({exemptTaxable});
-    return {int(records.size()), read.complete()};
 }
 
-RunResult printReceipts(Session &session, const RegisterPrintOptions &options,
-                        Print::PagedReport &report, RunNotes &notes)
+const RegisterDescription<PurchaseVatRecord> PurchaseRegister{
+    .kind = RegisterKind::Purchase,
+    .read = ReadPurchases,
+    .document = [](const PurchaseVatRecord &record) {
+        return QStringLiteral("protocollo ") + plainNumber(record.protocolNumber);
+    },
+    .date = &PurchaseVatRecord::registrationDate,
+    .number = &PurchaseVatRecord::protocolNumber,
+    .gapNote = QLatin1StringView("Salto protocollo dal numero:"),
+    .party = &PurchaseVatRecord::supplierCode,
+    .documentLine = [](const PurchaseVatRecord &record) {
+        return RightAligned(plainNumber(record.protocolNumber), 6) + QLatin1Char(' ')
+            + LeftAligned(record.registrationDate, 10)
+            + RightAligned(plainNumber(record.documentNumber), 8) + QLatin1Char(' ')
+            + record.documentDate;
+    },
+    .recordLine = [](const PurchaseVatRecord &record, const std::optional<QString> &supplier,
+                     const CurrencyTotal &total, const QString &note) {
+        return figuresLine(partyColumn(supplier, 7), record,
+                           QLatin1Char(' ') + LeftAligned(plainNumber(record.rateText), 4),
+                           {11, 10}, total, note);
+    },
+    .summary = purchaseSummary,
+};
+
+// Daily receipts: a line for each record, dated; the totals by rate with
+// their sums, on the same page while the detail filled at most 50 lines.
+QString receiptsDate(const ReceiptsVatRecord &record)
 {
-    RegisterPages pages(session, RegisterKind::Receipts, options, report);
-    const VatCodeTable table = ReadVatCodeTable(session, ReceiptsPositions.vatTable);
-    pages.startDetailPages();
-
-    const RegisterRead<ReceiptsVatRecord> read = ReadReceipts(session, MonthAndStrays(options));
-    const QList<ReceiptsVatRecord> records =
-        recordsOfMonth(read.records, MonthText(options.month), notes, receiptsDocument,
-                       [](const ReceiptsVatRecord &r) { return !r.documentDate.trimmed().isEmpty(); });
-    CodeRows codeRows(table);
-    CodeTotals sums;
-    for (const ReceiptsVatRecord &record : records) {
-        const QList<int> &rows = codeRows(record.vatCode);
-        AddToRows(sums, rows, record.taxable, record.vat);
-        const QString note =
-            codeNote(table, rows, record.vatCode, [&] { return receiptsDocument(record); }, notes);
-        const CurrencyTotal total = rowTotal(record.taxable, record.vat);
-        notes.noteSums({total});
-        QString line = LeftAligned(receiptsDate(record), 10) + QLatin1Char(' ');
-        appendAmount(line, rowAmount(record.taxable), 11);
-        line += blanks(3) + LeftAligned(plainNumber(record.rateText), 4) + blanks(2);
-        appendAmount(line, rowAmount(record.vat), 11);
-        appendAmount(line, plainAmount(total), 11);
-        report.line(line + QLatin1Char(' ') + note);
-        report.breakPageIfFull();
-    }
-
-    report.uncountedLine(pages.layout().rule);
-    if (report.lineCount() > 50)
-        pages.startTotalsPage({});
-    report.uncountedLines({QStringLiteral("T O T A L I"), totalsHeading(true)});
-    CurrencyTotal grandTaxable;
-    CurrencyTotal grandVat;
-    for (int row = 0; row < VatCodeRowCount; ++row) {
-        // A code whose receipts carry VAT alone still belongs in the totals.
-        if (sums[row].isZero())
-            continue;
-        report.uncountedLine(totalsLine(rateOrDescription(table[row]),
-                                        {sums[row].taxable, sums[row].vat,
-                                         sums[row].taxable + sums[row].vat}));
-        grandTaxable += sums[row].taxable;
-        grandVat += sums[row].vat;
-    }
-    const QString &totalsRule = pages.layout().shortRule;
-    const CurrencyTotal grandTotal = grandTaxable + grandVat;
-    report.uncountedLines({totalsRule, totalsLine(blanks(17), {grandTaxable, grandVat, grandTotal}),
-                           totalsRule});
-    notes.noteSums({grandTaxable, grandVat, grandTotal});
-    return {int(records.size()), read.complete()};
+    return DmyDigitsToDateText(YmdToDmyDigits(record.documentDate));
 }
+
+const RegisterDescription<ReceiptsVatRecord> ReceiptsRegister{
+    .kind = RegisterKind::Receipts,
+    .read = ReadReceipts,
+    .document = [](const ReceiptsVatRecord &record) {
+        return QStringLiteral("corrispettivi del ") + receiptsDate(record);
+    },
+    .date = &ReceiptsVatRecord::documentDate,
+    .recordLine = [](const ReceiptsVatRecord &record, const std::optional<QString> &,
+                     const CurrencyTotal &total, const QString &note) {
+        return figuresLine(LeftAligned(receiptsDate(record), 10) + QLatin1Char(' '), record,
+                           blanks(3) + LeftAligned(plainNumber(record.rateText), 4) + blanks(2),
+                           {11, 11}, total, note);
+    },
+    .summary = [](const RunSums &sums, const VatCodeTable &table, RegisterPages &pages,
+                  Print::PagedReport &report, RunNotes &notes) {
+        if (report.lineCount() > 50)
+            pages.startTotalsPage({});
+        rateTotals(sums, table, pages.layout().shortRule, true, report, notes);
+    },
+};
 
 // Hands each record of the sales or purchase register the selection keeps to
 // `visit`, in key order; false when the register could not be read whole.
@@ -751,26 +808,29 @@ const QString MonthNotStored = QStringLiteral("il mese stampato non è stato agg
 // Stores the month of a definitive print under the lock registrations post
 // under, after reading it again: a document registered, revised or cancelled
 // in it since it was read (or another workstation's definitive print) leaves
-// the register as it was, and the user prints again.
+// the register as it was, and the user prints again, as after a store that
+// failed.
 bool storeIfMonthUnchanged(Session &session, RegisterKind kind,
                            const RegisterPrintOptions &options, const QByteArray &readDigest)
 {
+    const QString month = QStringLiteral("mese di %1 del registro iva %2 n. %3")
+                              .arg(MonthName(options.month), VatRegisterName(BookOf(kind)),
+                                   options.registerNumber);
     CheckResult refusal;
     {
         DefinitivePrintLock posting(session);
         refusal = posting.refusal(MonthNotStored);
         if (!refusal)
             refusal = RegisterPrintRefusal(session, kind, options);
-        if (!refusal && monthDigest(session, kind, options) != readDigest) {
-            refusal = PeriodChangedRefusal(
-                QStringLiteral("nel mese di %1 del registro iva %2 n. %3")
-                    .arg(MonthName(options.month), VatRegisterName(BookOf(kind)),
-                         options.registerNumber),
-                MonthNotStored);
+        if (!refusal && monthDigest(session, kind, options) != readDigest)
+            refusal = PeriodChangedRefusal(QStringLiteral("nel ") + month, MonthNotStored);
+        if (!refusal) {
+            if (StorePrintedMonth(session, BookOf(kind), options.registerNumber, options.month,
+                                  positionsOf(kind).counterWrite))
+                return true;
+            refusal = StateNotStoredRefusal(QStringLiteral("il ") + month
+                                            + QStringLiteral(" non risulta stampato in definitivo."));
         }
-        if (!refusal)
-            return StorePrintedMonth(session, BookOf(kind), options.registerNumber,
-                                     options.month, positionsOf(kind).counterWrite);
     }
     ShowRefusal(*refusal);
     return false;
@@ -870,9 +930,9 @@ RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
     Print::PagedReport report(printSettings(session, kind), options.preview);
     RunResult run;
     switch (kind) {
-    case RegisterKind::Sales: run = printSales(session, options, report, notes); break;
-    case RegisterKind::Purchase: run = printPurchases(session, options, report, notes); break;
-    case RegisterKind::Receipts: run = printReceipts(session, options, report, notes); break;
+    case RegisterKind::Sales: run = printRegister(session, SalesRegister, options, report, notes); break;
+    case RegisterKind::Purchase: run = printRegister(session, PurchaseRegister, options, report, notes); break;
+    case RegisterKind::Receipts: run = printRegister(session, ReceiptsRegister, options, report, notes); break;
     }
     posting.reset();
     outcome.rowsPrinted = run.rows;

@@ -251,7 +251,10 @@ void RegisterPrintWindow::RefreshRegisterHeading()
 
 void RegisterPrintWindow::command1_Click()
 {
-    PrintVatRegister(m_session, m_kind, options());
+    const RegisterPrintOptions chosen = options();
+    // The month just printed for good is now the register's last one.
+    if (PrintVatRegister(m_session, m_kind, chosen).stateStored && m_lastPrinted)
+        m_lastPrinted->setText(MonthName(chosen.month));
 }
 
 void RegisterPrintWindow::Command2_Click()

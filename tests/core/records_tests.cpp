@@ -3,6 +3,7 @@
 #include "core/records/counterrecord.h"
 #include "core/records/memoryrecords.h"
 #include "core/records/parametersrecord.h"
+#include "core/records/vatrecords.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,28 @@ TEST(RecordMembers, NamedMembersAtTheirPositions)
     const auto year = distinctRecord<YearControlRecord>();
     EXPECT_EQ(year.openingEntriesDate, QStringLiteral("t6"));
     EXPECT_EQ(distinctRecord<EntryDefaultsRecord>().partyCode, QStringLiteral("t3"));
+}
+
+// A field table gives each member's field number as the stored files have it,
+// so a read names the fields it takes by their members.
+TEST(RecordMembers, FieldNumbersOfNamedMembers)
+{
+    using P = PurchaseVatRecord;
+    EXPECT_EQ(P::fields().fieldNumbers({&P::month, &P::taxable, &P::vatCode, &P::vat,
+                                        &P::registerNumber, &P::reserved13}),
+              (QList<int>{1, 6, 7, 9, 10, 13}));
+    using S = SalesVatRecord;
+    EXPECT_EQ(S::fields().fieldNumbers({&S::month, &S::documentDate, &S::taxable, &S::vatCode,
+                                        &S::vat, &S::registerNumber, &S::registerDocumentKey}),
+              (QList<int>{1, 3, 5, 6, 8, 9, 10}));
+    using C = ReceiptsVatRecord;
+    EXPECT_EQ(C::fields().fieldNumbers({&C::month, &C::taxable, &C::vatCode, &C::vat,
+                                        &C::registerNumber}),
+              (QList<int>{1, 4, 5, 7, 9}));
+    using D = DeferredVatRecord;
+    EXPECT_EQ(D::fields().fieldNumbers({&D::documentKey, &D::collectionDate, &D::taxable, &D::vat}),
+              (QList<int>{1, 6, 7, 8}));
+    EXPECT_EQ(AccountRecord::fields().fieldNumber(&AccountRecord::description), 1);
 }
 
 TEST(AccountCopy, CopiesEveryFieldAndListElementZero)

@@ -333,6 +333,65 @@ TEST_F(JournalBookTest, DefinitivePrintThatCouldNotReadTheJournalStoresNothing)
         "La stampa definitiva del giornale non è riuscita"));
 }
 
+// Counters that cannot be written once the book is printed (a read-only or
+// failing file): the book state is stored whole or not at all, so that no
+// line is taken as printed without its pages, and after the file's error the
+// user is told that the state is not recorded and to print again.
+TEST_F(JournalBookTest, StateNotStoredWhenTheCountersCannotBeWritten)
+{
+    addBalanced(day(1, 10), 5);
+    using Isam::FaultInjection::Operation;
+    const struct {
+        const char *name;
+        Operation operation;
+        int skip;
+    } cases[] = {
+        {"giornale written", Operation::Insert, 0},
+        {"paggiorn written", Operation::Insert, 1},
+        {"committed", Operation::Commit, 0},
+    };
+    JournalBookOptions options;
+    options.startYmd = "20240101";
+    options.endYmd = "20240131";
+    options.pageNumbering = PageNumbering::Plain;
+    options.firstPageNumber = 4;
+    options.definitive = true;
+    CounterRecord page;
+    page.value = 3;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRecord(session.counterFile, QStringLiteral("giornale"), CounterRecord{}, Isam::PutMode::Write);
+        WriteRecord(session.counterFile, QStringLiteral("paggiorn"), page, Isam::PutMode::Write);
+        folder.dialogs->clear();
+        answerPdfFile();
+        Isam::FaultInjection::failNext(QStringLiteral("pr"), c.operation, Isam::StatusDiskError,
+                                       c.skip);
+        const JournalBookOutcome outcome = PrintJournalBook(session, options);
+        EXPECT_EQ(Isam::FaultInjection::pending(), 0) << "the fault was never reached";
+        Isam::FaultInjection::clear();
+        EXPECT_TRUE(outcome.printed);
+        EXPECT_FALSE(outcome.stateStored);
+        EXPECT_EQ(counter("giornale").value, 0);
+        EXPECT_EQ(counter("giornale").text, "");
+        EXPECT_EQ(counter("paggiorn").value, 3);
+        const QList<ShownBox> boxes = folder.dialogs->boxes();
+        ASSERT_GE(boxes.size(), 3);
+        EXPECT_TRUE(boxes.first().text.startsWith("La stampa è stata salvata nel file"));
+        EXPECT_TRUE(boxes.at(boxes.size() - 2).text.contains("Archivio: progressivi"));
+        EXPECT_EQ(boxes.last().text,
+                  "La stampa definitiva è stata eseguita, ma non è stato possibile memorizzarla: "
+                  "la data di stampa e i numeri di riga e di pagina non sono stati aggiornati.\r"
+                  "Ripetere la stampa definitiva.");
+        EXPECT_EQ(boxes.last().title, "ATTENZIONE");
+    }
+    // Printed again once the counters can be written, the book is stored whole.
+    answerPdfFile();
+    EXPECT_TRUE(PrintJournalBook(session, options).stateStored);
+    EXPECT_EQ(counter("giornale").value, 2);
+    EXPECT_EQ(counter("giornale").text, "20240131");
+    EXPECT_EQ(counter("paggiorn").value, 4);
+}
+
 TEST_F(JournalBookTest, BookWindowChecksAndBoxes)
 {
     STGC window(session);

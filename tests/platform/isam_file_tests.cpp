@@ -351,53 +351,60 @@ TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
         return true;
     };
     ScanFilter filter;
-    filter.conditions = {{1, {QStringLiteral("ROSSI"), QStringLiteral("VERDI"), QString()}}};
+    filter.conditions = {
+        {.fieldNumber = 1, .values = {QStringLiteral("ROSSI"), QStringLiteral("VERDI"), QString()}}};
     filter.fieldsOfRecordBefore = {1};
     const QString rossi = QStringLiteral("ROSSI"), verdi = QStringLiteral("VERDI");
     struct Case {
-        int keyNumber;
+        const char *name;
+        ScanOrder order;
         QList<Record> expected;
     };
     const Case cases[] = {
         // AB10 ROSSI, AB20 BIANCHI, AC ROSSINI, B VERDI, D "".
-        {PrimaryKey, {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
+        {"primary key", PrimaryKey,
+         {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
         // "" D, BIANCHI AB20, ROSSI AB10, ROSSINI AC, VERDI B.
-        {1, {{QString(), QVariant()}, {rossi, QStringLiteral("BIANCHI")}, {verdi, QStringLiteral("ROSSINI")}}},
+        {"key 1", 1,
+         {{QString(), QVariant()}, {rossi, QStringLiteral("BIANCHI")}, {verdi, QStringLiteral("ROSSINI")}}},
         // As first written: the primary key's order here.
-        {StorageOrder, {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
+        {"storage", ScanOrder::Storage,
+         {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.keyNumber);
+        SCOPED_TRACE(c.name);
         seen.clear();
-        ASSERT_EQ(file.scan(c.keyNumber, QString(), {1}, filter, collect), StatusOk);
+        ASSERT_EQ(file.scan(c.order, QString(), {1}, filter, collect), StatusOk);
         EXPECT_EQ(seen, c.expected);
     }
 
     // A bound and two conditions hold together; no value keeps nothing.
     seen.clear();
     filter.fieldsOfRecordBefore.clear();
-    filter.conditions.append({1, {verdi}});
+    filter.conditions.append({.fieldNumber = 1, .values = {verdi}});
     ASSERT_EQ(file.scan(1, QStringLiteral("ROSS"), {1}, filter, collect), StatusOk);
     EXPECT_EQ(seen, (QList<Record>{{verdi}}));
     seen.clear();
-    ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{1, {}}}, {}}, collect), StatusOk);
+    ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{.conditions = {{.fieldNumber = 1, .values = {}}}}, collect), StatusOk);
     EXPECT_TRUE(seen.isEmpty());
 
     // Field 0 is the primary key, read and compared as the file holds it:
     // cut to its length, trailing blanks dropped, no prefix matching.
     seen.clear();
     ASSERT_EQ(file.scan(PrimaryKey, QString(), {0, 1},
-                        ScanFilter{{{0, {QStringLiteral("B  "), QStringLiteral("AB"),
-                                         QStringLiteral("D123456789")}}},
-                                   {0}},
+                        ScanFilter{.conditions = {{.fieldNumber = 0,
+                                                   .values = {QStringLiteral("B  "),
+                                                              QStringLiteral("AB"),
+                                                              QStringLiteral("D123456789")}}},
+                                   .fieldsOfRecordBefore = {0}},
                         collect),
               StatusOk);
     EXPECT_EQ(seen, (QList<Record>{{QStringLiteral("B"), verdi, QStringLiteral("AC")}}));
 
     // Conditions on texts only; fields that exist only.
-    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{{4, {"1"}}}, {}}, collect),
+    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{.conditions = {{.fieldNumber = 4, .values = {"1"}}}}, collect),
               StatusBadArgument);
-    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{{}, {6}}, collect), StatusBadArgument);
+    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{.fieldsOfRecordBefore = {6}}, collect), StatusBadArgument);
 }
 
 // An indexed condition keeps what the same condition keeps without its index,
@@ -409,7 +416,7 @@ TEST_F(IsamFileTest, AnIndexedConditionKeepsWhatThePlainOneKeeps)
     putSample();
     const auto keptNames = [&](const ScanFilter::OneOf &condition) {
         QStringList names;
-        const Status status = file.scan(PrimaryKey, QString(), {1}, ScanFilter{{condition}, {}},
+        const Status status = file.scan(PrimaryKey, QString(), {1}, ScanFilter{.conditions = {condition}},
                                         [&](const Record &values) {
                                             names.append(values.first().toString());
                                             return true;
@@ -425,7 +432,8 @@ TEST_F(IsamFileTest, AnIndexedConditionKeepsWhatThePlainOneKeeps)
         for (const QStringList &values : valueSets) {
             for (const bool noneOf : {false, true}) {
                 SCOPED_TRACE(values.join(QLatin1Char('|')).toStdString() + (noneOf ? " none of" : ""));
-                EXPECT_EQ(keptNames({1, values, noneOf, true}), keptNames({1, values, noneOf, false}));
+                EXPECT_EQ(keptNames({.fieldNumber = 1, .values = values, .noneOf = noneOf, .indexed = true}),
+                          keptNames({.fieldNumber = 1, .values = values, .noneOf = noneOf, .indexed = false}));
             }
         }
     };
@@ -460,7 +468,7 @@ TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)
     ASSERT_EQ(file.remove(QStringLiteral("AB10")), StatusOk);
     ASSERT_EQ(put(QStringLiteral("AB10"), QStringLiteral("NERI")), StatusOk);
     QList<Record> seen;
-    ASSERT_EQ(file.scan(StorageOrder, QStringLiteral("ignored"), {1, 4}, [&](const Record &values) {
+    ASSERT_EQ(file.scan(ScanOrder::Storage, QStringLiteral("ignored"), {1, 4}, [&](const Record &values) {
                   seen.append(values);
                   return true;
               }),
@@ -474,7 +482,7 @@ TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)
     // In any order: the same records, filtered as asked; never a record before.
     const auto names = [&](const ScanFilter &filter) {
         QStringList found;
-        const Status status = file.scan(AnyOrder, QString(), {1}, filter, [&](const Record &values) {
+        const Status status = file.scan(ScanOrder::Any, QString(), {1}, filter, [&](const Record &values) {
             found.append(values.first().toString());
             return true;
         });
@@ -482,8 +490,8 @@ TEST_F(IsamFileTest, AStorageOrderScanReadsEveryRecordInTheOrderFirstWritten)
         return status == StatusOk ? found : QStringList{QStringLiteral("status %1").arg(status)};
     };
     EXPECT_EQ(names({}), (QStringList{QString(), "BIANCHI", "NERI", "ROSSINI", "VERDI"}));
-    EXPECT_EQ(names(ScanFilter{{{1, {"NERI", "VERDI"}, false, true}}, {}}), (QStringList{"NERI", "VERDI"}));
-    EXPECT_EQ(names(ScanFilter{{}, {1}}), (QStringList{QStringLiteral("status %1").arg(StatusBadArgument)}));
+    EXPECT_EQ(names(ScanFilter{.conditions = {{.fieldNumber = 1, .values = {"NERI", "VERDI"}, .indexed = true}}}), (QStringList{"NERI", "VERDI"}));
+    EXPECT_EQ(names(ScanFilter{.fieldsOfRecordBefore = {1}}), (QStringList{QStringLiteral("status %1").arg(StatusBadArgument)}));
 }
 
 // Closed files keep their connection for the next open, and transactions

@@ -1,9 +1,11 @@
 #include "vatregisters/registerfixture.h"
 
+#include "vatregisters/STRIA.h"
 #include "vatregisters/STRIV.h"
 #include "core/vatregisterreading.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -267,6 +269,97 @@ TEST_F(RegisterTest, WindowPrintsForGoodOnce)
     ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
     EXPECT_EQ(runBoxes()[0].title, "ATTENZIONE");
     EXPECT_EQ(printedMonth("regiv1"), "03");
+}
+
+// Counters that cannot be written once the register is printed (a read-only
+// or failing file): the month stays as it was, and after the file's error the
+// user is told that the month is not recorded as printed and to print again.
+TEST_F(RegisterTest, MonthNotStoredWhenTheCounterCannotBeWritten)
+{
+    addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
+    addPurchase(1, "04/03/2024", Rossi, 1, 100, "22", 22, 22);
+    using Isam::FaultInjection::Operation;
+    const struct {
+        RegisterKind kind;
+        const char *counter;
+        const char *told;
+    } cases[] = {
+        {RegisterKind::Sales, "regiv1", "il mese di Marzo del registro iva vendite n. 1"},
+        {RegisterKind::Purchase, "regia1", "il mese di Marzo del registro iva acquisti n. 1"},
+    };
+    for (const auto &c : cases) {
+        for (const Operation operation : {Operation::Insert, Operation::Commit}) {
+            SCOPED_TRACE(std::string(c.counter) + (operation == Operation::Insert ? " write" : " commit"));
+            setPrintedMonth(c.counter, "02");
+            boxesShown().clear();
+            answerPdfFile();
+            Isam::FaultInjection::failNext(QStringLiteral("pr"), operation, Isam::StatusDiskError);
+            RegisterPrintOptions options = march(c.kind);
+            options.definitive = true;
+            const RegisterPrintOutcome outcome = PrintVatRegister(session, c.kind, options);
+            EXPECT_EQ(Isam::FaultInjection::pending(), 0) << "the fault was never reached";
+            Isam::FaultInjection::clear();
+            EXPECT_TRUE(outcome.printed);
+            EXPECT_FALSE(outcome.stateStored);
+            EXPECT_EQ(printedMonth(c.counter), "02");
+            const QList<ShownBox> boxes = boxesShown().boxes();
+            ASSERT_GE(boxes.size(), 3) << boxTexts();
+            EXPECT_TRUE(boxes.first().text.startsWith("La stampa è stata salvata nel file"));
+            EXPECT_TRUE(boxes.at(boxes.size() - 2).text.contains("Archivio: progressivi"))
+                << boxTexts();
+            EXPECT_EQ(boxes.last().text,
+                      "La stampa definitiva è stata eseguita, ma non è stato possibile "
+                      "memorizzarla: "
+                          + QString::fromUtf8(c.told)
+                          + " non risulta stampato in definitivo.\rRipetere la stampa "
+                            "definitiva.");
+            EXPECT_EQ(boxes.last().title, "ATTENZIONE");
+        }
+    }
+}
+
+// "Ultimo mese stampato:" follows a definitive print that stored its month,
+// and only such a print: one not for good, or one whose month could not be
+// stored, leaves it as it was.
+TEST_F(RegisterTest, WindowShowsTheMonthJustPrintedForGood)
+{
+    addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
+    addPurchase(1, "04/03/2024", Rossi, 1, 100, "22", 22, 22);
+    const struct {
+        RegisterKind kind;
+        const char *counter;
+    } cases[] = {{RegisterKind::Sales, "regiv1"}, {RegisterKind::Purchase, "regia1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.counter);
+        setPrintedMonth(c.counter, "02");
+        std::unique_ptr<RegisterPrintWindow> window;
+        if (c.kind == RegisterKind::Sales)
+            window = std::make_unique<STRIV>(session);
+        else
+            window = std::make_unique<STRIA>(session);
+        QLabel *lastPrinted = window->lastPrintedLabel();
+        EXPECT_EQ(lastPrinted->text(), "Febbraio");
+        window->mese[2]->click();
+
+        answerPdfFile();
+        window->command1->click();
+        EXPECT_EQ(lastPrinted->text(), "Febbraio");
+
+        window->definitiveBox()->setChecked(true);
+        answerPdfFile();
+        Isam::FaultInjection::failNext(QStringLiteral("pr"), Isam::FaultInjection::Operation::Commit,
+                                       Isam::StatusDiskError);
+        window->command1->click();
+        Isam::FaultInjection::clear();
+        EXPECT_EQ(printedMonth(c.counter), "02");
+        EXPECT_EQ(lastPrinted->text(), "Febbraio");
+
+        answerPdfFile();
+        window->command1->click();
+        EXPECT_EQ(printedMonth(c.counter), "03");
+        EXPECT_EQ(lastPrinted->text(), "Marzo");
+        EXPECT_EQ(boxesShown().pending(), 0);
+    }
 }
 
 } // namespace

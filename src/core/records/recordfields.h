@@ -72,6 +72,22 @@ public:
 
     const Isam::Layout &layout() const { return m_layout; }
 
+    // The layout's number (1-based) of the field `member` is; 0 for a member
+    // the table does not hold. A read or filter names its fields so, not by
+    // their places.
+    int fieldNumber(const FieldMember<R> &member) const
+    {
+        return int(m_members.indexOf(member)) + 1;
+    }
+    QList<int> fieldNumbers(const QList<FieldMember<R>> &members) const
+    {
+        QList<int> numbers;
+        numbers.reserve(members.size());
+        for (const FieldMember<R> &member : members)
+            numbers.append(fieldNumber(member));
+        return numbers;
+    }
+
     // A record as the layout's arrays are sized: missing elements become empty/0.
     R blank() const
     {
@@ -182,7 +198,8 @@ std::optional<QHash<QString, R>> ReadRecordsByKey(Isam::File &file, const QStrin
     const R blank = fields.blank();
     const QList<int> columns = QList<int>{0} + fieldNumbers;
     const Isam::Status status = file.scanRows(
-        Isam::PrimaryKey, QString(), columns, Isam::ScanFilter{{{0, keys}}, {}},
+        Isam::PrimaryKey, QString(), columns,
+        Isam::ScanFilter{.conditions = {{.fieldNumber = 0, .values = keys}}},
         [&](const Isam::ScanRow &row) {
             R record = blank;
             fields.assign(record, row, columns);

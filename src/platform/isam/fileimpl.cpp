@@ -1031,12 +1031,13 @@ struct ScanSql {
     bool fromKeyBound = false;
 };
 
-ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
+ScanSql scanSql(const QString &table, ScanOrder order, const QString &fromKey,
                 const QList<int> &fieldNumbers, const ScanFilter &filter)
 {
-    const bool anyOrder = keyNumber == AnyOrder;
-    const bool storageOrder = keyNumber == StorageOrder || anyOrder;
-    const QString key = storageOrder ? QStringLiteral("seq") : keyColumnName(keyNumber);
+    const bool anyOrder = order.kind == ScanOrder::Kind::Any;
+    // In any order the records are read as stored, whatever order that gives.
+    const bool storageOrder = order.kind != ScanOrder::Kind::Key;
+    const QString key = storageOrder ? QStringLiteral("seq") : keyColumnName(order.keyNumber);
     QStringList columns;
     for (int number : fieldNumbers)
         columns.append(QStringLiteral("r.") + scanColumn(number));
@@ -1050,7 +1051,7 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
         QString back;
         if (storageOrder)
             back = QStringLiteral("q.seq < r.seq ORDER BY q.seq DESC");
-        else if (keyNumber == PrimaryKey)
+        else if (order.keyNumber == PrimaryKey)
             back = QStringLiteral("q.pk < r.pk ORDER BY q.pk DESC");
         else
             back = QStringLiteral("(q.%1, q.seq) < (r.%1, r.seq) ORDER BY q.%1 DESC, q.seq DESC")
@@ -1080,11 +1081,11 @@ ScanSql scanSql(const QString &table, int keyNumber, const QString &fromKey,
 
 } // namespace
 
-Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+Status FileImpl::scan(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                       const ScanFilter &filter, const std::function<bool(const Record &values)> &visit)
 {
     Record values;
-    return scanRows(keyNumber, fromKey, fieldNumbers, filter, [&](const ScanRow &row) {
+    return scanRows(order, fromKey, fieldNumbers, filter, [&](const ScanRow &row) {
         values.clear();
         for (int c = 0; c < row.size(); ++c)
             values.append(row.value(c));
@@ -1092,13 +1093,12 @@ Status FileImpl::scan(int keyNumber, const QString &fromKey, const QList<int> &f
     });
 }
 
-Status FileImpl::scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+Status FileImpl::scanRows(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                           const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit)
 {
-    const bool storageOrder = keyNumber == StorageOrder;
-    if (keyNumber == AnyOrder && !filter.fieldsOfRecordBefore.isEmpty())
+    if (order.kind == ScanOrder::Kind::Any && !filter.fieldsOfRecordBefore.isEmpty())
         return StatusBadArgument;
-    if (!storageOrder && keyNumber != AnyOrder && !isKey(keyNumber))
+    if (order.kind == ScanOrder::Kind::Key && !isKey(order.keyNumber))
         return StatusBadArgument;
     const auto isField = [this](int number) { return number >= 0 && number <= m_layout.fieldCount(); };
     const auto isTextField = [&](const ScanFilter::OneOf &condition) {
@@ -1118,7 +1118,7 @@ Status FileImpl::scanRows(int keyNumber, const QString &fromKey, const QList<int
     }
     // One statement is one read transaction: the run sees the file as it was
     // when it started, and costs no lock per record.
-    const ScanSql sql = scanSql(m_channel->table, keyNumber, fromKey, fieldNumbers, filter);
+    const ScanSql sql = scanSql(m_channel->table, order, fromKey, fieldNumbers, filter);
     Channel &channel = *m_channel;
     sqlite3 *db = channel.db;
     Statement statement;
@@ -1148,7 +1148,7 @@ Status FileImpl::scanRows(int keyNumber, const QString &fromKey, const QList<int
         sqlite3_bind_text(prepared, ++parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     };
     if (sql.fromKeyBound)
-        bind(indexKey(keyNumber, fromKey));
+        bind(indexKey(order.keyNumber, fromKey));
     for (const ScanFilter::OneOf &condition : filter.conditions) {
         for (const QString &value : conditionBindings(condition)) {
             // A key is compared as the file holds it.

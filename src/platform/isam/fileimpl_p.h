@@ -91,9 +91,9 @@ public:
     Status get(int keyNumber, GetOperation operation, const QString &key, Record &record,
                QString *foundKey, QString *foundPrimaryKey);
     Status beforeFirst(int keyNumber);
-    Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+    Status scan(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                 const ScanFilter &filter, const std::function<bool(const Record &values)> &visit);
-    Status scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+    Status scanRows(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                     const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit);
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
     Status remove(const QString &primaryKey);

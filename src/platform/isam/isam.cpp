@@ -372,22 +372,22 @@ Status File::beforeFirst(int keyNumber)
     return isOpen() ? d->beforeFirst(keyNumber) : StatusNotOpen;
 }
 
-Status File::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+Status File::scan(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                   const std::function<bool(const Record &values)> &visit)
 {
-    return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, {}, visit) : StatusNotOpen;
+    return isOpen() ? d->scan(order, fromKey, fieldNumbers, {}, visit) : StatusNotOpen;
 }
 
-Status File::scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+Status File::scan(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                   const ScanFilter &filter, const std::function<bool(const Record &values)> &visit)
 {
-    return isOpen() ? d->scan(keyNumber, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
+    return isOpen() ? d->scan(order, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
 }
 
-Status File::scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+Status File::scanRows(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                       const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit)
 {
-    return isOpen() ? d->scanRows(keyNumber, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
+    return isOpen() ? d->scanRows(order, fromKey, fieldNumbers, filter, visit) : StatusNotOpen;
 }
 
 Status File::put(const QString &primaryKey, const Record &record, PutMode mode)

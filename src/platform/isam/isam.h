@@ -31,12 +31,28 @@ inline constexpr Status StatusDiskError = 14;    // any other I/O or corruption 
 inline constexpr Status StatusTooManyFiles = 18;
 
 inline constexpr int PrimaryKey = 0;
-// For scan(): the records in the order they were first written, the file's
-// own order and the cheapest to read whole.
-inline constexpr int StorageOrder = -1;
-// For scan(): the records in whatever order the file reads them cheapest, for
-// a caller whom no order concerns (a sum); no record before is handed over.
-inline constexpr int AnyOrder = -2;
+
+// The order a run (File::scan) hands its records in.
+struct ScanOrder {
+    enum class Kind {
+        Key,      // key number keyNumber's: PrimaryKey, or the index on that field
+        Storage,  // the order the records were first written: the file's own, the
+                  // cheapest to read whole
+        Any,      // whatever order the file reads cheapest, for a caller whom no
+                  // order concerns (a sum); no record before is handed over
+    };
+    Kind kind = Kind::Key;
+    int keyNumber = PrimaryKey;  // of Kind::Key only
+
+    // A key number names its index's order.
+    constexpr ScanOrder(int keyNumber) : keyNumber(keyNumber) {}
+    constexpr explicit ScanOrder(Kind kind) : kind(kind) {}
+
+    static const ScanOrder Storage;
+    static const ScanOrder Any;
+};
+inline constexpr ScanOrder ScanOrder::Storage{ScanOrder::Kind::Storage};
+inline constexpr ScanOrder ScanOrder::Any{ScanOrder::Kind::Any};
 
 enum class GetOperation : qint16 { Equal = 1, Next = 2, Previous = 4 };
 enum class PutMode : qint16 { Write = 0, Insert = 1, Update = 2 };
@@ -102,10 +118,12 @@ QString diskFileName(const QString &baseName, const QString &extension);
 struct ScanFilter {
     // Only records whose field `fieldNumber` holds exactly one of `values`;
     // tested by the database, so a record left out costs no conversion. Field
-    // 0 is the primary key, each value compared as keyText() gives it.
+    // 0 is the primary key, each value compared as keyText() gives it. Built
+    // with its members named ({.fieldNumber = 1, .values = {...}, .noneOf =
+    // true}), so that no flag is told from the other by its place alone.
     struct OneOf {
         int fieldNumber = 0;
-        QStringList values;
+        QStringList values{};
         bool noneOf = false;  // only records holding none of `values` instead
         // The file keeps an index on the field, made by the first run that
         // asks while no other process writes to the file: from then on a run
@@ -113,11 +131,11 @@ struct ScanFilter {
         // holds. Until then it reads them all, with the same result.
         bool indexed = false;
     };
-    QList<OneOf> conditions;  // every one must hold
+    QList<OneOf> conditions{};  // every one must hold
     // Each record's values are followed by those of these fields of the record
     // just before it in the run's order, whether that one was kept or not;
     // invalid values when it is the first record.
-    QList<int> fieldsOfRecordBefore;
+    QList<int> fieldsOfRecordBefore{};
 };
 
 class FileImpl;
@@ -192,23 +210,22 @@ public:
     // Positions before the first record of that index.
     Status beforeFirst(int keyNumber);
 
-    // A whole run in one read: for every record whose key number keyNumber is
-    // not below fromKey, in that index's order, hands `visit` the values of the
-    // fields fieldNumbers (1-based, in the order asked; 0 is the record's
-    // primary key, as keyText() gives it) until visit answers
-    // false. What others write meanwhile is not seen; the position of get() is
-    // left alone. Answers Ok when the run ended, else the failure's status.
-    // keyNumber StorageOrder reads every record in the order first written
-    // (fromKey is not used).
-    Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+    // A whole run in one read: in `order`, for every record whose key is not
+    // below fromKey (in a key's order; otherwise fromKey is not used), hands
+    // `visit` the values of the fields fieldNumbers (1-based, in the order
+    // asked; 0 is the record's primary key, as keyText() gives it) until visit
+    // answers false. What others write meanwhile is not seen; the position of
+    // get() is left alone. Answers Ok when the run ended, else the failure's
+    // status.
+    Status scan(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                 const std::function<bool(const Record &values)> &visit);
     // The same run keeping only what `filter` keeps: its cost grows with the
     // records kept, not with those of the whole file.
-    Status scan(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+    Status scan(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                 const ScanFilter &filter, const std::function<bool(const Record &values)> &visit);
     // The same run handing each record as the database holds it, for a caller
     // that takes every value into a typed record of its own.
-    Status scanRows(int keyNumber, const QString &fromKey, const QList<int> &fieldNumbers,
+    Status scanRows(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                     const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit);
 
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
