@@ -379,10 +379,4 @@ void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &co
     }
 }
 
-QString SumOverflowNote()
-{
-    return QStringLiteral("Un totale supera l'importo più alto che il programma gestisce: "
-                          "al suo posto sono stampati asterischi.");
-}
-
 } // namespace VatRegisterReading

@@ -176,8 +176,4 @@ void AddToCodes(CodeTotals &totals, const VatCodeTable &table, const QString &co
 // The same, to rows already looked up (RowsOfCode()).
 void AddToRows(CodeTotals &totals, const QList<int> &rows, double taxable, double vat);
 
-// What the register prints and the settlement tell, once, when a sum they
-// print could not be held.
-QString SumOverflowNote();
-
 } // namespace VatRegisterReading

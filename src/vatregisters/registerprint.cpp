@@ -10,6 +10,8 @@
 #include "core/records/counterrecord.h"
 #include "core/registration.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
+#include "core/vatrecordnames.h"
 #include "core/vatregisterreading.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
@@ -67,8 +69,8 @@ void appendAmount(QString &line, const QString &text, int width)
 // A text left-aligned in its column; a longer one is kept whole, one blank after it.
 QString textColumn(const QString &text, int width)
 {
-    const QString printable = Print::PrintableText(text);
-    return printable.size() > width ? printable + QLatin1Char(' ') : LeftAligned(printable, width);
+    const QString column = Print::TextColumn(text, width);
+    return column.size() > width ? column + QLatin1Char(' ') : column;
 }
 
 QString rowAmount(double amount)
@@ -299,11 +301,8 @@ public:
     }
     void noteMonth(const QString &month, const QString &document)
     {
-        if (noteDocument(document)) {
-            m_lines << QStringLiteral("La registrazione iva (") + document
-                    + QStringLiteral(") ha il mese \"") + month
-                    + QStringLiteral("\": non compare nel registro di nessun mese.");
-        }
+        if (noteDocument(document))
+            m_lines << VatRecordNames::NoMonthNote(month, document);
     }
     void noteDate(const QString &document)
     {
@@ -318,7 +317,7 @@ public:
         if (!overflowed || m_overflowTold)
             return;
         m_overflowTold = true;
-        m_lines << SumOverflowNote();
+        m_lines << SumOverflowNotice::text();
     }
     void tell() const
     {
@@ -363,14 +362,6 @@ Selection MonthAndStrays(const RegisterPrintOptions &options)
     return {options.registerNumber, otherMonths, true};
 }
 
-bool IsMonthText(const QString &text)
-{
-    if (text.size() != 2 || !text.at(0).isDigit() || !text.at(1).isDigit())
-        return false;
-    const int month = text.toInt();
-    return month >= 1 && month <= 12;
-}
-
 // The month's records of what MonthAndStrays() read, in their order. A record
 // whose month is no month is in no month's register and is named (after the
 // month's own notes); one of the month without its date is printed and named.
@@ -388,7 +379,7 @@ QList<R> recordsOfMonth(const QList<R> &read, const QString &month, RunNotes &no
         records.append(record);
     }
     for (const R &record : read) {
-        if (!IsMonthText(record.month))
+        if (!VatRecordNames::IsMonthText(record.month))
             notes.noteMonth(record.month, document(record));
     }
     return records;
@@ -410,7 +401,7 @@ QString codeNote(const VatCodeTable &table, const QList<int> &rows, const QStrin
 // A description cut to its column of the totals, the detail lines carrying it whole.
 QString descriptionColumn(const QString &description, int width)
 {
-    return LeftAligned(Print::PrintableText(description).left(width), width);
+    return Print::TextColumn(description, width, Print::Overflow::Cut);
 }
 
 // The rate or, for a rate of 0, the description, filled to 17 columns.
@@ -619,8 +610,7 @@ const RegisterDescription<SalesVatRecord> SalesRegister{
     .kind = RegisterKind::Sales,
     .read = ReadSales,
     .document = [](const SalesVatRecord &record) {
-        return QStringLiteral("fattura n. ") + plainNumber(record.documentNumber)
-            + QStringLiteral(" del ") + record.documentDate;
+        return VatRecordNames::DocumentName(record);
     },
     .date = &SalesVatRecord::registrationDate,
     .number = &SalesVatRecord::documentNumber,
@@ -695,7 +685,7 @@ const RegisterDescription<PurchaseVatRecord> PurchaseRegister{
     .kind = RegisterKind::Purchase,
     .read = ReadPurchases,
     .document = [](const PurchaseVatRecord &record) {
-        return QStringLiteral("protocollo ") + plainNumber(record.protocolNumber);
+        return VatRecordNames::DocumentName(record);
     },
     .date = &PurchaseVatRecord::registrationDate,
     .number = &PurchaseVatRecord::protocolNumber,
@@ -727,7 +717,7 @@ const RegisterDescription<ReceiptsVatRecord> ReceiptsRegister{
     .kind = RegisterKind::Receipts,
     .read = ReadReceipts,
     .document = [](const ReceiptsVatRecord &record) {
-        return QStringLiteral("corrispettivi del ") + receiptsDate(record);
+        return VatRecordNames::DocumentName(record);
     },
     .date = &ReceiptsVatRecord::documentDate,
     .recordLine = [](const ReceiptsVatRecord &record, const std::optional<QString> &,

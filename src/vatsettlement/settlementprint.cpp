@@ -23,7 +23,7 @@ QString blanks(int count)
 // A VAT code's description cut to its column; the amounts stay in theirs.
 QString descriptionColumn(const QString &description, int width)
 {
-    return Print::PrintableText(description).left(width).leftJustified(width);
+    return Print::TextColumn(description, width, Print::Overflow::Cut);
 }
 
 QString rateRow(double rate, const CurrencyTotal &taxable, const CurrencyTotal &vat)

@@ -4,6 +4,7 @@
 #include "core/parameters.h"
 #include "core/registration.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "core/vatrecordnames.h"
 #include "platform/print/pagedreport.h"
 #include "platform/ui/busycursor.h"
@@ -253,7 +254,7 @@ void tellSumsOverflow(const Settlement &s, bool definitive)
     if (!SumsOverflow(s))
         return;
     Ui::dialogs().beep();
-    Ui::dialogs().message(SumOverflowNote()
+    Ui::dialogs().message(SumOverflowNotice::text()
                               + (definitive ? QStringLiteral("\rLa liquidazione non sarà stampata "
                                                              "correttamente e nulla sarà memorizzato.")
                                             : QStringLiteral("\rLa liquidazione non sarà stampata "
