@@ -7,6 +7,11 @@ folder="${1:-$HOME/Ledrano}"
 "$root/scripts/install-deps.sh"
 
 build="$root/build/release"
+if [ ! -x "$build/ledrano" ]; then
+  echo "Building Ledrano: the first build takes a while (about 20 minutes on 2 cores)."
+else
+  echo "Building what changed since the last run."
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target ledrano ledrano-admin
 

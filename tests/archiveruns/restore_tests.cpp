@@ -228,6 +228,9 @@ public:
     using ArchiveTest::session;
 
 protected:
+    RestoreTest() = default;
+    explicit RestoreTest(TestProgramFolder::Place place) : ArchiveTest(place) {}
+
     void SetUp() override
     {
         ArchiveTest::SetUp();
@@ -513,7 +516,13 @@ TEST_F(RestoreTest, EveryMoveThatFailsPutsTheOldFilesBack)
     EXPECT_EQ(picture(), original);
 }
 
-TEST_F(RestoreTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
+// The restores killed while they move files: on a real disc, as at a desk.
+class RestoreKillTest : public RestoreTest {
+protected:
+    RestoreKillTest() : RestoreTest(TestProgramFolder::OnRealDisc) {}
+};
+
+TEST_F(RestoreKillTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
 {
     const QString archive = writeArchive(BuildZip(backupEntries));
     int steps = 0;
@@ -682,7 +691,7 @@ TEST_F(RestoreTest, AJournalCounterHeldElsewhereRefusesTheRestore)
 // start-up, registration or restore touches the folder, the swap record or
 // the staging; once the restore is gone (ended or killed), a start-up finds
 // the folder whole, new or old.
-TEST_F(RestoreTest, DuringARestoreOtherWorkstationsAreRefusedAndLeaveItsSwapAlone)
+TEST_F(RestoreKillTest, DuringARestoreOtherWorkstationsAreRefusedAndLeaveItsSwapAlone)
 {
     const QString archive = writeArchive(BuildZip(backupEntries));
     for (const QByteArray ending : {"go", "kill"}) {
@@ -1056,7 +1065,7 @@ TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
         setenv("GTEST_TOTAL_SHARDS", shares.constData(), 1);
         setenv("GTEST_SHARD_INDEX", share.constData(), 1);
         execl(self.constData(), self.constData(),
-              "--gtest_filter=RestoreTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
+              "--gtest_filter=RestoreTest.*:RestoreKillTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
               "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*"
               // The same swap as the kill test, at every move: no rights of its own.
               "-RestoreTest.EveryMoveThatFails*",

@@ -40,6 +40,9 @@ public:
 // this year in use and the five files open as the company choice leaves them.
 class ArchiveTest : public ::testing::Test {
 protected:
+    ArchiveTest() = default;
+    explicit ArchiveTest(TestProgramFolder::Place place) : folder(place) {}
+
     void SetUp() override
     {
         // No test reaches for this machine's drives unless it means to.

@@ -46,7 +46,11 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 
 class SetupTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.setUpData(QStringLiteral("2025"))); }
+    // The set-up itself, never the fixture's copy of what it once made.
+    void SetUp() override
+    {
+        ASSERT_EQ(SetUpProgramFolder(folder.path(), 2025).outcome, SetupOutcome::Created);
+    }
 
     QString file(const char *code, const char *company = "")
     {

@@ -43,6 +43,9 @@ protected:
     static inline const QString LiquidAssets = QStringLiteral("00059");
     static inline const QString Receivables = QString(ReceivablesAccount);
 
+    GenericEntryTest() = default;
+    explicit GenericEntryTest(TestProgramFolder::Place place) : folder(place) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));

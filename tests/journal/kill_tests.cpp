@@ -19,8 +19,12 @@ int killCount()
     return asked > 0 ? asked : 20;
 }
 
+// The kills hit the workstation while it writes to a real disc, as they would
+// at a desk.
 class KillTest : public GenericEntryTest {
 protected:
+    KillTest() : GenericEntryTest(TestProgramFolder::OnRealDisc) {}
+
     // Starts a workstation posting in a loop and kills it (SIGKILL) at a
     // random moment once it is posting. Answers how many registrations it
     // said were committed.

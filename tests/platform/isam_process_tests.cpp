@@ -93,6 +93,20 @@ private:
     QByteArray m_buffer;
 };
 
+// A call of a reader beside a writer that never pauses. Each of the writer's
+// commits locks the file for a moment, and under load the commits can follow
+// one another so closely that a call waits out its whole time without finding
+// a gap: locked says "not now", never "not there", so the call is made again.
+template <class Call>
+Status untilNotLocked(Call call)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    Status status = call();
+    while (status == StatusLocked && std::chrono::steady_clock::now() < giveUp)
+        status = call();
+    return status;
+}
+
 class IsamProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -142,9 +156,12 @@ TEST_F(IsamProcessTest, AProcessKilledWhileWritingLosesNothingItHadWritten)
         }
         // What the writer has put is there for others while it goes on.
         File reader;
-        ASSERT_EQ(reader.open(base), StatusOk);
+        ASSERT_EQ(untilNotLocked([&] { return reader.open(base); }), StatusOk);
         Record record;
-        ASSERT_EQ(reader.get(0, GetOperation::Equal, written.last(), record), StatusOk);
+        ASSERT_EQ(untilNotLocked([&] {
+                      return reader.get(0, GetOperation::Equal, written.last(), record);
+                  }),
+                  StatusOk);
         writer.kill();
         while (const auto line = writer.readLine(std::chrono::milliseconds(0)))
             written.append(QString::fromLatin1(*line));

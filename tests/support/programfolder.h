@@ -9,7 +9,13 @@
 // and scripted dialogs installed, so no test touches a real folder or shows a box.
 class TestProgramFolder {
 public:
-    TestProgramFolder();
+    // Where the folder lives. On the RAM disk when there is one, where syncs
+    // cost nothing (LEDRANO_TEST_FOLDERS=disc keeps every folder on the disc).
+    // A test of what the disc itself does to the files - a process killed
+    // while it writes, say - asks for a real disc.
+    enum Place { OnRamDiskWhenAny, OnRealDisc };
+
+    explicit TestProgramFolder(Place place = OnRamDiskWhenAny);
 
     // The folder with its trailing '/'.
     QString path() const { return session.programFolder; }
@@ -22,7 +28,8 @@ public:
     // Creates the chosen company-year's empty data files.
     bool createCompanyYearFiles();
     // Sets the folder up as `ledrano-admin init` does, with the companies'
-    // working year `year`; true when everything was created.
+    // working year `year`; true when everything was created. An empty folder
+    // gets a copy of the same files, made once per test program and year.
     bool setUpData(const QString &year = currentYear());
     // Opens "ct", "pc" and "pr" of the chosen company-year into the session, as
     // the company choice leaves them; true when all three opened.
