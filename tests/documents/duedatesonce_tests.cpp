@@ -171,6 +171,33 @@ TEST_P(DueDatesOnce, ADocumentEnteredAgainKeepsTheDueDatesItHas)
     EXPECT_EQ(dues(code).size(), 2 * c.instalments);
 }
 
+// Sales numbers start again each year while due dates are carried across
+// years: last year's document 12, one of its due dates settled, is still in
+// the ledger when this year's 12 is entered. The same number of another date
+// is another document, and it gets its own due dates.
+TEST_P(DueDatesOnce, ADocumentOfTheSameNumberAndAnotherDateGetsItsOwnDueDates)
+{
+    const KindCase &c = GetParam();
+    const QString code = QString::fromLatin1(c.dueFile);
+    VatDocument earlier = c.document(QStringLiteral("12"), QStringLiteral("1"));
+    earlier.header.documentDate = QStringLiteral("10/12/2023");
+    const SaveOutcome first = c.save(session, earlier);
+    ASSERT_TRUE(first.registrationNumber) << first.refusal.text.toStdString();
+    const QList<Due> kept = dues(code, QStringLiteral("20240110"));
+    ASSERT_EQ(kept.size(), c.instalments);
+    ASSERT_TRUE(c.openRevision(session, QString::number(*first.registrationNumber)));
+    ASSERT_EQ(dues(code), kept);
+
+    VatDocument doc = c.document(QStringLiteral("12"), QStringLiteral("1"));
+    const SaveOutcome again = c.save(session, doc);
+    ASSERT_TRUE(again.registrationNumber) << again.refusal.text.toStdString();
+    EXPECT_TRUE(again.notice.isEmpty()) << again.notice.toStdString();
+    const QList<Due> all = dues(code);
+    EXPECT_EQ(all.size(), 2 * c.instalments);
+    for (const Due &due : kept)
+        EXPECT_TRUE(all.contains(due));
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, DueDatesOnce, ::testing::ValuesIn(Kinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
