@@ -599,6 +599,56 @@ TEST_F(IsamFileTest, ATransactionHasRoomForItsFilesWhateverEarlierOnesUsed)
     EXPECT_EQ(transaction.enlist(others[10]), StatusTooManyFiles);
 }
 
+// A full transaction's members, each one read and then written, whether its
+// writes start after its first file or only once all eleven are enlisted
+// (which then reserves them all at once). Like a registration, each one takes
+// the same files first and then some of its own: earlier transactions left
+// other files attached, so enlisting makes room as it goes, and never by
+// taking away what a member uses, however long ago it was attached.
+TEST_F(IsamFileTest, EveryMemberOfAFullTransactionIsReadAndWrittenWhenEverItsWritesStart)
+{
+    constexpr int Common = 3;
+    constexpr int Others = 16;
+    std::vector<File> others(Others);
+    for (int i = 0; i < Others; ++i) {
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
+        ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+        ASSERT_EQ(others[i].open(name), StatusOk);
+    }
+    const struct {
+        const char *name;
+        bool writeBeforeEnlisting;
+    } starts[] = {{"writing from the first file", true},
+                  {"enlisting all eleven before the first write", false}};
+    for (int round = 0; round < Others; ++round) {
+        for (const auto &start : starts) {
+            SCOPED_TRACE(testing::Message() << start.name << ", round " << round);
+            const QString key = QStringLiteral("R%1%2").arg(round).arg(start.writeBeforeEnlisting);
+            std::vector<File *> members{&file};
+            for (int k = 0; k < Common; ++k)
+                members.push_back(&others[k]);
+            // Some of the files the transaction before took, some it did not.
+            const int first = (2 * round + int(start.writeBeforeEnlisting)) * 5;
+            for (int k = 0; k < 10 - Common; ++k)
+                members.push_back(&others[Common + (first + k) % (Others - Common)]);
+            Transaction transaction;
+            ASSERT_EQ(transaction.enlist(file), StatusOk);
+            if (start.writeBeforeEnlisting)
+                ASSERT_EQ(transaction.begin(), StatusOk);
+            for (File *member : members)
+                ASSERT_EQ(transaction.enlist(*member), StatusOk);
+            for (File *member : members)
+                EXPECT_EQ(read(*member, PrimaryKey, Equal, key), QStringLiteral("#1"));
+            for (File *member : members)
+                ASSERT_EQ(member->put(key, makeRecord(QStringLiteral("GIRO")), PutMode::Insert),
+                          StatusOk);
+            ASSERT_EQ(transaction.commit(), StatusOk);
+            for (File *member : members)
+                EXPECT_EQ(read(*member, PrimaryKey, Equal, key), key);
+        }
+    }
+}
+
 // Files attached for earlier transactions and not used by this one stay free
 // for other handles (another workstation) to write while it runs.
 TEST_F(IsamFileTest, ATransactionHoldsOffWritersOnlyFromItsOwnFiles)
