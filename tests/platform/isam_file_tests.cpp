@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <tuple>
@@ -290,6 +291,62 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     EXPECT_EQ(file.scan(2, QString(), {1}, collect), StatusBadArgument);
     File closed;
     EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
+}
+
+// A run started from inside another of the same text on the same handle (a
+// sum over the records for each of them) has a statement of its own: neither
+// run loses its place, whatever the order, whether the inner one goes to the
+// end or stops, alone or in a transaction.
+TEST_F(IsamFileTest, ARunInsideARunOfTheSameTextKeepsBothInPlace)
+{
+    putSample();
+    const QStringList names{"", "BIANCHI", "ROSSI", "ROSSINI", "VERDI"};
+    const struct {
+        const char *name;
+        ScanOrder order;
+    } orders[] = {{"primary key", PrimaryKey}, {"names", 1}, {"storage", ScanOrder::Storage},
+                  {"any", ScanOrder::Any}};
+    for (const bool inTransaction : {false, true}) {
+        for (const auto &o : orders) {
+            for (const int innerStop : {0, 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << o.name << (inTransaction ? ", in a transaction" : ", alone")
+                             << (innerStop ? ", the inner run stopped" : ""));
+                Transaction transaction;
+                if (inTransaction)
+                    ASSERT_EQ(transaction.enlist(file), StatusOk);
+                QStringList outer;
+                QList<QStringList> inner;
+                const auto run = [&](const std::function<bool(const Record &)> &visit) {
+                    return file.scan(o.order, QString(), {1}, visit);
+                };
+                ASSERT_EQ(run([&](const Record &values) {
+                              outer.append(values.at(0).toString());
+                              QStringList seen;
+                              EXPECT_EQ(run([&](const Record &v) {
+                                            seen.append(v.at(0).toString());
+                                            return innerStop == 0 || seen.size() < innerStop;
+                                        }),
+                                        StatusOk);
+                              inner.append(seen);
+                              // A run that lost its place could go round for ever.
+                              return outer.size() <= names.size();
+                          }),
+                          StatusOk);
+                outer.sort();
+                EXPECT_EQ(outer, names);
+                ASSERT_EQ(inner.size(), names.size());
+                for (QStringList seen : inner) {
+                    if (innerStop) {
+                        EXPECT_EQ(seen.size(), innerStop);
+                    } else {
+                        seen.sort();
+                        EXPECT_EQ(seen, names);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A run of rows hands each value typed, as the record run gives it, with
