@@ -116,6 +116,19 @@ class AmountFieldRules : public QObject {
 public:
     using QObject::QObject;
 
+    // A pasted text goes in whole or not at all.
+    void paste(QLineEdit *field, const QString &clipboard)
+    {
+        const QString pasted = clipboard.trimmed();
+        if (pasted.isEmpty())
+            return;
+        m_refused = {};
+        if (typable(withInserted(field, pasted), AmountFieldFormat(field)))
+            field->insert(pasted);
+        else
+            sayInvalid();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -238,21 +251,6 @@ private:
         return true;
     }
 
-public:
-    // A pasted text goes in whole or not at all.
-    void paste(QLineEdit *field, const QString &clipboard)
-    {
-        const QString pasted = clipboard.trimmed();
-        if (pasted.isEmpty())
-            return;
-        m_refused = {};
-        if (typable(withInserted(field, pasted), AmountFieldFormat(field)))
-            field->insert(pasted);
-        else
-            sayInvalid();
-    }
-
-private:
     Refused m_refused;
 };
 

@@ -563,8 +563,8 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
     EXPECT_GT(fieldsTried, 10);
 }
 
-// The windows that save, each with the first amount field it saves and its
-// saving button.
+// The windows that save what amount fields hold, each with the first such
+// field the user types into and its saving button, in the menus' order.
 struct SavingWindow {
     const char *window;
     const char *field;
@@ -572,17 +572,28 @@ struct SavingWindow {
 };
 
 const SavingWindow SavingWindows[] = {
-    {"MCMG", "dare(0)", "command1"},      {"mcfv", "imponibile(0)", "command1"},
-    {"MCFA", "imponibile(0)", "command1"}, {"mcco", "imponibile(0)", "command1"},
-    {"mccv", "imponibile(0)", "command1"}, {"mcca", "imponibile(0)", "command1"},
-    {"MCIF", "impfatt(0)", "command1"},   {"MCPF", "impfatt(0)", "command1"},
-    {"RPC", "Text2", "Command1"},      {"VARPC", "Text2", "Command1"},
-    {"rtiva", "text2", "command1"},    {"LIQIVA", "text40", "command1"},
-    {"REGCRED", "Text1", "command1"},  {"varsi", "Text1", "command1"},
-    {"REGSCA", "text4", "command1"},   {"VARSCA", "text2", "command1"},
-    {"RCLIENTE", "saldoiniz", "command1"}, {"VARCLI", "saldoiniz", "command1"},
-    {"regforn", "saldoiniz", "command1"},  {"VARFORN", "saldoiniz", "command1"},
-    {"NUMERAZ", "text10", "command1"}, {"Parges", "text100", "command1"},
+    {"MCMG", "dare(0)", "command1"},
+    {"mcfv", "imponibile(0)", "command1"},
+    {"MCFA", "imponibile(0)", "command1"},
+    {"mcco", "imponibile(0)", "command1"},
+    {"mccv", "imponibile(0)", "command1"},
+    {"mcca", "imponibile(0)", "command1"},
+    {"MCIF", "impfatt(0)", "command1"},
+    {"MCPF", "impfatt(0)", "command1"},
+    {"RPC", "Text2", "Command1"},
+    {"VARPC", "Text2", "Command1"},
+    {"rtiva", "text2", "command1"},
+    {"LIQIVA", "text40", "command1"},
+    {"REGCRED", "Text1", "command1"},
+    {"varsi", "Text1", "command1"},
+    {"REGSCA", "text4", "command1"},
+    {"VARSCA", "text2", "command1"},
+    {"RCLIENTE", "saldoiniz", "command1"},
+    {"VARCLI", "saldoiniz", "command1"},
+    {"regforn", "saldoiniz", "command1"},
+    {"VARFORN", "saldoiniz", "command1"},
+    {"NUMERAZ", "text10", "command1"},
+    {"Parges", "text100", "command1"},
 };
 
 // Every file of the folder with what it holds.
@@ -625,9 +636,10 @@ void startByAccelerator(QPushButton *button)
     QCoreApplication::sendEvent(QApplication::focusWidget(), &alt);
 }
 
-// A text that is no amount ("7.5"), typed and never left, is refused by every save:
-// the save set off by its accelerator says "L'importo inserito non è valido"
-// before anything else, leaves the focus in the field and stores nothing.
+// A text that is no amount ("7.5"), typed and never left, is refused by every
+// save: set off by its accelerator, the save says "L'importo inserito non è
+// valido" before anything else, leaves the focus in the field and stores
+// nothing.
 TEST_F(WindowCatalogueTest, EverySaveRefusesAnAmountFieldNeverLeft)
 {
     QStringList tried;
