@@ -1,16 +1,15 @@
 #include "forms/amountfield.h"
 
+#include "forms/editpopup.h"
 #include "forms/fieldrules.h"
 #include "platform/ui/dialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStackedWidget>
@@ -117,6 +116,19 @@ class AmountFieldRules : public QObject {
 public:
     using QObject::QObject;
 
+    // A pasted text goes in whole or not at all.
+    void paste(QLineEdit *field, const QString &clipboard)
+    {
+        const QString pasted = clipboard.trimmed();
+        if (pasted.isEmpty())
+            return;
+        m_refused = {};
+        if (typable(withInserted(field, pasted), AmountFieldFormat(field)))
+            field->insert(pasted);
+        else
+            sayInvalid();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -220,19 +232,11 @@ private:
         return true;
     }
 
+    // The program's edit menu, whose "Incolla" keeps the rule of the paste
+    // keys (RunPopupCommand).
     bool menuAsked(QLineEdit *field, const QContextMenuEvent *event)
     {
-        QMenu *menu = field->createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (QAction *action : menu->actions()) {
-            if (action->objectName() != QLatin1String("edit-paste"))
-                continue;
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, field, [this, field] {
-                paste(field, QGuiApplication::clipboard()->text());
-            });
-        }
-        menu->popup(event->globalPos());
+        ShowEditPopupMenu(field, event->globalPos());
         return true;
     }
 
@@ -247,25 +251,18 @@ private:
         return true;
     }
 
-    // A pasted text goes in whole or not at all.
-    void paste(QLineEdit *field, const QString &clipboard)
-    {
-        const QString pasted = clipboard.trimmed();
-        if (pasted.isEmpty())
-            return;
-        m_refused = {};
-        if (typable(withInserted(field, pasted), AmountFieldFormat(field)))
-            field->insert(pasted);
-        else
-            sayInvalid();
-    }
-
     Refused m_refused;
 };
 
-void installRules()
+QPointer<AmountFieldRules> &installedRules()
 {
     static QPointer<AmountFieldRules> rules;
+    return rules;
+}
+
+void installRules()
+{
+    QPointer<AmountFieldRules> &rules = installedRules();
     if (rules || !qApp)
         return;
     rules = new AmountFieldRules(qApp);
@@ -310,6 +307,13 @@ AmountFormat AmountFieldFormat(const QLineEdit *field)
 std::optional<double> AmountFieldAmount(const QLineEdit *field)
 {
     return AmountTextValue(field->text(), AmountFieldFormat(field));
+}
+
+void PasteIntoAmountField(QLineEdit *field, const QString &text)
+{
+    installRules();
+    if (installedRules() && !field->isReadOnly())
+        installedRules()->paste(field, text);
 }
 
 bool CommitAmountFields(QWidget &window)

@@ -15,8 +15,9 @@ class QWidget;
 // rule, here:
 //  - typed: a key the field cannot take (a letter, a digit beyond its digits,
 //    a point or comma after such a digit) beeps and is refused; a pasted text
-//    that does not fit is refused whole with "L'importo inserito non è
-//    valido"; nothing is cut;
+//    (the paste keys, "Incolla" of the edit menu, the middle button) that
+//    does not fit is refused whole with "L'importo inserito non è valido";
+//    nothing is cut;
 //  - left: an amount is shown again in its form ("1234,5" gives "1.234,50");
 //    a text that is no amount of the field ("7.5", "1234.567", "1.2.3", a
 //    minus where no negative amount is taken) is refused with the same
@@ -35,6 +36,10 @@ AmountFormat AmountFieldFormat(const QLineEdit *field);
 // The amount `field` holds (0 when empty); std::nullopt when its text is no
 // amount of its format.
 std::optional<double> AmountFieldAmount(const QLineEdit *field);
+
+// Pastes `text` into the amount field where its caret or selection is, by
+// the rule above: whole, or refused in words.
+void PasteIntoAmountField(QLineEdit *field, const QString &text);
 
 // Before a save: every amount field of `window` that can be typed into shows
 // its amount in its form; the first whose text is no amount is refused with

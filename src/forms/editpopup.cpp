@@ -1,5 +1,6 @@
 #include "forms/editpopup.h"
 
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 
 #include <QAbstractSpinBox>
@@ -168,7 +169,10 @@ void RunPopupCommand(const QString &key, QWidget *control)
         const QString text = QGuiApplication::clipboard()->text();
         if (text.isEmpty())
             return;
-        if (auto *edit = qobject_cast<QLineEdit *>(control))
+        auto *edit = qobject_cast<QLineEdit *>(control);
+        if (edit && IsAmountField(edit))
+            PasteIntoAmountField(edit, text);
+        else if (edit)
             PasteIntoField(edit, text);
         else
             replaceSelection(control, text);

@@ -1,5 +1,6 @@
 #include "parties/partychangewindow.h"
 
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/fieldwidth.h"
 #include "accounts/searchpopup.h"
@@ -109,6 +110,9 @@ void PartyChangeWindow::command1_Click()
         text17_LostFocus();
         return;
     }
+    // An opening balance typed and never left is checked as leaving it would.
+    if (!Forms::CommitAmountFields(*this))
+        return;
     PartyChange change{m_loadedPartyCode, m_loadedPartyName, fieldValues()};
     if (const CheckResult refusal = CheckPartyChange(m_session, partyKind(), change)) {
         showRefusal(*refusal);

@@ -1,5 +1,6 @@
 #include "parties/partyregistration.h"
 
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "platform/ui/dialogs.h"
 
@@ -29,6 +30,9 @@ void PartyRegistration::Text1_LostFocus()
 
 void PartyRegistration::command1_Click()
 {
+    // An opening balance typed and never left is checked as leaving it would.
+    if (!Forms::CommitAmountFields(*this))
+        return;
     const PartyOutcome outcome = RegisterParty(m_session, partyKind(), fieldValues());
     // What was typed stays for another try.
     if (!outcome.saved) {

@@ -297,6 +297,8 @@ TEST(CurrencyTotal, SumsExactlyAndKnowsWhenItCannotHoldTheSum)
         {"ninety-two of ten thousand thousand millions", QList<double>(92, 1e13), false,
          "920.000.000.000.000,00"},
         {"ninety-three of them", QList<double>(93, 1e13), true, ""},
+        {"two of the lowest amounts", {-largest, -largest}, false, "-19.999.999.999.999,98"},
+        {"two large negative amounts", {-5e14, -5e14}, true, ""},
         {"beyond, then back", QList<double>(93, largest) << -largest, true, ""},
         {"an amount beyond the type", {1e16}, true, ""},
         {"not a number", {std::nan("")}, true, ""},

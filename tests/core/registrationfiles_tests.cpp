@@ -103,8 +103,31 @@ TEST_F(RegistrationFilesTest, FilesKeptOpenFollowTheDiskAndTheWorkingYear)
 // reaches the ones they replaced.
 TEST_F(RegistrationFilesTest, KeptFilesFollowFilesAnotherWorkstationRenamedOverThem)
 {
-    const QStringList codes{QStringLiteral("pr"), QStringLiteral("pc"), QStringLiteral("mc"),
-                            QStringLiteral("tt")};
+    // The company-year alone has no program-wide files: they start empty.
+    ASSERT_EQ(OpenOrCreateDataFile(session, session.companyFile, QStringLiteral("dataz"), 0, 0),
+              Isam::StatusOk);
+    ASSERT_EQ(OpenOrCreateDataFile(session, session.vatCodeFile, QStringLiteral("civa"), 0, 0),
+              Isam::StatusOk);
+    ASSERT_EQ(OpenDataFile(session, session.yearControlFile, QStringLiteral("ct"), 0),
+              Isam::StatusOk);
+    Session::RegistrationFiles &registration = session.registrationFiles;
+    // Every file the session keeps open, each renamed over by the restore.
+    const struct {
+        QString code;
+        Isam::File &file;
+    } kept[] = {
+        {QStringLiteral("dataz"), session.companyFile},
+        {QStringLiteral("civa"), session.vatCodeFile},
+        {QStringLiteral("ct"), session.yearControlFile},
+        {QStringLiteral("pc"), session.accountFile},
+        {QStringLiteral("pr"), session.counterFile},
+        {QStringLiteral("mc"), registration.journal},
+        {QStringLiteral("tt"), registration.entryRows},
+        {QStringLiteral("dx"), registration.descriptions},
+    };
+    QStringList codes;
+    for (const auto &k : kept)
+        codes.append(k.code);
     const QStringList extensions{QStringLiteral(".ISM"), QStringLiteral(".ISD"),
                                  QStringLiteral(".ISF")};
     const auto diskFile = [&](const QString &code, const QString &extension) {
@@ -117,13 +140,15 @@ TEST_F(RegistrationFilesTest, KeptFilesFollowFilesAnotherWorkstationRenamedOverT
     for (const QString &code : codes) {
         for (const QString &extension : extensions) {
             const QString file = diskFile(code, extension);
-            ASSERT_TRUE(QFile::copy(file, aside + QFileInfo(file).fileName()));
+            ASSERT_TRUE(QFile::copy(file, aside + QFileInfo(file).fileName())) << file.toStdString();
         }
     }
     // Work after the backup.
     setCounter(QStringLiteral("prot1"), 12);
     ASSERT_EQ(registerOne(QStringLiteral("seconda")), 2);
     EXPECT_EQ(ReadCounter(session, QStringLiteral("prot1"), 0)->value, 12);
+    for (const auto &k : kept)
+        ASSERT_TRUE(k.file.isOpen()) << k.code.toStdString();
     // The files about to be replaced stay readable through these.
     QFile oldCounters(diskFile(QStringLiteral("pr"), QStringLiteral(".ISD")));
     QFile oldJournal(diskFile(QStringLiteral("mc"), QStringLiteral(".ISD")));
@@ -142,6 +167,8 @@ TEST_F(RegistrationFilesTest, KeptFilesFollowFilesAnotherWorkstationRenamedOverT
     EXPECT_EQ(registerOne(QStringLiteral("terza")), 2);
     EXPECT_EQ(journalOf(session.workingYear), (QStringList{"prima", "terza"}));
     EXPECT_EQ(ReadCounter(session, QString(CounterName::JournalLines), 0)->value, 2);
+    for (const auto &k : kept)
+        EXPECT_TRUE(k.file.isCurrent()) << k.code.toStdString();
     ASSERT_TRUE(oldCounters.seek(0) && oldJournal.seek(0));
     EXPECT_EQ(oldCounters.readAll(), countersBefore);
     EXPECT_EQ(oldJournal.readAll(), journalBefore);

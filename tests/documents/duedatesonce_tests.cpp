@@ -2,6 +2,7 @@
 
 #include "core/records/duerecords.h"
 #include "documents/documentrevision.h"
+#include "duedates/dueledger.h"
 #include "purchases/creditnote.h"
 #include "purchases/purchaseinvoice.h"
 #include "sales/salesdocument.h"
@@ -101,14 +102,18 @@ const KindCase Kinds[] = {
      &Purchases::SaveSupplierCreditNote, &Purchases::OpenSupplierCreditNoteRevision},
 };
 
-class DueDatesOnce : public DocumentsTest, public ::testing::WithParamInterface<KindCase> {
+// Reads the ledger's due dates.
+class DueDatesTest : public DocumentsTest {
 protected:
     // The due dates of `code` in key order; `settleFirst` closes the first
-    // one on that day, as a collection or a payment does.
+    // one on that day, as a collection or a payment does (a bank receipt is
+    // never closed).
     QList<Due> dues(const QString &code, const QString &settleFirst = QString())
     {
         if (code == QLatin1String("sd"))
             return duesOf(code, &CustomerDueRecord::collectionDate, settleFirst);
+        if (code == QLatin1String("st"))
+            return duesOf<CustomerBankDueRecord>(code, nullptr, settleFirst);
         return duesOf(code, &SupplierDueRecord::paymentDate, settleFirst);
     }
 
@@ -123,16 +128,18 @@ protected:
         R r;
         while (ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), r, &key)
                == Isam::StatusOk) {
-            if (out.isEmpty() && !settleFirst.isEmpty()) {
+            if (paidDate && out.isEmpty() && !settleFirst.isEmpty()) {
                 r.*paidDate = settleFirst;
                 EXPECT_EQ(WriteRecord(file, key, r, Isam::PutMode::Update), Isam::StatusOk);
             }
-            out.append({r.amount, r.dueDate, r.*paidDate});
+            out.append({r.amount, r.dueDate, paidDate ? r.*paidDate : QString()});
         }
         CloseDataFile(session, file, code, 0);
         return out;
     }
 };
+
+class DueDatesOnce : public DueDatesTest, public ::testing::WithParamInterface<KindCase> {};
 
 // A document whose first due date was settled is revised and the revision
 // closed without saving: its due dates stay. Entered again, it is registered
@@ -171,34 +178,124 @@ TEST_P(DueDatesOnce, ADocumentEnteredAgainKeepsTheDueDatesItHas)
     EXPECT_EQ(dues(code).size(), 2 * c.instalments);
 }
 
+// Sales numbers start again each year while due dates are carried across
+// years: last year's document 12, one of its due dates settled, is still in
+// the ledger when this year's 12 is entered. The same number of another date
+// is another document, and it gets its own due dates.
+TEST_P(DueDatesOnce, ADocumentOfTheSameNumberAndAnotherDateGetsItsOwnDueDates)
+{
+    const KindCase &c = GetParam();
+    const QString code = QString::fromLatin1(c.dueFile);
+    VatDocument earlier = c.document(QStringLiteral("12"), QStringLiteral("1"));
+    earlier.header.documentDate = QStringLiteral("10/12/2023");
+    const SaveOutcome first = c.save(session, earlier);
+    ASSERT_TRUE(first.registrationNumber) << first.refusal.text.toStdString();
+    const QList<Due> kept = dues(code, QStringLiteral("20240110"));
+    ASSERT_EQ(kept.size(), c.instalments);
+    ASSERT_TRUE(c.openRevision(session, QString::number(*first.registrationNumber)));
+    ASSERT_EQ(dues(code), kept);
+
+    VatDocument doc = c.document(QStringLiteral("12"), QStringLiteral("1"));
+    const SaveOutcome again = c.save(session, doc);
+    ASSERT_TRUE(again.registrationNumber) << again.refusal.text.toStdString();
+    EXPECT_TRUE(again.notice.isEmpty()) << again.notice.toStdString();
+    const QList<Due> all = dues(code);
+    EXPECT_EQ(all.size(), 2 * c.instalments);
+    for (const Due &due : kept)
+        EXPECT_TRUE(all.contains(due));
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, DueDatesOnce, ::testing::ValuesIn(Kinds),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The customer's terms changed from direct remittance to bank receipts
-// between the two entries: the document's due dates are looked for in both
-// customer files, and none is written beside the kept ones.
-TEST_F(DueDatesOnce, TheCustomerFilesAreBothLookedInto)
-{
-    VatDocument doc = salesDocument(QStringLiteral("12"), QString());
-    const SaveOutcome first = Sales::SaveSalesDocument(session, Sales::SalesKind::Invoice, doc);
-    ASSERT_TRUE(first.registrationNumber);
-    const QList<Due> kept = dues(QStringLiteral("sd"), QStringLiteral("20240318"));
-    ASSERT_TRUE(Sales::OpenSalesDocumentRevision(session, Sales::SalesKind::Invoice,
-                                                 QString::number(*first.registrationNumber)));
-    AccountRecord alfa;
-    ASSERT_EQ(ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
-                         Customer, alfa),
-              Isam::StatusOk);
-    alfa.paymentTerms = QStringLiteral("Ricevuta bancaria 30/60 gg. f.m.");
-    ASSERT_EQ(WriteRecord(session.accountFile, Customer, alfa, Isam::PutMode::Update),
-              Isam::StatusOk);
+// The customer's terms changed between the two entries of a document: its due
+// dates are looked for in both customer files, and none is written beside
+// the kept ones.
+struct TermsChange {
+    const char *name;
+    const char *termsBefore;
+    const char *keptFile;   // where the document's due dates are
+    const char *termsAfter;
+    const char *otherFile;  // where the terms would write them now
+};
 
-    doc = salesDocument(QStringLiteral("12"), QString());
+void PrintTo(const TermsChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const TermsChange TermsChanges[] = {
+    {"RemittanceToBankReceipts", "Rimessa diretta 30/60 gg. f.m.", "sd",
+     "Ricevuta bancaria 30/60 gg. f.m.", "st"},
+    {"BankReceiptsToRemittance", "Ricevuta bancaria 30/60 gg. f.m.", "st",
+     "Rimessa diretta 30/60 gg. f.m.", "sd"},
+};
+
+class DueDatesOnceAcrossTerms : public DueDatesTest,
+                                public ::testing::WithParamInterface<TermsChange> {
+protected:
+    void setTerms(const char *terms)
+    {
+        AccountRecord alfa;
+        ASSERT_EQ(ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                             Customer, alfa),
+                  Isam::StatusOk);
+        alfa.paymentTerms = QString::fromUtf8(terms);
+        ASSERT_EQ(WriteRecord(session.accountFile, Customer, alfa, Isam::PutMode::Update),
+                  Isam::StatusOk);
+    }
+
+    // Sales invoice 12 of 10/03/2024 has its due dates in `file` while the
+    // invoice is not registered: by direct remittance, registered and revised
+    // once its first due date was collected; by bank receipts (which are never
+    // collected, so a revision takes them away), entered by hand in the ledger.
+    void putDueDatesOfInvoice12(const QString &file)
+    {
+        if (file == QLatin1String("sd")) {
+            VatDocument doc = salesDocument(QStringLiteral("12"), QString());
+            const SaveOutcome first =
+                Sales::SaveSalesDocument(session, Sales::SalesKind::Invoice, doc);
+            ASSERT_TRUE(first.registrationNumber);
+            dues(file, QStringLiteral("20240318"));
+            ASSERT_TRUE(Sales::OpenSalesDocumentRevision(
+                session, Sales::SalesKind::Invoice, QString::number(*first.registrationNumber)));
+            return;
+        }
+        DueDates::ManualDueDate entry;
+        entry.bankReceipts = true;
+        entry.partyName = QStringLiteral("Alfa Srl");
+        entry.invoiceNumber = QStringLiteral("12");
+        entry.invoiceDate = QStringLiteral("10/03/2024");
+        for (const auto &[amount, dueDate] : {std::pair{"760,03", "30/04/2024"},
+                                              std::pair{"760,02", "31/05/2024"}}) {
+            entry.amountText = QString::fromLatin1(amount);
+            entry.dueDate = QString::fromLatin1(dueDate);
+            QString partyCode;
+            ASSERT_FALSE(DueDates::CheckManualDueDate(session, entry, &partyCode));
+            ASSERT_TRUE(DueDates::RegisterManualDueDate(session, entry, partyCode));
+        }
+    }
+};
+
+TEST_P(DueDatesOnceAcrossTerms, TheCustomerFilesAreBothLookedInto)
+{
+    const TermsChange &c = GetParam();
+    const QString keptFile = QString::fromLatin1(c.keptFile);
+    setTerms(c.termsBefore);
+    putDueDatesOfInvoice12(keptFile);
+    const QList<Due> kept = dues(keptFile);
+    ASSERT_EQ(kept.size(), 2);
+    setTerms(c.termsAfter);
+
+    VatDocument doc = salesDocument(QStringLiteral("12"), QString());
     const SaveOutcome again = Sales::SaveSalesDocument(session, Sales::SalesKind::Invoice, doc);
     ASSERT_TRUE(again.registrationNumber);
     EXPECT_EQ(again.notice, DueDatesAlreadyThereMessage(DueParty::Customer));
-    EXPECT_EQ(dues(QStringLiteral("sd")), kept);
-    EXPECT_TRUE(dues(QStringLiteral("st")).isEmpty());
+    EXPECT_EQ(dues(keptFile), kept);
+    EXPECT_TRUE(dues(QString::fromLatin1(c.otherFile)).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Documents, DueDatesOnceAcrossTerms, ::testing::ValuesIn(TermsChanges),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

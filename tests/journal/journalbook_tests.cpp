@@ -9,6 +9,7 @@
 #include "journal/journalbook.h"
 #include "platform/print/ANTEP.h"
 #include "platform/print/printers.h"
+#include "support/printfilefault.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -176,39 +177,45 @@ TEST_F(JournalBookTest, StateStoredOnlyWhenPrinted)
     }
 }
 
-// A book whose file could not be written whole (a full disc), printed at once
-// or from the preview, stores nothing and is said once with the file's name.
+// A book whose file could not be written whole (a full disc) or not put in
+// its place (a folder at its name), printed at once or from the preview,
+// stores nothing, leaves no file and is said once with the file's name.
 TEST_F(JournalBookTest, StateNotStoredWhenThePrintFileFails)
 {
     addBalanced(day(1, 10), 5);
-    for (const bool preview : {false, true}) {
-        SCOPED_TRACE(preview ? "from the preview" : "direct");
-        folder.dialogs->clear();
-        const QString path = folder.filePath(QStringLiteral("pieno.pdf"));
-        folder.dialogs->scriptSaveFile(path);
-        if (preview) {
-            // "&Stampa" fails and the preview stays open: the user then leaves it.
-            folder.dialogs->scriptModal([](QDialog &dialog) {
-                static_cast<Print::ANTEP &>(dialog).command1_Click();
-                return int(QDialog::Rejected);
-            });
+    for (const PrintFileFault fault : PrintFileFaults) {
+        for (const bool preview : {false, true}) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(fault)
+                                            << (preview ? ", from the preview" : ", direct"));
+            folder.dialogs->clear();
+            const QString path = folder.filePath(QStringLiteral("pieno.pdf"));
+            folder.dialogs->scriptSaveFile(path);
+            if (preview) {
+                // "&Stampa" fails and the preview stays open: the user then leaves it.
+                folder.dialogs->scriptModal([](QDialog &dialog) {
+                    static_cast<Print::ANTEP &>(dialog).command1_Click();
+                    return int(QDialog::Rejected);
+                });
+            }
+            JournalBookOptions options;
+            options.startYmd = "20240101";
+            options.endYmd = "20240131";
+            options.preview = preview;
+            options.definitive = true;
+            JournalBookOutcome outcome;
+            {
+                const ScopedPrintFileFault failing(fault);
+                outcome = PrintJournalBook(session, options);
+            }
+            EXPECT_FALSE(outcome.printed);
+            EXPECT_FALSE(outcome.stateStored);
+            EXPECT_EQ(counter("giornale").text, "");
+            EXPECT_EQ(PrintFilesLeft(path), QStringList());
+            ASSERT_EQ(folder.dialogs->boxes().size(), 1);
+            EXPECT_EQ(folder.dialogs->boxes()[0].text,
+                      "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
+                          + ": la stampa non è stata salvata.");
         }
-        JournalBookOptions options;
-        options.startYmd = "20240101";
-        options.endYmd = "20240131";
-        options.preview = preview;
-        options.definitive = true;
-        Print::setPrintFileRoom(300);
-        const JournalBookOutcome outcome = PrintJournalBook(session, options);
-        Print::setPrintFileRoom(std::nullopt);
-        EXPECT_FALSE(outcome.printed);
-        EXPECT_FALSE(outcome.stateStored);
-        EXPECT_EQ(counter("giornale").text, "");
-        EXPECT_FALSE(QFileInfo::exists(path));
-        ASSERT_EQ(folder.dialogs->boxes().size(), 1);
-        EXPECT_EQ(folder.dialogs->boxes()[0].text,
-                  "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
-                      + ": la stampa non è stata salvata.");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <tuple>
@@ -290,6 +291,62 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     EXPECT_EQ(file.scan(2, QString(), {1}, collect), StatusBadArgument);
     File closed;
     EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
+}
+
+// A run started from inside another of the same text on the same handle (a
+// sum over the records for each of them) has a statement of its own: neither
+// run loses its place, whatever the order, whether the inner one goes to the
+// end or stops, alone or in a transaction.
+TEST_F(IsamFileTest, ARunInsideARunOfTheSameTextKeepsBothInPlace)
+{
+    putSample();
+    const QStringList names{"", "BIANCHI", "ROSSI", "ROSSINI", "VERDI"};
+    const struct {
+        const char *name;
+        ScanOrder order;
+    } orders[] = {{"primary key", PrimaryKey}, {"names", 1}, {"storage", ScanOrder::Storage},
+                  {"any", ScanOrder::Any}};
+    for (const bool inTransaction : {false, true}) {
+        for (const auto &o : orders) {
+            for (const int innerStop : {0, 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << o.name << (inTransaction ? ", in a transaction" : ", alone")
+                             << (innerStop ? ", the inner run stopped" : ""));
+                Transaction transaction;
+                if (inTransaction)
+                    ASSERT_EQ(transaction.enlist(file), StatusOk);
+                QStringList outer;
+                QList<QStringList> inner;
+                const auto run = [&](const std::function<bool(const Record &)> &visit) {
+                    return file.scan(o.order, QString(), {1}, visit);
+                };
+                ASSERT_EQ(run([&](const Record &values) {
+                              outer.append(values.at(0).toString());
+                              QStringList seen;
+                              EXPECT_EQ(run([&](const Record &v) {
+                                            seen.append(v.at(0).toString());
+                                            return innerStop == 0 || seen.size() < innerStop;
+                                        }),
+                                        StatusOk);
+                              inner.append(seen);
+                              // A run that lost its place could go round for ever.
+                              return outer.size() <= names.size();
+                          }),
+                          StatusOk);
+                outer.sort();
+                EXPECT_EQ(outer, names);
+                ASSERT_EQ(inner.size(), names.size());
+                for (QStringList seen : inner) {
+                    if (innerStop) {
+                        EXPECT_EQ(seen.size(), innerStop);
+                    } else {
+                        seen.sort();
+                        EXPECT_EQ(seen, names);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A run of rows hands each value typed, as the record run gives it, with
@@ -597,6 +654,56 @@ TEST_F(IsamFileTest, ATransactionHasRoomForItsFilesWhateverEarlierOnesUsed)
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(transaction.enlist(others[i]), StatusOk);
     EXPECT_EQ(transaction.enlist(others[10]), StatusTooManyFiles);
+}
+
+// A full transaction's members, each one read and then written, whether its
+// writes start after its first file or only once all eleven are enlisted
+// (which then reserves them all at once). Like a registration, each one takes
+// the same files first and then some of its own: earlier transactions left
+// other files attached, so enlisting makes room as it goes, and never by
+// taking away what a member uses, however long ago it was attached.
+TEST_F(IsamFileTest, EveryMemberOfAFullTransactionIsReadAndWrittenWhenEverItsWritesStart)
+{
+    constexpr int Common = 3;
+    constexpr int Others = 16;
+    std::vector<File> others(Others);
+    for (int i = 0; i < Others; ++i) {
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
+        ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+        ASSERT_EQ(others[i].open(name), StatusOk);
+    }
+    const struct {
+        const char *name;
+        bool writeBeforeEnlisting;
+    } starts[] = {{"writing from the first file", true},
+                  {"enlisting all eleven before the first write", false}};
+    for (int round = 0; round < Others; ++round) {
+        for (const auto &start : starts) {
+            SCOPED_TRACE(testing::Message() << start.name << ", round " << round);
+            const QString key = QStringLiteral("R%1%2").arg(round).arg(start.writeBeforeEnlisting);
+            std::vector<File *> members{&file};
+            for (int k = 0; k < Common; ++k)
+                members.push_back(&others[k]);
+            // Some of the files the transaction before took, some it did not.
+            const int first = (2 * round + int(start.writeBeforeEnlisting)) * 5;
+            for (int k = 0; k < 10 - Common; ++k)
+                members.push_back(&others[Common + (first + k) % (Others - Common)]);
+            Transaction transaction;
+            ASSERT_EQ(transaction.enlist(file), StatusOk);
+            if (start.writeBeforeEnlisting)
+                ASSERT_EQ(transaction.begin(), StatusOk);
+            for (File *member : members)
+                ASSERT_EQ(transaction.enlist(*member), StatusOk);
+            for (File *member : members)
+                EXPECT_EQ(read(*member, PrimaryKey, Equal, key), QStringLiteral("#1"));
+            for (File *member : members)
+                ASSERT_EQ(member->put(key, makeRecord(QStringLiteral("GIRO")), PutMode::Insert),
+                          StatusOk);
+            ASSERT_EQ(transaction.commit(), StatusOk);
+            for (File *member : members)
+                EXPECT_EQ(read(*member, PrimaryKey, Equal, key), key);
+        }
+    }
 }
 
 // Files attached for earlier transactions and not used by this one stay free

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <memory>
 #include <csignal>
 
 using namespace Print;
@@ -245,27 +246,43 @@ TEST_F(PrintRenderTest, PdfFileIsItsUsersAlone)
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("saldi.pdf")});
 }
 
-// A print that could not be written whole is never reported as saved, and
-// leaves the file at its path as it was (none, or the earlier one).
+// A print that could not be written whole, or not put in its place, is never
+// reported as saved, and leaves what stands at its path as it was (nothing,
+// an earlier print, a folder).
 TEST_F(PrintRenderTest, PdfNotWrittenWholeIsReportedOnceAndLeavesNothing)
 {
+    // A fault for as long as it is held.
+    using Fault = std::shared_ptr<void>;
+    const auto fullDisc = [](rlim_t bytes) {
+        return [bytes](const QString &) -> Fault { return std::make_shared<FullDisc>(bytes); };
+    };
+    // A folder with a file in it comes to stand at the path while the print is
+    // written, so that it cannot be renamed into its place.
+    const auto folderMeanwhile = [](const QString &) -> Fault {
+        setBeforePrintFilePlaced([](const QString &path) {
+            EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/dentro")));
+        });
+        return Fault(nullptr, [](void *) { setBeforePrintFilePlaced({}); });
+    };
+    enum class Before { Nothing, EarlierPrint, Folder };
     struct Case {
         const char *name;
         const char *file;
-        bool earlierFile;
-        std::function<std::unique_ptr<FullDisc>()> fault;
+        Before before;  // what stands at the path once the print failed
+        std::function<Fault(const QString &path)> fault;
     };
     const Case cases[] = {
-        {"disc full at once", "piano.pdf", false, [] { return std::make_unique<FullDisc>(0); }},
-        {"disc full halfway", "piano.pdf", false, [] { return std::make_unique<FullDisc>(600); }},
-        {"disc full over an earlier print", "vecchia.pdf", true,
-         [] { return std::make_unique<FullDisc>(600); }},
-        {"folder missing", "manca/piano.pdf", false, [] { return nullptr; }},
+        {"disc full at once", "piano.pdf", Before::Nothing, fullDisc(0)},
+        {"disc full halfway", "piano.pdf", Before::Nothing, fullDisc(600)},
+        {"disc full over an earlier print", "vecchia.pdf", Before::EarlierPrint, fullDisc(600)},
+        {"folder missing", "manca/piano.pdf", Before::Nothing, [](const QString &) { return Fault(); }},
+        {"a folder at its name by the time it is written", "cartella.pdf", Before::Folder,
+         folderMeanwhile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.file));
-        if (c.earlierFile) {
+        if (c.before == Before::EarlierPrint) {
             QFile earlier(path);
             ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
             earlier.write("earlier print");
@@ -274,7 +291,7 @@ TEST_F(PrintRenderTest, PdfNotWrittenWholeIsReportedOnceAndLeavesNothing)
         dialogs->scriptSaveFile(path);
         bool printed = true;
         {
-            const std::unique_ptr<FullDisc> fault = c.fault();
+            const Fault fault = c.fault(path);
             printed = printOn(pdfPrinterName(), oneLineDocument());
         }
         EXPECT_FALSE(printed);
@@ -283,14 +300,23 @@ TEST_F(PrintRenderTest, PdfNotWrittenWholeIsReportedOnceAndLeavesNothing)
                   QStringLiteral("Impossibile scrivere il file %1: la stampa non è stata salvata.")
                       .arg(QDir::toNativeSeparators(path)));
         EXPECT_EQ(dialogs->boxes()[0].icon, Ui::Icon::Exclamation);
-        if (c.earlierFile) {
+        switch (c.before) {
+        case Before::EarlierPrint: {
             QFile earlier(path);
             ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
             EXPECT_EQ(earlier.readAll(), QByteArray("earlier print"));
             earlier.close();
             earlier.remove();
-        } else {
+            break;
+        }
+        case Before::Folder:
+            EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("dentro")});
+            ASSERT_TRUE(QDir(path).removeRecursively());
+            break;
+        case Before::Nothing:
             EXPECT_FALSE(QFileInfo::exists(path));
+            break;
         }
         EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(' ').toStdString();
     }

@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -557,6 +561,145 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
         dialogs().clear();
     }
     EXPECT_GT(fieldsTried, 10);
+}
+
+// The windows that save what amount fields hold, each with the first such
+// field the user types into and its saving button, in the menus' order.
+struct SavingWindow {
+    const char *window;
+    const char *field;
+    const char *button;
+};
+
+const SavingWindow SavingWindows[] = {
+    {"MCMG", "dare(0)", "command1"},
+    {"mcfv", "imponibile(0)", "command1"},
+    {"MCFA", "imponibile(0)", "command1"},
+    {"mcco", "imponibile(0)", "command1"},
+    {"mccv", "imponibile(0)", "command1"},
+    {"mcca", "imponibile(0)", "command1"},
+    {"MCIF", "impfatt(0)", "command1"},
+    {"MCPF", "impfatt(0)", "command1"},
+    {"RPC", "Text2", "Command1"},
+    {"VARPC", "Text2", "Command1"},
+    {"rtiva", "text2", "command1"},
+    {"LIQIVA", "text40", "command1"},
+    {"REGCRED", "Text1", "command1"},
+    {"varsi", "Text1", "command1"},
+    {"REGSCA", "text4", "command1"},
+    {"VARSCA", "text2", "command1"},
+    {"RCLIENTE", "saldoiniz", "command1"},
+    {"VARCLI", "saldoiniz", "command1"},
+    {"regforn", "saldoiniz", "command1"},
+    {"VARFORN", "saldoiniz", "command1"},
+    {"NUMERAZ", "text10", "command1"},
+    {"Parges", "text100", "command1"},
+};
+
+// Every file of the folder with what it holds.
+QMap<QString, QByteArray> folderContents(const QString &path)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            contents.insert(file.fileName(), QCryptographicHash::hash(file.readAll(),
+                                                                      QCryptographicHash::Sha1));
+    }
+    return contents;
+}
+
+// A text the field lets be typed that is no amount of it: a point that is no
+// thousands point; where points are none, a minus where no negative amount
+// is taken, or a minus alone.
+QString noAmountTyped(const Forms::AmountFormat &format)
+{
+    if (format.thousandsPoints)
+        return QStringLiteral("7.5");
+    return format.allowNegative ? QStringLiteral("-") : QStringLiteral("-5");
+}
+
+// Sets off `button` as the keyboard does, with no focus change: its
+// accelerator, or where its caption has none, its click.
+void startByAccelerator(QPushButton *button)
+{
+    const QString caption = button->text();
+    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= caption.size()) {
+        button->click();
+        return;
+    }
+    const QChar letter = caption.at(amp + 1).toLower();
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_A + (letter.unicode() - u'a'), Qt::AltModifier,
+                  QString(letter));
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &alt);
+}
+
+// A text that is no amount ("7.5"), typed and never left, is refused by every
+// save: set off by its accelerator, the save says "L'importo inserito non è
+// valido" before anything else, leaves the focus in the field and stores
+// nothing.
+TEST_F(WindowCatalogueTest, EverySaveRefusesAnAmountFieldNeverLeft)
+{
+    QStringList tried;
+    for (const MenuCommand &command : catalogue) {
+        const auto row = std::find_if(std::begin(SavingWindows), std::end(SavingWindows),
+                                      [&](const SavingWindow &w) {
+                                          return command.windowName == QLatin1String(w.window);
+                                      });
+        withWindow(command, [&](QWidget *window) {
+            SCOPED_TRACE(command.windowName.toStdString());
+            QLineEdit *field = nullptr;
+            for (QLineEdit *candidate : typableFields(window)) {
+                if (Forms::IsAmountField(candidate)
+                    && (row == std::end(SavingWindows)
+                        || candidate->objectName() == QLatin1String(row->field))) {
+                    field = candidate;
+                    break;
+                }
+            }
+            // Every window with an amount field to type into is one that saves.
+            if (row == std::end(SavingWindows)) {
+                EXPECT_EQ(field, nullptr) << field->objectName().toStdString();
+                closeWindow(window);
+                return;
+            }
+            auto *button = window->findChild<QPushButton *>(QLatin1String(row->button));
+            ASSERT_TRUE(field);
+            ASSERT_TRUE(button);
+            tried.append(command.windowName);
+            field->setFocus(Qt::MouseFocusReason);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            field->clear();
+            const QString typed = noAmountTyped(Forms::AmountFieldFormat(field));
+            for (QChar key : typed)
+                pressKey(field, 0, QString(key));
+            ASSERT_EQ(field->text(), typed);
+            dialogs().clear();
+            const QMap<QString, QByteArray> before = folderContents(folder.path());
+            startByAccelerator(button);
+            QElapsedTimer clock;
+            clock.start();
+            while (dialogs().boxes().isEmpty() && clock.elapsed() < 2000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            settle();
+            ASSERT_FALSE(dialogs().boxes().isEmpty());
+            EXPECT_EQ(dialogs().boxes().first().text,
+                      QStringLiteral("L'importo inserito non è valido"));
+            EXPECT_EQ(field->text(), typed);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(folderContents(folder.path()), before);
+            dialogs().clear();
+            closeWindow(window);
+        });
+        dialogs().clear();
+    }
+    QStringList all;
+    for (const SavingWindow &w : SavingWindows)
+        all.append(QString::fromLatin1(w.window));
+    EXPECT_EQ(tried, all);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "vatregisters/STRIA.h"
 #include "vatregisters/STRIV.h"
 #include "core/vatregisterreading.h"
+#include "support/printfilefault.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -58,31 +59,37 @@ TEST_F(RegisterTest, MonthStoredOnlyWhenPrinted)
     }
 }
 
-// A print file that could not be written whole (a full disc) is said once,
-// with its name, and the month stays as it was.
+// A print file that could not be written whole (a full disc) or not put in
+// its place (a folder at its name) is said once, with its name; no file is
+// left and the month stays as it was.
 TEST_F(RegisterTest, MonthNotStoredWhenThePrintFileFails)
 {
     addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
     addPurchase(1, "04/03/2024", Rossi, 1, 100, "22", 22, 22);
-    for (const Book &book : Books) {
-        SCOPED_TRACE(book.counter);
-        setPrintedMonth(book.counter, "02");
-        boxesShown().clear();
-        const QString path = folder.filePath(QStringLiteral("pieno.pdf"));
-        answerPdfFile(QStringLiteral("pieno.pdf"));
-        RegisterPrintOptions options = march(book.kind);
-        options.definitive = true;
-        Print::setPrintFileRoom(300);
-        const RegisterPrintOutcome outcome = PrintVatRegister(session, book.kind, options);
-        Print::setPrintFileRoom(std::nullopt);
-        EXPECT_FALSE(outcome.printed);
-        EXPECT_FALSE(outcome.stateStored);
-        EXPECT_EQ(printedMonth(book.counter), "02");
-        EXPECT_FALSE(QFileInfo::exists(path));
-        ASSERT_EQ(boxesShown().boxes().size(), 1) << boxTexts();
-        EXPECT_EQ(boxesShown().boxes()[0].text,
-                  "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
-                      + ": la stampa non è stata salvata.");
+    for (const PrintFileFault fault : PrintFileFaults) {
+        for (const Book &book : Books) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(fault) << ", "
+                                            << book.counter);
+            setPrintedMonth(book.counter, "02");
+            boxesShown().clear();
+            const QString path = folder.filePath(QStringLiteral("pieno.pdf"));
+            answerPdfFile(QStringLiteral("pieno.pdf"));
+            RegisterPrintOptions options = march(book.kind);
+            options.definitive = true;
+            RegisterPrintOutcome outcome;
+            {
+                const ScopedPrintFileFault failing(fault);
+                outcome = PrintVatRegister(session, book.kind, options);
+            }
+            EXPECT_FALSE(outcome.printed);
+            EXPECT_FALSE(outcome.stateStored);
+            EXPECT_EQ(printedMonth(book.counter), "02");
+            EXPECT_EQ(PrintFilesLeft(path), QStringList());
+            ASSERT_EQ(boxesShown().boxes().size(), 1) << boxTexts();
+            EXPECT_EQ(boxesShown().boxes()[0].text,
+                      "Impossibile scrivere il file " + QDir::toNativeSeparators(path)
+                          + ": la stampa non è stata salvata.");
+        }
     }
 }
 

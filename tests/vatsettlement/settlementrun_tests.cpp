@@ -7,6 +7,7 @@
 #include "platform/print/printengine.h"
 #include "platform/print/printers.h"
 #include "support/expectedpages.h"
+#include "support/printfilefault.h"
 #include "support/programfolder.h"
 #include "tables/tablewidgets.h"
 #include "vatsettlement/LIQIVA.h"
@@ -285,18 +286,20 @@ TEST_F(SettlementRunTest, DebtOfTheMinimumAndAroundItIsStoredOrNot)
 }
 
 // Printed at once, the settlement stores its balance only once the print
-// reached its file: a cancelled save or a full disc stores nothing.
+// reached its file: a cancelled save, a full disc or a folder at the file's
+// name stores nothing.
 TEST_F(SettlementRunTest, DirectDefinitiveRunStoresNothingWhenNotPrinted)
 {
     const struct {
         const char *name;
         bool answerSave;
-        std::optional<qint64> room;
+        std::optional<PrintFileFault> fault;
         bool stored;
     } cases[] = {
         {"printed", true, std::nullopt, true},
         {"save cancelled", false, std::nullopt, false},
-        {"disc full", true, 300, false},
+        {"disc full", true, PrintFileFault::DiscFull, false},
+        {"a folder at its name", true, PrintFileFault::FolderAtItsName, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,12 +312,17 @@ TEST_F(SettlementRunTest, DirectDefinitiveRunStoresNothingWhenNotPrinted)
         SettlementOptions feb = monthly(2);
         feb.definitive = true;
         feb.preview = false;
-        Print::setPrintFileRoom(c.room);
-        const RunOutcome outcome = RunSettlement(session, feb);
-        Print::setPrintFileRoom(std::nullopt);
+        RunOutcome outcome;
+        {
+            std::optional<ScopedPrintFileFault> failing;
+            if (c.fault)
+                failing.emplace(*c.fault);
+            outcome = RunSettlement(session, feb);
+        }
         EXPECT_EQ(outcome.stored, c.stored);
         EXPECT_DOUBLE_EQ(balances().periodBalance2, c.stored ? 50 : 0);
-        EXPECT_EQ(QFileInfo::exists(path), c.stored);
+        EXPECT_EQ(PrintFilesLeft(path),
+                  c.stored ? QStringList{QStringLiteral("liquidazione.pdf")} : QStringList());
         int saved = 0;
         int failed = 0;
         for (const ShownBox &box : folder.dialogs->boxes()) {
@@ -323,7 +331,7 @@ TEST_F(SettlementRunTest, DirectDefinitiveRunStoresNothingWhenNotPrinted)
                                       + ": la stampa non è stata salvata.";
         }
         EXPECT_EQ(saved, c.stored ? 1 : 0);
-        EXPECT_EQ(failed, c.room ? 1 : 0);
+        EXPECT_EQ(failed, c.fault ? 1 : 0);
     }
 }
 

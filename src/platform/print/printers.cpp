@@ -143,6 +143,12 @@ std::optional<qint64> &printFileRoom()
     return room;
 }
 
+std::function<void(const QString &)> &beforePrintFilePlaced()
+{
+    static std::function<void(const QString &)> meanwhile;
+    return meanwhile;
+}
+
 std::unique_ptr<PrinterChooser> &installedChooser()
 {
     static std::unique_ptr<PrinterChooser> chooser = std::make_unique<ListPrinterChooser>();
@@ -211,12 +217,23 @@ bool printToPdf(const PrintDocument &document, const QString &path)
     // The last of the document is still buffered: a disc that fills now
     // fails the flush, which commit() alone would not report. Uncommitted,
     // the temporary file goes with the object and path stays as it was.
-    return rendered && !file.failed() && file.flush() && file.commit();
+    if (!rendered || file.failed() || !file.flush())
+        return false;
+    if (const auto &meanwhile = beforePrintFilePlaced())
+        meanwhile(path);
+    // Put in place by a rename, which fails (the temporary file then removed)
+    // when path has become something a file cannot replace, such as a folder.
+    return file.commit();
 }
 
 void setPrintFileRoom(std::optional<qint64> bytes)
 {
     printFileRoom() = bytes;
+}
+
+void setBeforePrintFilePlaced(std::function<void(const QString &path)> meanwhile)
+{
+    beforePrintFilePlaced() = std::move(meanwhile);
 }
 
 bool printOn(const QString &printerName, const PrintDocument &document)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ bool printToPdf(const PrintDocument &document, const QString &path);
 // Tests: the print files written from now on fail as on a full disc once
 // `bytes` have gone into them; nullopt puts writing back to normal.
 void setPrintFileRoom(std::optional<qint64> bytes);
+// Tests: `meanwhile(path)` runs each time a print file has been written whole,
+// just before it is put in place at path (what another program may do there
+// in between); an empty function puts printing back to normal.
+void setBeforePrintFilePlaced(std::function<void(const QString &path)> meanwhile);
 
 // Prints every sheet on the printer. The PDF printer asks where to save the
 // file and tells where it went. False when the user cancelled or the printer
