@@ -76,6 +76,16 @@ protected:
                       StatusOk);
     }
 
+    // Creates and opens one new file for each of `files`: "f0", "f1", ...
+    void openNewFiles(std::vector<File> &files)
+    {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
+            ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
+            ASSERT_EQ(files[i].open(name), StatusOk);
+        }
+    }
+
     Status put(const QString &key, const QString &name, double amount = 0,
                PutMode mode = PutMode::Write)
     {
@@ -627,11 +637,7 @@ TEST_F(IsamFileTest, ATransactionHasRoomForItsFilesWhateverEarlierOnesUsed)
 {
     constexpr int Others = 16;
     std::vector<File> others(Others);
-    for (int i = 0; i < Others; ++i) {
-        const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
-        ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
-        ASSERT_EQ(others[i].open(name), StatusOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(openNewFiles(others));
     for (int round = 0; round < 3 * Others; ++round) {
         SCOPED_TRACE(round);
         Transaction transaction;
@@ -667,11 +673,7 @@ TEST_F(IsamFileTest, EveryMemberOfAFullTransactionIsReadAndWrittenWhenEverItsWri
     constexpr int Common = 3;
     constexpr int Others = 16;
     std::vector<File> others(Others);
-    for (int i = 0; i < Others; ++i) {
-        const QString name = dir.filePath(QStringLiteral("f%1").arg(i));
-        ASSERT_EQ(create(name, TestKeyLength, 0, TestLayout), StatusOk);
-        ASSERT_EQ(others[i].open(name), StatusOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(openNewFiles(others));
     const struct {
         const char *name;
         bool writeBeforeEnlisting;
