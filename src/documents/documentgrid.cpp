@@ -220,7 +220,7 @@ void DocumentGrid::codiva_LostFocus(int i)
         applyRate(i, 0);
         break;
     case RowVatResult::Outcome::Computed:
-        if (!record || (m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1)) {
+        if (!takesCode(record)) {
             Ui::dialogs().beep();
             m_guard.refocus(codiva[i]);
             return;
@@ -258,9 +258,14 @@ std::optional<double> DocumentGrid::codeRate(int i) const
     if (code.isEmpty())
         return 0.0;
     const std::optional<VatCodeRecord> record = FindVatCode(m_session, code);
-    if (!record || (m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1))
+    if (!takesCode(record))
         return std::nullopt;
     return record->rate;
+}
+
+bool DocumentGrid::takesCode(const std::optional<VatCodeRecord> &record) const
+{
+    return record && !(m_options.refuseNonDeductibleCodes && record->nonDeductiblePercent >= 1);
 }
 
 void DocumentGrid::recomputeRowVat(int i)
@@ -349,7 +354,7 @@ DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row) const
         state.typed = !same(row.vat, 0);
         return state;
     }
-    if (!code || (m_options.refuseNonDeductibleCodes && code->nonDeductiblePercent >= 1)) {
+    if (!takesCode(code)) {
         state.typed = true;
         return state;
     }

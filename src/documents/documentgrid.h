@@ -125,6 +125,9 @@ private:
     // The rate the row's code gives it (0 for none: no code, or a zero
     // rate); none when the row cannot take the code.
     std::optional<double> codeRate(int i) const;
+    // Whether a row takes `record`'s code: one the table holds, and not a
+    // wholly non-deductible one where the window refuses those.
+    bool takesCode(const std::optional<VatCodeRecord> &record) const;
     // The row's VAT at `rate`, by the extraction in force or, with `asBefore`,
     // as it was last computed.
     void applyRate(int i, double rate, bool asBefore = false);
