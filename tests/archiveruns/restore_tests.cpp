@@ -7,6 +7,7 @@
 #include "core/records/journalrecords.h"
 #include "platform/archive/ziparchive.h"
 #include "platform/isam/folderlock.h"
+#include "platform/isam/folderswap.h"
 #include "support/journallines.h"
 #include "support/workstation.h"
 
@@ -250,7 +251,7 @@ protected:
 
     void TearDown() override
     {
-        Archive::SetSwapStepHook({});
+        Isam::SetSwapStepHook({});
         ArchiveTest::TearDown();
     }
 
@@ -502,7 +503,7 @@ TEST_F(RestoreTest, EveryMoveThatFailsPutsTheOldFilesBack)
     spoil();
     const Picture spoiled = picture();
     int failing = 0;
-    Archive::SetSwapStepHook([&failing](int step) { return step != failing; });
+    Isam::SetSwapStepHook([&failing](int step) { return step != failing; });
     for (;; ++failing) {
         SCOPED_TRACE(failing);
         const RestoreResult result = restore(archive);
@@ -526,13 +527,13 @@ TEST_F(RestoreKillTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
 {
     const QString archive = writeArchive(BuildZip(backupEntries));
     int steps = 0;
-    Archive::SetSwapStepHook([&steps](int) {
+    Isam::SetSwapStepHook([&steps](int) {
         ++steps;
         return true;
     });
     spoil();
     ASSERT_EQ(restore(archive), RestoreResult::Restored);
-    Archive::SetSwapStepHook({});
+    Isam::SetSwapStepHook({});
     const int done = steps - 1;   // the last step comes once the swap is recorded as done
 
     for (int kill : {0, 1, done / 2, done - 1, done}) {
@@ -542,7 +543,7 @@ TEST_F(RestoreKillTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Archive::SetSwapStepHook([kill](int step) {
+            Isam::SetSwapStepHook([kill](int step) {
                 if (step == kill)
                     ::raise(SIGKILL);
                 return true;
@@ -825,7 +826,7 @@ protected:
 
     QString inFolder(const QString &name) const { return session.programFolder + name; }
 
-    void TearDown() override { Archive::SetSwapStepHook({}); }
+    void TearDown() override { Isam::SetSwapStepHook({}); }
 
     QTemporaryDir folder;
     QTemporaryDir outside;
@@ -874,7 +875,7 @@ TEST_F(RestoreLinkTest, LinkPutInDuringTheSwapIsNotFollowed)
 {
     ASSERT_TRUE(QDir().mkpath(inFolder("sub")));
     // The folder checked as a folder is a link by the time the file moves in.
-    Archive::SetSwapStepHook([&](int step) {
+    Isam::SetSwapStepHook([&](int step) {
         if (step == 0) {
             EXPECT_TRUE(QDir().rmdir(inFolder("sub")));
             EXPECT_TRUE(QFile::link(outside.path(), inFolder("sub")));
@@ -897,7 +898,7 @@ TEST_F(RestoreLinkTest, LinkPutInBeforeTheUndoIsNotFollowed)
     }
     // The moves: each old file aside, then its new one in; the last move fails
     // once the folder holding the files is a link.
-    Archive::SetSwapStepHook([&](int step) {
+    Isam::SetSwapStepHook([&](int step) {
         if (step < 3)
             return true;
         EXPECT_TRUE(QDir().rename(inFolder("sub"), inFolder("sub-spostata")));

@@ -6,6 +6,7 @@
 #include "platform/print/printengine.h"
 #include "shell/desktopservices.h"
 #include "shell/startup.h"
+#include "support/workstation.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -109,14 +110,15 @@ TEST_F(StartupTest, WhileAnotherWorkstationRestoresItIsRefusedAndTouchesNothing)
     ASSERT_TRUE(record.open(QIODevice::WriteOnly));
     record.write("LEDRANO RIPRISTINO 1\nstaging=.ripristino-abc123\nstate=swap\n");
     record.close();
-    Isam::FolderLock restore;
-    ASSERT_EQ(restore.take(folder.path(), Isam::FolderLock::Mode::Restore),
-              Isam::FolderLock::Result::Held);
+    FolderHeldElsewhere restore(folder.path());
+    ASSERT_EQ(restore.answer(), "held");
 
-    ASSERT_EQ(start(environment()), StartupResult::RestoreElsewhere);
-    EXPECT_EQ(texts(), QStringList{"È in corso un ripristino degli archivi da un'altra postazione: "
-                                   "il programma non può essere avviato.\rRiprovare al termine "
-                                   "del ripristino."});
+    ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
+    EXPECT_EQ(texts(), QStringList{"È in corso un ripristino degli archivi da un'altra postazione ("
+                                       + Isam::FolderLock::holderOf(folder.path())
+                                       + "): il programma non può essere avviato.\rRiprovare al "
+                                         "termine del ripristino."});
+    EXPECT_TRUE(Isam::FolderLock::holderOf(folder.path()).startsWith("utente "));
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_FALSE(anySessionFileOpen());
     EXPECT_TRUE(QFile::exists(swapRecord));

@@ -13,6 +13,7 @@
 #include "archives/restore.h"
 #include "core/postinglock.h"
 #include "core/registration.h"
+#include "platform/isam/folderswap.h"
 #include "support/scripteddialogs.h"
 #include "support/workstationchild.h"
 
@@ -61,18 +62,21 @@ int hold(Session &session, ScriptedDialogs &dialogs, const QString &text)
 int start(ScriptedDialogs &dialogs, const QString &folder)
 {
     Isam::FolderLock held;
-    if (Archives::EnterProgramFolder(folder, held)) {
+    const CheckResult refused =
+        FolderRefusal(folder, Archives::EnterProgramFolder(folder, held),
+                      QStringLiteral("il programma non può essere avviato"));
+    if (!refused) {
         SayLine("started");
         return 0;
     }
-    ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("il programma non può essere avviato")));
+    ShowRefusal(*refused);
     SayLine("refused " + firstBox(dialogs));
     return 0;
 }
 
 int restore(const QString &folder, const QString &archive, int pauseAt)
 {
-    Archive::SetSwapStepHook([pauseAt](int step) {
+    Isam::SetSwapStepHook([pauseAt](int step) {
         if (step == pauseAt) {
             SayLine("paused");
             if (readLine() == QLatin1String("kill"))
