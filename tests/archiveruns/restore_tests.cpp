@@ -11,6 +11,7 @@
 #include "support/journallines.h"
 #include "support/workstation.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -597,11 +598,18 @@ TEST_F(RestoreTest, SearchIndexesAreKeptAndAMissingDeclaredIndexIsBuilt)
 // ------------------------------------------------------------ workstations
 
 // Another workstation on the same folder: a program of its own (see
-// child/archiveruns_child.cpp).
+// child/archiveruns_child.cpp), beside this one in the build, and beside the
+// copy of this one that the ordinary user runs (see OrdinaryUserTest).
+QString OtherWorkstationProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral(ARCHIVERUNS_CHILD_NAME));
+}
+
 class OtherWorkstation : public ChildWorkstation {
 public:
     OtherWorkstation(const Session &session, const QStringList &command)
-        : ChildWorkstation(QStringLiteral(ARCHIVERUNS_CHILD_PATH), session, command)
+        : ChildWorkstation(OtherWorkstationProgram(), session, command)
     {
     }
 };
@@ -1042,15 +1050,23 @@ TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "already an ordinary user";
-    // A copy of this program that "nobody" may run wherever the build lies.
-    QTemporaryDir place;
+    // Copies of this program and of every program it starts, in a folder of
+    // /tmp (the children's temporary folder) that "nobody" may enter and run
+    // them from, wherever the build lies: a clone in a folder only its owner
+    // may enter is never opened to others.
+    QTemporaryDir place(QStringLiteral("/tmp/archiveruns-XXXXXX"));
     ASSERT_TRUE(place.isValid());
-    const QString copy = place.filePath(QStringLiteral("archiveruns_tests"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/proc/self/exe"), copy));
     const auto everyone = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
         | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(place.path(), everyone | QFile::WriteOwner));
-    ASSERT_TRUE(QFile::setPermissions(copy, everyone));
+    const QString copy = place.filePath(QStringLiteral("archiveruns_tests"));
+    const QString otherWorkstation = OtherWorkstationProgram();
+    for (const auto &[program, placed] :
+         {std::pair{QStringLiteral("/proc/self/exe"), copy},
+          std::pair{otherWorkstation, place.filePath(QFileInfo(otherWorkstation).fileName())}}) {
+        ASSERT_TRUE(QFile::copy(program, placed)) << program.toStdString();
+        ASSERT_TRUE(QFile::setPermissions(placed, everyone));
+    }
     const QByteArray self = QFile::encodeName(copy);
     const QByteArray shares = QByteArray::number(OrdinaryUserShares);
     const QByteArray share = QByteArray::number(GetParam());

@@ -29,11 +29,14 @@ using namespace Documents;
 // The same edit of a row gives the same registration in every VAT document
 // window, however "&Registra" is set off: the click (the focus comes to the
 // button before it is released), its accelerator Alt+R (the focus stays in
-// the cell just typed into) or Enter on the button reached by Tab.
+// the cell just typed into), Enter on the button reached by Tab, the click
+// after the cell was left by Tab (the row shows its new VAT at once), or the
+// click after the user went to another window (no field of the form has the
+// focus: nothing leaves the cell, only the save brings the row in line).
 namespace {
 
 enum class Family { Purchase, Sales, Receipts };
-enum class Start { Click, Accelerator, Enter };
+enum class Start { Click, Accelerator, Enter, ClickAfterTab, ClickFromElsewhere };
 enum class Edit {
     TaxableAfterCode,  // the taxable of a row whose VAT was computed, corrected
     VatTyped,          // the VAT typed into the unlocked cell
@@ -56,12 +59,21 @@ struct Case {
     Edit edit;
 };
 
+const char *StartName(Start start)
+{
+    switch (start) {
+    case Start::Click: return "Click";
+    case Start::Accelerator: return "AltR";
+    case Start::Enter: return "Enter";
+    case Start::ClickAfterTab: return "ClickAfterTab";
+    case Start::ClickFromElsewhere: return "ClickFromElsewhere";
+    }
+    return "";
+}
+
 void PrintTo(const Case &c, std::ostream *os)
 {
-    const char *start = c.start == Start::Click   ? " click "
-                        : c.start == Start::Enter ? " Enter "
-                                                  : " Alt+R ";
-    *os << c.window.name << start
+    *os << c.window.name << ' ' << StartName(c.start) << ' '
         << (c.edit == Edit::TaxableAfterCode ? "taxable" : "typed VAT");
 }
 
@@ -111,6 +123,10 @@ std::vector<Case> allCases()
     // Enter on the button, in an entry window and in a revision dialog.
     cases.push_back({Windows[0], Start::Enter, Edit::TaxableAfterCode});
     cases.push_back({Windows[7], Start::Enter, Edit::TaxableAfterCode});
+    // A corrected taxable left by Tab, or not left at all.
+    for (const WindowCase &window : Windows)
+        for (Start start : {Start::ClickAfterTab, Start::ClickFromElsewhere})
+            cases.push_back({window, start, Edit::TaxableAfterCode});
     return cases;
 }
 
@@ -228,6 +244,7 @@ protected:
             // Receipts take the gross: 732,00 is 600,00 and 132,00.
             typeKeys(grid->imponibile[0], revision ? (receipts ? "732" : "600")
                                                    : (receipts ? "244" : "200"));
+            leaveTaxable(grid);
             return revision ? std::pair{139.90, 775.80} : std::pair{44.0, 244.0};
         }
         QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(4, 4), QPointF(4, 4),
@@ -238,13 +255,40 @@ protected:
         return revision ? std::pair{117.90, 653.90} : std::pair{21.99, 121.99};
     }
 
+    // The corrected taxable left, before the save, as the start says.
+    void leaveTaxable(DocumentGrid *grid)
+    {
+        const bool revision = kind().revision;
+        if (GetParam().start == Start::ClickAfterTab) {
+            pressKey(grid->imponibile[0], Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            // The row shows at once what the save will store.
+            EXPECT_TRUE(grid->codiva[0]->hasFocus());
+            EXPECT_EQ(grid->imponibile[0]->text(), revision ? "600,00" : "200,00");
+            EXPECT_EQ(grid->importoiva[0]->text(), revision ? "132,00" : "44,00");
+        } else if (GetParam().start == Start::ClickFromElsewhere) {
+            // Going to another window is no leave of the cell: the row still
+            // shows its old VAT, and only the save can bring it in line.
+            ASSERT_TRUE(ShowActive(m_elsewhere));
+            m_elsewhere.setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(QApplication::focusWidget(), &m_elsewhere);
+            EXPECT_EQ(grid->importoiva[0]->text(), revision ? "110,02" : "22,00");
+        }
+    }
+
     // "&Registra" set off as the case says, and its work let run.
     void startSave(QWidget *window)
     {
         QPushButton *button = coreOf(window)->command1;
-        if (GetParam().start == Start::Click) {
+        if (GetParam().start != Start::Enter && GetParam().start != Start::Accelerator) {
             // The press takes the focus, the loop runs, then the release.
             button->setFocus(Qt::MouseFocusReason);
+            // Coming back from the other window, the focus goes straight to
+            // the button.
+            if (GetParam().start == Start::ClickFromElsewhere) {
+                ASSERT_TRUE(ShowActive(*window));
+                EXPECT_EQ(QApplication::focusWidget(), button);
+            }
             const QPointF at(button->width() / 2.0, button->height() / 2.0);
             QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -309,6 +353,9 @@ protected:
             total += record.amount;
         return std::abs(total);
     }
+
+    // Another window of the user's, where the focus goes meanwhile.
+    QLineEdit m_elsewhere;
 };
 
 TEST_P(RowVatSave, TheStoredVatIsTheOneTheRowShows)
@@ -343,10 +390,7 @@ TEST_P(RowVatSave, TheStoredVatIsTheOneTheRowShows)
 INSTANTIATE_TEST_SUITE_P(TenWindows, RowVatSave, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
                              const Case &c = info.param;
-                             return std::string(c.window.name)
-                                 + (c.start == Start::Click   ? "Click"
-                                    : c.start == Start::Enter ? "Enter"
-                                                              : "AltR")
+                             return std::string(c.window.name) + StartName(c.start)
                                  + (c.edit == Edit::TaxableAfterCode ? "Taxable" : "TypedVat");
                          });
 

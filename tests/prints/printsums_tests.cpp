@@ -1,9 +1,12 @@
 #include "prints/printsfixture.h"
 
-#include "core/sumoverflow.h"
 #include "ledger/ledgercard.h"
+#include "ledger/visched.h"
+#include "parties/VISCLI.h"
 #include "parties/partycard.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QtGlobal>
 
 namespace {
@@ -170,8 +173,16 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         customerDue(QStringLiteral("00301"), half, QStringLiteral("20240630"));
     }
 
-    const QString printed = SumOverflowNotice::text();
-    const QString shown = SumOverflowNotice::text(SumOverflowNotice::Shown::OnScreen);
+    const QString printed = "Un totale supera l'importo più alto che il programma gestisce: al "
+                            "suo posto sono stampati asterischi.";
+    const QString shown = "Un totale supera l'importo più alto che il programma gestisce: al "
+                          "suo posto sono mostrati asterischi.";
+    const auto labels = [](std::initializer_list<const QLabel *> cells) {
+        QStringList texts;
+        for (const QLabel *label : cells)
+            texts << label->text();
+        return texts;
+    };
     const auto stars = [](int n) { return QString(n, QLatin1Char('*')); };
     const struct {
         const char *print;
@@ -192,19 +203,28 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
          printed + "\rIl bilancio non sarà stampato correttamente."},
         {"chart print", [&] { return chartPrint(); }, " " + stars(14),
          printed + "\rIl piano dei conti non sarà stampato correttamente."},
-        {"ledger card window",
+        {"ledger card window, its account typed",
          [&] {
-             Ledger::TellCardTotalsOverflow(read(Cash));
-             return Ledger::CardTotalsTexts(read(Cash));
+             Ledger::visched window(session);
+             window.text2->setText(QStringLiteral("Cassa"));
+             window.text2_LostFocus();
+             return labels({window.Label8, window.Label9, window.Label10, window.Label11});
          },
          stars(14), shown + "\rI totali del conto non possono essere mostrati."},
-        {"customer card",
+        {"ledger card window, its account handed over",
          [&] {
-             const std::optional<Parties::PartyCard> card = Parties::LookUpPartyCard(
-                 session, Parties::PartyKind::Customer, QStringLiteral("Alfa"),
-                 QStringLiteral("20240101"));
-             Parties::TellCardOverflow(*card);
-             return QStringList{Parties::CardAmount(card->dueDates.at(0).total)};
+             session.ledgerCardAccountCode = Cash;
+             Ledger::visched1 window(session);
+             return labels({window.Label8, window.Label9, window.Label10, window.Label11});
+         },
+         stars(14), shown + "\rI totali del conto non possono essere mostrati."},
+        {"customer card window",
+         [&] {
+             VISCLI window(session);
+             window.Text1->setText(QStringLiteral("Alfa"));
+             window.Text1_LostFocus();
+             return labels({window.Label54, window.Label55, window.Label56, window.Label57,
+                            window.Label83, window.Label85});
          },
          stars(14), shown + "\rLa scheda non mostra tutti i totali."},
     };

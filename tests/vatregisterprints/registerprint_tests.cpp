@@ -143,12 +143,19 @@ TEST_F(RegisterTest, LongAmountsPrintWhole)
     }
 }
 
-// Records whose month is no month ("13", "") are in no month's register, and
-// those of the month without a date print without it: each print of the
-// register names them once, at the end, with the missing codes.
+// Records whose month is no month ("13", "") are in no month's register, not
+// even in the last's or the first's, and those of the month without a date
+// print without it: each print of the register names them once, at the end,
+// with the missing codes.
 TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
 {
     addSales(1, "04/03/2024", Alfa, 100, "22", 22, 22);
+    addSales(10, "10/12/2024", Alfa, 100, "22", 22, 22);
+    addSales(11, "10/01/2024", Alfa, 100, "22", 22, 22);
+    addPurchase(10, "10/12/2024", Rossi, 10, 100, "22", 22, 22);
+    addPurchase(11, "10/01/2024", Rossi, 11, 100, "22", 22, 22);
+    addReceipts(QDate(2024, 12, 10), 100, "22", 22, 22);
+    addReceipts(QDate(2024, 1, 10), 100, "22", 22, 22);
     addSales(9, "04/13/2024", Alfa, 100, "22", 22, 22);
     addSales(9, "04/13/2024", Alfa, 50, "10", 10, 5);
     SalesVatRecord undatedSale;
@@ -185,29 +192,40 @@ TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
     monthless.vat = 22;
     monthless.registerNumber = QStringLiteral("1");
     write(QStringLiteral("ic"), monthless);
+    const QString salesStray = "La registrazione iva (fattura n. 9 del 04/13/2024) ha il mese "
+                               "\"13\": non compare nel registro di nessun mese.\r";
+    const QString purchaseStray = "La registrazione iva (protocollo 9) ha il mese \"13\": non "
+                                  "compare nel registro di nessun mese.\r";
+    const QString receiptsStray = "La registrazione iva (corrispettivi del 09/03/2024) ha il "
+                                  "mese \"\": non compare nel registro di nessun mese.\r";
+    const QString wrong = "Il registro non sarà stampato correttamente.";
     const struct {
         RegisterKind kind;
+        int month;
         int rows;
         QString told;
     } cases[] = {
-        {RegisterKind::Sales, 2,
-         "La registrazione iva (fattura n. 2 del 04/03/2024) non ha la data.\rLa registrazione "
-         "iva (fattura n. 9 del 04/13/2024) ha il mese \"13\": non compare nel registro di "
-         "nessun mese.\rIl codice iva ZZ non risulta più registrato nella tabella iva (fattura "
-         "n. 2 del 04/03/2024).\rIl registro non sarà stampato correttamente."},
-        {RegisterKind::Purchase, 2,
-         "La registrazione iva (protocollo 2) non ha la data.\rLa registrazione iva "
-         "(protocollo 9) ha il mese \"13\": non compare nel registro di nessun mese.\r"
-         "Il registro non sarà stampato correttamente."},
-        {RegisterKind::Receipts, 1,
-         "La registrazione iva (corrispettivi del 09/03/2024) ha il mese \"\": non compare nel "
-         "registro di nessun mese.\rIl registro non sarà stampato correttamente."},
+        {RegisterKind::Sales, 3, 2,
+         "La registrazione iva (fattura n. 2 del 04/03/2024) non ha la data.\r" + salesStray
+             + "Il codice iva ZZ non risulta più registrato nella tabella iva (fattura n. 2 del "
+               "04/03/2024).\r"
+             + wrong},
+        {RegisterKind::Sales, 12, 1, salesStray + wrong},
+        {RegisterKind::Sales, 1, 1, salesStray + wrong},
+        {RegisterKind::Purchase, 3, 2,
+         "La registrazione iva (protocollo 2) non ha la data.\r" + purchaseStray + wrong},
+        {RegisterKind::Purchase, 12, 1, purchaseStray + wrong},
+        {RegisterKind::Purchase, 1, 1, purchaseStray + wrong},
+        {RegisterKind::Receipts, 3, 1, receiptsStray + wrong},
+        {RegisterKind::Receipts, 12, 1, receiptsStray + wrong},
+        {RegisterKind::Receipts, 1, 1, receiptsStray + wrong},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.kind));
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " month " << c.month);
         boxesShown().clear();
         answerPdfFile();
-        const RegisterPrintOutcome outcome = PrintVatRegister(session, c.kind, march(c.kind));
+        const RegisterPrintOutcome outcome =
+            PrintVatRegister(session, c.kind, ofMonth(c.kind, c.month));
         EXPECT_TRUE(outcome.printed);
         EXPECT_EQ(outcome.rowsPrinted, c.rows);
         ASSERT_EQ(runBoxes().size(), 1) << boxTexts();

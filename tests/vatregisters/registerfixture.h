@@ -126,12 +126,16 @@ protected:
         return record.text;
     }
 
-    static VatRegisters::RegisterPrintOptions march(VatRegisters::RegisterKind kind)
+    static VatRegisters::RegisterPrintOptions ofMonth(VatRegisters::RegisterKind kind, int month)
     {
         VatRegisters::RegisterPrintOptions o;
-        o.month = 3;
-        o.headingText = VatRegisters::RegisterHeading(kind, 3, QStringLiteral("2024"));
+        o.month = month;
+        o.headingText = VatRegisters::RegisterHeading(kind, month, QStringLiteral("2024"));
         return o;
+    }
+    static VatRegisters::RegisterPrintOptions march(VatRegisters::RegisterKind kind)
+    {
+        return ofMonth(kind, 3);
     }
 
     // The PDF printer's file chosen, so a direct print reaches "paper".

@@ -131,6 +131,17 @@ protected:
     }
 
     static QList<QStringList> printed() { return Print::engine().document().pages(); }
+    // A document of the test's own in the print engine, whatever ran before
+    // in this program: a run that prints nothing leaves it there.
+    static QList<QStringList> markPrinted()
+    {
+        Print::PrintEngine &engine = Print::engine();
+        engine.beginDocument(Print::Settings{}, true);
+        engine.printLine(QStringLiteral("Nessuna liquidazione stampata"));
+        engine.closeDocument();
+        engine.windowClosed();  // as no preview window is open
+        return printed();
+    }
 
     TestProgramFolder folder;
     Session &session = folder.session;
@@ -385,13 +396,14 @@ TEST_F(SettlementRunTest, ARegisterFileThatDoesNotOpenStopsTheRun)
             diskFiles.append(Isam::diskFileName(base, QString::fromLatin1(extension)));
             ASSERT_TRUE(QFile::rename(diskFiles.last(), diskFiles.last() + ".via"));
         }
+        const QList<QStringList> before = markPrinted();
         const RunOutcome outcome = RunSettlement(session, q1);
         for (const QString &diskFile : diskFiles)
             ASSERT_TRUE(QFile::rename(diskFile + ".via", diskFile));
         EXPECT_FALSE(outcome.ran);
         EXPECT_FALSE(outcome.stored);
         EXPECT_DOUBLE_EQ(balances().periodBalance1, 40);
-        EXPECT_TRUE(printed().isEmpty());
+        EXPECT_EQ(printed(), before);
         const QList<ShownBox> boxes = folder.dialogs->boxes();
         // The open's own report, then why the run stopped.
         ASSERT_GE(boxes.size(), 2);
