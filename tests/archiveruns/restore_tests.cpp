@@ -1,4 +1,5 @@
 #include "archives/archivefixture.h"
+#include "archiveruns/otherworkstation.h"
 
 #include "archives/BACK2.h"
 #include "archives/backup.h"
@@ -378,6 +379,12 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
         {"file used as a folder", plus({"dataz.ISD/x", "x"}), RestoreResult::UnsafeNames},
         {"symbolic link", plus({"collegamento", "/etc/passwd", 0120777}),
          RestoreResult::UnsafeNames},
+        // The restore's own names, in any letter case: on a share that
+        // ignores it, one would replace the folder's lock or the swap record.
+        {"the lock file's name in capitals", plus({".RIPRISTINO-BLOCCO", "x"}),
+         RestoreResult::UnsafeNames},
+        {"the swap record's name in mixed case", plus({".Ripristino-In-Corso", "x"}),
+         RestoreResult::UnsafeNames},
         {"repeated name",
          [](RestoreTest &t) { return BuildZip(t.backupEntries + t.backupEntries.mid(0, 1)); },
          RestoreResult::UnsafeNames},
@@ -596,23 +603,6 @@ TEST_F(RestoreTest, SearchIndexesAreKeptAndAMissingDeclaredIndexIsBuilt)
 }
 
 // ------------------------------------------------------------ workstations
-
-// Another workstation on the same folder: a program of its own (see
-// child/archiveruns_child.cpp), beside this one in the build, and beside the
-// copy of this one that the ordinary user runs (see OrdinaryUserTest).
-QString OtherWorkstationProgram()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral(ARCHIVERUNS_CHILD_NAME));
-}
-
-class OtherWorkstation : public ChildWorkstation {
-public:
-    OtherWorkstation(const Session &session, const QStringList &command)
-        : ChildWorkstation(OtherWorkstationProgram(), session, command)
-    {
-    }
-};
 
 const QByteArray RestoreElsewhere = "È in corso un ripristino degli archivi da un'altra postazione";
 
@@ -1061,9 +1051,11 @@ TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
     ASSERT_TRUE(QFile::setPermissions(place.path(), everyone | QFile::WriteOwner));
     const QString copy = place.filePath(QStringLiteral("archiveruns_tests"));
     const QString otherWorkstation = OtherWorkstationProgram();
+    const QString folderHolder = FolderHeldElsewhere::program();
     for (const auto &[program, placed] :
          {std::pair{QStringLiteral("/proc/self/exe"), copy},
-          std::pair{otherWorkstation, place.filePath(QFileInfo(otherWorkstation).fileName())}}) {
+          std::pair{otherWorkstation, place.filePath(QFileInfo(otherWorkstation).fileName())},
+          std::pair{folderHolder, place.filePath(QFileInfo(folderHolder).fileName())}}) {
         ASSERT_TRUE(QFile::copy(program, placed)) << program.toStdString();
         ASSERT_TRUE(QFile::setPermissions(placed, everyone));
     }
@@ -1083,7 +1075,8 @@ TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
         setenv("GTEST_SHARD_INDEX", share.constData(), 1);
         execl(self.constData(), self.constData(),
               "--gtest_filter=RestoreTest.*:RestoreKillTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
-              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*"
+              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*:"
+              "InterruptedRestoreTest.*"
               // The same swap as the kill test, at every move: no rights of its own.
               "-RestoreTest.EveryMoveThatFails*",
               static_cast<char *>(nullptr));

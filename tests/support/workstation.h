@@ -3,6 +3,9 @@
 #include "core/session.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -77,8 +80,7 @@ public:
     explicit FolderHeldElsewhere(const QString &folder, const QString &mode = QStringLiteral("restore"))
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(LEDRANO_ISAM_CHILD_PATH),
-                        {QStringLiteral("folder"), folder, mode});
+        m_process.start(program(), {QStringLiteral("folder"), folder, mode});
         if (m_process.waitForReadyRead(20000))
             m_answer = m_process.readLine().trimmed();
     }
@@ -97,6 +99,16 @@ public:
         if (!m_process.waitForFinished(20000))
             m_process.kill();
         m_process.waitForFinished();
+    }
+
+    // The record manager's test child: beside the test program where a copy
+    // of it was put for an ordinary user's run, else where it was built.
+    static QString program()
+    {
+        const QString built = QStringLiteral(LEDRANO_ISAM_CHILD_PATH);
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(built).fileName());
+        return QFileInfo(beside).isExecutable() ? beside : built;
     }
 
 private:

@@ -44,6 +44,10 @@ struct FolderState {
     int implied = 0;               // shared holds granted within a restore or tidying
     bool restore = false;
     bool tidying = false;
+    // Whether, since the lock file at the name was first opened here, no swap
+    // was found alive beside it: a restore holding a file that stood there
+    // before (removed or replaced since) is found by its staging.
+    bool verified = false;
     quint64 used = 0;              // when last taken, for forgetting idle folders
 };
 
@@ -434,9 +438,14 @@ FolderLock::Result takeWork(FolderState &state)
     };
     ++state.work;
     // A lock file new to this process may have replaced the one a restore
-    // holds: whether a restore is staging its files tells then.
-    if (fresh && SwapAlive(state.folder))
-        return refuse(FolderLock::Result::RestoreRunning);
+    // holds: whether a restore is staging or swapping its files tells then,
+    // until no restore is found at it.
+    state.verified = state.verified && !fresh;
+    if (!state.verified) {
+        if (SwapAlive(state.folder))
+            return refuse(FolderLock::Result::RestoreRunning);
+        state.verified = true;
+    }
     // Held before and not by this one alone: the folder was found whole then.
     if (state.work > 1 || !SwapRecordStands(state.folder))
         return result;

@@ -372,6 +372,8 @@ FolderSwap::Outcome FolderSwap::swapIn(const QStringList &names,
             QFile::remove(dir.filePath(SwapRecordName()));
         return outcome;
     };
+    // Every file in place, the record not yet saying so: undone still.
+    ok = ok && step(number++);
     if (!ok)
         return undone(stillHeld && !stillHeld() ? Outcome::FolderLost : Outcome::Failed);
     record.done = true;

@@ -81,8 +81,9 @@ enum class SwapRecovery {
 SwapRecovery RecoverInterruptedSwap(const QString &folder);
 
 // For tests: called with the number of each move of a swap before it is made,
-// and once more after the swap is recorded as done; answering false makes that
-// move fail (the last call's answer is ignored). An empty hook removes it.
+// once when every move is made and the record does not say so yet, and once
+// more after the swap is recorded as done; answering false makes that step
+// fail (the last call's answer is ignored). An empty hook removes it.
 void SetSwapStepHook(std::function<bool(int step)> hook);
 
 } // namespace Isam
