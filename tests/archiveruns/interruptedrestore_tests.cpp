@@ -267,6 +267,8 @@ TEST_F(InterruptedRestoreTest, AWorkstationGoesOnAfterARestoreDiesAtEachStepOfIt
         ASSERT_GT(posted, 0);
         saved.insert(posted);
         EXPECT_FALSE(Isam::SwapRecordStands(folder.path()));
+        EXPECT_TRUE(Isam::FolderLock::holderOf(folder.path()).isEmpty())
+            << "the dead restore is no longer named";
         ExpectWhole(folder.path(), year(), saved);
 
         office.writeLine("revise " + QByteArray::number(posted));

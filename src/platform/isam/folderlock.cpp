@@ -411,6 +411,9 @@ FolderLock::Result tidyDeadSwap(FolderState &state)
     state.tidying = true;
     const SwapRecovery recovery = RecoverInterruptedSwap(state.folder);
     state.tidying = false;
+    // The dead restore's note would name it as holding the folder still.
+    if (recovery == SwapRecovery::Recovered && !state.readOnly)
+        writeNote(state.files.back(), QString());
     unlockAll(state, TidyingByte);
     switch (recovery) {
     case SwapRecovery::Clean:
@@ -425,6 +428,11 @@ FolderLock::Result takeWork(FolderState &state)
 {
     if (state.restore || state.tidying) {
         ++state.implied;
+        return FolderLock::Result::Held;
+    }
+    // Held here already, on the file still at the lock's name.
+    if (state.work > 0 && !state.files.empty() && standsFor(state, state.files.back())) {
+        ++state.work;
         return FolderLock::Result::Held;
     }
     bool fresh = false;
