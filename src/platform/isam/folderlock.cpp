@@ -281,12 +281,13 @@ Opened openLockFile(FolderState &state, LockFile &file)
     return Opened::Ok;
 }
 
-// The file at the lock's name, opened once and kept while it stays there.
+// The file at the lock's name, opened once and kept while it stays there:
+// with `trusted`, the one kept is taken as it is, to be looked at once locked.
 // `fresh` tells whether it was opened just now.
-Opened currentFile(FolderState &state, LockFile *&file, bool &fresh)
+Opened currentFile(FolderState &state, LockFile *&file, bool &fresh, bool trusted)
 {
     fresh = false;
-    if (!state.files.empty() && standsFor(state, state.files.back())) {
+    if (!state.files.empty() && (trusted || standsFor(state, state.files.back()))) {
         file = &state.files.back();
         return Opened::Ok;
     }
@@ -351,7 +352,8 @@ FolderLock::Result lockCurrent(FolderState &state, short type, off_t byte, bool 
     for (int attempt = 0; attempt < ReplacedTries; ++attempt) {
         LockFile *file = nullptr;
         bool opened = false;
-        const Opened found = currentFile(state, file, opened);
+        // The lock is taken on the file kept, and the name looked at after.
+        const Opened found = currentFile(state, file, opened, attempt == 0);
         if (fresh)
             *fresh = *fresh || opened;
         switch (found) {
