@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Shell;
 
 namespace {
@@ -130,6 +132,29 @@ TEST_F(StartupTest, WhileAnotherWorkstationRestoresItIsRefusedAndTouchesNothing)
     ASSERT_EQ(start(environment()), StartupResult::Ready);
     EXPECT_FALSE(QFile::exists(swapRecord));
     EXPECT_FALSE(QDir(staging).exists());
+}
+
+// A pipe where the folder's lock file belongs would hold every start-up up,
+// and without the lock no restore elsewhere would be seen: the start-up is
+// refused at once, told what to mend.
+TEST_F(StartupTest, WhatIsNoLockFileAtTheLocksNameRefusesItAtOnce)
+{
+    createProgramFiles();
+    const QString lock = folder.filePath(Isam::FolderLock::fileName());
+    QFile::remove(lock);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0666), 0);
+
+    ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
+    EXPECT_EQ(texts(), QStringList{"Il file di blocco della cartella degli archivi "
+                                   "(\".ripristino-blocco\") non è utilizzabile: il programma non "
+                                   "può essere avviato.\rDeve essere un file ordinario che possa "
+                                   "leggere e scrivere chi scrive nella cartella: rimuoverlo o "
+                                   "correggerne i permessi, poi riprovare."});
+    EXPECT_FALSE(anySessionFileOpen());
+
+    ASSERT_TRUE(QFile::remove(lock));
+    folder.dialogs->clear();
+    EXPECT_EQ(start(environment()), StartupResult::Ready);
 }
 
 TEST_F(StartupTest, WithoutAPrinterEndsAndClosesWhatItOpened)
