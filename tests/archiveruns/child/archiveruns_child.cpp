@@ -28,6 +28,7 @@
 #include "core/registration.h"
 #include "platform/isam/folderswap.h"
 #include "receipts/dailyreceipts.h"
+#include "receipts/shopreceipts.h"
 #include "support/scripteddialogs.h"
 #include "support/workstationchild.h"
 
@@ -135,15 +136,7 @@ QByteArray post(Session &session, ScriptedDialogs &dialogs)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         dialogs.clear();
-        Documents::VatDocument doc;
-        doc.header.registrationDate = QStringLiteral("15/03/") + session.workingYear;
-        doc.header.registerNumber = QStringLiteral("1");
-        doc.header.documentNumber = QString::number(
-            Receipts::ProposeReceiptsNumber(session, QStringLiteral("1")).inUse);
-        doc.header.description = QStringLiteral("Corrispettivo");
-        doc.header.party = QStringLiteral("Cassa");
-        doc.header.total = 122;
-        doc.rows[0] = {QStringLiteral("Vendite negozio"), 100, QStringLiteral("22"), 22};
+        Documents::VatDocument doc = ShopReceipts(session);
         const SaveOutcome outcome =
             Receipts::SaveDailyReceipts(session, doc, Receipts::SaveUse::NewReceipts);
         if (!outcome.refused())
