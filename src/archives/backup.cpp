@@ -181,11 +181,15 @@ int RunBackup(Session &session, const BackupChoice &choice, const QString &archi
     QList<Archive::Entry> entries;
     {
         // A restore on another workstation would have the copies read half
-        // the old files and half the new; while they are read, none may start.
+        // the old files and half the new; while they are read, none may
+        // start, and one that died halfway is finished or undone first.
         Isam::FolderLock folder;
-        if (folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
-            == Isam::FolderLock::Result::RestoreRunning) {
-            ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("il backup non è stato effettuato")));
+        const Isam::FolderLock::Result held =
+            folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
+        if (const CheckResult refused =
+                FolderRefusal(session.programFolder, held,
+                              QStringLiteral("il backup non è stato effettuato"))) {
+            ShowRefusal(*refused);
             return Archive::Cancelled;
         }
         PostingsHeldOff heldOff(session, choice);

@@ -55,10 +55,12 @@ int &otherWorkWaitMs()
 // Between two tries of a posting lock that another workstation holds.
 constexpr unsigned long PostingRetryMs = 20;
 
-// The folder taken for a restore: the folder lock, which no registration or
-// revision holds any more and none takes until it goes, then the posting lock
-// (the journal counter "mc") of every company-year in the folder, which
-// definitive prints, backups and the year-end runs hold.
+// The folder taken for a restore: the folder lock, which no write,
+// registration or revision holds any more and none takes until it goes, then
+// of every company-year in the folder the posting lock (the journal counter
+// "mc"), which definitive prints, backups and the year-end runs hold, and the
+// book state ("giornale"), which every open revision holds: should the folder
+// lock have been replaced under them, these still hold the restore off.
 class FolderTaken {
 public:
     RestoreResult take(const QString &folder, QString *busyYear)
@@ -67,9 +69,11 @@ public:
         using Lock = Isam::FolderLock;
         switch (m_folder.take(folder, Lock::Mode::Restore, otherWorkWaitMs())) {
         case Lock::Result::Held: break;
-        case Lock::Result::RestoreRunning: return RestoreResult::RestoreElsewhere;
+        case Lock::Result::RestoreRunning:
+        case Lock::Result::FolderHeld: return RestoreResult::RestoreElsewhere;
         case Lock::Result::WorkRunning: return RestoreResult::WorkElsewhere;
-        case Lock::Result::Failed: return RestoreResult::FolderNotReserved;
+        case Lock::Result::Unusable:
+        case Lock::Result::Interrupted: return RestoreResult::FolderNotReserved;
         }
         static const QRegularExpression counters(QStringLiteral("^([0-9]{4})(..)pr\\.ISD$"),
                                                  QRegularExpression::CaseInsensitiveOption);
@@ -81,24 +85,30 @@ public:
             auto file = std::make_unique<Isam::File>();
             if (file->open(dir.filePath(name.chopped(4))) != Isam::StatusOk)
                 continue;   // nobody posts into it either
-            if (!holdPostings(*file, deadline)) {
+            if (!hold(*file, CounterName::JournalLines, deadline)) {
                 if (busyYear)
                     *busyYear = match.captured(1) + QLatin1Char(' ') + match.captured(2);
                 return RestoreResult::PostingsElsewhere;
             }
+            if (!hold(*file, CounterName::JournalBook, deadline))
+                return RestoreResult::WorkElsewhere;
             m_counters.push_back(std::move(file));
         }
         return RestoreResult::Restored;
     }
 
+    // Whether the folder is still the restore's alone (see
+    // Isam::FolderLock::stillHeld).
+    bool stillHeld() { return m_folder.stillHeld(otherWorkWaitMs()); }
+
 private:
-    static bool holdPostings(Isam::File &counters, const QDeadlineTimer &deadline)
+    static bool hold(Isam::File &counters, QLatin1StringView name, const QDeadlineTimer &deadline)
     {
-        const QString journal = QString(CounterName::JournalLines);
+        const QString counter(name);
         Isam::Status status;
-        while ((status = counters.lock(journal)) == Isam::StatusLocked && !deadline.hasExpired())
+        while ((status = counters.lock(counter)) == Isam::StatusLocked && !deadline.hasExpired())
             QThread::msleep(PostingRetryMs);
-        // No journal counter yet: no registration was ever made there.
+        // No such counter yet: nobody ever took it there.
         return status == Isam::StatusOk || status == Isam::StatusNotFound;
     }
 
@@ -118,6 +128,7 @@ RestoreResult resultOf(Archive::ExtractProblem problem)
     case P::NoRoom: return RestoreResult::NoRoom;
     case P::LinkInFolder: return RestoreResult::LinkInFolder;
     case P::BadDataFile: return RestoreResult::BadDataFile;
+    case P::FolderLost: return RestoreResult::FolderNotReserved;
     case P::Cancelled:
     case P::CannotWrite: return RestoreResult::Failed;
     }
@@ -198,6 +209,7 @@ RestoreResult RunRestore(Session &session, const RestoreChoice &choice,
         request.leaveOut = {QStringLiteral("dataz.ISM"), QStringLiteral("dataz.ISD"),
                             QStringLiteral("dataz.ISF")};
     request.checkStaged = &RefusedDataFile;
+    request.stillHeld = [&taken] { return taken.stillHeld(); };
     const Archive::ExtractOutcome outcome = Archive::ExtractArchive(request, events, drive);
 
     if (refusedFile)
@@ -264,30 +276,28 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile)
     return QStringLiteral("Il ripristino non è stato effettuato");
 }
 
-bool FinishInterruptedRestore(const QString &programFolder)
+Isam::FolderLock::Result EnterProgramFolder(const QString &programFolder, Isam::FolderLock &held)
 {
-    // A restore running on another workstation owns its swap record, its
-    // staging and its registry copy: nothing of them is touched.
-    Isam::FolderLock folder;
-    if (folder.take(programFolder, Isam::FolderLock::Mode::Work)
-        == Isam::FolderLock::Result::RestoreRunning)
-        return false;
-    // What a dead restore left is tidied by one start-up at a time.
+    // Taking the folder finishes or undoes a restore that died halfway.
+    const Isam::FolderLock::Result result =
+        held.take(programFolder, Isam::FolderLock::Mode::Work);
+    if (result != Isam::FolderLock::Result::Held)
+        return result;
+    // What dead restores left besides is tidied by one start-up at a time.
     Isam::FolderLock tidying;
     if (tidying.take(programFolder, Isam::FolderLock::Mode::Tidying, otherWorkWaitMs())
-        != Isam::FolderLock::Result::Held)
-        return true;
-    Archive::RecoverInterruptedRestore(programFolder);
-    Isam::kill(QDir(programFolder).filePath(RegistryCopyName));
-    Isam::RemoveStaleSuperJournals(programFolder);
-    return true;
+        == Isam::FolderLock::Result::Held) {
+        Archive::RecoverInterruptedRestore(programFolder);
+        Isam::kill(QDir(programFolder).filePath(RegistryCopyName));
+        Isam::RemoveStaleSuperJournals(programFolder);
+    }
+    return result;
 }
 
-bool EnterProgramFolder(const QString &programFolder, Isam::FolderLock &held)
+bool FinishInterruptedRestore(const QString &programFolder)
 {
-    return held.take(programFolder, Isam::FolderLock::Mode::Work)
-            != Isam::FolderLock::Result::RestoreRunning
-        && FinishInterruptedRestore(programFolder);
+    Isam::FolderLock held;
+    return EnterProgramFolder(programFolder, held) == Isam::FolderLock::Result::Held;
 }
 
 void SetOtherWorkWait(int milliseconds)

@@ -69,20 +69,17 @@ QString RefusedDataFile(const QString &folder, const QStringList &names);
 // What the restore window tells the user after a run that did not restore.
 QString RestoreResultText(RestoreResult result, const QString &refusedFile);
 
-// Finishes or undoes a restore of the program folder interrupted by a kill, and
-// removes what kills left there: the restore's registry copy and SQLite's
-// super-journals that no rollback needs. The program calls it at start, before
-// it opens any data file. False, touching nothing, while a restore runs on
-// another workstation: its swap and staging are its own, and the start-up is
-// refused.
-bool FinishInterruptedRestore(const QString &programFolder);
-
 // What a start-up does before it opens any data file: takes the program folder
 // shared into `held` (to be let go once the kept files are open, so that no
-// restore begins meanwhile), then FinishInterruptedRestore. False while a
-// restore runs on another workstation: nothing is touched and the program
-// does not start.
-bool EnterProgramFolder(const QString &programFolder, Isam::FolderLock &held);
+// restore begins meanwhile), which finishes or undoes a restore interrupted by
+// a kill, then removes what kills left there: the restore's registry copy,
+// staging folders and SQLite's super-journals that no rollback needs. Any
+// answer but Held touches nothing: a restore runs on another workstation (its
+// swap and staging are its own), or the folder cannot be held, and the
+// program does not start.
+Isam::FolderLock::Result EnterProgramFolder(const QString &programFolder, Isam::FolderLock &held);
+// The same, letting the folder go at once: true when it was held.
+bool FinishInterruptedRestore(const QString &programFolder);
 
 // For tests: how long a restore waits for what other workstations have begun
 // (10 s in the program).

@@ -1,5 +1,6 @@
 #include "core/errorreport.h"
 
+#include "core/folderaccess.h"
 #include "core/session.h"
 #include "platform/ui/messages.h"
 
@@ -36,6 +37,25 @@ QString reportText(qint16 status, qint16 operation, qint16 fileNumber, qint16 po
         + QStringLiteral("Operazione: ") + FileErrorOperationText(operation) + separator
         + QStringLiteral("Archivio: ") + FileErrorFileText(fileNumber) + separator
         + QStringLiteral("Posizione: ") + signedNumber(position);
+}
+
+// A write the folder's lock refused, or one through a handle on a file a
+// restore replaced, in plain words: no code to look up, nothing the disk did.
+std::optional<Refusal> refusalOf(const Session &session, qint16 status, qint16 operation,
+                                 qint16 fileNumber)
+{
+    const QString what = QStringLiteral("l'operazione \"%1\" sull'archivio \"%2\" non è stata "
+                                        "effettuata")
+                             .arg(FileErrorOperationText(operation), FileErrorFileText(fileNumber));
+    if (const auto folder = FolderResultOf(status))
+        return FolderRefusal(session.programFolder, *folder, what);
+    if (status != Isam::StatusFileReplaced)
+        return std::nullopt;
+    return Refusal{QStringLiteral("L'archivio \"%1\" è stato sostituito da un ripristino degli "
+                                  "archivi: l'operazione \"%2\" non è stata effettuata.\rChiudere "
+                                  "la finestra e ripetere l'operazione.")
+                       .arg(FileErrorFileText(fileNumber), FileErrorOperationText(operation)),
+                   QStringLiteral("ATTENZIONE"), {}};
 }
 
 } // namespace
@@ -83,15 +103,19 @@ void ReportFileError(const Session &session, qint16 status, qint16 operation,
     Ui::Messages &messages = Ui::messages();
     messages.beep();
 
-    const QString special = specialBoxText(status);
-    if (!special.isEmpty()) {
-        const QString title = status == 12 ? QString() : QStringLiteral("Errore");
-        messages.message(special, title, Ui::Icon::Critical);
-    }
-    if (status != 4) {
-        messages.message(reportText(status, operation, fileNumber, position, QStringLiteral("\r")),
-                         QStringLiteral("Errore durante operazione sugli archivi"),
-                         Ui::Icon::Exclamation);
+    if (const std::optional<Refusal> refusal = refusalOf(session, status, operation, fileNumber)) {
+        messages.message(refusal->text, refusal->title, Ui::Icon::Exclamation);
+    } else {
+        const QString special = specialBoxText(status);
+        if (!special.isEmpty()) {
+            const QString title = status == 12 ? QString() : QStringLiteral("Errore");
+            messages.message(special, title, Ui::Icon::Critical);
+        }
+        if (status != 4) {
+            messages.message(
+                reportText(status, operation, fileNumber, position, QStringLiteral("\r")),
+                QStringLiteral("Errore durante operazione sugli archivi"), Ui::Icon::Exclamation);
+        }
     }
     WriteActivityLog(session,
                      reportText(status, operation, fileNumber, position, QStringLiteral(" ")));

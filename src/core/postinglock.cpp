@@ -37,13 +37,11 @@ PostingLock::PostingLock(Session &session)
 {
 }
 
-RevisionHold::RevisionHold(Session &session)
+RevisionHold::RevisionHold(Session &session) : m_programFolder(session.programFolder)
 {
-    if (m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
-        == Isam::FolderLock::Result::RestoreRunning) {
-        m_restoreElsewhere = true;
+    m_folderResult = m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
+    if (m_folderResult != Isam::FolderLock::Result::Held)
         return;
-    }
     if (OpenDataFile(session, m_counters, QStringLiteral("pr"), RevisionHoldOpenPosition)
         != Isam::StatusOk)
         return;
@@ -55,6 +53,11 @@ RevisionHold::RevisionHold(Session &session)
     }
     session.lastIsamStatus = status;
     m_held = status == Isam::StatusOk;
+}
+
+CheckResult RevisionHold::folderRefusal(const QString &outcome) const
+{
+    return FolderRefusal(m_programFolder, m_folderResult, outcome);
 }
 
 DefinitivePrintLock::DefinitivePrintLock(Session &session)
@@ -114,13 +117,5 @@ Refusal PeriodChangedRefusal(const QString &period, const QString &outcome)
                                   "registrazioni ")
                        + period + QStringLiteral(": ") + outcome
                        + QStringLiteral("\rRipetere la stampa definitiva."),
-                   QStringLiteral("ATTENZIONE"), {}};
-}
-
-Refusal RestoreElsewhereRefusal(const QString &outcome)
-{
-    return Refusal{QStringLiteral("È in corso un ripristino degli archivi da un'altra "
-                                  "postazione: ")
-                       + outcome + QStringLiteral(".\rRiprovare al termine del ripristino."),
                    QStringLiteral("ATTENZIONE"), {}};
 }

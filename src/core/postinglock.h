@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/counters.h"
+#include "core/folderaccess.h"
 #include "core/refusal.h"
 #include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
@@ -37,14 +38,17 @@ public:
     // Waits while a definitive print stores its period (an instant).
     explicit RevisionHold(Session &session);
     bool isHeld() const { return m_held; }
-    // Not held because another workstation is restoring the archives.
-    bool restoreElsewhere() const { return m_restoreElsewhere; }
+    // Why the folder could not be held (another workstation restoring the
+    // archives, its lock file unusable, ...), ending with `outcome`; nothing
+    // when it is held.
+    CheckResult folderRefusal(const QString &outcome) const;
 
 private:
+    QString m_programFolder;
     Isam::FolderLock m_folder;
+    Isam::FolderLock::Result m_folderResult = Isam::FolderLock::Result::Held;
     Isam::File m_counters;
     bool m_held = false;
-    bool m_restoreElsewhere = false;
 };
 
 // Held by a definitive print while it checks, reads or stores its period: the
@@ -75,10 +79,6 @@ Refusal PostingLockRefusal(const QString &outcome);
 // `outcome`, then the advice to print again.
 Refusal PeriodChangedRefusal(const QString &period, const QString &outcome);
 
-// Another workstation is restoring the archives: "È in corso un ripristino
-// degli archivi da un'altra postazione: " + `outcome` (what was not done),
-// then the advice to try again when it has ended.
-Refusal RestoreElsewhereRefusal(const QString &outcome);
 
 // The book's state could not be stored after the document was printed (the
 // failure was reported where it happened): the print was made but is not

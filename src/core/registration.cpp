@@ -6,6 +6,7 @@
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
+#include "core/folderaccess.h"
 #include "core/memories.h"
 #include "core/postinglock.h"
 #include "core/records/accountrecord.h"
@@ -127,9 +128,14 @@ struct FileTransaction::HeldLock {
 
 FileTransaction::FileTransaction(Session &session) : m_session(session)
 {
-    if (m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
-        == Isam::FolderLock::Result::RestoreRunning) {
-        ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("i dati non sono stati registrati")));
+    // Taking the folder finishes or undoes a restore that died halfway first:
+    // the registration goes into one whole set of files, never into a mix.
+    const Isam::FolderLock::Result folder =
+        m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
+    if (const CheckResult refused = FolderRefusal(session.programFolder, folder,
+                                                  QStringLiteral("i dati non sono stati "
+                                                                 "registrati"))) {
+        ShowRefusal(*refused);
         m_failed = true;
         return;
     }

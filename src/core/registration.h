@@ -61,9 +61,10 @@ class Session;
 //   return or an exception leaves nothing half written.
 //
 // The scope holds the program folder shared from its construction to its end
-// (Isam::FolderLock): no restore replaces the files under it, and while a
-// restore runs on another workstation the scope fails at once, the user told
-// so (RestoreElsewhereRefusal), and every call does nothing.
+// (Isam::FolderLock): no restore replaces the files under it. A restore that
+// died halfway is finished or undone before the first read. While a restore
+// runs on another workstation, or the folder cannot be held, the scope fails
+// at once, the user told why (FolderRefusal), and every call does nothing.
 class FileTransaction {
 public:
     explicit FileTransaction(Session &session);

@@ -76,8 +76,9 @@ RevisionOutcome showRevisionWindow(Session &session, const JournalLineRecord &li
     // From the moment the window takes the registration out until it closes,
     // no official book is printed for good.
     const RevisionHold hold(session);
-    if (hold.restoreElsewhere()) {
-        ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("la revisione non è stata aperta")));
+    if (const CheckResult refused =
+            hold.folderRefusal(QStringLiteral("la revisione non è stata aperta"))) {
+        ShowRefusal(*refused);
         return RevisionOutcome::NotAvailable;
     }
     if (!hold.isHeld()) {

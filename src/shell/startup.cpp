@@ -85,11 +85,14 @@ StartupResult RunStartup(MDIForm1 &mainWindow, Session &session, InstanceLock &i
     // any data file is opened; while one runs on another workstation the
     // program does not start, and its swap is left to it.
     Isam::FolderLock folderHeld;
-    if (!Archives::EnterProgramFolder(session.programFolder, folderHeld)) {
+    const Isam::FolderLock::Result entered =
+        Archives::EnterProgramFolder(session.programFolder, folderHeld);
+    if (const CheckResult refused =
+            FolderRefusal(session.programFolder, entered,
+                          QStringLiteral("il programma non può essere avviato"))) {
         busy.release();
-        ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("il programma non può essere "
-                                                           "avviato")));
-        return StartupResult::RestoreElsewhere;
+        ShowRefusal(*refused);
+        return StartupResult::FolderRefused;
     }
     session.today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 

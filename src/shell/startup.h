@@ -37,7 +37,7 @@ enum class StartupResult {
     CompanyFileNotOpened, // the company registry "dataz" does not open
     NoPrinter,
     NoCompanyChosen,      // the company window was closed
-    RestoreElsewhere,     // another workstation is restoring the archives
+    FolderRefused,        // the folder cannot be held: a restore on another workstation, ...
 };
 
 // Runs the start-up steps in their order on the built main window. On every

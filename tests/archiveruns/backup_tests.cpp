@@ -7,6 +7,7 @@
 #include "core/errorreport.h"
 #include "core/textfiles.h"
 #include "platform/archive/ziparchive.h"
+#include "support/workstation.h"
 #include "platform/isam/folderlock.h"
 
 #include <QComboBox>
@@ -145,16 +146,16 @@ TEST_F(BackupTest, FailedBackupKeepsTheOlderArchive)
 TEST_F(BackupTest, WhileAnotherWorkstationRestoresTheBackupIsRefused)
 {
     QTemporaryDir target;
-    Isam::FolderLock restore;
-    ASSERT_EQ(restore.take(folder.path(), Isam::FolderLock::Mode::Restore),
-              Isam::FolderLock::Result::Held);
+    FolderHeldElsewhere restore(folder.path());
+    ASSERT_EQ(restore.answer(), "held");
     EXPECT_EQ(RunBackup(session(), companyYear(), archiveIn(target), false, events),
               Archive::Cancelled);
     EXPECT_FALSE(QFile::exists(archiveIn(target)));
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes().first().text,
-              "È in corso un ripristino degli archivi da un'altra postazione: il backup non è "
-              "stato effettuato.\rRiprovare al termine del ripristino.");
+              "È in corso un ripristino degli archivi da un'altra postazione ("
+                  + Isam::FolderLock::holderOf(folder.path())
+                  + "): il backup non è stato effettuato.\rRiprovare al termine del ripristino.");
 
     // Once the restore is over, the backup runs.
     restore.release();

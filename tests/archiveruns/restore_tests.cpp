@@ -1,4 +1,5 @@
 #include "archives/archivefixture.h"
+#include "archiveruns/otherworkstation.h"
 
 #include "archives/BACK2.h"
 #include "archives/backup.h"
@@ -7,6 +8,7 @@
 #include "core/records/journalrecords.h"
 #include "platform/archive/ziparchive.h"
 #include "platform/isam/folderlock.h"
+#include "platform/isam/folderswap.h"
 #include "support/journallines.h"
 #include "support/workstation.h"
 
@@ -251,7 +253,7 @@ protected:
 
     void TearDown() override
     {
-        Archive::SetSwapStepHook({});
+        Isam::SetSwapStepHook({});
         ArchiveTest::TearDown();
     }
 
@@ -376,6 +378,12 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
         {"folder entry", plus({"sub/", ""}), RestoreResult::UnsafeNames},
         {"file used as a folder", plus({"dataz.ISD/x", "x"}), RestoreResult::UnsafeNames},
         {"symbolic link", plus({"collegamento", "/etc/passwd", 0120777}),
+         RestoreResult::UnsafeNames},
+        // The restore's own names, in any letter case: on a share that
+        // ignores it, one would replace the folder's lock or the swap record.
+        {"the lock file's name in capitals", plus({".RIPRISTINO-BLOCCO", "x"}),
+         RestoreResult::UnsafeNames},
+        {"the swap record's name in mixed case", plus({".Ripristino-In-Corso", "x"}),
          RestoreResult::UnsafeNames},
         {"repeated name",
          [](RestoreTest &t) { return BuildZip(t.backupEntries + t.backupEntries.mid(0, 1)); },
@@ -503,7 +511,7 @@ TEST_F(RestoreTest, EveryMoveThatFailsPutsTheOldFilesBack)
     spoil();
     const Picture spoiled = picture();
     int failing = 0;
-    Archive::SetSwapStepHook([&failing](int step) { return step != failing; });
+    Isam::SetSwapStepHook([&failing](int step) { return step != failing; });
     for (;; ++failing) {
         SCOPED_TRACE(failing);
         const RestoreResult result = restore(archive);
@@ -527,13 +535,13 @@ TEST_F(RestoreKillTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
 {
     const QString archive = writeArchive(BuildZip(backupEntries));
     int steps = 0;
-    Archive::SetSwapStepHook([&steps](int) {
+    Isam::SetSwapStepHook([&steps](int) {
         ++steps;
         return true;
     });
     spoil();
     ASSERT_EQ(restore(archive), RestoreResult::Restored);
-    Archive::SetSwapStepHook({});
+    Isam::SetSwapStepHook({});
     const int done = steps - 1;   // the last step comes once the swap is recorded as done
 
     for (int kill : {0, 1, done / 2, done - 1, done}) {
@@ -543,7 +551,7 @@ TEST_F(RestoreKillTest, SwapKilledHalfwayIsFinishedOrUndoneAtTheNextStart)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Archive::SetSwapStepHook([kill](int step) {
+            Isam::SetSwapStepHook([kill](int step) {
                 if (step == kill)
                     ::raise(SIGKILL);
                 return true;
@@ -595,23 +603,6 @@ TEST_F(RestoreTest, SearchIndexesAreKeptAndAMissingDeclaredIndexIsBuilt)
 }
 
 // ------------------------------------------------------------ workstations
-
-// Another workstation on the same folder: a program of its own (see
-// child/archiveruns_child.cpp), beside this one in the build, and beside the
-// copy of this one that the ordinary user runs (see OrdinaryUserTest).
-QString OtherWorkstationProgram()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral(ARCHIVERUNS_CHILD_NAME));
-}
-
-class OtherWorkstation : public ChildWorkstation {
-public:
-    OtherWorkstation(const Session &session, const QStringList &command)
-        : ChildWorkstation(OtherWorkstationProgram(), session, command)
-    {
-    }
-};
 
 const QByteArray RestoreElsewhere = "È in corso un ripristino degli archivi da un'altra postazione";
 
@@ -833,7 +824,7 @@ protected:
 
     QString inFolder(const QString &name) const { return session.programFolder + name; }
 
-    void TearDown() override { Archive::SetSwapStepHook({}); }
+    void TearDown() override { Isam::SetSwapStepHook({}); }
 
     QTemporaryDir folder;
     QTemporaryDir outside;
@@ -882,7 +873,7 @@ TEST_F(RestoreLinkTest, LinkPutInDuringTheSwapIsNotFollowed)
 {
     ASSERT_TRUE(QDir().mkpath(inFolder("sub")));
     // The folder checked as a folder is a link by the time the file moves in.
-    Archive::SetSwapStepHook([&](int step) {
+    Isam::SetSwapStepHook([&](int step) {
         if (step == 0) {
             EXPECT_TRUE(QDir().rmdir(inFolder("sub")));
             EXPECT_TRUE(QFile::link(outside.path(), inFolder("sub")));
@@ -905,7 +896,7 @@ TEST_F(RestoreLinkTest, LinkPutInBeforeTheUndoIsNotFollowed)
     }
     // The moves: each old file aside, then its new one in; the last move fails
     // once the folder holding the files is a link.
-    Archive::SetSwapStepHook([&](int step) {
+    Isam::SetSwapStepHook([&](int step) {
         if (step < 3)
             return true;
         EXPECT_TRUE(QDir().rename(inFolder("sub"), inFolder("sub-spostata")));
@@ -1060,9 +1051,11 @@ TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
     ASSERT_TRUE(QFile::setPermissions(place.path(), everyone | QFile::WriteOwner));
     const QString copy = place.filePath(QStringLiteral("archiveruns_tests"));
     const QString otherWorkstation = OtherWorkstationProgram();
+    const QString folderHolder = FolderHeldElsewhere::program();
     for (const auto &[program, placed] :
          {std::pair{QStringLiteral("/proc/self/exe"), copy},
-          std::pair{otherWorkstation, place.filePath(QFileInfo(otherWorkstation).fileName())}}) {
+          std::pair{otherWorkstation, place.filePath(QFileInfo(otherWorkstation).fileName())},
+          std::pair{folderHolder, place.filePath(QFileInfo(folderHolder).fileName())}}) {
         ASSERT_TRUE(QFile::copy(program, placed)) << program.toStdString();
         ASSERT_TRUE(QFile::setPermissions(placed, everyone));
     }
@@ -1082,7 +1075,8 @@ TEST_P(OrdinaryUserTest, RestoreTestsPassWithoutRootRights)
         setenv("GTEST_SHARD_INDEX", share.constData(), 1);
         execl(self.constData(), self.constData(),
               "--gtest_filter=RestoreTest.*:RestoreKillTest.*:BackupTest.Restore*:BackupTest.MultiVolume*:"
-              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*"
+              "BackupTest.Archive*:BackupTest.Registry*:BackupTest.Damaged*:RestoreLinkTest.*:"
+              "InterruptedRestoreTest.*"
               // The same swap as the kill test, at every move: no rights of its own.
               "-RestoreTest.EveryMoveThatFails*",
               static_cast<char *>(nullptr));

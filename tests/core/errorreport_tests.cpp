@@ -79,6 +79,41 @@ QList<ReportCase> reportCases()
          {{"Errore: -1\rOperazione: creazione archivi\rArchivio: \rPosizione: -5", DetailTitle,
            Icon::Exclamation}},
          "Errore: -1 Operazione: creazione archivi Archivio:  Posizione: -5"},
+        // A write the folder's lock refused, or one through a file a restore
+        // replaced: one box in plain words, the report in the log.
+        {"a restore elsewhere", 20, 4, 8, 283, 1,
+         {{"È in corso un ripristino degli archivi da un'altra postazione: l'operazione "
+           "\"registrazione dati\" sull'archivio \"mov. contabili\" non è stata effettuata.\r"
+           "Riprovare al termine del ripristino.",
+           "ATTENZIONE", Icon::Exclamation}},
+         "Errore:  20 Operazione: registrazione dati Archivio: mov. contabili Posizione:  283"},
+        {"the folder held", 21, 6, 1, 516, 1,
+         {{"La cartella degli archivi è riservata da un'altra postazione: l'operazione "
+           "\"cancellazione dati\" sull'archivio \"piano conti\" non è stata effettuata.\r"
+           "Riprovare più tardi.",
+           "ATTENZIONE", Icon::Exclamation}},
+         "Errore:  21 Operazione: cancellazione dati Archivio: piano conti Posizione:  516"},
+        {"the lock file unusable", 22, 4, 4, 76, 1,
+         {{"Il file di blocco della cartella degli archivi (\".ripristino-blocco\") non è "
+           "utilizzabile: l'operazione \"registrazione dati\" sull'archivio \"progressivi\" non "
+           "è stata effettuata.\rDeve essere un file ordinario che possa leggere e scrivere chi "
+           "scrive nella cartella: rimuoverlo o correggerne i permessi, poi riprovare.",
+           "ATTENZIONE", Icon::Exclamation}},
+         "Errore:  22 Operazione: registrazione dati Archivio: progressivi Posizione:  76"},
+        {"a restore that died unrecovered", 23, 4, 8, 283, 1,
+         {{"Un ripristino degli archivi è stato interrotto e non è stato possibile completarlo "
+           "né annullarlo: l'operazione \"registrazione dati\" sull'archivio \"mov. contabili\" "
+           "non è stata effettuata.\rVerificare che la cartella degli archivi e i suoi file "
+           "siano scrivibili, poi riavviare il programma: il ripristino interrotto sarà "
+           "completato o annullato.",
+           "ATTENZIONE", Icon::Exclamation}},
+         "Errore:  23 Operazione: registrazione dati Archivio: mov. contabili Posizione:  283"},
+        {"a file a restore replaced", 24, 4, 1, 421, 1,
+         {{"L'archivio \"piano conti\" è stato sostituito da un ripristino degli archivi: "
+           "l'operazione \"registrazione dati\" non è stata effettuata.\rChiudere la finestra e "
+           "ripetere l'operazione.",
+           "ATTENZIONE", Icon::Exclamation}},
+         "Errore:  24 Operazione: registrazione dati Archivio: piano conti Posizione:  421"},
     };
 }
 

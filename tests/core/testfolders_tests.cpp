@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -20,13 +21,17 @@ struct Entry {
     bool operator==(const Entry &) const = default;
 };
 
-// Every entry of a folder, hidden ones and folders included, by name.
+// Every entry of a folder, hidden ones and folders included, by name; all
+// but the folder's lock file, which holds nothing and which every folder
+// makes at its first write.
 QMap<QString, Entry> contents(const QString &folder)
 {
     QMap<QString, Entry> out;
     const QDir dir(folder);
     for (const QString &name :
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == Isam::FolderLock::fileName())
+            continue;
         QFile file(dir.filePath(name));
         Entry entry{QByteArray("(not a readable file)"), file.permissions()};
         if (file.open(QIODevice::ReadOnly))
@@ -53,9 +58,10 @@ TEST(TestProgramFolderSetUp, ACopyIsWhatTheSetUpMakes)
     EXPECT_TRUE(copy == contents(made.path()));
     for (const QString &name : copy.keys()) {
         EXPECT_FALSE(name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
-                     || name.endsWith(QLatin1String("-shm")) || name == Isam::FolderLock::fileName())
+                     || name.endsWith(QLatin1String("-shm")))
             << qPrintable(name);
     }
+    EXPECT_FALSE(QFileInfo::exists(QDir(copied.path()).filePath(Isam::FolderLock::fileName())));
     if (!TestFolders::TemplateRoot().isEmpty()) {
         EXPECT_FALSE(TestFolders::SetUpTemplate(TestFolders::TemplateRoot(), 2024).isEmpty())
             << "no template was made";

@@ -6,10 +6,13 @@
 #include "platform/print/printengine.h"
 #include "shell/desktopservices.h"
 #include "shell/startup.h"
+#include "support/workstation.h"
 
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace Shell;
 
@@ -109,14 +112,15 @@ TEST_F(StartupTest, WhileAnotherWorkstationRestoresItIsRefusedAndTouchesNothing)
     ASSERT_TRUE(record.open(QIODevice::WriteOnly));
     record.write("LEDRANO RIPRISTINO 1\nstaging=.ripristino-abc123\nstate=swap\n");
     record.close();
-    Isam::FolderLock restore;
-    ASSERT_EQ(restore.take(folder.path(), Isam::FolderLock::Mode::Restore),
-              Isam::FolderLock::Result::Held);
+    FolderHeldElsewhere restore(folder.path());
+    ASSERT_EQ(restore.answer(), "held");
 
-    ASSERT_EQ(start(environment()), StartupResult::RestoreElsewhere);
-    EXPECT_EQ(texts(), QStringList{"È in corso un ripristino degli archivi da un'altra postazione: "
-                                   "il programma non può essere avviato.\rRiprovare al termine "
-                                   "del ripristino."});
+    ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
+    EXPECT_EQ(texts(), QStringList{"È in corso un ripristino degli archivi da un'altra postazione ("
+                                       + Isam::FolderLock::holderOf(folder.path())
+                                       + "): il programma non può essere avviato.\rRiprovare al "
+                                         "termine del ripristino."});
+    EXPECT_TRUE(Isam::FolderLock::holderOf(folder.path()).startsWith("utente "));
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_FALSE(anySessionFileOpen());
     EXPECT_TRUE(QFile::exists(swapRecord));
@@ -128,6 +132,29 @@ TEST_F(StartupTest, WhileAnotherWorkstationRestoresItIsRefusedAndTouchesNothing)
     ASSERT_EQ(start(environment()), StartupResult::Ready);
     EXPECT_FALSE(QFile::exists(swapRecord));
     EXPECT_FALSE(QDir(staging).exists());
+}
+
+// A pipe where the folder's lock file belongs would hold every start-up up,
+// and without the lock no restore elsewhere would be seen: the start-up is
+// refused at once, told what to mend.
+TEST_F(StartupTest, WhatIsNoLockFileAtTheLocksNameRefusesItAtOnce)
+{
+    createProgramFiles();
+    const QString lock = folder.filePath(Isam::FolderLock::fileName());
+    QFile::remove(lock);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0666), 0);
+
+    ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
+    EXPECT_EQ(texts(), QStringList{"Il file di blocco della cartella degli archivi "
+                                   "(\".ripristino-blocco\") non è utilizzabile: il programma non "
+                                   "può essere avviato.\rDeve essere un file ordinario che possa "
+                                   "leggere e scrivere chi scrive nella cartella: rimuoverlo o "
+                                   "correggerne i permessi, poi riprovare."});
+    EXPECT_FALSE(anySessionFileOpen());
+
+    ASSERT_TRUE(QFile::remove(lock));
+    folder.dialogs->clear();
+    EXPECT_EQ(start(environment()), StartupResult::Ready);
 }
 
 TEST_F(StartupTest, WithoutAPrinterEndsAndClosesWhatItOpened)

@@ -1,6 +1,7 @@
 #include "support/testfolders.h"
 
 #include "core/setup.h"
+#include "platform/isam/folderlock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -91,6 +92,9 @@ bool writeList(const QString &folder)
     QStringList names;
     for (const QFileInfo &entry : QDir(folder).entryInfoList(
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        // The folder's lock file holds nothing: each folder makes its own.
+        if (entry.fileName() == Isam::FolderLock::fileName())
+            continue;
         if (!entry.isFile() || entry.isSymLink())
             return false;
         names.append(entry.fileName());

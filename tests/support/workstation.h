@@ -3,6 +3,9 @@
 #include "core/session.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -67,4 +70,48 @@ public:
 
 private:
     QProcess m_process;
+};
+
+// Another workstation holding the program folder's lock in `mode` ("restore",
+// "work" or "tidying") from construction until release() or the end of the
+// test, as a restore there holds it (the record manager's test child).
+class FolderHeldElsewhere {
+public:
+    explicit FolderHeldElsewhere(const QString &folder, const QString &mode = QStringLiteral("restore"))
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program(), {QStringLiteral("folder"), folder, mode});
+        if (m_process.waitForReadyRead(20000))
+            m_answer = m_process.readLine().trimmed();
+    }
+    ~FolderHeldElsewhere() { release(); }
+    FolderHeldElsewhere(const FolderHeldElsewhere &) = delete;
+    FolderHeldElsewhere &operator=(const FolderHeldElsewhere &) = delete;
+
+    // "held", or the word of why not.
+    const QByteArray &answer() const { return m_answer; }
+    // Lets go of the lock as the workstation ends its work.
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(20000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // The record manager's test child: beside the test program where a copy
+    // of it was put for an ordinary user's run, else where it was built.
+    static QString program()
+    {
+        const QString built = QStringLiteral(LEDRANO_ISAM_CHILD_PATH);
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(built).fileName());
+        return QFileInfo(beside).isExecutable() ? beside : built;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_answer;
 };

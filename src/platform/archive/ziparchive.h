@@ -85,6 +85,7 @@ enum class ExtractProblem {
     BadDataFile,    // a staged file the caller's check refused
     Cancelled,
     CannotWrite,    // staging or swapping failed (every old file was put back)
+    FolderLost,     // the folder was no longer the caller's alone (every old file was put back)
 };
 
 // The entries of an archive whose stored path starts with `selectPrefix` (all
@@ -102,6 +103,10 @@ struct ExtractRequest {
     // Checks the staged files before any is moved; answers the name of the first
     // one refused, empty when all are good. `names` are relative to stagingFolder.
     std::function<QString(const QString &stagingFolder, const QStringList &names)> checkStaged;
+    // Asked before the swap and before each of its moves: whether the folder
+    // is still the caller's alone (Isam::FolderLock::stillHeld). False stops
+    // the swap and puts every old file back.
+    std::function<bool()> stillHeld;
 };
 
 struct ExtractOutcome {
@@ -123,15 +128,11 @@ ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &event
                               const VolumeDrive &drive = VolumeDrive());
 
 // Finishes (when every new file was in place) or undoes a restore into `folder`
-// that was interrupted, and removes what an interrupted restore left there.
-// Run at start-up and before every restore. False when a file could not be put
-// back; the record stays for the next attempt.
+// that was interrupted, and removes what an interrupted restore left there
+// (Isam::RecoverInterruptedSwap). Run at start-up and before every restore.
+// False when a file could not be put back (the record stays for the next
+// attempt) or the restore's owner still works on it.
 bool RecoverInterruptedRestore(const QString &folder);
-
-// For tests: called with the number of each move of a swap before it is made,
-// and once more after the swap is recorded as done; answering false makes that
-// move fail (the last call's answer is ignored). An empty hook removes it.
-void SetSwapStepHook(std::function<bool(int step)> hook);
 
 // True when `path` is an SQLite database whose integrity check passes.
 bool DatabaseIntact(const QString &path);

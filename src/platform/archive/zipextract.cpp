@@ -2,14 +2,14 @@
 // entries, staging them and swapping them into place all or nothing.
 #include "platform/archive/ziparchive.h"
 
+#include "platform/isam/folderswap.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -32,21 +32,7 @@ constexpr qint64 Chunk = 1 << 20;
 // files' own growth and the disk's bookkeeping.
 constexpr qint64 RoomMargin = 16 << 20;
 
-// Everything a restore leaves in its destination begins with this name; the
-// record of a swap in progress is one such file.
-const QString WorkPrefix = QStringLiteral(".ripristino-");
-const QString JournalName = QStringLiteral(".ripristino-in-corso");
-// The folder's lock file (Isam::FolderLock) is no leftover: it stays, and no
-// archive replaces it, for a lock held on a file replaced holds nobody off.
-const QString FolderLockName = QStringLiteral(".ripristino-blocco");
-const QByteArray JournalMagic = QByteArrayLiteral("LEDRANO RIPRISTINO 1");
 const char *const DatabaseCompanions[] = {"-journal", "-wal", "-shm"};
-
-std::function<bool(int)> &swapStepHook()
-{
-    static std::function<bool(int)> hook;
-    return hook;
-}
 
 bool tell(const Events &events, int code, int subCode, int disk)
 {
@@ -65,47 +51,6 @@ quint64 little(const QByteArray &bytes, qsizetype at, int size)
     for (int i = size - 1; i >= 0; --i)
         value = (value << 8) | quint8(bytes.at(at + i));
     return value;
-}
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// A rename that replaces the target, as the system makes it: all at once.
-bool replaceFile(const QString &from, const QString &to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-bool exists(const QString &path)
-{
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-// The first part of `relative` (a path under `folder`, the file itself
-// included) that is a symbolic link; empty when none is. Each part is looked at
-// as it is, without following a link: a file moved through a link would land
-// wherever the link points, with the rights of whoever runs the restore.
-QString linkAmong(const QString &folder, const QString &relative)
-{
-    for (qsizetype end = relative.indexOf(QLatin1Char('/')); ;
-         end = relative.indexOf(QLatin1Char('/'), end + 1)) {
-        const QString part = end < 0 ? relative : relative.left(end);
-        struct stat info;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(part));
-        if (::lstat(path.constData(), &info) != 0)
-            return QString();   // nothing there yet: nor below it
-        if (S_ISLNK(info.st_mode))
-            return part;
-        if (end < 0)
-            return QString();
-    }
 }
 
 // ---------------------------------------------------------------- volumes
@@ -293,19 +238,22 @@ ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Se
             return ExtractProblem::UnsafeNames;
         const QString target = request.flatten ? rest.section(QLatin1Char('/'), -1) : rest;
         const QString key = target.toLower();
-        if (targets.contains(key) || folders.contains(key) || target.startsWith(WorkPrefix))
+        // The swap's own names, the folder's lock file among them, letter case
+        // aside: a share that ignores it would take one for the other.
+        if (targets.contains(key) || folders.contains(key)
+            || target.startsWith(Isam::SwapWorkPrefix(), Qt::CaseInsensitive))
             return ExtractProblem::UnsafeNames;
         targets.insert(key);
         bool left = false;
         for (const QString &leave : request.leaveOut)
             left = left || target.compare(leave, Qt::CaseInsensitive) == 0;
         // From here no part of a target's path is a link: each is what it is.
-        link = left ? QString() : linkAmong(request.destination, target);
+        link = left ? QString() : Isam::FirstLinkAmong(request.destination, target);
         // The journal and logs beside a records file are moved aside with it.
         const bool records = target.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive);
         for (const char *suffix : DatabaseCompanions) {
             if (!left && records && link.isEmpty())
-                link = linkAmong(request.destination, target + QLatin1String(suffix));
+                link = Isam::FirstLinkAmong(request.destination, target + QLatin1String(suffix));
         }
         if (!link.isEmpty())
             return ExtractProblem::LinkInFolder;
@@ -371,182 +319,6 @@ ExtractProblem extractEntry(zip_t *zip, const Selected &entry, const QString &pa
     return problem;
 }
 
-// ---------------------------------------------------------------- the swap
-
-// One file of the swap: the old one there (moved aside to "old/") and the new
-// one staged in "new/", either of which may be missing.
-struct Move {
-    QString name;
-    bool old = false;
-    bool fresh = false;
-};
-
-struct Journal {
-    QString staging;
-    bool done = false;
-    QList<Move> moves;
-};
-
-bool writeJournal(const QString &folder, const Journal &journal)
-{
-    QSaveFile file(QDir(folder).filePath(JournalName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray text = JournalMagic + '\n';
-    text += "staging=" + journal.staging.toUtf8() + '\n';
-    text += QByteArray("state=") + (journal.done ? "done" : "swap") + '\n';
-    for (const Move &move : journal.moves) {
-        text += QByteArray("move=") + (move.old ? 'o' : '-') + (move.fresh ? 'n' : '-') + '\t'
-            + move.name.toUtf8() + '\n';
-    }
-    file.write(text);
-    const bool ok = file.commit();
-    syncFolder(folder);
-    return ok;
-}
-
-std::optional<Journal> readJournal(const QString &folder)
-{
-    QFile file(QDir(folder).filePath(JournalName));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.first() != JournalMagic)
-        return std::nullopt;
-    Journal journal;
-    bool state = false;
-    for (const QByteArray &line : lines.mid(1)) {
-        if (line.startsWith("staging=")) {
-            journal.staging = QString::fromUtf8(line.mid(8));
-        } else if (line.startsWith("state=")) {
-            state = true;
-            journal.done = line.mid(6) == "done";
-        } else if (line.startsWith("move=") && line.size() > 8 && line.at(7) == '\t') {
-            journal.moves.append({QString::fromUtf8(line.mid(8)), line.at(5) == 'o',
-                                  line.at(6) == 'n'});
-        }
-    }
-    if (!state || !journal.staging.startsWith(WorkPrefix) || journal.staging.contains('/'))
-        return std::nullopt;
-    return journal;
-}
-
-// Puts every old file back and takes every new one out; safe to run again on
-// a half-undone swap.
-bool undoSwap(const QString &folder, const Journal &journal)
-{
-    const QDir dir(folder);
-    const QDir staging(dir.filePath(journal.staging));
-    bool ok = true;
-    for (auto move = journal.moves.crbegin(); move != journal.moves.crend(); ++move) {
-        const QString target = dir.filePath(move->name);
-        const QString aside = staging.filePath(QStringLiteral("old/") + move->name);
-        const QString staged = staging.filePath(QStringLiteral("new/") + move->name);
-        const bool putBack = move->old && exists(aside);
-        const bool takeOut = !move->old && move->fresh && !exists(staged) && exists(target);
-        // Nothing goes back or away through a link put there meanwhile.
-        if ((putBack || takeOut) && !linkAmong(folder, move->name).isEmpty())
-            ok = false;
-        else if (putBack)
-            ok = replaceFile(aside, target) && ok;
-        else if (takeOut)
-            ok = QFile::remove(target) && ok;
-    }
-    syncFolder(folder);
-    return ok;
-}
-
-void removeLeftovers(const QString &folder)
-{
-    QDir dir(folder);
-    const QStringList names = dir.entryList({WorkPrefix + QLatin1Char('*')},
-                                            QDir::AllEntries | QDir::Hidden | QDir::System
-                                                | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        if (name == JournalName || name == FolderLockName)
-            continue;
-        const QFileInfo info(dir.filePath(name));
-        if (info.isDir() && !info.isSymLink())
-            QDir(info.filePath()).removeRecursively();
-        else
-            QFile::remove(info.filePath());
-    }
-}
-
-bool step(int number)
-{
-    const auto &hook = swapStepHook();
-    return !hook || hook(number);
-}
-
-// One move of the swap, to or from `name` under `folder`. Its path is looked
-// at again just before: a link put there since the names were checked is not
-// followed either.
-bool makeMove(const QString &from, const QString &to, const QString &folder, const QString &name,
-              int &number)
-{
-    if (!step(number++) || !linkAmong(folder, name).isEmpty())
-        return false;
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    return replaceFile(from, to);
-}
-
-// Swaps the staged files in: each old file moved aside, each new one moved in,
-// with the journal saying what to undo should the process die halfway.
-ExtractProblem swapIn(const QString &folder, const QString &stagingName,
-                      const QList<Selected> &selected)
-{
-    const QDir dir(folder);
-    const QDir staging(dir.filePath(stagingName));
-    Journal journal;
-    journal.staging = stagingName;
-    QSet<QString> names;
-    for (const Selected &entry : selected)
-        names.insert(entry.target.toLower());
-    for (const Selected &entry : selected) {
-        journal.moves.append({entry.target, exists(dir.filePath(entry.target)), true});
-        // A journal or log beside an old records file would be replayed into the new one.
-        if (!entry.target.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive))
-            continue;
-        for (const char *suffix : DatabaseCompanions) {
-            const QString companion = entry.target + QLatin1String(suffix);
-            if (!names.contains(companion.toLower()) && exists(dir.filePath(companion)))
-                journal.moves.append({companion, true, false});
-        }
-    }
-    if (!writeJournal(folder, journal))
-        return ExtractProblem::CannotWrite;
-
-    int number = 0;
-    bool ok = true;
-    for (const Move &move : std::as_const(journal.moves)) {
-        const QString target = dir.filePath(move.name);
-        if (ok && move.old)
-            ok = makeMove(target, staging.filePath(QStringLiteral("old/") + move.name), folder,
-                          move.name, number);
-        if (ok && move.fresh)
-            ok = makeMove(staging.filePath(QStringLiteral("new/") + move.name), target, folder,
-                          move.name, number);
-    }
-    syncFolder(folder);
-    if (!ok) {
-        if (undoSwap(folder, journal))
-            QFile::remove(dir.filePath(JournalName));
-        return ExtractProblem::CannotWrite;
-    }
-    journal.done = true;
-    // Once the record says done, a kill leaves the new set: recovery only tidies.
-    if (!writeJournal(folder, journal)) {
-        if (undoSwap(folder, journal))
-            QFile::remove(dir.filePath(JournalName));
-        return ExtractProblem::CannotWrite;
-    }
-    step(number);
-    QDir(staging.path()).removeRecursively();
-    QFile::remove(dir.filePath(JournalName));
-    return ExtractProblem::None;
-}
-
 int codeOf(ExtractProblem problem)
 {
     switch (problem) {
@@ -569,11 +341,6 @@ ExtractOutcome finished(ExtractProblem problem, const QString &refused = QString
 
 } // namespace
 
-void SetSwapStepHook(std::function<bool(int step)> hook)
-{
-    swapStepHook() = std::move(hook);
-}
-
 bool DatabaseIntact(const QString &path)
 {
     sqlite3 *db = nullptr;
@@ -591,14 +358,13 @@ bool DatabaseIntact(const QString &path)
 
 bool RecoverInterruptedRestore(const QString &folder)
 {
-    if (const std::optional<Journal> journal = readJournal(folder)) {
-        if (!journal->done && !undoSwap(folder, *journal))
-            return false;
+    switch (Isam::RecoverInterruptedSwap(folder)) {
+    case Isam::SwapRecovery::Clean:
+    case Isam::SwapRecovery::Recovered: return true;
+    case Isam::SwapRecovery::OwnerAlive:
+    case Isam::SwapRecovery::Failed: break;
     }
-    QFile::remove(QDir(folder).filePath(JournalName));
-    syncFolder(folder);
-    removeLeftovers(folder);
-    return true;
+    return false;
 }
 
 ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &events,
@@ -606,14 +372,14 @@ ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &event
 {
     if (!QDir().mkpath(request.destination) || !RecoverInterruptedRestore(request.destination))
         return finished(ExtractProblem::CannotWrite);
-    QTemporaryDir staging(QDir(request.destination).filePath(WorkPrefix + QStringLiteral("XXXXXX")));
-    if (!staging.isValid())
+    Isam::FolderSwap swap(request.destination);
+    if (!swap.isValid())
         return finished(ExtractProblem::CannotWrite);
 
     QString readFrom;
-    ExtractProblem problem =
-        joinVolumes(request.archivePath, staging.filePath(QStringLiteral("joined.zip")), events,
-                    readFrom);
+    ExtractProblem problem = joinVolumes(
+        request.archivePath, QDir(swap.stagingPath()).filePath(QStringLiteral("joined.zip")),
+        events, readFrom);
     if (problem == ExtractProblem::Cancelled)
         tell(events, Cancelled, 0, 0);
     if (problem != ExtractProblem::None)
@@ -643,11 +409,13 @@ ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &event
     if (!zip)
         return finished(ExtractProblem::Damaged);
 
-    const QDir staged(staging.filePath(QStringLiteral("new")));
     QStringList names;
     for (int i = 0; i < selected.size() && problem == ExtractProblem::None; ++i) {
-        problem = extractEntry(zip, selected.at(i), staged.filePath(selected.at(i).target));
-        names.append(selected.at(i).target);
+        const QString &target = selected.at(i).target;
+        problem = extractEntry(zip, selected.at(i), swap.newFilePath(target));
+        // Whoever may write the file replaced may write the one restored.
+        swap.setRightsOfTarget(target);
+        names.append(target);
         progress(events, (i + 1) * 90 / selected.size());
     }
     zip_discard(zip);
@@ -655,17 +423,16 @@ ExtractOutcome ExtractArchive(const ExtractRequest &request, const Events &event
         return finished(problem);
 
     if (request.checkStaged) {
-        const QString refused = request.checkStaged(staged.path(), names);
+        const QString refused =
+            request.checkStaged(swap.newFolderPath(), names);
         if (!refused.isEmpty())
             return finished(ExtractProblem::BadDataFile, refused);
     }
 
-    staging.setAutoRemove(false);   // from here the journal says what becomes of it
-    problem = swapIn(request.destination, QFileInfo(staging.path()).fileName(), selected);
-    if (problem != ExtractProblem::None) {
-        if (!QFileInfo::exists(QDir(request.destination).filePath(JournalName)))
-            staging.setAutoRemove(true);
-        return finished(problem);
+    switch (swap.swapIn(names, request.stillHeld)) {
+    case Isam::FolderSwap::Outcome::Swapped: break;
+    case Isam::FolderSwap::Outcome::Failed: return finished(ExtractProblem::CannotWrite);
+    case Isam::FolderSwap::Outcome::FolderLost: return finished(ExtractProblem::FolderLost);
     }
     ExtractOutcome outcome = finished(ExtractProblem::None);
     outcome.filesRestored = int(selected.size());

@@ -1,4 +1,5 @@
 #include "platform/isam/fileimpl_p.h"
+#include "platform/isam/folder_p.h"
 #include "platform/isam/faultinjection_p.h"
 #include "platform/isam/transaction_p.h"
 
@@ -431,6 +432,7 @@ Status FileImpl::open(const QString &baseName)
 
     m_baseName = baseName;
     m_dataPath = files.data;
+    m_folder = folderOf(files.data);
     m_layout = description->layout;
     m_primaryKeyLength = description->primaryKeyLength;
     m_hasIndexes = false;
@@ -844,9 +846,12 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
     if (!statement)
         return m_prepareStatus;
 
+    FolderLock held;
     if (m_transaction) {
         if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
             return begun;
+    } else if (const Status entered = enterFolder(held); entered != StatusOk) {
+        return entered;
     }
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     // A rewrite that keeps every index key (the usual one) first tries the
@@ -888,9 +893,12 @@ Status FileImpl::remove(const QString &primaryKey)
         prepare(m_channel->remove, QStringLiteral("DELETE FROM %1 WHERE pk = ?1").arg(m_channel->table));
     if (!statement)
         return m_prepareStatus;
+    FolderLock held;
     if (m_transaction) {
         if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
             return begun;
+    } else if (const Status entered = enterFolder(held); entered != StatusOk) {
+        return entered;
     }
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
@@ -1216,12 +1224,22 @@ QVariant ScanRow::value(int column) const
     return m_file.scanValue(m_statement, column, m_fieldNumbers.at(column));
 }
 
+Status FileImpl::enterFolder(FolderLock &held) const
+{
+    if (const Status entered = Detail::enterFolder(held, m_folder); entered != StatusOk)
+        return entered;
+    return isCurrent() ? StatusOk : StatusFileReplaced;
+}
+
 void FileImpl::ensureSearchIndex(int fieldNumber)
 {
     // Inside a transaction the file is another connection's attachment, and a
     // schema change would hold up its commit: the run does without.
     if (m_own.searchIndexes.contains(fieldNumber) || m_transaction)
         return;
+    FolderLock held;
+    if (enterFolder(held) != StatusOk)
+        return;   // the run reads every record meanwhile
     const QByteArray sql = searchIndexSql(fieldNumber).toUtf8();
     // Never waits: while another process writes, this run reads every record
     // and a later one makes the index.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/isam/folderlock.h"
 #include "platform/isam/isam_p.h"
 
 #include <QHashFunctions>
@@ -103,6 +104,7 @@ public:
     Status unlock(const QString &primaryKey);
 
     const QString &dataPath() const { return m_dataPath; }
+    const QString &folder() const { return m_folder; }
 
     // Membership of a transaction (see Isam::Transaction): from join to leave,
     // reads and writes go through the transaction's connection.
@@ -168,12 +170,16 @@ private:
     // null column (no record before) an invalid value.
     QVariant scanValue(sqlite3_stmt *statement, int column, int fieldNumber) const;
     Status finish(sqlite3_stmt *statement, int result);
+    // A write outside a transaction holds the folder for its length (see
+    // FolderLock), and goes to the disk file at the name or nowhere.
+    Status enterFolder(FolderLock &held) const;
 
     QString m_baseName;
     Layout m_layout;
     int m_primaryKeyLength = 0;
     bool m_hasIndexes = false;
     QString m_dataPath;
+    QString m_folder;
     std::optional<FileIdentity> m_identity;
     Status m_prepareStatus = StatusOk;
     bool m_wal = false;

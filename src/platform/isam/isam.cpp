@@ -1,6 +1,7 @@
 #include "platform/isam/isam.h"
 
 #include "platform/isam/fileimpl_p.h"
+#include "platform/isam/folder_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,9 @@ Status create(const QString &baseName, int primaryKeyLength, int option, const Q
     if (base.fileName().isEmpty() || !base.dir().exists())
         return StatusDosError;
     const QString folder = base.absolutePath();
+    FolderLock held;
+    if (const Status entered = enterFolder(held, folder); entered != StatusOk)
+        return entered;
 
     const QString fresh = baseName + QStringLiteral(".ISD.%1.new").arg(::getpid());
     removeWithCompanions(fresh);
@@ -270,6 +274,9 @@ Status declareCaselessKeys(const QString &baseName, const QList<int> &caselessKe
     }
     if (changed.isEmpty())
         return StatusOk;
+    FolderLock held;
+    if (const Status entered = enterFolder(held, folderOf(files.data)); entered != StatusOk)
+        return entered;
     if (const Status status = rebuildKeys(files.data, declared, changed); status != StatusOk)
         return status;
     description->layout = declared;
@@ -279,8 +286,14 @@ Status declareCaselessKeys(const QString &baseName, const QList<int> &caselessKe
 // Deleting a file that is not there is no failure: the caller wants it gone.
 Status kill(const QString &baseName)
 {
+    const QStringList files = allDiskFiles(baseName);
+    if (files.isEmpty())
+        return StatusOk;
+    FolderLock held;
+    if (const Status entered = enterFolder(held, folderOf(files.first())); entered != StatusOk)
+        return entered;
     Status status = StatusOk;
-    for (const QString &file : allDiskFiles(baseName)) {
+    for (const QString &file : files) {
         DropIdleConnection(file);
         if (!QFile::remove(file) && QFileInfo::exists(file))
             status = StatusDiskError;
@@ -314,7 +327,13 @@ Status File::open(const QString &baseName)
 {
     if (!d)
         d = std::make_unique<FileImpl>();
-    return d->open(baseName);
+    const Status status = d->open(baseName);
+    // Missing or half there while a restore swaps it on another workstation:
+    // that, not a disk error, is what the user is told.
+    if ((status == StatusDosError || status == StatusDiskError)
+        && FolderLock::restoreUnderWay(folderOf(baseName)))
+        return StatusRestoreRunning;
+    return status;
 }
 
 Status File::close()

@@ -29,6 +29,14 @@ inline constexpr Status StatusOutOfMemory = 12;
 inline constexpr Status StatusDosError = 13;     // file missing on open
 inline constexpr Status StatusDiskError = 14;    // any other I/O or corruption failure
 inline constexpr Status StatusTooManyFiles = 18;
+// A write refused by the folder's lock (FolderLock), or through a handle whose
+// disk file is no longer the one at its name: written, it would be lost.
+inline constexpr Status StatusRestoreRunning = 20;      // a restore holds the folder
+inline constexpr Status StatusFolderHeld = 21;          // another holds the folder for itself
+inline constexpr Status StatusFolderUnusable = 22;      // the folder's lock file cannot be used
+inline constexpr Status StatusRestoreInterrupted = 23;  // a dead restore's swap could be neither
+                                                        // finished nor undone
+inline constexpr Status StatusFileReplaced = 24;        // another file now stands at the name
 
 inline constexpr int PrimaryKey = 0;
 

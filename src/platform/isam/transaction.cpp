@@ -2,6 +2,7 @@
 
 #include "platform/isam/faultinjection_p.h"
 #include "platform/isam/fileimpl_p.h"
+#include "platform/isam/folder_p.h"
 
 #include <QFile>
 
@@ -216,6 +217,8 @@ Status TransactionImpl::enlist(FileImpl *file)
     channel->table = QString::fromLatin1(attachment->schema) + QStringLiteral(".records");
     const QByteArray schema = attachment->schema;
     if (m_writing) {
+        if (const Status held = holdFolderOf(*file); held != StatusOk)
+            return held;
         if (const Status status = reserve(*channel); status != StatusOk)
             return status;
     }
@@ -320,13 +323,22 @@ Status TransactionImpl::beginWriting()
     // members: BEGIN IMMEDIATE would reserve every file attached, holding off
     // other workstations from files this transaction never writes and keeping
     // those attachments from being detached to make room.
+    for (const Member &member : m_members) {
+        if (const Status held = holdFolderOf(*member.file); held != StatusOk) {
+            m_folders.clear();
+            return held;
+        }
+    }
     sqlite3 *db = m_connection->db;
     const int result = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK)
+    if (result != SQLITE_OK) {
+        m_folders.clear();
         return statusFromSqlite(db, result);
+    }
     for (const Member &member : m_members) {
         if (const Status status = reserve(*member.channel); status != StatusOk) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_folders.clear();
             return status;
         }
     }
@@ -366,8 +378,28 @@ Status TransactionImpl::end(bool commit)
         member.file->leaveTransaction();
     m_members.clear();
     m_lostFile = false;
+    m_folders.clear();
     releaseConnection(keep);
     return status;
+}
+
+Status TransactionImpl::holdFolderOf(const FileImpl &file)
+{
+    const QString &folder = file.folder();
+    const bool held = std::any_of(m_folders.begin(), m_folders.end(),
+                                  [&](const auto &lock) { return lock.first == folder; });
+    if (!held) {
+        auto lock = std::make_unique<FolderLock>();
+        if (const Status entered = enterFolder(*lock, folder); entered != StatusOk)
+            return entered;
+        m_folders.emplace_back(folder, std::move(lock));
+    }
+    // Attached when it joined: the file at its name then, which a swap
+    // finished or undone meanwhile may have moved away.
+    const TransactionConnection::Attachment *attachment = m_connection->find(file.dataPath());
+    return attachment && FileIdentity::of(file.dataPath()) == attachment->identity
+        ? StatusOk
+        : StatusFileReplaced;
 }
 
 // Kept only when nothing of the transaction is left on it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
 
 #include <QByteArray>
@@ -45,6 +46,10 @@ public:
 
 private:
     Status reserve(Channel &channel);
+    // Holds the folder of `file` for the rest of the transaction (see
+    // FolderLock) and answers whether its writes go to the disk file at its
+    // name.
+    Status holdFolderOf(const FileImpl &file);
     bool isUsed(const QByteArray &schema) const;
     bool makeRoom();
     Status attach(const QByteArray &path, const QString &dataPath, const FileIdentity &identity);
@@ -60,6 +65,8 @@ private:
     std::vector<Member> m_members;
     bool m_writing = false;
     bool m_lostFile = false;
+    // The folders written into, held from the first write to the end.
+    std::vector<std::pair<QString, std::unique_ptr<FolderLock>>> m_folders;
 };
 
 // Closes the kept transaction connections that have that disk file attached.

@@ -7,12 +7,28 @@
 //       does what the program's start-up does before it opens a data file and
 //       says "started" or "refused" and the box shown.
 //   archiveruns_child restore FOLDER COMPANY YEAR ARCHIVE STEP
-//       restores ARCHIVE into FOLDER; at swap step STEP it says "paused" and
-//       reads a line: "kill" dies there, anything else goes on. Then says the
-//       restore's result text.
+//       restores ARCHIVE into FOLDER; at swap step STEP (or, for "pN", once
+//       N percent of the files are staged) it says "paused" and reads a line:
+//       "kill" dies there, anything else goes on. Then says the restore's
+//       result text.
+//   archiveruns_child work FOLDER COMPANY YEAR
+//       a workstation left running on the company-year, which reads commands
+//       one a line and answers each: "post" registers daily receipts of
+//       122,00 and says "saved" and the registration number, or "refused" and
+//       the box shown; "revise N" opens registration N for revision and saves
+//       it again ("saved" and its new number, or "refused"); "backup PATH"
+//       backs the company-year up into PATH ("ok", or "refused" and the box,
+//       or "failed" and the code); "quit" ends.
+//   archiveruns_child revise FOLDER COMPANY YEAR
+//       holds a revision open, as its window does, says "open" (or "refused"
+//       and the box) and waits for a line of its input.
+#include "archives/backup.h"
 #include "archives/restore.h"
 #include "core/postinglock.h"
 #include "core/registration.h"
+#include "platform/isam/folderswap.h"
+#include "receipts/dailyreceipts.h"
+#include "receipts/shopreceipts.h"
 #include "support/scripteddialogs.h"
 #include "support/workstationchild.h"
 
@@ -61,33 +77,137 @@ int hold(Session &session, ScriptedDialogs &dialogs, const QString &text)
 int start(ScriptedDialogs &dialogs, const QString &folder)
 {
     Isam::FolderLock held;
-    if (Archives::EnterProgramFolder(folder, held)) {
+    const CheckResult refused =
+        FolderRefusal(folder, Archives::EnterProgramFolder(folder, held),
+                      QStringLiteral("il programma non può essere avviato"));
+    if (!refused) {
         SayLine("started");
         return 0;
     }
-    ShowRefusal(RestoreElsewhereRefusal(QStringLiteral("il programma non può essere avviato")));
+    ShowRefusal(*refused);
     SayLine("refused " + firstBox(dialogs));
     return 0;
 }
 
-int restore(const QString &folder, const QString &archive, int pauseAt)
+void pause()
 {
-    Archive::SetSwapStepHook([pauseAt](int step) {
-        if (step == pauseAt) {
-            SayLine("paused");
-            if (readLine() == QLatin1String("kill"))
-                ::raise(SIGKILL);
-        }
-        return true;
-    });
+    SayLine("paused");
+    if (readLine() == QLatin1String("kill"))
+        ::raise(SIGKILL);
+}
+
+int restore(const QString &folder, const QString &archive, const QString &pauseAt)
+{
+    Archive::Events events;
+    if (pauseAt.startsWith(QLatin1Char('p'))) {
+        const int percent = pauseAt.mid(1).toInt();
+        bool paused = false;
+        events.progress = [percent, paused](int done) mutable {
+            if (!paused && done >= percent) {
+                paused = true;
+                pause();
+            }
+        };
+    } else {
+        Isam::SetSwapStepHook([step = pauseAt.toInt()](int number) {
+            if (number == step)
+                pause();
+            return true;
+        });
+    }
     Session session;
     session.programFolder = folder;
     Archives::RestoreChoice choice;
     choice.archivePath = archive;
     QString refused;
     const Archives::RestoreResult result =
-        Archives::RunRestore(session, choice, Archive::Events(), Archive::VolumeDrive(), &refused);
+        Archives::RunRestore(session, choice, events, Archive::VolumeDrive(), &refused);
     SayLine(Archives::RestoreResultText(result, refused).toUtf8());
+    return 0;
+}
+
+QByteArray refusedLine(ScriptedDialogs &dialogs, const Refusal &refusal = {})
+{
+    const QByteArray box = firstBox(dialogs);
+    return "refused " + (box.isEmpty() ? refusal.text.toUtf8() : box);
+}
+
+QByteArray post(Session &session, ScriptedDialogs &dialogs)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        dialogs.clear();
+        Documents::VatDocument doc = ShopReceipts(session);
+        const SaveOutcome outcome =
+            Receipts::SaveDailyReceipts(session, doc, Receipts::SaveUse::NewReceipts);
+        if (!outcome.refused())
+            return "saved " + QByteArray::number(*outcome.registrationNumber);
+        // A number taken meanwhile: the field proposes the next one.
+        if (outcome.refusal.told
+            || outcome.refusal.focus.as<Documents::DocumentField>()
+                != Documents::DocumentField::DocumentNumber)
+            return refusedLine(dialogs, outcome.refusal);
+    }
+    return "refused no free number";
+}
+
+QByteArray revise(Session &session, ScriptedDialogs &dialogs, const QString &number)
+{
+    dialogs.clear();
+    const RevisionHold hold(session);
+    if (const CheckResult refused = hold.folderRefusal(QStringLiteral("la revisione non è stata "
+                                                                      "aperta")))
+        return "refused " + refused->text.toUtf8();
+    std::optional<Documents::VatDocument> loaded =
+        Receipts::OpenDailyReceiptsRevision(session, number);
+    if (!loaded)
+        return refusedLine(dialogs);
+    const SaveOutcome outcome =
+        Receipts::SaveDailyReceipts(session, *loaded, Receipts::SaveUse::Revision);
+    return outcome.refused() ? refusedLine(dialogs, outcome.refusal)
+                             : "saved " + QByteArray::number(*outcome.registrationNumber);
+}
+
+QByteArray backup(Session &session, ScriptedDialogs &dialogs, const QString &path)
+{
+    dialogs.clear();
+    Archives::BackupChoice choice;
+    choice.companyCode = session.companyCode;
+    choice.year = session.workingYear;
+    const int code = Archives::RunBackup(session, choice, path, false, Archive::Events());
+    if (code == Archive::Ok)
+        return "ok";
+    return dialogs.boxes().isEmpty() ? "failed " + QByteArray::number(code)
+                                     : refusedLine(dialogs);
+}
+
+int work(Session &session, ScriptedDialogs &dialogs)
+{
+    SayLine("ready");
+    for (;;) {
+        const QString line = readLine();
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString argument = line.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("post"))
+            SayLine(post(session, dialogs));
+        else if (command == QLatin1String("revise"))
+            SayLine(revise(session, dialogs, argument));
+        else if (command == QLatin1String("backup"))
+            SayLine(backup(session, dialogs, argument));
+        else
+            return 0;
+    }
+}
+
+int holdRevision(Session &session, ScriptedDialogs &dialogs)
+{
+    const RevisionHold hold(session);
+    if (const CheckResult refused = hold.folderRefusal(QStringLiteral("la revisione non è stata "
+                                                                      "aperta"))) {
+        SayLine("refused " + refused->text.toUtf8());
+        return 0;
+    }
+    SayLine(hold.isHeld() ? "open" : refusedLine(dialogs));
+    readLine();
     return 0;
 }
 
@@ -106,6 +226,12 @@ int main(int argc, char **argv)
     if (command == QLatin1String("start") && arguments.size() >= 3)
         return start(dialogs.get(), arguments.at(2));
     if (command == QLatin1String("restore") && arguments.size() == 7)
-        return restore(arguments.at(2), arguments.at(5), arguments.at(6).toInt());
+        return restore(arguments.at(2), arguments.at(5), arguments.at(6));
+    if (command == QLatin1String("work") && arguments.size() == 5
+        && OpenChildYear(session, arguments))
+        return work(session, dialogs.get());
+    if (command == QLatin1String("revise") && arguments.size() == 5
+        && OpenChildYear(session, arguments))
+        return holdRevision(session, dialogs.get());
     return 1;
 }

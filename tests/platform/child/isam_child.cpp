@@ -1,10 +1,17 @@
 // A second process for the record manager's tests:
 //   isam_child hold BASE KEY   locks KEY, prints "locked" and waits to be killed;
 //   isam_child write BASE      writes records "00000000", "00000001", ... and
-//                              prints each key once its put has returned.
+//                              prints each key once its put has returned;
+//   isam_child folder FOLDER MODE [UID]
+//                              takes the folder lock in MODE ("work",
+//                              "restore" or "tidying"), as user UID when
+//                              given, prints "held" or why not, and when held
+//                              keeps it until a line or the end of its input.
+#include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -37,6 +44,42 @@ int write(const QString &base)
     }
 }
 
+const char *resultWord(Isam::FolderLock::Result result)
+{
+    using Result = Isam::FolderLock::Result;
+    switch (result) {
+    case Result::Held: return "held";
+    case Result::RestoreRunning: return "restore";
+    case Result::FolderHeld: return "folder";
+    case Result::WorkRunning: return "work";
+    case Result::Unusable: return "unusable";
+    case Result::Interrupted: return "interrupted";
+    }
+    return "?";
+}
+
+int folder(const QString &path, const QString &modeName)
+{
+    using Mode = Isam::FolderLock::Mode;
+    const Mode mode = modeName == QLatin1String("restore") ? Mode::Restore
+        : modeName == QLatin1String("tidying")             ? Mode::Tidying
+                                                           : Mode::Work;
+    Isam::FolderLock lock;
+    const Isam::FolderLock::Result result = lock.take(path, mode);
+    std::printf("%s\n", resultWord(result));
+    std::fflush(stdout);
+    if (result != Isam::FolderLock::Result::Held)
+        return 0;
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) {
+        // The end of the input lets go as a line does.
+    }
+    lock.release();
+    std::printf("released\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -45,6 +88,13 @@ int main(int argc, char **argv)
         return hold(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && std::strcmp(argv[1], "write") == 0)
         return write(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: isam_child hold BASE KEY | write BASE\n");
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "folder") == 0) {
+        // Another user of the machine, for the tests run by the superuser.
+        if (argc == 5 && (::setgid(gid_t(std::atoi(argv[4]))) != 0
+                          || ::setuid(uid_t(std::atoi(argv[4]))) != 0))
+            return 3;
+        return folder(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    std::fprintf(stderr, "usage: isam_child hold BASE KEY | write BASE | folder FOLDER MODE [UID]\n");
     return 64;
 }

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 #include "receipts/dailyreceipts.h"
+#include "receipts/shopreceipts.h"
 #include "support/workstationchild.h"
 
 #include <QApplication>
@@ -41,16 +42,7 @@ int post(Session &session, int count)
     // A number taken before "&Registra" is refused: the field proposes again.
     int refused = 0;
     for (int n = 0; n < count;) {
-        const Receipts::NumberProposal proposal =
-            Receipts::ProposeReceiptsNumber(session, QStringLiteral("1"));
-        Documents::VatDocument doc;
-        doc.header.registrationDate = QStringLiteral("15/03/") + session.workingYear;
-        doc.header.registerNumber = QStringLiteral("1");
-        doc.header.documentNumber = QString::number(proposal.inUse);
-        doc.header.description = QStringLiteral("Corrispettivo");
-        doc.header.party = QStringLiteral("Cassa");
-        doc.header.total = 122;
-        doc.rows[0] = {QStringLiteral("Vendite negozio"), 100, QStringLiteral("22"), 22};
+        Documents::VatDocument doc = ShopReceipts(session);
         const SaveOutcome outcome =
             Receipts::SaveDailyReceipts(session, doc, Receipts::SaveUse::NewReceipts);
         if (outcome.refused()) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/refusal.h"
+#include "platform/isam/folderlock.h"
+#include "platform/isam/isam.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the user is told when the program folder cannot be held for some work
+// (Isam::FolderLock): a restore under way on another workstation, the folder
+// held by another, its lock file unusable, or a restore that died halfway and
+// could be neither finished nor undone. `outcome` says what was not done.
+// Nothing for Held.
+CheckResult FolderRefusal(const QString &folder, Isam::FolderLock::Result result,
+                          const QString &outcome);
+
+// The folder refusal a write was refused with, from its status; nothing for
+// any other status.
+std::optional<Isam::FolderLock::Result> FolderResultOf(Isam::Status status);
+
+// Another workstation is restoring the archives: "È in corso un ripristino
+// degli archivi da un'altra postazione" and, when known, who runs it, ": " +
+// `outcome` (what was not done), then the advice to try again when it has
+// ended.
+Refusal RestoreElsewhereRefusal(const QString &outcome, const QString &holder = QString());

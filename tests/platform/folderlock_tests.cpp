@@ -1,0 +1,237 @@
+// The program folder's lock seen by every writer: what stands at the lock
+// file's name, who may hold it, and a restore holding it on another
+// workstation.
+#include "platform/isam/folderlock.h"
+#include "platform/isam/folderswap.h"
+#include "platform/isam/isam.h"
+#include "support/workstation.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Isam;
+
+namespace {
+
+const QString Layout = QStringLiteral("x8$,$,#,X3$");
+
+class FolderLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        base = dir.filePath(QStringLiteral("2026ABmc"));
+        ASSERT_EQ(create(base, 8, 0, Layout), StatusOk);
+        ASSERT_EQ(file.open(base), StatusOk);
+    }
+
+    QString lockPath() const { return dir.filePath(FolderLock::fileName()); }
+
+    Status write(const QString &key)
+    {
+        return file.put(key, {key, QStringLiteral("riga"), 1.0, QString()}, PutMode::Insert);
+    }
+
+    bool written(const QString &key)
+    {
+        Record record;
+        return file.get(PrimaryKey, GetOperation::Equal, key, record) == StatusOk;
+    }
+
+    static mode_t modeOf(const QString &path)
+    {
+        struct stat info = {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 07777;
+    }
+
+    QTemporaryDir dir;
+    QString base;
+    File file;
+};
+
+struct Obstacle {
+    const char *label;
+    // Puts something that is no lock file at `path`; `elsewhere` is a folder
+    // of the test's own.
+    std::function<bool(const QString &path, const QString &elsewhere)> put;
+};
+
+// A pipe, a link or a folder at the lock file's name holds nobody off: every
+// writer and every restore is refused, at once, and nothing is written
+// through a link.
+TEST_F(FolderLockTest, WhatIsNoRegularFileAtTheLocksNameRefusesEveryoneAtOnce)
+{
+    const Obstacle obstacles[] = {
+        {"a pipe",
+         [](const QString &path, const QString &) {
+             return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
+         }},
+        {"a link to a file",
+         [](const QString &path, const QString &elsewhere) {
+             QFile target(QDir(elsewhere).filePath("target"));
+             return target.open(QIODevice::WriteOnly) && target.write("x") == 1
+                 && (target.close(), QFile::link(target.fileName(), path));
+         }},
+        {"a link to nothing",
+         [](const QString &path, const QString &elsewhere) {
+             return QFile::link(QDir(elsewhere).filePath("none"), path);
+         }},
+        {"a folder", [](const QString &path, const QString &) { return QDir().mkdir(path); }},
+    };
+    for (const Obstacle &obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.label);
+        const QString key = QStringLiteral("K%1").arg(&obstacle - obstacles);
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(QFile::remove(lockPath()));
+        ASSERT_TRUE(obstacle.put(lockPath(), elsewhere.path()));
+
+        QElapsedTimer clock;
+        clock.start();
+        FolderLock lock;
+        EXPECT_EQ(lock.take(dir.path(), FolderLock::Mode::Work), FolderLock::Result::Unusable);
+        EXPECT_EQ(lock.take(dir.path(), FolderLock::Mode::Restore), FolderLock::Result::Unusable);
+        EXPECT_EQ(lock.take(dir.path(), FolderLock::Mode::Tidying), FolderLock::Result::Unusable);
+        EXPECT_EQ(write(key), StatusFolderUnusable);
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        EXPECT_EQ(file.put(key, {key, QString(), 1.0, QString()}, PutMode::Insert),
+                  StatusFolderUnusable);
+        transaction.rollback();
+        EXPECT_EQ(create(dir.filePath("2026ABtt"), 8, 0, Layout), StatusFolderUnusable);
+        EXPECT_LT(clock.elapsed(), 2000) << "nothing waits on what stands there";
+        EXPECT_FALSE(written(key));
+        if (QFile::exists(elsewhere.filePath("target"))) {
+            QFile target(elsewhere.filePath("target"));
+            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+            EXPECT_EQ(target.readAll(), "x");
+        }
+
+        // A lock file put back in its place is taken again.
+        if (QFileInfo(lockPath()).isDir())
+            ASSERT_TRUE(QDir().rmdir(lockPath()));
+        else
+            ASSERT_TRUE(QFile::remove(lockPath()));
+        EXPECT_EQ(write(key), StatusOk);
+    }
+}
+
+// The lock file may be read and written by those who may write into the
+// folder, and by nobody else: whoever cannot write the data cannot hold the
+// office off. One made by an older version for everybody is set right by its
+// owner at the next take, and a swap's staging folder takes the same rights.
+TEST_F(FolderLockTest, TheLockFileAndTheStagingTakeTheFoldersWriteRights)
+{
+    const struct {
+        mode_t folder;
+        mode_t olderLockFile;   // 0: none
+        mode_t lockFile;
+        mode_t staging;
+    } cases[] = {
+        {0700, 0, 0600, 0700}, {0750, 0, 0600, 0700}, {0770, 0, 0660, 0770},
+        {0777, 0, 0666, 0777}, {0755, 0666, 0600, 0700}, {0770, 0600, 0660, 0770},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "folder " << row.folder << ", older "
+                                        << row.olderLockFile);
+        QTemporaryDir folder;
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), row.folder), 0);
+        const QString lock = folder.filePath(FolderLock::fileName());
+        if (row.olderLockFile) {
+            QFile older(lock);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            ASSERT_EQ(::fchmod(older.handle(), row.olderLockFile), 0);
+        }
+        FolderLock held;
+        ASSERT_EQ(held.take(folder.path(), FolderLock::Mode::Work), FolderLock::Result::Held);
+        EXPECT_EQ(modeOf(lock), row.lockFile);
+        held.release();
+
+        FolderSwap swap(folder.path());
+        ASSERT_TRUE(swap.isValid());
+        EXPECT_EQ(modeOf(swap.stagingPath()), row.staging);
+        EXPECT_EQ(modeOf(swap.newFolderPath()), row.staging);
+    }
+}
+
+// Another user of the machine who may not write into the folder holds
+// nothing of it, even where an older version made the lock file for
+// everybody: the office's restore goes on.
+TEST_F(FolderLockTest, AnotherUserWhoMayNotWriteTheFolderHoldsNothingOfIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user: the rights themselves are tested above";
+    // The folder and a copy of the child program where "nobody" may reach them.
+    QTemporaryDir place(QStringLiteral("/tmp/folderlock-XXXXXX"));
+    ASSERT_TRUE(place.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);
+    const QString child = place.filePath(QStringLiteral("isam_child"));
+    ASSERT_TRUE(QFile::copy(FolderHeldElsewhere::program(), child));
+    ASSERT_EQ(::chmod(QFile::encodeName(child).constData(), 0755), 0);
+    const QString folder = place.filePath(QStringLiteral("archivi"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    QFile older(QDir(folder).filePath(FolderLock::fileName()));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::fchmod(older.handle(), 0666), 0);
+    older.close();
+    FolderLock mine;
+    ASSERT_EQ(mine.take(folder, FolderLock::Mode::Work), FolderLock::Result::Held);
+    mine.release();
+
+    const auto asNobody = [&](const char *mode) {
+        QProcess other;
+        other.start(child, {QStringLiteral("folder"), folder, QString::fromLatin1(mode),
+                            QStringLiteral("65534")});
+        other.closeWriteChannel();
+        other.waitForFinished(20000);
+        return other.readAllStandardOutput().split('\n').first();
+    };
+    EXPECT_EQ(asNobody("restore"), "unusable");
+    EXPECT_EQ(asNobody("tidying"), "unusable");
+    // Shared it is granted without a lock: nothing can be written there.
+    EXPECT_EQ(asNobody("work"), "held");
+    EXPECT_EQ(mine.take(folder, FolderLock::Mode::Restore), FolderLock::Result::Held);
+}
+
+// While a restore on another workstation holds the folder, every write is
+// refused with what is going on and who runs it, and a file found missing
+// says so rather than a disk error; once it is gone, all goes on.
+TEST_F(FolderLockTest, ARestoreElsewhereRefusesEveryWriteAndSaysWhoRunsIt)
+{
+    const QString missing = dir.filePath(QStringLiteral("2026ABia"));
+    File other;
+    ASSERT_EQ(other.open(missing), StatusDosError);
+    {
+        FolderHeldElsewhere restore(dir.path());
+        ASSERT_EQ(restore.answer(), "held");
+        FolderLock lock;
+        EXPECT_EQ(lock.take(dir.path(), FolderLock::Mode::Work),
+                  FolderLock::Result::RestoreRunning);
+        EXPECT_EQ(lock.take(dir.path(), FolderLock::Mode::Restore),
+                  FolderLock::Result::RestoreRunning);
+        EXPECT_TRUE(FolderLock::holderOf(dir.path()).startsWith(QStringLiteral("utente ")))
+            << FolderLock::holderOf(dir.path()).toStdString();
+        EXPECT_EQ(write(QStringLiteral("A1")), StatusRestoreRunning);
+        EXPECT_EQ(file.remove(QStringLiteral("A1")), StatusRestoreRunning);
+        EXPECT_EQ(create(dir.filePath("2026ABtt"), 8, 0, Layout), StatusRestoreRunning);
+        EXPECT_EQ(kill(base), StatusRestoreRunning);
+        EXPECT_EQ(other.open(missing), StatusRestoreRunning);
+        EXPECT_TRUE(QFile::exists(base + ".ISD"));
+    }
+    EXPECT_EQ(write(QStringLiteral("A1")), StatusOk);
+    EXPECT_EQ(other.open(missing), StatusDosError);
+    EXPECT_TRUE(FolderLock::holderOf(dir.path()).isEmpty());
+}
+
+} // namespace
