@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/amounttext.h"
 #include "core/records/accountrecord.h"
 #include "core/refusal.h"
-#include "forms/amounttext.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
