@@ -231,10 +231,8 @@ std::optional<QString> takeChartCode(Session &session, qint32 floor = 0)
     CounterLock lock(session, CounterName::ChartCode);
     const std::optional<qint32> number = AdvanceCounterPast(
         session, CounterName::ChartCode, floor, CounterReadPosition, CounterWritePosition);
-    if (lock.isHeld()) {
-        lock.release();
-        report(session, session.lastIsamStatus, OperationCreate, CounterReleasePosition);
-    }
+    if (lock.isHeld())
+        report(session, lock.release(), OperationCreate, CounterReleasePosition);
     if (!number)
         return std::nullopt;
     return ChartCodeKey(*number);
