@@ -203,7 +203,7 @@ std::optional<QHash<QString, R>> ReadRecordsByKey(Isam::File &file, const QStrin
     const R blank = fields.blank();
     const QList<int> columns = QList<int>{0} + fieldNumbers;
     const Isam::Status status = file.scanRows(
-        Isam::PrimaryKey, QString(), columns,
+        Isam::ScanOrder(Isam::PrimaryKey), QString(), columns,
         Isam::ScanFilter{.conditions = {{.fieldNumber = 0, .values = keys}}},
         [&](const Isam::ScanRow &row) {
             R record = blank;
