@@ -36,19 +36,16 @@ constexpr int LastNamedPredefinedCode = 22;
 
 const QString NoLevelCode = QStringLiteral("00000");
 
-void report(Session &session, Isam::Status status, qint16 operation, qint16 position)
+void report(const Session &session, Isam::Status status, qint16 operation, qint16 position)
 {
-    session.lastIsamStatus = status;
-    ReportFileError(session, operation, AccountFileNumber, position);
+    ReportFileError(session, status, operation, AccountFileNumber, position);
 }
 
 // Scans the whole chart in description order.
 template <class F>
 void forEachEntry(Session &session, F visit)
 {
-    Isam::File &file = session.accountFile;
-    session.lastIsamStatus = file.beforeFirst(ChartKey::Description);
-    if (session.lastIsamStatus != Isam::StatusOk)
+    if (session.accountFile.beforeFirst(ChartKey::Description) != Isam::StatusOk)
         return;
     ChartIndexCursor cursor(session, ChartKey::Description);
     while (const std::optional<ChartEntry> entry = cursor.next())
@@ -74,10 +71,9 @@ std::optional<ChartEntry> ChartIndexCursor::seek(const QString &key)
     QString foundKey;
     QString primaryKey;
     Isam::File &file = m_session.accountFile;
-    const Isam::Status status =
+    m_status =
         file.get(m_keyNumber, Isam::GetOperation::Equal, key, record, &foundKey, &primaryKey);
-    m_session.lastIsamStatus = status;
-    if (status != Isam::StatusOk)
+    if (m_status != Isam::StatusOk)
         return std::nullopt;
     ChartEntry entry{primaryKey, AccountRecord::fields().fromIsam(record)};
     // As the index compares: on the description indexes letter case aside.
@@ -86,7 +82,7 @@ std::optional<ChartEntry> ChartIndexCursor::seek(const QString &key)
     // Only a longer key begins with the one asked for: it is the first entry
     // after where the key would stand.
     m_pending = std::move(entry);
-    m_session.lastIsamStatus = Isam::StatusNotFound;
+    m_status = Isam::StatusNotFound;
     return std::nullopt;
 }
 
@@ -95,35 +91,39 @@ std::optional<ChartEntry> ChartIndexCursor::next()
     if (m_pending) {
         std::optional<ChartEntry> entry = std::move(m_pending);
         m_pending.reset();
-        m_session.lastIsamStatus = Isam::StatusOk;
+        m_status = Isam::StatusOk;
         return entry;
     }
     Isam::Record record;
     QString primaryKey;
-    const Isam::Status status = m_session.accountFile.get(m_keyNumber, Isam::GetOperation::Next,
-                                                          QString(), record, nullptr, &primaryKey);
-    m_session.lastIsamStatus = status;
-    if (status != Isam::StatusOk)
+    m_status = m_session.accountFile.get(m_keyNumber, Isam::GetOperation::Next, QString(), record,
+                                         nullptr, &primaryKey);
+    if (m_status != Isam::StatusOk)
         return std::nullopt;
     return ChartEntry{primaryKey, AccountRecord::fields().fromIsam(record)};
+}
+
+Isam::Status ReadAccountByDescription(Session &session, const QString &description,
+                                      ChartEntry &entry)
+{
+    return ReadExactByIndex(session.accountFile, ChartKey::Description,
+                            &AccountRecord::description, description, entry.record, &entry.code);
 }
 
 std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description)
 {
     ChartEntry entry;
-    session.lastIsamStatus = ReadExactByIndex(session.accountFile, ChartKey::Description,
-                                              &AccountRecord::description, description,
-                                              entry.record, &entry.code);
-    if (session.lastIsamStatus != Isam::StatusOk)
+    if (ReadAccountByDescription(session, description, entry) != Isam::StatusOk)
         return std::nullopt;
     return entry;
 }
 
 std::optional<ChartEntry> ReadAccount(Session &session, const QString &code, qint16 position)
 {
-    std::optional<ChartEntry> entry = ChartIndexCursor(session, Isam::PrimaryKey).seek(code);
+    ChartIndexCursor cursor(session, Isam::PrimaryKey);
+    std::optional<ChartEntry> entry = cursor.seek(code);
     if (!entry && position != 0)
-        report(session, session.lastIsamStatus, OperationRead, position);
+        report(session, cursor.status(), OperationRead, position);
     return entry;
 }
 
@@ -231,10 +231,8 @@ std::optional<QString> takeChartCode(Session &session, qint32 floor = 0)
     CounterLock lock(session, CounterName::ChartCode);
     const std::optional<qint32> number = AdvanceCounterPast(
         session, CounterName::ChartCode, floor, CounterReadPosition, CounterWritePosition);
-    if (lock.isHeld()) {
-        lock.release();
-        report(session, session.lastIsamStatus, OperationCreate, CounterReleasePosition);
-    }
+    if (lock.isHeld())
+        report(session, lock.release(), OperationCreate, CounterReleasePosition);
     if (!number)
         return std::nullopt;
     return ChartCodeKey(*number);
@@ -254,23 +252,22 @@ ChartRegistration RegisterChartEntry(Session &session, const NewChartEntry &entr
     ChartEntry parent;
     if (entry.level != ChartLevel::Group) {
         const bool underAccount = entry.level == ChartLevel::Subaccount;
-        std::optional<ChartEntry> found =
-            FindAccountByDescription(session, entry.parentDescription);
-        if (!found) {
+        const Isam::Status found =
+            ReadAccountByDescription(session, entry.parentDescription, parent);
+        if (found != Isam::StatusOk) {
             // Deleted meanwhile on another machine: an entry without its
             // parent would break every posting to it.
-            report(session, session.lastIsamStatus, OperationRead,
+            report(session, found, OperationRead,
                    underAccount ? ChosenAccountReadPosition : ChosenGroupReadPosition);
             return outcome;
         }
         if (underAccount) {
-            if (const QString reserved = reservedAccountMessage(found->code);
+            if (const QString reserved = reservedAccountMessage(parent.code);
                 !reserved.isEmpty()) {
                 outcome.refusal = chartRefusal(reserved);
                 return outcome;
             }
         }
-        parent = std::move(*found);
     }
 
     // The code is taken only once the entry is sure to be written: a refused

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/amounttext.h"
 #include "core/records/accountrecord.h"
 #include "core/refusal.h"
-#include "forms/amounttext.h"
 #include "platform/isam/isam.h"
 
 #include <QString>
@@ -41,20 +41,28 @@ public:
 
     // Looks `key` up; the entry whose key is `key` as the index compares it
     // (trailing blanks aside, and letter case on a description index), or
-    // nullopt. session.lastIsamStatus holds the lookup's status.
+    // nullopt.
     std::optional<ChartEntry> seek(const QString &key);
-    // The next entry in the index, or nullopt with the status in session.lastIsamStatus.
+    // The next entry in the index, or nullopt.
     std::optional<ChartEntry> next();
+    // The status of the last seek() or next(): NotFound for a seek that only
+    // found where the key would stand.
+    Isam::Status status() const { return m_status; }
 
 private:
     Session &m_session;
     int m_keyNumber;
     std::optional<ChartEntry> m_pending;
+    Isam::Status m_status = Isam::StatusOk;
 };
 
 // The entry whose description is `description`, trailing blanks and letter case
 // aside; an entry written exactly so is preferred to one in another case.
 std::optional<ChartEntry> FindAccountByDescription(Session &session, const QString &description);
+// The same lookup answering its status, for a caller that tells a failed read
+// from an entry that is not there; `entry` is left as it was unless found.
+Isam::Status ReadAccountByDescription(Session &session, const QString &description,
+                                      ChartEntry &entry);
 // The entry under `code`; a failed read is reported at `position` (operation 5,
 // file 1) when position is not 0.
 std::optional<ChartEntry> ReadAccount(Session &session, const QString &code, qint16 position = 0);

@@ -32,14 +32,13 @@ LevelOutcome postToLevel(Session &session, const QString &code, double debit,
     Isam::File &chart = session.accountFile;
     RecordLock lock(session, chart, code);
     AccountRecord read;
-    if (lock.isHeld())
-        session.lastIsamStatus =
-            ReadRecord(chart, Isam::PrimaryKey, Isam::GetOperation::Equal, code, read);
-    const bool found = lock.isHeld() && session.lastIsamStatus == Isam::StatusOk;
     // The read status, or why there was none (a code no record holds answers
     // the lock with 1, as the read would).
-    ReportFileError(session, OperationRead, AccountFileNumber, positions.read);
-    if (!found)
+    const Isam::Status readStatus =
+        lock.isHeld() ? ReadRecord(chart, Isam::PrimaryKey, Isam::GetOperation::Equal, code, read)
+                      : lock.status();
+    ReportFileError(session, readStatus, OperationRead, AccountFileNumber, positions.read);
+    if (readStatus != Isam::StatusOk)
         return {};
 
     read.progressiveDebit = debit + read.progressiveDebit;

@@ -55,7 +55,6 @@ std::optional<qint32> advance(Session &session, const QString &name, qint32 floo
     const qint32 current = std::max(counter.value, floor);
     if (current >= LargestNumber) {
         TellCounterFull(name);
-        session.lastIsamStatus = Isam::StatusBadArgument;
         return std::nullopt;
     }
     counter.value = current + 1;
@@ -63,25 +62,24 @@ std::optional<qint32> advance(Session &session, const QString &name, qint32 floo
     return counter.value;
 }
 
-qint32 retryNumbering(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                      const Isam::Record &record, qint32 lastTried)
+NumberedInsert retryNumbering(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                              const Isam::Record &record, qint32 lastTried)
 {
     const QString counterName(scheme.counter);
     for (int attempt = 0; attempt < MaxNumberingAttempts; ++attempt) {
         const std::optional<qint32> number =
             advance(session, counterName, lastTried, scheme.readPosition, scheme.writePosition);
         if (!number)
-            return 0;
+            return {0, Isam::StatusBadArgument};
         if (scheme.flushCounterFile)
-            session.lastIsamStatus = session.counterFile.flush();
+            session.counterFile.flush();
         lastTried = *number;
-        session.lastIsamStatus = file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
-        if (session.lastIsamStatus != Isam::StatusDuplicateKey)
-            return lastTried;
+        const Isam::Status status = file.put(scheme.key(lastTried), record, Isam::PutMode::Insert);
+        if (status != Isam::StatusDuplicateKey)
+            return {lastTried, status};
     }
     TellNoFreeNumber(counterName);
-    session.lastIsamStatus = Isam::StatusDuplicateKey;
-    return lastTried;
+    return {lastTried, Isam::StatusDuplicateKey};
 }
 
 } // namespace
@@ -107,12 +105,11 @@ Isam::Status LockRecordWaiting(Session &session, Isam::File &file, const QString
             break;
         }
     }
-    session.lastIsamStatus = status;
     return status;
 }
 
 RecordLock::RecordLock(Session &session, Isam::File &file, const QString &key)
-    : m_session(session), m_file(file), m_key(key)
+    : m_file(file), m_key(key)
 {
     m_status = LockRecordWaiting(session, file, key);
     m_held = m_status == Isam::StatusOk;
@@ -123,14 +120,14 @@ RecordLock::~RecordLock()
     release();
 }
 
-void RecordLock::release()
+Isam::Status RecordLock::release()
 {
     if (!m_held)
-        return;
+        return Isam::StatusOk;
     m_held = false;
     if (m_flushBeforeRelease)
-        m_session.lastIsamStatus = m_file.flush();
-    m_session.lastIsamStatus = m_file.unlock(m_key);
+        m_file.flush();
+    return m_file.unlock(m_key);
 }
 
 CounterLock::CounterLock(Session &session, const QString &counterName)
@@ -159,11 +156,10 @@ std::optional<CounterRecord> ReadCounter(Session &session, const QString &name,
     // under its name, not from one a restore replaced.
     FollowKeptFiles(session);
     CounterRecord counter;
-    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, name, counter);
-    const bool found = session.lastIsamStatus == Isam::StatusOk;
-    ReportFileError(session, OperationRead, CounterFileNumber, readPosition);
-    if (!found)
+    const Isam::Status status = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                           Isam::GetOperation::Equal, name, counter);
+    ReportFileError(session, status, OperationRead, CounterFileNumber, readPosition);
+    if (status != Isam::StatusOk)
         return std::nullopt;
     return counter;
 }
@@ -171,10 +167,9 @@ std::optional<CounterRecord> ReadCounter(Session &session, const QString &name,
 Isam::Status WriteCounter(Session &session, const QString &name, const CounterRecord &counter,
                           qint16 writePosition)
 {
-    session.lastIsamStatus =
+    const Isam::Status status =
         WriteRecord(session.counterFile, name, counter, Isam::PutMode::Write);
-    const Isam::Status status = session.lastIsamStatus;
-    ReportFileError(session, OperationWrite, CounterFileNumber, writePosition);
+    ReportFileError(session, status, OperationWrite, CounterFileNumber, writePosition);
     return status;
 }
 
@@ -297,22 +292,22 @@ const NumberingScheme SalesVat{CounterName::SalesVat, &VatRecordKey, 244, 245, f
 const NumberingScheme ReceiptsVat{CounterName::ReceiptsVat, &VatRecordKey, 295, 296, true};
 } // namespace Numbering
 
-qint32 InsertNumberedRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                            const Isam::Record &record, qint16 readPosition,
-                            qint16 writePosition)
+NumberedInsert InsertNumberedRecord(Session &session, Isam::File &file,
+                                    const NumberingScheme &scheme, const Isam::Record &record,
+                                    qint16 readPosition, qint16 writePosition)
 {
     const std::optional<qint32> number =
         AdvanceCounter(session, QString(scheme.counter), readPosition, writePosition);
     if (!number)
-        return 0;
-    session.lastIsamStatus = file.put(scheme.key(*number), record, Isam::PutMode::Insert);
-    if (session.lastIsamStatus != Isam::StatusDuplicateKey)
-        return *number;
+        return {0, Isam::StatusBadArgument};
+    const Isam::Status status = file.put(scheme.key(*number), record, Isam::PutMode::Insert);
+    if (status != Isam::StatusDuplicateKey)
+        return {*number, status};
     return retryNumbering(session, file, scheme, record, *number);
 }
 
-qint32 AddNumberedRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                         const Isam::Record &record)
+NumberedInsert AddNumberedRecord(Session &session, Isam::File &file,
+                                 const NumberingScheme &scheme, const Isam::Record &record)
 {
     return retryNumbering(session, file, scheme, record, 0);
 }
@@ -320,37 +315,40 @@ qint32 AddNumberedRecord(Session &session, Isam::File &file, const NumberingSche
 namespace {
 
 template <class R>
-qint32 addRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                 const R &record)
+NumberedInsert addRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                         const R &record)
 {
     return AddNumberedRecord(session, file, scheme, R::fields().toIsam(record));
 }
 
 } // namespace
 
-qint32 AddJournalLine(Session &session, Isam::File &journalFile, const JournalLineRecord &line)
+NumberedInsert AddJournalLine(Session &session, Isam::File &journalFile,
+                              const JournalLineRecord &line)
 {
     return addRecord(session, journalFile, Numbering::JournalLines, line);
 }
 
-qint32 AddEntryRow(Session &session, Isam::File &entryRowsFile, const EntryRowRecord &row)
+NumberedInsert AddEntryRow(Session &session, Isam::File &entryRowsFile,
+                           const EntryRowRecord &row)
 {
     return addRecord(session, entryRowsFile, Numbering::EntryRows, row);
 }
 
-qint32 AddPurchaseVatRecord(Session &session, Isam::File &purchaseVatFile,
-                            const PurchaseVatRecord &record)
+NumberedInsert AddPurchaseVatRecord(Session &session, Isam::File &purchaseVatFile,
+                                    const PurchaseVatRecord &record)
 {
     return addRecord(session, purchaseVatFile, Numbering::PurchaseVat, record);
 }
 
-qint32 AddSalesVatRecord(Session &session, Isam::File &salesVatFile, const SalesVatRecord &record)
+NumberedInsert AddSalesVatRecord(Session &session, Isam::File &salesVatFile,
+                                 const SalesVatRecord &record)
 {
     return addRecord(session, salesVatFile, Numbering::SalesVat, record);
 }
 
-qint32 AddReceiptsVatRecord(Session &session, Isam::File &receiptsVatFile,
-                            const ReceiptsVatRecord &record)
+NumberedInsert AddReceiptsVatRecord(Session &session, Isam::File &receiptsVatFile,
+                                    const ReceiptsVatRecord &record)
 {
     return addRecord(session, receiptsVatFile, Numbering::ReceiptsVat, record);
 }

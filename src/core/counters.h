@@ -20,8 +20,7 @@ class Session;
 
 // Waits until the record lock on `key` of `file` is granted and answers Ok, or
 // answers at once any other status: NotFound when no record has the key (there
-// is nothing to wait for), NotOpen, a disk error. The status is also stored in
-// session.lastIsamStatus and not reported.
+// is nothing to wait for), NotOpen, a disk error. The status is not reported.
 Isam::Status LockRecordWaiting(Session &session, Isam::File &file, const QString &key);
 
 // A record lock taken on construction (waiting as above) and released on
@@ -37,11 +36,10 @@ public:
 
     bool isHeld() const { return m_held; }
     Isam::Status status() const { return m_status; }
-    // Unlocks now (status stored in session.lastIsamStatus); nothing when not held.
-    void release();
+    // Unlocks now and answers the unlock's status; Ok, doing nothing, when not held.
+    Isam::Status release();
 
 protected:
-    Session &m_session;
     Isam::File &m_file;
     QString m_key;
     Isam::Status m_status = Isam::StatusOk;
@@ -104,8 +102,8 @@ Isam::Status WriteCounter(Session &session, const QString &name, const CounterRe
 
 // Reads the counter, adds 1 and rewrites it, keeping its text; the caller holds
 // its lock. A missing counter counts as 0 and is created. Returns the new value;
-// nullopt when the counter already holds 2147483647: then the user is told, the
-// counter is not rewritten and session.lastIsamStatus is StatusBadArgument.
+// nullopt when the counter already holds 2147483647: then the user is told and
+// the counter is not rewritten.
 std::optional<qint32> AdvanceCounter(Session &session, const QString &name,
                                      qint16 readPosition, qint16 writePosition);
 
@@ -133,20 +131,27 @@ extern const NumberingScheme SalesVat;      // "iv" into "iv", key " 417", 244 /
 extern const NumberingScheme ReceiptsVat;   // "ic" into "ic", key " 417", 295 / 296
 } // namespace Numbering
 
+// What a numbered insert ends with: the number the record was last tried under
+// (0 when no number could be taken) and the insert's final status
+// (StatusBadArgument when the counter is full), for the caller to report at its
+// own position.
+struct NumberedInsert {
+    qint32 number = 0;
+    Isam::Status status = Isam::StatusOk;
+};
+
 // Numbering a new record as a posting window does it, the caller holding the
 // lock of "mc": takes the next number of the scheme's counter (reporting the
 // counter's read and rewrite at the caller's own positions) and inserts
 // `record` into `file` under its key. When that key is taken, the scheme's
-// numbering procedure takes over. Returns the number the record was last tried
-// under (0 when no number could be taken); the insert's final status is left in
-// session.lastIsamStatus for the caller to report at its own position.
-qint32 InsertNumberedRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                            const Isam::Record &record, qint16 readPosition,
-                            qint16 writePosition);
+// numbering procedure takes over.
+NumberedInsert InsertNumberedRecord(Session &session, Isam::File &file,
+                                    const NumberingScheme &scheme, const Isam::Record &record,
+                                    qint16 readPosition, qint16 writePosition);
 
 template <class R>
-qint32 InsertNumbered(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                      const R &record, qint16 readPosition, qint16 writePosition)
+NumberedInsert InsertNumbered(Session &session, Isam::File &file, const NumberingScheme &scheme,
+                              const R &record, qint16 readPosition, qint16 writePosition)
 {
     return InsertNumberedRecord(session, file, scheme, R::fields().toIsam(record), readPosition,
                                 writePosition);
@@ -155,15 +160,18 @@ qint32 InsertNumbered(Session &session, Isam::File &file, const NumberingScheme 
 // The numbering procedures a posting window calls when its own insert met an
 // existing key: each takes the counter's next number and tries the insert again
 // until it meets anything but a taken key, at most MaxNumberingAttempts times
-// (then the user is told and the status stays StatusDuplicateKey). Every try
+// (then the user is told and the status is StatusDuplicateKey). Every try
 // goes past the previous one even when the counter does not move. They take no
-// lock: the caller holds that of "mc". Return and status as InsertNumberedRecord.
-qint32 AddNumberedRecord(Session &session, Isam::File &file, const NumberingScheme &scheme,
-                         const Isam::Record &record);
-qint32 AddJournalLine(Session &session, Isam::File &journalFile, const JournalLineRecord &line);
-qint32 AddEntryRow(Session &session, Isam::File &entryRowsFile, const EntryRowRecord &row);
-qint32 AddPurchaseVatRecord(Session &session, Isam::File &purchaseVatFile,
-                            const PurchaseVatRecord &record);
-qint32 AddSalesVatRecord(Session &session, Isam::File &salesVatFile, const SalesVatRecord &record);
-qint32 AddReceiptsVatRecord(Session &session, Isam::File &receiptsVatFile,
-                            const ReceiptsVatRecord &record);
+// lock: the caller holds that of "mc". They end as InsertNumberedRecord does.
+NumberedInsert AddNumberedRecord(Session &session, Isam::File &file,
+                                 const NumberingScheme &scheme, const Isam::Record &record);
+NumberedInsert AddJournalLine(Session &session, Isam::File &journalFile,
+                              const JournalLineRecord &line);
+NumberedInsert AddEntryRow(Session &session, Isam::File &entryRowsFile,
+                           const EntryRowRecord &row);
+NumberedInsert AddPurchaseVatRecord(Session &session, Isam::File &purchaseVatFile,
+                                    const PurchaseVatRecord &record);
+NumberedInsert AddSalesVatRecord(Session &session, Isam::File &salesVatFile,
+                                 const SalesVatRecord &record);
+NumberedInsert AddReceiptsVatRecord(Session &session, Isam::File &receiptsVatFile,
+                                    const ReceiptsVatRecord &record);

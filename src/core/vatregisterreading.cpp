@@ -49,11 +49,11 @@ template <class R>
 Isam::ScanOrder scanOrderOf(const RegisterFile<R> &registerFile, Order order)
 {
     switch (order) {
-    case Order::Register: return registerFile.registerOrderIndex;
-    case Order::Key: return Isam::PrimaryKey;
+    case Order::Register: return Isam::ScanOrder(registerFile.registerOrderIndex);
+    case Order::Key: return Isam::ScanOrder(Isam::PrimaryKey);
     case Order::Any: return Isam::ScanOrder::Any;
     }
-    return Isam::PrimaryKey;
+    return Isam::ScanOrder(Isam::PrimaryKey);
 }
 
 template <class R>
@@ -210,7 +210,8 @@ ReadEnd ScanDeferredVat(Session &session, Fields fields, const Visit<DeferredVat
     if (const Isam::Status opened = OpenDeferredVatFile(session, file); opened != Isam::StatusOk)
         return {.opened = false, .status = opened};
     const Isam::Status ended = scanFile<DeferredVatRecord>(
-        file, Isam::PrimaryKey, fieldNumbersOf<DeferredVatRecord>(fields, DeferredTotalFields), {},
+        file, Isam::ScanOrder(Isam::PrimaryKey),
+        fieldNumbersOf<DeferredVatRecord>(fields, DeferredTotalFields), {},
         [&visit](const DeferredVatRecord &record, const Isam::ScanRow &) { visit(record); });
     CloseDeferredVatFile(session, file);
     return {.status = ended};

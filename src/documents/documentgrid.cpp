@@ -132,12 +132,16 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
         InstallAccountTypeAheadOfKind(session, account, options.typeAheadKind);
         Forms::OnLeave(account, [this, i] { controp_LostFocus(i); });
         Forms::OnLeave(taxable, [this, i] { imponibile_LostFocus(i); });
-        // A typed taxable is computed afresh, by the extraction in force.
+        // A typed taxable is computed afresh, by the extraction in force; a
+        // VAT typed by hand still stands.
         connect(taxable, &QLineEdit::textEdited, this, [this, i] {
-            m_rowVat[i].split.reset();
-            m_rowVat[i].gross.reset();
+            RowVat &state = m_rowVat[i];
+            if (state.source != VatSource::Typed)
+                state.source = VatSource::Undecided;
+            state.gross.reset();
         });
-        connect(vat, &QLineEdit::textEdited, this, [this, i] { m_rowVat[i].typed = true; });
+        connect(vat, &QLineEdit::textEdited, this,
+                [this, i] { m_rowVat[i].source = VatSource::Typed; });
         Forms::OnEnter(code, [code] { code->selectAll(); });
         Forms::OnLeave(code, [this, i] { codiva_LostFocus(i); });
         Forms::OnLeave(vat, [this, i] { importoiva_LostFocus(i); });
@@ -208,7 +212,7 @@ void DocumentGrid::codiva_LostFocus(int i)
         record = FindVatCode(m_session, code);
     switch (result.outcome) {
     case RowVatResult::Outcome::EmptyCode:
-        applyRate(i, 0);
+        applyRate(i, 0, sourceInForce());
         break;
     case RowVatResult::Outcome::UnknownCode:
         Ui::dialogs().beep();
@@ -217,7 +221,7 @@ void DocumentGrid::codiva_LostFocus(int i)
     case RowVatResult::Outcome::ZeroRate:
         Ui::dialogs().message(result.description, QStringLiteral("CODICE IVA"),
                               Ui::Icon::Information);
-        applyRate(i, 0);
+        applyRate(i, 0, sourceInForce());
         break;
     case RowVatResult::Outcome::Computed:
         if (!takesCode(record)) {
@@ -225,23 +229,30 @@ void DocumentGrid::codiva_LostFocus(int i)
             m_guard.refocus(codiva[i]);
             return;
         }
-        applyRate(i, record->rate);
+        applyRate(i, record->rate, sourceInForce());
         break;
     }
     recomputeTotal();
 }
 
-void DocumentGrid::applyRate(int i, double rate, bool asBefore)
+DocumentGrid::VatSource DocumentGrid::sourceInForce() const
+{
+    return m_vatExtraction ? VatSource::SplitFromGross : VatSource::FromTaxable;
+}
+
+void DocumentGrid::applyRate(int i, double rate, VatSource source)
 {
     RowVat &state = m_rowVat[i];
-    state.typed = false;
     if (rate == 0) {
+        // Nothing to compute: a VAT typed by hand goes, how the row was last
+        // computed stays.
+        if (state.source == VatSource::Typed)
+            state.source = VatSource::Undecided;
         importoiva[i]->clear();
         return;
     }
-    const bool split = asBefore ? state.split.value_or(m_vatExtraction) : m_vatExtraction;
-    state.split = split;
-    if (!split) {
+    state.source = source;
+    if (source == VatSource::FromTaxable) {
         importoiva[i]->setText(AmountCellText(RowVatAmount(cellValue(imponibile[i]), rate)));
         return;
     }
@@ -270,21 +281,18 @@ bool DocumentGrid::takesCode(const std::optional<VatCodeRecord> &record) const
 
 void DocumentGrid::recomputeRowVat(int i)
 {
-    if (const std::optional<double> rate = codeRate(i)) {
-        applyRate(i, *rate);
-    } else {
-        m_rowVat[i].typed = false;
-        importoiva[i]->clear();
-    }
+    // A code the row cannot take leaves it no VAT, as a zero rate does.
+    applyRate(i, codeRate(i).value_or(0), sourceInForce());
     recomputeTotal();
 }
 
 void DocumentGrid::bringRowInLine(int i)
 {
-    if (m_rowVat[i].typed)
+    const VatSource source = m_rowVat[i].source;
+    if (source == VatSource::Typed)
         return;
     if (const std::optional<double> rate = codeRate(i))
-        applyRate(i, *rate, true);
+        applyRate(i, *rate, source == VatSource::Undecided ? sourceInForce() : source);
 }
 
 void DocumentGrid::bringRowsInLine()
@@ -335,7 +343,7 @@ void DocumentGrid::setRows(const DocumentRows &rows)
         importoiva[i]->setText(AmountCellText(rows[i].vat));
         m_rowVat[i] = loadedRowVat(rows[i]);
         // A VAT that stands as registered shows so, as one typed does.
-        ShowLocked(importoiva[i], !m_rowVat[i].typed);
+        ShowLocked(importoiva[i], m_rowVat[i].source != VatSource::Typed);
     }
 }
 
@@ -351,20 +359,21 @@ DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row) const
             (Currency::fromDouble(row.taxable) + Currency::fromDouble(row.vat)).toDouble();
     const std::optional<VatCodeRecord> code = FindVatCode(m_session, row.vatCode);
     if (row.vatCode.isEmpty() || (code && code->rate == 0)) {
-        state.typed = !same(row.vat, 0);
+        if (!same(row.vat, 0))
+            state.source = VatSource::Typed;
         return state;
     }
     if (!takesCode(code)) {
-        state.typed = true;
+        state.source = VatSource::Typed;
         return state;
     }
     const VatSplit split = ExtractVat(*state.gross, code->rate);
     if (m_vatExtraction && same(split.taxable, row.taxable) && same(split.vat, row.vat))
-        state.split = true;
+        state.source = VatSource::SplitFromGross;
     else if (same(RowVatAmount(row.taxable, code->rate), row.vat))
-        state.split = false;
+        state.source = VatSource::FromTaxable;
     else
-        state.typed = true;
+        state.source = VatSource::Typed;
     return state;
 }
 

@@ -107,15 +107,21 @@ private:
     void importoiva_DblClick(int i);
     void importoiva_LostFocus(int i);
 
-    // How a row's VAT stands.
-    struct RowVat {
+    // Where a row's VAT comes from.
+    enum class VatSource {
+        // Not decided since the taxable was typed: the extraction in force
+        // decides when the VAT is next brought in line.
+        Undecided,
+        // Computed from the taxable at the code's rate.
+        FromTaxable,
+        // Split from the gross (the extraction).
+        SplitFromGross,
         // Typed by hand into the unlocked cell, or registered so: it stands
         // until the row's code is left again.
-        bool typed = false;
-        // How it was last computed: split from the gross, or from the
-        // taxable; none since the taxable was typed, when the extraction in
-        // force decides.
-        std::optional<bool> split;
+        Typed,
+    };
+    struct RowVat {
+        VatSource source = VatSource::Undecided;
         // The gross the row was last split from; none while the taxable cell
         // holds an amount typed since.
         std::optional<double> gross;
@@ -128,9 +134,11 @@ private:
     // Whether a row takes `record`'s code: one the table holds, and not a
     // wholly non-deductible one where the window refuses those.
     bool takesCode(const std::optional<VatCodeRecord> &record) const;
-    // The row's VAT at `rate`, by the extraction in force or, with `asBefore`,
-    // as it was last computed.
-    void applyRate(int i, double rate, bool asBefore = false);
+    // How a row's VAT is computed afresh: by the extraction in force.
+    VatSource sourceInForce() const;
+    // The row's VAT at `rate`, computed as `source` says (FromTaxable or
+    // SplitFromGross); a zero rate empties it.
+    void applyRate(int i, double rate, VatSource source);
     void bringRowInLine(int i);
     // A loaded row's VAT that is not what its taxable and code give stands as
     // registered.

@@ -1,11 +1,11 @@
 #include "documents/documentposting.h"
 
+#include "core/amounttext.h"
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
 #include "accounts/chart.h"
-#include "forms/amounttext.h"
 #include "platform/ui/dialogs.h"
 
 namespace Documents {

@@ -229,9 +229,11 @@ std::optional<LoadedDocument> OpenRevision(Session &session, const RevisionPlan 
         ShowRefusal(*printed);
         return std::nullopt;
     }
-    const std::optional<ChartEntry> party = ReadAccount(session, first.accountCode);
+    ChartIndexCursor chart(session, Isam::PrimaryKey);
+    const std::optional<ChartEntry> party = chart.seek(first.accountCode);
     if (!party) {
-        ReportFileError(session, OperationRead, AccountFileNumber, plan.at.partyRead);
+        ReportFileError(session, chart.status(), OperationRead, AccountFileNumber,
+                        plan.at.partyRead);
         removal.fail();
         tellNotRevisable(plan, plan.partyGone);
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/amounttext.h"
 #include "core/refusal.h"
-#include "forms/amounttext.h"
 #include "platform/isam/isam.h"
 
 #include <QString>

@@ -34,17 +34,14 @@ public:
                      qint16 fileNumber, qint16 openPosition, qint16 closePosition)
         : m_session(session), m_fileNumber(fileNumber), m_closePosition(closePosition)
     {
-        session.lastIsamStatus = handle.open(DataFileName(session, code, otherYear));
-        ReportFileError(session, OperationOpen, fileNumber, openPosition);
+        ReportFileError(session, handle.open(DataFileName(session, code, otherYear)),
+                        OperationOpen, fileNumber, openPosition);
     }
     ~PreviousYearFile()
     {
-        if (!handle.isOpen())
-            return;
-        const Isam::Status kept = m_session.lastIsamStatus;
-        m_session.lastIsamStatus = handle.close();
-        ReportFileError(m_session, OperationClose, m_fileNumber, m_closePosition);
-        m_session.lastIsamStatus = kept;
+        if (handle.isOpen())
+            ReportFileError(m_session, handle.close(), OperationClose, m_fileNumber,
+                            m_closePosition);
     }
     PreviousYearFile(const PreviousYearFile &) = delete;
     PreviousYearFile &operator=(const PreviousYearFile &) = delete;
@@ -70,13 +67,13 @@ public:
         if (known != m_known.constEnd())
             return *known;
         AccountRecord account;
-        m_session.lastIsamStatus = ReadRecord(m_session.accountFile, Isam::PrimaryKey,
-                                              Isam::GetOperation::Equal, code, account);
-        if (m_session.lastIsamStatus > Isam::StatusNotFound) {
-            ReportFileError(m_session, OperationRead, AccountsFileNumber, 1079);
+        const Isam::Status status = ReadRecord(m_session.accountFile, Isam::PrimaryKey,
+                                               Isam::GetOperation::Equal, code, account);
+        if (status > Isam::StatusNotFound) {
+            ReportFileError(m_session, status, OperationRead, AccountsFileNumber, 1079);
             return std::nullopt;
         }
-        const bool party = m_session.lastIsamStatus == Isam::StatusOk
+        const bool party = status == Isam::StatusOk
             && (account.kind == AccountKind::Customer || account.kind == AccountKind::Supplier
                 || account.kind == AccountKind::Agent);
         m_known.insert(code, party);
@@ -104,13 +101,12 @@ bool loadOpenGroups(Session &session, Isam::File &journal, QList<JournalLineReco
         balance = Currency();
     };
 
-    session.lastIsamStatus = journal.beforeFirst(JournalLineRecord::OpenItemIndex);
+    journal.beforeFirst(JournalLineRecord::OpenItemIndex);
     JournalLineRecord line;
-    for (;;) {
-        session.lastIsamStatus = ReadRecord(journal, JournalLineRecord::OpenItemIndex,
-                                            Isam::GetOperation::Next, QString(), line);
-        if (session.lastIsamStatus != Isam::StatusOk)
-            break;
+    Isam::Status status;
+    while ((status = ReadRecord(journal, JournalLineRecord::OpenItemIndex,
+                                Isam::GetOperation::Next, QString(), line))
+           == Isam::StatusOk) {
         if (line.openItemKey.trimmed().isEmpty())
             continue;
         if (line.openItemKey != groupKey) {
@@ -126,8 +122,8 @@ bool loadOpenGroups(Session &session, Isam::File &journal, QList<JournalLineReco
         balance -= Currency::fromDouble(line.credit);
         group.append(line);
     }
-    if (session.lastIsamStatus != Isam::StatusNotFound) {
-        ReportFileError(session, OperationRead, JournalFileNumber, 1080);
+    if (status != Isam::StatusNotFound) {
+        ReportFileError(session, status, OperationRead, JournalFileNumber, 1080);
         return false;
     }
     endGroup();
@@ -139,19 +135,18 @@ template <class R>
 bool loadOpenDues(Session &session, Isam::File &file, qint16 fileNumber, qint16 readPosition,
                   QList<R> &out)
 {
-    session.lastIsamStatus = file.beforeFirst(Isam::PrimaryKey);
+    file.beforeFirst(Isam::PrimaryKey);
     R record;
-    for (;;) {
-        session.lastIsamStatus =
-            ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(), record);
-        if (session.lastIsamStatus != Isam::StatusOk)
-            break;
+    Isam::Status status;
+    while ((status = ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next, QString(),
+                                record))
+           == Isam::StatusOk) {
         if (record.isOpen())
             out.append(record);
     }
-    if (session.lastIsamStatus == Isam::StatusNotFound)
+    if (status == Isam::StatusNotFound)
         return true;
-    ReportFileError(session, OperationRead, fileNumber, readPosition);
+    ReportFileError(session, status, OperationRead, fileNumber, readPosition);
     return false;
 }
 
@@ -225,10 +220,11 @@ void writeDues(FileTransaction &transaction, Isam::File &file, const QList<R> &d
 std::optional<YearControlRecord> readYearControl(Session &session, Isam::File &yearControl)
 {
     YearControlRecord control;
-    session.lastIsamStatus = ReadRecord(yearControl, Isam::PrimaryKey, Isam::GetOperation::Equal,
-                                        QString(YearControlKey), control);
-    ReportFileError(session, OperationRead, YearControlFileNumber, 1077);
-    if (session.lastIsamStatus != Isam::StatusOk)
+    const Isam::Status status = ReadRecord(yearControl, Isam::PrimaryKey,
+                                           Isam::GetOperation::Equal, QString(YearControlKey),
+                                           control);
+    ReportFileError(session, status, OperationRead, YearControlFileNumber, 1077);
+    if (status != Isam::StatusOk)
         return std::nullopt;
     return control;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/amounttext.h"
+#include "core/amounttext.h"
 
 #include <QString>
 
@@ -11,8 +11,8 @@ class QWidget;
 
 // The number fields of the windows take the decimal comma and show the
 // thousands points ("1.234,56"); points may be typed or left out, but a point
-// is only ever a thousands point (amounttext.h). Every amount field keeps the
-// rule, here:
+// is only ever a thousands point (core/amounttext.h). Every amount field keeps
+// the rule, here:
 //  - typed: a key the field cannot take (a letter, a digit beyond its digits,
 //    a point or comma after such a digit) beeps and is refused; a pasted text
 //    (the paste keys, "Incolla" of the edit menu, the middle button) that

@@ -63,18 +63,24 @@ QString totalAmount(const CurrencyTotal &sum)
     return FormatTotal(sum, mask, int(mask.size()));
 }
 
-// The account's name, empty when the chart has no such code (after the report).
-QString accountName(Session &session, const QString &accountCode, qint16 position)
+// An account's name as the books print it, and the status of its read.
+struct AccountName {
+    QString text;  // empty when the chart has no such code or could not be read
+    Isam::Status status = Isam::StatusOk;
+};
+
+// The account's name, its read reported.
+AccountName accountName(Session &session, const QString &accountCode, qint16 position)
 {
     AccountRecord account;
     QString foundKey;
-    session.lastIsamStatus = ReadRecord(session.accountFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, accountCode, account, &foundKey);
+    Isam::Status status = ReadRecord(session.accountFile, Isam::PrimaryKey,
+                                     Isam::GetOperation::Equal, accountCode, account, &foundKey);
     // Keys match as prefixes: an empty or short code must not find another account.
-    if (session.lastIsamStatus == Isam::StatusOk && foundKey.trimmed() != accountCode.trimmed())
-        session.lastIsamStatus = Isam::StatusNotFound;
-    ReportFileError(session, OperationRead, AccountFileNumber, position);
-    return session.lastIsamStatus == Isam::StatusOk ? account.description : QString();
+    if (status == Isam::StatusOk && foundKey.trimmed() != accountCode.trimmed())
+        status = Isam::StatusNotFound;
+    ReportFileError(session, status, OperationRead, AccountFileNumber, position);
+    return {status == Isam::StatusOk ? account.description : QString(), status};
 }
 
 // The names of a print run's accounts, each read from the chart once: a book
@@ -84,16 +90,14 @@ class AccountNames {
 public:
     AccountNames(Session &session, qint16 position) : m_session(session), m_position(position) {}
 
-    QString find(const QString &accountCode)
+    AccountName find(const QString &accountCode)
     {
         const auto found = m_names.constFind(accountCode);
-        if (found != m_names.constEnd()) {
-            m_session.lastIsamStatus = Isam::StatusOk;
-            return *found;
-        }
-        const QString name = accountName(m_session, accountCode, m_position);
-        if (m_session.lastIsamStatus == Isam::StatusOk)
-            m_names.insert(accountCode, name);
+        if (found != m_names.constEnd())
+            return {*found, Isam::StatusOk};
+        const AccountName name = accountName(m_session, accountCode, m_position);
+        if (name.status == Isam::StatusOk)
+            m_names.insert(accountCode, name.text);
         return name;
     }
 
@@ -161,12 +165,11 @@ LineRunTotals printJournalLines(Session &session, Isam::File &journal, const Lin
             report.line(RuleLine());
             lastRegistration = line.registrationNumber;
         }
-        const QString name = names.find(line.accountCode);
-        if (session.lastIsamStatus != Isam::StatusOk
-            && session.lastIsamStatus != Isam::StatusNotFound)
+        const AccountName name = names.find(line.accountCode);
+        if (name.status != Isam::StatusOk && name.status != Isam::StatusNotFound)
             totals.readFailed = true;
         report.line(run.firstText(line, totals.printed));
-        report.line(JournalLineSecondText(line, name));
+        report.line(JournalLineSecondText(line, name.text));
         ++totals.printed;
         totals.periodDebit += line.debit;
         totals.periodCredit += line.credit;
@@ -222,10 +225,10 @@ JournalBookState ReadJournalBookState(Session &session)
         state.printedUpTo = book->text;
     }
     CounterRecord page;
-    session.lastIsamStatus = ReadRecord(session.counterFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal,
-                                        QString(CounterName::JournalBookPage), page);
-    state.lastPageKnown = session.lastIsamStatus == Isam::StatusOk;
+    state.lastPageKnown = ReadRecord(session.counterFile, Isam::PrimaryKey,
+                                     Isam::GetOperation::Equal,
+                                     QString(CounterName::JournalBookPage), page)
+        == Isam::StatusOk;
     if (state.lastPageKnown)
         state.lastPage = page.value;
     return state;

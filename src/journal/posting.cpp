@@ -47,20 +47,20 @@ std::variant<QList<ChartEntry>, Refusal> accountsOfRows(Session &session, const 
         const EntryGridRow &row = rows.at(r);
         if (!IsPresentRow(row))
             continue;
-        const std::optional<ChartEntry> entry = FindAccountByDescription(session, row.accountText);
-        if (session.lastIsamStatus != Isam::StatusOk
-            && session.lastIsamStatus != Isam::StatusNotFound) {
-            ReportFileError(session, OperationRead, AccountFileNumber, lookupPosition);
+        ChartEntry entry;
+        const Isam::Status found = ReadAccountByDescription(session, row.accountText, entry);
+        if (found != Isam::StatusOk && found != Isam::StatusNotFound) {
+            ReportFileError(session, found, OperationRead, AccountFileNumber, lookupPosition);
             return Refusal::alreadyTold();
         }
-        if (!entry || !IsPostableKind(entry->record.kind)) {
+        if (found != Isam::StatusOk || !IsPostableKind(entry.record.kind)) {
             return errorRefusal(
                 QStringLiteral("Il conto \"%1\" della riga %2 non risulta registrato tra i "
                                "sottoconti: la registrazione non è stata effettuata.")
                     .arg(row.accountText.trimmed())
                     .arg(r + 1));
         }
-        accounts[r] = *entry;
+        accounts[r] = entry;
     }
     return accounts;
 }

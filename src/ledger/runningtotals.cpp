@@ -203,7 +203,7 @@ bool addJournal(Session &session, JournalTotals &totals, const RebuildProgress &
     qint64 count = 0;
     JournalLineRecord line;
     const Isam::Status status = journal.scan(
-        JournalLineRecord::JournalOrderIndex, year,
+        Isam::ScanOrder(JournalLineRecord::JournalOrderIndex), year,
         {JournalField::RegistrationDate, JournalField::AccountCode, JournalField::Debit,
          JournalField::Credit},
         [&](const Isam::Record &values) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "accounts/chart.h"
+#include "core/amounttext.h"
 #include "core/records/accountrecord.h"
 #include "core/refusal.h"
-#include "forms/amounttext.h"
 #include "parties/partykind.h"
 
 #include <QString>

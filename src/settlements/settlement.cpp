@@ -1,6 +1,7 @@
 #include "settlements/settlement.h"
 
 #include "accounts/chart.h"
+#include "core/amounttext.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/memories.h"
@@ -8,7 +9,6 @@
 #include "core/records/accountrecord.h"
 #include "core/records/journalrecords.h"
 #include "core/session.h"
-#include "forms/amounttext.h"
 #include "settlements/settlementkinds.h"
 
 namespace Settlements {

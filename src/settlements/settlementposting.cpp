@@ -1,6 +1,7 @@
 #include "settlements/settlement.h"
 
 #include "accounts/chart.h"
+#include "core/amounttext.h"
 #include "core/bookchecks.h"
 #include "core/counters.h"
 #include "core/dates.h"
@@ -12,7 +13,6 @@
 #include "core/records/memoryrecords.h"
 #include "core/registration.h"
 #include "core/session.h"
-#include "forms/amounttext.h"
 #include "platform/ui/busycursor.h"
 #include "settlements/settlementkinds.h"
 

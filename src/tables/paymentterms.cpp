@@ -85,10 +85,10 @@ std::optional<PaymentTermsRecord> ReadPaymentTerms(Session &session, const QStri
     Isam::File file;
     OpenPaymentTermsFile(session, file);
     PaymentTermsRecord record;
-    session.lastIsamStatus = readByDescription(file, description, record);
-    ReportFileError(session, OperationRead, PaymentTermsFileNumber, position);
+    const Isam::Status status = readByDescription(file, description, record);
+    ReportFileError(session, status, OperationRead, PaymentTermsFileNumber, position);
     ClosePaymentTermsFile(session, file);
-    if (session.lastIsamStatus != Isam::StatusOk)
+    if (status != Isam::StatusOk)
         return std::nullopt;
     return record;
 }
@@ -106,8 +106,7 @@ AddTermsOutcome AddPaymentTerms(Session &session, const PaymentTermsChoice &choi
     };
 
     PaymentTermsRecord existing;
-    session.lastIsamStatus = readByDescription(file, choice.description, existing);
-    if (session.lastIsamStatus == Isam::StatusOk)
+    if (readByDescription(file, choice.description, existing) == Isam::StatusOk)
         return finish({AddTermsResult::DescriptionTaken, {}});
     if (augustRuleCount(choice) > 1)
         return finish({AddTermsResult::SeveralAugustRules, {}});
@@ -117,10 +116,10 @@ AddTermsOutcome AddPaymentTerms(Session &session, const PaymentTermsChoice &choi
     if (!code)
         return finish({AddTermsResult::TableFull, {}});
 
-    session.lastIsamStatus =
+    const Isam::Status status =
         WriteRecord(file, *code, PaymentTermsFromChoice(choice), Isam::PutMode::Insert);
-    const bool written = session.lastIsamStatus == Isam::StatusOk;
-    ReportFileError(session, OperationWrite, PaymentTermsFileNumber, InsertPosition);
+    ReportFileError(session, status, OperationWrite, PaymentTermsFileNumber, InsertPosition);
+    const bool written = status == Isam::StatusOk;
     return finish({written ? AddTermsResult::Added : AddTermsResult::NotWritten,
                    written ? *code : QString()});
 }
@@ -151,12 +150,11 @@ bool DeletePaymentTerms(Session &session, const QString &description)
     OpenPaymentTermsFile(session, file);
     PaymentTermsRecord record;
     QString code;
-    session.lastIsamStatus = readByDescription(file, description, record, &code);
     bool deleted = false;
-    if (session.lastIsamStatus == Isam::StatusOk) {
-        session.lastIsamStatus = file.remove(code);
-        deleted = session.lastIsamStatus == Isam::StatusOk;
-        ReportFileError(session, OperationDelete, PaymentTermsFileNumber, DeletePosition);
+    if (readByDescription(file, description, record, &code) == Isam::StatusOk) {
+        const Isam::Status status = file.remove(code);
+        ReportFileError(session, status, OperationDelete, PaymentTermsFileNumber, DeletePosition);
+        deleted = status == Isam::StatusOk;
     }
     ClosePaymentTermsFile(session, file);
     return deleted;

@@ -1,10 +1,10 @@
 #include "tables/programsettings.h"
 
+#include "core/amounttext.h"
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
 #include "core/textfiles.h"
-#include "forms/amounttext.h"
 #include "tables/settingsapplied.h"
 
 #include <limits>

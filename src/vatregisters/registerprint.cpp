@@ -354,12 +354,12 @@ private:
 // is none of the other eleven, read in one run.
 Selection MonthAndStrays(const RegisterPrintOptions &options)
 {
-    QStringList otherMonths;
+    QStringList others;
     for (int month = 1; month <= 12; ++month) {
         if (month != options.month)
-            otherMonths.append(MonthText(month));
+            others.append(MonthText(month));
     }
-    return {options.registerNumber, otherMonths, true};
+    return {.registerNumber = options.registerNumber, .months = others, .otherMonths = true};
 }
 
 // The month's records of what MonthAndStrays() read, in their order. A record

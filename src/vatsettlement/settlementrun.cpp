@@ -262,28 +262,38 @@ void tellSumsOverflow(const Settlement &s, bool definitive)
                           QStringLiteral("Errore"), Ui::Icon::Exclamation);
 }
 
+// What sets a run apart beside its computation: the takings it checks, how it
+// prints, and whether it stores.
+struct RunPlan {
+    bool ventilate = false;
+    double takings = 0;
+    PrintOptions print;
+    bool preview = false;
+    bool definitive = false;
+};
+
 // Prints the lines; the definitive storage comes once the document is whole,
 // before the preview when there is one, and only for a settlement whose every
 // sum is known.
 RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlement &s,
-                         const PrintOptions &print, bool preview, bool definitive)
+                         const RunPlan &plan)
 {
     RunOutcome outcome;
     outcome.ran = true;
     outcome.settlement = s;
     Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Liquidazione Iva")),
-                              preview);
+                              plan.preview);
     report.startPage();
-    report.uncountedLines(SettlementLines(s, print));
+    report.uncountedLines(SettlementLines(s, plan.print));
 
     const auto store = [&] {
-        if (definitive && !SumsOverflow(s)) {
+        if (plan.definitive && !SumsOverflow(s)) {
             const double carried = CarriedBalance(s.result.balance.value().toDouble(),
                                                   session.parameters.minimumVatPayable);
             outcome.stored = StoreCarriedBalance(session, s.period, carried);
         }
     };
-    if (preview) {
+    if (plan.preview) {
         store();
         busy.release();
         report.finish();
@@ -292,6 +302,29 @@ RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlemen
         store();
     }
     return outcome;
+}
+
+// Every run: the takings checked, the settlement computed under the busy
+// cursor, what the user must know told, then the print and the storage.
+template <class Compute>
+RunOutcome run(Session &session, const RunPlan &plan, Compute compute)
+{
+    const QString refused = CheckTakings(plan.ventilate, plan.takings);
+    if (!refused.isEmpty()) {
+        Ui::dialogs().message(refused, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return {};
+    }
+    Ui::BusyCursor busy;
+    const Computation computation = compute();
+    if (!computation.settlement) {
+        busy.release();
+        Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        return {};
+    }
+    tellRecordsOfNoMonth(*computation.settlement);
+    tellGrossNotPositive(*computation.settlement);
+    tellSumsOverflow(*computation.settlement, plan.definitive);
+    return printAndStore(session, busy, *computation.settlement, plan);
 }
 
 } // namespace
@@ -389,48 +422,24 @@ bool StoreCarriedBalance(Session &session, const SettlementPeriod &period, doubl
 
 RunOutcome RunSettlement(Session &session, const SettlementOptions &options)
 {
-    const QString refused = CheckTakings(options.ventilate, options.takings);
-    if (!refused.isEmpty()) {
-        Ui::dialogs().message(refused, QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        return {};
-    }
-    Ui::BusyCursor busy;
-    const Computation computation = ComputeSettlement(session, options);
-    if (!computation.settlement) {
-        busy.release();
-        Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        return {};
-    }
-    tellRecordsOfNoMonth(*computation.settlement);
-    tellGrossNotPositive(*computation.settlement);
-    tellSumsOverflow(*computation.settlement, options.definitive);
-    PrintOptions print = printOptionsOf(session, options.companyHeading);
-    print.emptyLinesBefore = options.emptyLinesBefore;
-    print.note1 = options.note1;
-    print.note2 = options.note2;
-    return printAndStore(session, busy, *computation.settlement, print, options.preview,
-                         options.definitive);
+    RunPlan plan{.ventilate = options.ventilate,
+                 .takings = options.takings,
+                 .print = printOptionsOf(session, options.companyHeading),
+                 .preview = options.preview,
+                 .definitive = options.definitive};
+    plan.print.emptyLinesBefore = options.emptyLinesBefore;
+    plan.print.note1 = options.note1;
+    plan.print.note2 = options.note2;
+    return run(session, plan, [&] { return ComputeSettlement(session, options); });
 }
 
 RunOutcome RunAnnualSettlement(Session &session, const AnnualOptions &options)
 {
-    const QString refused = CheckTakings(options.ventilate, options.takings);
-    if (!refused.isEmpty()) {
-        Ui::dialogs().message(refused, QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        return {};
-    }
-    Ui::BusyCursor busy;
-    const Computation computation = ComputeAnnualSettlement(session, options);
-    if (!computation.settlement) {
-        busy.release();
-        Ui::dialogs().message(computation.failure, QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        return {};
-    }
-    tellRecordsOfNoMonth(*computation.settlement);
-    tellGrossNotPositive(*computation.settlement);
-    tellSumsOverflow(*computation.settlement, false);
-    return printAndStore(session, busy, *computation.settlement,
-                         printOptionsOf(session, options.companyHeading), options.preview, false);
+    const RunPlan plan{.ventilate = options.ventilate,
+                       .takings = options.takings,
+                       .print = printOptionsOf(session, options.companyHeading),
+                       .preview = options.preview};
+    return run(session, plan, [&] { return ComputeAnnualSettlement(session, options); });
 }
 
 } // namespace VatSettlement

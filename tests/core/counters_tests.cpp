@@ -53,8 +53,10 @@ TEST_F(CounterTest, FullCounterIsRefusedAndNeverWraps)
     // A posting gets no number and is told the line was not written.
     Isam::File journal;
     ASSERT_EQ(OpenJournalFile(session, journal), Isam::StatusOk);
-    EXPECT_EQ(InsertNumbered(session, journal, Numbering::JournalLines, JournalLineRecord::fields().blank(), 1, 2), 0);
-    EXPECT_NE(session.lastIsamStatus, Isam::StatusOk);
+    const NumberedInsert refused = InsertNumbered(session, journal, Numbering::JournalLines,
+                                                  JournalLineRecord::fields().blank(), 1, 2);
+    EXPECT_EQ(refused.number, 0);
+    EXPECT_NE(refused.status, Isam::StatusOk);
     JournalLineRecord line;
     EXPECT_EQ(ReadRecord(journal, 1, Isam::GetOperation::Equal, QString(), line),
               Isam::StatusNotFound);
@@ -87,8 +89,10 @@ TEST_F(CounterTest, FirstAttemptTakesTheNextNumber)
         Isam::File file;
         ASSERT_EQ(OpenDataFile(session, file, QString::fromLatin1(f.code), 1), Isam::StatusOk);
         setCounter(QString(f.scheme->counter), 6);
-        EXPECT_EQ(InsertNumberedRecord(session, file, *f.scheme, blankRecord(file), 1, 2), 7);
-        EXPECT_EQ(session.lastIsamStatus, Isam::StatusOk);
+        const NumberedInsert inserted =
+            InsertNumberedRecord(session, file, *f.scheme, blankRecord(file), 1, 2);
+        EXPECT_EQ(inserted.number, 7);
+        EXPECT_EQ(inserted.status, Isam::StatusOk);
         EXPECT_EQ(counter(QString(f.scheme->counter))->value, 7);
         Isam::Record record;
         EXPECT_EQ(file.get(0, Isam::GetOperation::Equal, QString::fromLatin1(f.keyOf7), record),
@@ -107,8 +111,10 @@ TEST_F(CounterTest, CounterBehindTheFileTakesTheNextFreeNumber)
             ASSERT_EQ(file.put(f.scheme->key(taken), blankRecord(file), Isam::PutMode::Insert),
                       Isam::StatusOk);
         setCounter(QString(f.scheme->counter), 3);
-        EXPECT_EQ(InsertNumberedRecord(session, file, *f.scheme, blankRecord(file), 1, 2), 7);
-        EXPECT_EQ(session.lastIsamStatus, Isam::StatusOk);
+        const NumberedInsert inserted =
+            InsertNumberedRecord(session, file, *f.scheme, blankRecord(file), 1, 2);
+        EXPECT_EQ(inserted.number, 7);
+        EXPECT_EQ(inserted.status, Isam::StatusOk);
         EXPECT_EQ(counter(QString(f.scheme->counter))->value, 7);
         Isam::Record record;
         EXPECT_EQ(file.get(0, Isam::GetOperation::Equal, QString::fromLatin1(f.keyOf7), record),
@@ -128,7 +134,7 @@ TEST_F(CounterTest, NumberingProcedureAfterTheWindowsOwnInsertFailed)
                   Isam::StatusOk);
     setCounter(QStringLiteral("mc"), 3);
     line.description = QStringLiteral("Nuova riga");
-    EXPECT_EQ(AddJournalLine(session, journal, line), 6);
+    EXPECT_EQ(AddJournalLine(session, journal, line).number, 6);
     EXPECT_EQ(counter(QStringLiteral("mc"))->value, 6);
     JournalLineRecord stored;
     ASSERT_EQ(ReadRecord(journal, 0, Isam::GetOperation::Equal, JournalLineKey(6), stored),
@@ -141,7 +147,7 @@ TEST_F(CounterTest, EntryRowKeysSortAsText)
     Isam::File rows;
     ASSERT_EQ(OpenEntryRowsFile(session, rows), Isam::StatusOk);
     setCounter(QStringLiteral("dati"), 9);
-    EXPECT_EQ(InsertNumbered(session, rows, Numbering::EntryRows, EntryRowRecord::fields().blank(), 1, 2), 10);
+    EXPECT_EQ(InsertNumbered(session, rows, Numbering::EntryRows, EntryRowRecord::fields().blank(), 1, 2).number, 10);
     QString firstKey;
     ASSERT_EQ(rows.beforeFirst(0), Isam::StatusOk);
     Isam::Record record;
@@ -158,8 +164,10 @@ TEST_F(CounterTest, RetryGoesOnWhenTheCounterCannotBeRead)
         ASSERT_EQ(journal.put(JournalLineKey(taken), blankRecord(journal), Isam::PutMode::Insert),
                   Isam::StatusOk);
     session.counterFile.close();
-    EXPECT_EQ(AddJournalLine(session, journal, JournalLineRecord::fields().blank()), 4);
-    EXPECT_EQ(session.lastIsamStatus, Isam::StatusOk);
+    const NumberedInsert inserted =
+        AddJournalLine(session, journal, JournalLineRecord::fields().blank());
+    EXPECT_EQ(inserted.number, 4);
+    EXPECT_EQ(inserted.status, Isam::StatusOk);
     EXPECT_TRUE(reportedPositions().contains(224));
     EXPECT_TRUE(reportedPositions().contains(225));
 }
@@ -172,13 +180,13 @@ TEST_F(CounterTest, RetryStopsWithAMessageAfterItsBound)
         ASSERT_EQ(rows.put(EntryRowKey(taken), blankRecord(rows), Isam::PutMode::Insert),
                   Isam::StatusOk);
     setCounter(QStringLiteral("dati"), 0);
-    AddEntryRow(session, rows, EntryRowRecord::fields().blank());
-    EXPECT_EQ(session.lastIsamStatus, Isam::StatusDuplicateKey);
+    EXPECT_EQ(AddEntryRow(session, rows, EntryRowRecord::fields().blank()).status,
+              Isam::StatusDuplicateKey);
     EXPECT_EQ(counter(QStringLiteral("dati"))->value, MaxNumberingAttempts);
     ASSERT_EQ(folder.dialogs->boxes().size(), 1);
     EXPECT_TRUE(folder.dialogs->boxes().first().text.contains(QStringLiteral("1000 tentativi")));
     // The next save carries on from there and finds the free number.
-    EXPECT_EQ(AddEntryRow(session, rows, EntryRowRecord::fields().blank()),
+    EXPECT_EQ(AddEntryRow(session, rows, EntryRowRecord::fields().blank()).number,
               MaxNumberingAttempts + 6);
 }
 

@@ -212,6 +212,30 @@ TEST(RecordMembers, FieldNumbersOfNamedMembers)
     EXPECT_EQ(AccountRecord::fields().fieldNumber(&AccountRecord::description), 1);
 }
 
+namespace {
+
+struct TwoStoredFields {
+    QString code;
+    double amount = 0;
+    QString notStored;
+};
+
+} // namespace
+
+// A member its table does not hold would otherwise be read or filtered as the
+// primary key, field 0: the program stops instead.
+
+TEST(RecordMembersDeathTest, AMemberTheTableDoesNotHoldStopsTheProgram)
+{
+    const RecordFields<TwoStoredFields> fields(QStringLiteral("$,#"),
+                                               {&TwoStoredFields::code, &TwoStoredFields::amount});
+    EXPECT_EQ(fields.fieldNumbers({&TwoStoredFields::code, &TwoStoredFields::amount}),
+              (QList<int>{1, 2}));
+    EXPECT_DEATH(fields.fieldNumber(&TwoStoredFields::notStored), "no field of the layout");
+    EXPECT_DEATH(fields.fieldNumbers({&TwoStoredFields::code, &TwoStoredFields::notStored}),
+                 "no field of the layout");
+}
+
 TEST(AccountCopy, CopiesEveryFieldAndListElementZero)
 {
     const AccountRecord read = distinctRecord<AccountRecord>();

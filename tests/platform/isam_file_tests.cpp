@@ -281,7 +281,7 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
         seen.append(values);
         return true;
     };
-    ASSERT_EQ(file.scan(1, QStringLiteral("ROSS"), {4, 1}, collect), StatusOk);
+    ASSERT_EQ(file.scan(ScanOrder(1), QStringLiteral("ROSS"), {4, 1}, collect), StatusOk);
     EXPECT_EQ(seen, (QList<Record>{{2.5, QStringLiteral("ROSSI")},
                                    {0.0, QStringLiteral("ROSSINI")},
                                    {0.0, QStringLiteral("VERDI")}}));
@@ -289,7 +289,7 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     // The visitor stops the run; the get position is not moved by it.
     file.beforeFirst(1);
     seen.clear();
-    ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, [&](const Record &values) {
+    ASSERT_EQ(file.scan(ScanOrder(PrimaryKey), QString(), {1}, [&](const Record &values) {
                   seen.append(values);
                   return seen.size() < 2;
               }),
@@ -297,10 +297,10 @@ TEST_F(IsamFileTest, AFieldScanReadsTheFieldsAskedInIndexOrderFromAKey)
     EXPECT_EQ(seen, (QList<Record>{{QStringLiteral("ROSSI")}, {QStringLiteral("BIANCHI")}}));
     EXPECT_EQ(read(file, 1, Next), QStringLiteral("D"));
 
-    EXPECT_EQ(file.scan(1, QString(), {6}, collect), StatusBadArgument);
-    EXPECT_EQ(file.scan(2, QString(), {1}, collect), StatusBadArgument);
+    EXPECT_EQ(file.scan(ScanOrder(1), QString(), {6}, collect), StatusBadArgument);
+    EXPECT_EQ(file.scan(ScanOrder(2), QString(), {1}, collect), StatusBadArgument);
     File closed;
-    EXPECT_EQ(closed.scan(1, QString(), {1}, collect), StatusNotOpen);
+    EXPECT_EQ(closed.scan(ScanOrder(1), QString(), {1}, collect), StatusNotOpen);
 }
 
 // A run started from inside another of the same text on the same handle (a
@@ -314,7 +314,7 @@ TEST_F(IsamFileTest, ARunInsideARunOfTheSameTextKeepsBothInPlace)
     const struct {
         const char *name;
         ScanOrder order;
-    } orders[] = {{"primary key", PrimaryKey}, {"names", 1}, {"storage", ScanOrder::Storage},
+    } orders[] = {{"primary key", ScanOrder(PrimaryKey)}, {"names", ScanOrder(1)}, {"storage", ScanOrder::Storage},
                   {"any", ScanOrder::Any}};
     for (const bool inTransaction : {false, true}) {
         for (const auto &o : orders) {
@@ -370,7 +370,7 @@ TEST_F(IsamFileTest, ARowRunHandsTheValuesOfTheRecordRunTyped)
     ScanFilter filter;
     filter.fieldsOfRecordBefore = {1};
     QList<Record> records;
-    ASSERT_EQ(file.scan(PrimaryKey, QString(), fields, filter, [&](const Record &values) {
+    ASSERT_EQ(file.scan(ScanOrder(PrimaryKey), QString(), fields, filter, [&](const Record &values) {
                   records.append(values);
                   return true;
               }),
@@ -378,7 +378,7 @@ TEST_F(IsamFileTest, ARowRunHandsTheValuesOfTheRecordRunTyped)
     QList<Record> rows;
     QStringList kept;
     QString name, before;
-    ASSERT_EQ(file.scanRows(PrimaryKey, QString(), fields, filter, [&](const ScanRow &row) {
+    ASSERT_EQ(file.scanRows(ScanOrder(PrimaryKey), QString(), fields, filter, [&](const ScanRow &row) {
                   EXPECT_EQ(row.size(), 7);
                   QString fresh;
                   row.readText(1, fresh);
@@ -402,7 +402,7 @@ TEST_F(IsamFileTest, ARowRunHandsTheValuesOfTheRecordRunTyped)
     EXPECT_FALSE(name.isNull());
     EXPECT_TRUE(records.first().last().isNull());
     File closed;
-    EXPECT_EQ(closed.scanRows(PrimaryKey, QString(), {1}, {}, [](const ScanRow &) { return true; }),
+    EXPECT_EQ(closed.scanRows(ScanOrder(PrimaryKey), QString(), {1}, {}, [](const ScanRow &) { return true; }),
               StatusNotOpen);
 }
 
@@ -429,10 +429,10 @@ TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
     };
     const Case cases[] = {
         // AB10 ROSSI, AB20 BIANCHI, AC ROSSINI, B VERDI, D "".
-        {"primary key", PrimaryKey,
+        {"primary key", ScanOrder(PrimaryKey),
          {{rossi, QVariant()}, {verdi, QStringLiteral("ROSSINI")}, {QString(), verdi}}},
         // "" D, BIANCHI AB20, ROSSI AB10, ROSSINI AC, VERDI B.
-        {"key 1", 1,
+        {"key 1", ScanOrder(1),
          {{QString(), QVariant()}, {rossi, QStringLiteral("BIANCHI")}, {verdi, QStringLiteral("ROSSINI")}}},
         // As first written: the primary key's order here.
         {"storage", ScanOrder::Storage,
@@ -449,16 +449,16 @@ TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
     seen.clear();
     filter.fieldsOfRecordBefore.clear();
     filter.conditions.append({.fieldNumber = 1, .values = {verdi}});
-    ASSERT_EQ(file.scan(1, QStringLiteral("ROSS"), {1}, filter, collect), StatusOk);
+    ASSERT_EQ(file.scan(ScanOrder(1), QStringLiteral("ROSS"), {1}, filter, collect), StatusOk);
     EXPECT_EQ(seen, (QList<Record>{{verdi}}));
     seen.clear();
-    ASSERT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{.conditions = {{.fieldNumber = 1, .values = {}}}}, collect), StatusOk);
+    ASSERT_EQ(file.scan(ScanOrder(PrimaryKey), QString(), {1}, ScanFilter{.conditions = {{.fieldNumber = 1, .values = {}}}}, collect), StatusOk);
     EXPECT_TRUE(seen.isEmpty());
 
     // Field 0 is the primary key, read and compared as the file holds it:
     // cut to its length, trailing blanks dropped, no prefix matching.
     seen.clear();
-    ASSERT_EQ(file.scan(PrimaryKey, QString(), {0, 1},
+    ASSERT_EQ(file.scan(ScanOrder(PrimaryKey), QString(), {0, 1},
                         ScanFilter{.conditions = {{.fieldNumber = 0,
                                                    .values = {QStringLiteral("B  "),
                                                               QStringLiteral("AB"),
@@ -469,9 +469,9 @@ TEST_F(IsamFileTest, AFilteredScanKeepsWhatItsConditionsKeepWithTheRecordBefore)
     EXPECT_EQ(seen, (QList<Record>{{QStringLiteral("B"), verdi, QStringLiteral("AC")}}));
 
     // Conditions on texts only; fields that exist only.
-    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{.conditions = {{.fieldNumber = 4, .values = {"1"}}}}, collect),
+    EXPECT_EQ(file.scan(ScanOrder(PrimaryKey), QString(), {1}, ScanFilter{.conditions = {{.fieldNumber = 4, .values = {"1"}}}}, collect),
               StatusBadArgument);
-    EXPECT_EQ(file.scan(PrimaryKey, QString(), {1}, ScanFilter{.fieldsOfRecordBefore = {6}}, collect), StatusBadArgument);
+    EXPECT_EQ(file.scan(ScanOrder(PrimaryKey), QString(), {1}, ScanFilter{.fieldsOfRecordBefore = {6}}, collect), StatusBadArgument);
 }
 
 // An indexed condition keeps what the same condition keeps without its index,
@@ -483,7 +483,7 @@ TEST_F(IsamFileTest, AnIndexedConditionKeepsWhatThePlainOneKeeps)
     putSample();
     const auto keptNames = [&](const ScanFilter::OneOf &condition) {
         QStringList names;
-        const Status status = file.scan(PrimaryKey, QString(), {1}, ScanFilter{.conditions = {condition}},
+        const Status status = file.scan(ScanOrder(PrimaryKey), QString(), {1}, ScanFilter{.conditions = {condition}},
                                         [&](const Record &values) {
                                             names.append(values.first().toString());
                                             return true;
@@ -1206,7 +1206,7 @@ TEST_F(IsamCaselessTest, NameIndexesIgnoreLetterCaseAndCodesCompareExactly)
     EXPECT_EQ(scan(names, 1), QStringList({"E", "C", "D", "B", "A"}));
     EXPECT_EQ(scan(names, 1, Previous), QStringList({"A", "B", "D", "C", "E"}));
     QStringList from;
-    EXPECT_EQ(names.scan(1, QStringLiteral("CIT"), {1}, [&](const Record &values) {
+    EXPECT_EQ(names.scan(ScanOrder(1), QStringLiteral("CIT"), {1}, [&](const Record &values) {
         from.append(values.at(0).toString());
         return true;
     }), StatusOk);

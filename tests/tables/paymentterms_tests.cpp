@@ -153,6 +153,16 @@ TEST_F(PaymentTermsTest, ADescriptionThatOnlyStartsAnotherIsNotTaken)
     EXPECT_FALSE(ListPaymentTerms(session).contains("30 gg"));
 }
 
+TEST_F(PaymentTermsTest, TermsDeletedSinceTheyWereListedAreReportedAndNotShown)
+{
+    // Deleted on another workstation after this one listed them: the read is
+    // reported at the caller's position, and no empty terms come back as read.
+    ASSERT_EQ(AddPaymentTerms(session, terms("60 gg")).result, AddTermsResult::Added);
+    ASSERT_TRUE(DeletePaymentTerms(session, QStringLiteral("60 gg")));
+    EXPECT_FALSE(ReadPaymentTerms(session, QStringLiteral("60 gg"), 1149).has_value());
+    EXPECT_EQ(reportedPositions(), QList<int>{1149});
+}
+
 TEST_F(PaymentTermsTest, AFullTableIsSaidSoAndNothingIsInserted)
 {
     fillTableTo(PaymentTermsCapacity);

@@ -72,12 +72,17 @@ public:
 
     const Isam::Layout &layout() const { return m_layout; }
 
-    // The layout's number (1-based) of the field `member` is; 0 for a member
-    // the table does not hold. A read or filter names its fields so, not by
-    // their places.
+    // The layout's number (1-based) of the field `member` is. A read or filter
+    // names its fields so, not by their places. A member the table does not
+    // hold is a fault of the program: it stops here, rather than have the
+    // read or filter take the primary key (number 0) for that field.
     int fieldNumber(const FieldMember<R> &member) const
     {
-        return int(m_members.indexOf(member)) + 1;
+        const qsizetype index = m_members.indexOf(member);
+        if (index < 0)
+            qFatal("A record member that no field of the layout \"%s\" holds was asked for",
+                   qPrintable(m_layout.text()));
+        return int(index) + 1;
     }
     QList<int> fieldNumbers(const QList<FieldMember<R>> &members) const
     {
@@ -198,7 +203,7 @@ std::optional<QHash<QString, R>> ReadRecordsByKey(Isam::File &file, const QStrin
     const R blank = fields.blank();
     const QList<int> columns = QList<int>{0} + fieldNumbers;
     const Isam::Status status = file.scanRows(
-        Isam::PrimaryKey, QString(), columns,
+        Isam::ScanOrder(Isam::PrimaryKey), QString(), columns,
         Isam::ScanFilter{.conditions = {{.fieldNumber = 0, .values = keys}}},
         [&](const Isam::ScanRow &row) {
             R record = blank;

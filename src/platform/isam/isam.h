@@ -53,7 +53,7 @@ struct ScanOrder {
     int keyNumber = PrimaryKey;  // of Kind::Key only
 
     // A key number names its index's order.
-    constexpr ScanOrder(int keyNumber) : keyNumber(keyNumber) {}
+    constexpr explicit ScanOrder(int keyNumber) : keyNumber(keyNumber) {}
     constexpr explicit ScanOrder(Kind kind) : kind(kind) {}
 
     static const ScanOrder Storage;

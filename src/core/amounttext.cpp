@@ -1,4 +1,4 @@
-#include "forms/amounttext.h"
+#include "core/amounttext.h"
 
 #include <QRegularExpression>
 
