@@ -8,6 +8,7 @@
 #include "core/errorreport.h"
 #include "core/folderaccess.h"
 #include "core/memories.h"
+#include "core/numbers.h"
 #include "core/postinglock.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
@@ -507,8 +508,8 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
         if (!check(status, OperationRead, chart, positions.read))
             return false;
 
-        account.progressiveDebit = debit + account.progressiveDebit;
-        account.progressiveCredit = credit + account.progressiveCredit;
+        account.progressiveDebit = StoredSum({account.progressiveDebit, debit});
+        account.progressiveCredit = StoredSum({account.progressiveCredit, credit});
         RecomputeAccountBalance(account);
         AccountRecord written;
         CopyAccountReadToWrite(account, written);
