@@ -50,8 +50,9 @@ QString printedAmount(double amount)
 {
     if (amount == 0)
         return QString(AmountWidth, QLatin1Char(' '));
-    // At least one blank before the amount, however large, so columns never touch.
-    return RightAligned(QLatin1Char(' ') + FormatNumber(amount, QLatin1String(NumberMask::AmountRow)),
+    // At least one blank before the amount, however large, so columns never
+    // touch; from its whole cents, the figure the totals add.
+    return RightAligned(QLatin1Char(' ') + FormatStoredAmount(amount, QLatin1String(NumberMask::AmountRow)),
                         AmountWidth);
 }
 

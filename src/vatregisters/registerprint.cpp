@@ -75,7 +75,7 @@ QString textColumn(const QString &text, int width)
 
 QString rowAmount(double amount)
 {
-    return amount == 0 ? QString() : FormatNumber(amount, QLatin1String(NumberMask::AmountPlain));
+    return amount == 0 ? QString() : FormatStoredAmount(amount, QLatin1String(NumberMask::AmountPlain));
 }
 
 // A record's taxable plus its VAT, exact to the cent.
