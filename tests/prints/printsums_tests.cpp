@@ -511,6 +511,17 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         {"balance sheet", [&] { return balanceSheet(BalanceSheet::Source::JournalMovements); },
          "Cassa" + blanks(25) + " " + stars(14),
          printed + "\rIl bilancio non sarà stampato correttamente."},
+        // The bank's balance beyond the type is listed on its side, not left out.
+        {"balance sheet from the chart",
+         [&] {
+             for (const QString &code : {Cash, Bank, Expenses})
+                 withHierarchy(code);
+             const QStringList lines = balanceSheet(BalanceSheet::Source::ChartBalances);
+             const qsizetype liabilities = lines.indexOf("P A S S I V I T A'");
+             return liabilities < 0 ? QStringList() : lines.mid(liabilities);
+         },
+         "Banca & C." + blanks(20) + " " + stars(14),
+         printed + "\rIl bilancio non sarà stampato correttamente."},
         {"chart print", [&] { return chartPrint(); }, " " + stars(14),
          printed + "\rIl piano dei conti non sarà stampato correttamente."},
         {"ledger card window, its account typed",
