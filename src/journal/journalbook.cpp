@@ -313,8 +313,7 @@ CheckResult DefinitivePrintRefusal(Session &session, const JournalBookOptions &o
         QStringLiteral("Il giornale di contabilità è stato stampato in definitivo fino al ")
             + DmyDigitsToDateText(YmdToDmyDigits(printedUpTo))
             + QStringLiteral(": la stampa definitiva deve iniziare da una data successiva.\r"
-                             "Per ristampare usare la stampa non definitiva; la data di stampa "
-                             "definitiva si corregge dai progressivi contabili."),
+                             "Per ristampare usare la stampa non definitiva."),
         title, {}};
 }
 
