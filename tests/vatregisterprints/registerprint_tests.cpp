@@ -195,11 +195,11 @@ TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
     monthless.registerNumber = QStringLiteral("1");
     write(QStringLiteral("ic"), monthless);
     const QString salesStray = "La registrazione iva (fattura n. 9 del 04/13/2024) ha il mese "
-                               "\"13\": non compare nel registro di nessun mese.\r";
+                               "\"13\": non compare nel registro di nessun mese.";
     const QString purchaseStray = "La registrazione iva (protocollo 9) ha il mese \"13\": non "
-                                  "compare nel registro di nessun mese.\r";
+                                  "compare nel registro di nessun mese.";
     const QString receiptsStray = "La registrazione iva (corrispettivi del 09/03/2024) ha il "
-                                  "mese \"\": non compare nel registro di nessun mese.\r";
+                                  "mese \"\": non compare nel registro di nessun mese.";
     const QString wrong = "Il registro non sarà stampato correttamente.";
     const struct {
         RegisterKind kind;
@@ -209,18 +209,20 @@ TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
     } cases[] = {
         {RegisterKind::Sales, 3, 2,
          "La registrazione iva (fattura n. 2 del 04/03/2024) non ha la data.\r" + salesStray
-             + "Il codice iva ZZ non risulta più registrato nella tabella iva (fattura n. 2 del "
-               "04/03/2024).\r"
+             + "\rIl codice iva ZZ non risulta più registrato nella tabella iva (fattura n. 2 "
+               "del 04/03/2024).\r"
              + wrong},
-        {RegisterKind::Sales, 12, 1, salesStray + wrong},
-        {RegisterKind::Sales, 1, 1, salesStray + wrong},
+        // Without a missing code the register prints as it should: the notes
+        // say what it leaves out.
+        {RegisterKind::Sales, 12, 1, salesStray},
+        {RegisterKind::Sales, 1, 1, salesStray},
         {RegisterKind::Purchase, 3, 2,
-         "La registrazione iva (protocollo 2) non ha la data.\r" + purchaseStray + wrong},
-        {RegisterKind::Purchase, 12, 1, purchaseStray + wrong},
-        {RegisterKind::Purchase, 1, 1, purchaseStray + wrong},
-        {RegisterKind::Receipts, 3, 1, receiptsStray + wrong},
-        {RegisterKind::Receipts, 12, 1, receiptsStray + wrong},
-        {RegisterKind::Receipts, 1, 1, receiptsStray + wrong},
+         "La registrazione iva (protocollo 2) non ha la data.\r" + purchaseStray},
+        {RegisterKind::Purchase, 12, 1, purchaseStray},
+        {RegisterKind::Purchase, 1, 1, purchaseStray},
+        {RegisterKind::Receipts, 3, 1, receiptsStray},
+        {RegisterKind::Receipts, 12, 1, receiptsStray},
+        {RegisterKind::Receipts, 1, 1, receiptsStray},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.kind) << " month " << c.month);
