@@ -168,6 +168,22 @@ bool beyondType(__int128 units)
     return units > MaxUnits || units < MinUnits;
 }
 
+// The cents of an amount below 2^32 in size straight from its product by 100,
+// which lies within 2^-14 of the exact one: it rounds the same way unless it
+// is nearly a half, left to the exact way. Almost every amount takes this path.
+std::optional<qint64> quickCents(double amount)
+{
+    if (!(std::fabs(amount) < 4294967296.0))
+        return std::nullopt;
+    const double product = std::fabs(amount) * 100;
+    const double whole = std::floor(product);
+    const double fraction = product - whole;
+    if (std::fabs(fraction - 0.5) < 0x1p-12)
+        return std::nullopt;
+    const qint64 cents = qint64(fraction > 0.5 ? whole + 1 : whole);
+    return amount < 0 ? -cents : cents;
+}
+
 } // namespace
 
 // ---- Currency --------------------------------------------------------------
@@ -189,6 +205,8 @@ std::optional<Currency> Currency::tryFromDouble(double value)
 std::optional<Currency> Currency::tryFromStoredAmount(double amount)
 {
     constexpr qint64 unitsPerCent = UnitsPerOne / 100;
+    if (const std::optional<qint64> cents = quickCents(amount))
+        return fromUnits(*cents * unitsPerCent);
     const std::optional<__int128> cents = exactScaled(amount, 100, Halves::AwayFromZero);
     if (!cents || beyondType(*cents * unitsPerCent))
         return std::nullopt;

@@ -436,7 +436,8 @@ TEST(Currency, StoredAmountsCountAsTheirWholeCents)
 
 // Every whole number of cents up to 2^46 in size, written to a record as the
 // double nearest it, is read back as the same cents, and converts back to the
-// same double: the edges of each binary range and a spread of a million.
+// same double: the edges of each binary range, the end of the conversion's
+// quick way, and a spread of a million.
 TEST(Currency, EveryCentUpToTheLargestHeldComesBackAsItself)
 {
     const qint64 top = qint64(MaxAmountHeldToTheCent) * 100;
@@ -449,8 +450,11 @@ TEST(Currency, EveryCentUpToTheLargestHeldComesBackAsItself)
         }
         return true;
     };
-    for (int power = 40; power <= 46; ++power) {
-        const qint64 edge = (qint64(1) << power) * 100;
+    QList<qint64> edges{qint64(1) << 32};  // in euros: where the conversion's quick way ends
+    for (int power = 40; power <= 46; ++power)
+        edges << (qint64(1) << power);
+    for (const qint64 euros : edges) {
+        const qint64 edge = euros * 100;
         for (qint64 k = -2000; k <= 2000; ++k) {
             if (std::llabs(edge + k) <= top && !(check(edge + k) && check(-(edge + k))))
                 return;
