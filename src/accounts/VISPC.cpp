@@ -2,8 +2,10 @@
 
 #include "accounts/chart.h"
 #include "accounts/searchpopup.h"
+#include "core/accounttotals.h"
 #include "core/numbers.h"
 #include "core/session.h"
+#include "core/sumoverflow.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -22,9 +24,12 @@ QLabel *label(QWidget *parent, const char *name, const QString &text = QString()
     return Forms::Named(new QLabel(text, parent), name);
 }
 
-QString amount(double value)
+// A running total as the whole cents the chart keeps, asterisks for one the
+// record cannot hold to the cent.
+QString amount(const CurrencyTotal &total)
 {
-    return FormatNumber(value, QString::fromLatin1(NumberMask::AmountShort));
+    const QString mask = QString::fromLatin1(NumberMask::AmountShort);
+    return FormatTotal(total, mask, int(mask.size()));
 }
 
 } // namespace
@@ -130,12 +135,20 @@ void VISPC::Text1_LostFocus()
         return;
     }
     const AccountRecord &r = view->entry.record;
-    Label8->setText(amount(r.openingBalance));
-    Label9->setText(amount(r.progressiveDebit));
-    Label10->setText(amount(r.progressiveCredit));
-    Label11->setText(amount(r.balance));
+    const CurrencyTotal totals[] = {CurrencyTotal::fromRunningTotal(r.openingBalance),
+                                    CurrencyTotal::fromRunningTotal(r.progressiveDebit),
+                                    CurrencyTotal::fromRunningTotal(r.progressiveCredit),
+                                    HeldBalance(r)};
+    SumOverflowNotice notice;
+    QLabel *const shown[] = {Label8, Label9, Label10, Label11};
+    for (int i = 0; i < 4; ++i) {
+        shown[i]->setText(amount(totals[i]));
+        notice.note(totals[i]);
+    }
     Label12->setText(view->groupLine);
     Label13->setText(view->accountLine);
     Label7->setVisible(view->showsAccountLine);
     Label13->setVisible(view->showsAccountLine);
+    notice.tell(QStringLiteral("I totali del conto non possono essere mostrati."),
+                SumOverflowNotice::Shown::OnScreen);
 }

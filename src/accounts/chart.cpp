@@ -409,8 +409,8 @@ bool SaveAccountChange(Session &session, const AccountChange &change)
         CopyAccountReadToWrite(stored->record, write);
         write.description = trimmedDescription(change.description);
         write.openingBalance = ChartAmountValue(change.openingBalance).value_or(0.0);
-        write.balance = write.openingBalance + stored->record.progressiveDebit
-            - stored->record.progressiveCredit;
+        write.balance = StoredSum({write.openingBalance, stored->record.progressiveDebit,
+                                   -stored->record.progressiveCredit});
         write.kindSearchKey = KindSearchKey(write.kind, write.description);
         write.partySearchKey = PartySearchKey(write.kind, write.description);
         report(session,

@@ -1,6 +1,7 @@
 #include "accounts/chartprint.h"
 
 #include "accounts/chart.h"
+#include "core/accounttotals.h"
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/busycursor.h"
 
 #include <QDate>
+
+#include <array>
 
 namespace {
 
@@ -19,22 +22,29 @@ constexpr int DescriptionWidth = 30;
 // The order by group starts before the first hierarchy code.
 const QString HierarchyStart = QStringLiteral("0");
 
-// A running total from the exact value the chart stores, asterisks for one
-// beyond the currency type; at least one blank before it, however large, so
-// columns never touch.
-QString amountColumn(double value, int width)
+// A running total as the whole cents the chart stores, asterisks for one the
+// record cannot hold to the cent; at least one blank before it, however
+// large, so columns never touch.
+QString amountColumn(const CurrencyTotal &total, int width)
 {
     return RightAligned(QLatin1Char(' ')
-                            + FormatTotal(CurrencyTotal::fromDouble(value),
-                                          QString::fromLatin1(NumberMask::Amount), width - 1),
+                            + FormatTotal(total, QString::fromLatin1(NumberMask::Amount), width - 1),
                         width);
+}
+
+// The entry's running totals a line shows, in its order.
+std::array<CurrencyTotal, 4> shownTotals(const AccountRecord &r)
+{
+    return {CurrencyTotal::fromRunningTotal(r.openingBalance),
+            CurrencyTotal::fromRunningTotal(r.progressiveDebit),
+            CurrencyTotal::fromRunningTotal(r.progressiveCredit), HeldBalance(r)};
 }
 
 // Notes the entry's running totals a line shows.
 void noteTotals(SumOverflowNotice &notice, const AccountRecord &r)
 {
-    for (const double total : {r.openingBalance, r.progressiveDebit, r.progressiveCredit, r.balance})
-        notice.note(CurrencyTotal::fromDouble(total));
+    for (const CurrencyTotal &total : shownTotals(r))
+        notice.note(total);
 }
 
 QString blanks(int count)
@@ -123,8 +133,9 @@ QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
     } else {
         line = QStringLiteral("  ") + description;
     }
-    return line + amountColumn(r.openingBalance, 16) + amountColumn(r.progressiveDebit, 15)
-        + amountColumn(r.progressiveCredit, 15) + amountColumn(r.balance, 16);
+    const std::array<CurrencyTotal, 4> totals = shownTotals(r);
+    return line + amountColumn(totals[0], 16) + amountColumn(totals[1], 15)
+        + amountColumn(totals[2], 15) + amountColumn(totals[3], 16);
 }
 
 bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview,

@@ -2,6 +2,7 @@
 
 #include "balancesheet/balancesheetprint.h"
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,8 +21,6 @@
 namespace BalanceSheet {
 
 namespace {
-
-constexpr int LargestSheetNumber = 9999999;
 
 Forms::DateField *dateField(const char *name, QWidget *parent)
 {
@@ -48,9 +46,7 @@ BIL::BIL(Session &session, QWidget *parent) : QWidget(parent), m_session(session
     Check3 = NamedControl<QCheckBox>(QStringLiteral("Intestazione azienda completa"), "Check3", this);
     Check4 = NamedControl<QCheckBox>(QStringLiteral("Numerazione fogli dal n.:"), "Check4", this);
     text10 = Forms::Named(new QLineEdit(this), "text10");
-    text10->setValidator(new QIntValidator(0, LargestSheetNumber, text10));
-    Forms::LimitText(text10, 7);
-    text10->setAlignment(Qt::AlignRight);
+    Forms::MakeWholeNumberField(text10, 7);
     Check5 = NamedControl<QCheckBox>(QString(), "Check5", this);
     Check2 = NamedControl<QCheckBox>(QStringLiteral("Anteprima di stampa"), "Check2", this);
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
@@ -124,6 +120,8 @@ PrintOptions BIL::options() const
 
 void BIL::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     QString first = Text1->text();
     QString last = text2->text();
     QString printDate = text3->text();

@@ -201,14 +201,14 @@ SumOverflowNotice PrintBalanceSheet(Session &session, const PrintOptions &option
     const Table patrimonial = FillPatrimonialTable(session, options.source, period);
     const CurrencyTotal patrimonialDifference = patrimonial.difference();
     SectionPrinter(session, report, position(AssetsPositions), notice).list(patrimonial, true);
-    if (patrimonialDifference.value() < Currency())
+    if (patrimonialDifference.sign() < 0)
         endSection(report, LossLabel, patrimonialDifference, patrimonial.negativeTotal, notice);
     else
         endSection(report, QString(), {}, patrimonial.positiveTotal, notice);
 
     startSection(report, QStringLiteral("P A S S I V I T A'"));
     SectionPrinter(session, report, position(LiabilitiesPositions), notice).list(patrimonial, false);
-    if (patrimonialDifference.value() > Currency())
+    if (patrimonialDifference.sign() > 0)
         endSection(report, ProfitLabel, patrimonialDifference, patrimonial.positiveTotal, notice);
     else
         endSection(report, QString(), {}, patrimonial.negativeTotal, notice);
@@ -218,14 +218,14 @@ SumOverflowNotice PrintBalanceSheet(Session &session, const PrintOptions &option
     const Table economic = FillEconomicTable(session, options.source, period);
     const CurrencyTotal economicDifference = economic.difference();
     SectionPrinter(session, report, position(CostsPositions), notice).list(economic, true);
-    if (economicDifference.value() < Currency())
+    if (economicDifference.sign() < 0)
         endSection(report, ProfitLabel, economicDifference, economic.negativeTotal, notice);
     else
         endSection(report, QString(), {}, economic.positiveTotal, notice);
 
     startSection(report, QStringLiteral("R I C A V I"));
     SectionPrinter(session, report, position(RevenuesPositions), notice).list(economic, false);
-    if (economicDifference.value() > Currency())
+    if (economicDifference.sign() > 0)
         endSection(report, LossLabel, economicDifference, economic.positiveTotal, notice);
     else
         endSection(report, QString(), {}, economic.negativeTotal, notice);

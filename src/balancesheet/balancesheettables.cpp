@@ -1,6 +1,7 @@
 #include "balancesheet/balancesheettables.h"
 
 #include "accounts/chart.h"
+#include "core/accounttotals.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 #include "core/records/accountrecord.h"
@@ -56,7 +57,7 @@ void addTotals(Table &table)
 CurrencyTotal reservedBalance(Session &session, QLatin1StringView code, qint16 position)
 {
     const std::optional<ChartEntry> entry = ReadAccount(session, QString(code), position);
-    return entry ? CurrencyTotal::fromDouble(entry->record.balance) : CurrencyTotal();
+    return entry ? HeldBalance(entry->record) : CurrencyTotal();
 }
 
 Table fromChart(Session &session, Nature nature)
@@ -75,7 +76,7 @@ Table fromChart(Session &session, Nature nature)
     while (const std::optional<ChartEntry> entry = cursor.next()) {
         if (isListedSubaccount(entry->record, nature))
             table.entries.append({entry->code, entry->record.hierarchyCode,
-                                  CurrencyTotal::fromDouble(entry->record.balance)});
+                                  HeldBalance(entry->record)});
     }
     addTotals(table);
     return table;

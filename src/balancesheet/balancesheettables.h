@@ -24,10 +24,11 @@ struct Entry {
     CurrencyTotal amount;  // debit balances positive, credit balances negative
 
     bool operator==(const Entry &) const = default;
-    // The side the entry is listed on; an amount that could not be held is
-    // listed on the side of what was summed before it overflowed.
-    bool isPositive() const { return amount.value() > Currency(); }
-    bool isNegative() const { return amount.value() < Currency(); }
+    // The side the entry is listed on, by the sign of its amount: one that
+    // could not be held keeps its side, to print there as asterisks and to
+    // leave that side's total unknown too.
+    bool isPositive() const { return amount.sign() > 0; }
+    bool isNegative() const { return amount.sign() < 0; }
 };
 
 struct Table {
@@ -57,7 +58,8 @@ struct Period {
 // first, then every patrimonial sub-account. From the chart, the reserved
 // entries hold the balances of "00005", "00006" and "00007" (a failed read is
 // reported and counts 0) and the sub-accounts follow in hierarchy order,
-// zero balances included. From the journal, every party's lines add to its
+// zero balances included; a balance the record cannot hold to the cent
+// cannot be held. From the journal, every party's lines add to its
 // group's entry, each sub-account with lines in the period has its entry, and
 // the table is sorted by hierarchy. A journal line whose account cannot be
 // read is left out and reported, once per account.

@@ -2,6 +2,7 @@
 
 #include "core/counters.h"
 #include "core/errorreport.h"
+#include "core/numbers.h"
 #include "core/session.h"
 
 namespace {
@@ -41,8 +42,8 @@ LevelOutcome postToLevel(Session &session, const QString &code, double debit,
     if (readStatus != Isam::StatusOk)
         return {};
 
-    read.progressiveDebit = debit + read.progressiveDebit;
-    read.progressiveCredit = credit + read.progressiveCredit;
+    read.progressiveDebit = StoredSum({read.progressiveDebit, debit});
+    read.progressiveCredit = StoredSum({read.progressiveCredit, credit});
     RecomputeAccountBalance(read);
     AccountRecord write;
     CopyAccountReadToWrite(read, write);
@@ -59,7 +60,18 @@ LevelOutcome postToLevel(Session &session, const QString &code, double debit,
 
 void RecomputeAccountBalance(AccountRecord &account)
 {
-    account.balance = account.progressiveDebit + account.openingBalance - account.progressiveCredit;
+    account.balance =
+        StoredSum({account.progressiveDebit, account.openingBalance, -account.progressiveCredit});
+}
+
+CurrencyTotal HeldBalance(const AccountRecord &account)
+{
+    CurrencyTotal balance = CurrencyTotal::fromRunningTotal(account.balance);
+    for (const double part : {account.openingBalance, account.progressiveDebit, account.progressiveCredit}) {
+        if (CurrencyTotal::fromRunningTotal(part).overflowed())
+            balance += CurrencyTotal::overflow();
+    }
+    return balance;
 }
 
 std::optional<AccountRecord> PostToAccountTotals(Session &session, const QString &accountCode,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers.h"
 #include "core/records/accountrecord.h"
 
 #include <QString>
@@ -12,8 +13,15 @@ class Session;
 // its entry, to the entry's group and to its account level, each record changed
 // under its own record lock, so that several machines can post at once.
 
-// balance := progressiveDebit + openingBalance - progressiveCredit, in that order.
+// balance := progressiveDebit + openingBalance - progressiveCredit, added as
+// whole cents (StoredSum) so that the balance keeps every cent.
 void RecomputeAccountBalance(AccountRecord &account);
+
+// The balance as a sum in the currency type, for a print or a window: not
+// known to the cent (overflowed) when it or a figure it is made of (opening
+// balance, progressives) lies beyond MaxAmountHeldToTheCent, where the record
+// no longer holds every cent of it.
+CurrencyTotal HeldBalance(const AccountRecord &account);
 
 // Adds `debit` and `credit` (either may be 0 or negative: a revision posts a
 // line's amounts negated to take them back out) to the progressive totals of

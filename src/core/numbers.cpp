@@ -114,29 +114,74 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The ten-thousandths of a large finite value, from its exact binary value,
-// ties to even: multiplied as doubles, an amount of hundreds of billions
-// would lose its cents to the product's rounding.
-std::optional<qint64> exactUnits(double value)
+enum class Halves { ToEven, AwayFromZero };
+
+// value × scale to the nearest whole number, from the value's exact binary
+// value: multiplied as doubles, an amount of hundreds of billions would lose
+// its cents to the product's rounding. std::nullopt for NaN and from 2^53 on,
+// beyond every range here.
+std::optional<__int128> exactScaled(double value, qint64 scale, Halves halves)
 {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 9007199254740992.0))
+        return std::nullopt;
+    // Below 2^-20 the product (scale at most 10^4) is below a half.
+    if (magnitude < 0x1p-20)
+        return 0;
     int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    // |value| = mantissa × 2^(exponent - 53), the mantissa a 53-bit integer.
+    const double fraction = std::frexp(magnitude, &exponent);
+    // magnitude = mantissa × 2^(exponent - 53), the mantissa a 53-bit integer;
+    // exponent lies in -19..53, so the shift is 0..72 and nothing overflows.
     const __int128 mantissa = __int128(std::ldexp(fraction, 53));
     const int shift = 53 - exponent;
-    if (shift <= 0)
-        return std::nullopt;  // 2^53 and beyond: far outside the range
-    const __int128 scaled = mantissa * Currency::UnitsPerOne;
-    __int128 units = scaled >> shift;
-    const __int128 rest = scaled - (units << shift);
+    const __int128 scaled = mantissa * scale;
+    if (shift == 0)
+        return value < 0 ? -scaled : scaled;
+    __int128 whole = scaled >> shift;
+    const __int128 rest = scaled - (whole << shift);
     const __int128 half = __int128(1) << (shift - 1);
-    if (rest > half || (rest == half && (units & 1) != 0))
-        ++units;
-    if (value < 0)
-        units = -units;
-    if (units > MaxUnits || units < MinUnits)
+    if (rest > half || (rest == half && (halves == Halves::AwayFromZero || (whole & 1) != 0)))
+        ++whole;
+    return value < 0 ? -whole : whole;
+}
+
+// The ten-thousandths of a large finite value, ties to even.
+std::optional<qint64> exactUnits(double value)
+{
+    const std::optional<__int128> units = exactScaled(value, Currency::UnitsPerOne, Halves::ToEven);
+    if (!units || *units > MaxUnits || *units < MinUnits)
         return std::nullopt;
-    return qint64(units);
+    return qint64(*units);
+}
+
+// A sum far beyond the type stays far beyond it, its sign kept, without
+// wrapping however many are added.
+constexpr __int128 WideLimit = __int128(1) << 120;
+
+__int128 clampedWide(__int128 units)
+{
+    return units > WideLimit ? WideLimit : (units < -WideLimit ? -WideLimit : units);
+}
+
+bool beyondType(__int128 units)
+{
+    return units > MaxUnits || units < MinUnits;
+}
+
+// The cents of an amount below 2^32 in size straight from its product by 100,
+// which lies within 2^-14 of the exact one: it rounds the same way unless it
+// is nearly a half, left to the exact way. Almost every amount takes this path.
+std::optional<qint64> quickCents(double amount)
+{
+    if (!(std::fabs(amount) < 4294967296.0))
+        return std::nullopt;
+    const double product = std::fabs(amount) * 100;
+    const double whole = std::floor(product);
+    const double fraction = product - whole;
+    if (std::fabs(fraction - 0.5) < 0x1p-12)
+        return std::nullopt;
+    const qint64 cents = qint64(fraction > 0.5 ? whole + 1 : whole);
+    return amount < 0 ? -cents : cents;
 }
 
 } // namespace
@@ -155,6 +200,36 @@ std::optional<Currency> Currency::tryFromDouble(double value)
         return units ? std::optional<Currency>(fromUnits(*units)) : std::nullopt;
     }
     return fromUnits(qint64(nearestEven(product)));
+}
+
+std::optional<Currency> Currency::tryFromStoredAmount(double amount)
+{
+    constexpr qint64 unitsPerCent = UnitsPerOne / 100;
+    if (const std::optional<qint64> cents = quickCents(amount))
+        return fromUnits(*cents * unitsPerCent);
+    const std::optional<__int128> cents = exactScaled(amount, 100, Halves::AwayFromZero);
+    if (!cents || beyondType(*cents * unitsPerCent))
+        return std::nullopt;
+    return fromUnits(qint64(*cents * unitsPerCent));
+}
+
+Currency Currency::fromStoredAmount(double amount)
+{
+    if (const auto c = tryFromStoredAmount(amount))
+        return *c;
+    if (std::isnan(amount))
+        return {};
+    return fromUnits(amount > 0 ? MaxUnits : MinUnits);
+}
+
+double Currency::toDouble() const
+{
+    // Whole cents below 2^53 convert exactly, so the division is the one
+    // rounding; dividing the units, beyond 2^53 themselves, would be a second.
+    constexpr qint64 unitsPerCent = UnitsPerOne / 100;
+    if (m_units % unitsPerCent == 0)
+        return double(m_units / unitsPerCent) / 100.0;
+    return double(m_units) / double(UnitsPerOne);
 }
 
 Currency Currency::fromDouble(double value)
@@ -207,6 +282,14 @@ CurrencyTotal CurrencyTotal::fromDouble(double amount)
     return total;
 }
 
+CurrencyTotal CurrencyTotal::fromRunningTotal(double total)
+{
+    CurrencyTotal sum = fromDouble(total);
+    if (std::fabs(total) > MaxAmountHeldToTheCent)
+        sum.m_overflowed = true;
+    return sum;
+}
+
 CurrencyTotal CurrencyTotal::overflow()
 {
     CurrencyTotal total;
@@ -214,28 +297,50 @@ CurrencyTotal CurrencyTotal::overflow()
     return total;
 }
 
+Currency CurrencyTotal::value() const
+{
+    return Currency::fromUnits(saturated(m_units));
+}
+
+void CurrencyTotal::add(__int128 units, bool overflowed)
+{
+    m_units = clampedWide(m_units + units);
+    m_overflowed = m_overflowed || overflowed || beyondType(m_units);
+}
+
+CurrencyTotal CurrencyTotal::fromComputed(double value)
+{
+    CurrencyTotal total;
+    total.addConverted(Currency::tryFromDouble(value), value);
+    return total;
+}
+
+void CurrencyTotal::addConverted(const std::optional<Currency> &converted, double value)
+{
+    if (converted)
+        add(converted->units(), false);
+    else if (std::isnan(value))
+        add(0, true);
+    else  // far beyond the type: only its sign counts
+        add(value > 0 ? WideLimit : -WideLimit, true);
+}
+
 CurrencyTotal &CurrencyTotal::operator+=(double amount)
 {
-    const std::optional<Currency> exact = Currency::tryFromDouble(amount);
-    if (!exact)
-        m_overflowed = true;
-    return *this += exact.value_or(Currency());
+    addConverted(Currency::tryFromStoredAmount(amount), amount);
+    return *this;
 }
 
 CurrencyTotal &CurrencyTotal::operator+=(Currency amount)
 {
-    const __int128 sum = __int128(m_value.units()) + amount.units();
-    if (sum > MaxUnits || sum < MinUnits)
-        m_overflowed = true;
-    else
-        m_value = Currency::fromUnits(qint64(sum));
+    add(amount.units(), false);
     return *this;
 }
 
 CurrencyTotal &CurrencyTotal::operator+=(const CurrencyTotal &other)
 {
-    m_overflowed = m_overflowed || other.m_overflowed;
-    return *this += other.m_value;
+    add(other.m_units, other.m_overflowed);
+    return *this;
 }
 
 CurrencyTotal CurrencyTotal::operator+(const CurrencyTotal &other) const
@@ -247,18 +352,14 @@ CurrencyTotal CurrencyTotal::operator+(const CurrencyTotal &other) const
 
 CurrencyTotal &CurrencyTotal::operator-=(Currency amount)
 {
-    const __int128 difference = __int128(m_value.units()) - amount.units();
-    if (difference > MaxUnits || difference < MinUnits)
-        m_overflowed = true;
-    else
-        m_value = Currency::fromUnits(qint64(difference));
+    add(-__int128(amount.units()), false);
     return *this;
 }
 
 CurrencyTotal &CurrencyTotal::operator-=(const CurrencyTotal &other)
 {
-    m_overflowed = m_overflowed || other.m_overflowed;
-    return *this -= other.m_value;
+    add(-other.m_units, other.m_overflowed);
+    return *this;
 }
 
 CurrencyTotal CurrencyTotal::operator-(const CurrencyTotal &other) const
@@ -270,11 +371,24 @@ CurrencyTotal CurrencyTotal::operator-(const CurrencyTotal &other) const
 
 CurrencyTotal CurrencyTotal::abs() const
 {
-    if (m_value >= Currency())
+    if (m_units >= 0)
         return *this;
     CurrencyTotal magnitude;
     magnitude -= *this;
     return magnitude;
+}
+
+double StoredSum(std::initializer_list<double> amounts)
+{
+    CurrencyTotal sum;
+    for (const double amount : amounts)
+        sum += amount;
+    if (!sum.overflowed())
+        return sum.value().toDouble();
+    double plain = 0;
+    for (const double amount : amounts)
+        plain += amount;
+    return plain;
 }
 
 Currency Currency::abs() const
@@ -502,6 +616,12 @@ QString FormatNumber(Currency value, const QString &mask)
 QString FormatTotal(const CurrencyTotal &sum, const QString &mask, int width)
 {
     return sum.overflowed() ? QString(width, QLatin1Char('*')) : FormatNumber(sum.value(), mask);
+}
+
+QString FormatStoredAmount(double amount, const QString &mask)
+{
+    const std::optional<Currency> cents = Currency::tryFromStoredAmount(amount);
+    return cents ? FormatNumber(*cents, mask) : FormatNumber(amount, mask);
 }
 
 QString TypedAmountText(double value, ZeroShown zero)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <compare>
+#include <initializer_list>
 #include <optional>
 
 // The arithmetic and the number texts of the whole program. Amounts are stored
@@ -29,9 +30,20 @@ public:
         c.m_units = tenThousandths;
         return c;
     }
+    // The whole cents a stored amount stands for: every amount a record stores
+    // is a whole number of cents, held as the double nearest it. Taken from the
+    // double's exact binary value to the nearest cent, halves away from zero as
+    // its printed figure shows them, so that 7.777.777.777.777,77 (held as
+    // 7777777777777,76953125) counts as 7.777.777.777.777,77 and a sum of such
+    // amounts is exact. std::nullopt for NaN and for values outside the range.
+    static std::optional<Currency> tryFromStoredAmount(double amount);
+    // The same, NaN giving 0 and values beyond the range its end.
+    static Currency fromStoredAmount(double amount);
 
     constexpr qint64 units() const { return m_units; }
-    double toDouble() const { return double(m_units) / double(UnitsPerOne); }
+    // The double nearest the amount: one rounding, so that whole cents up to
+    // MaxAmountHeldToTheCent come back from a record as the same cents.
+    double toDouble() const;
     constexpr bool isZero() const { return m_units == 0; }
 
     Currency operator+(Currency other) const;
@@ -57,19 +69,37 @@ private:
     qint64 m_units = 0;
 };
 
+// The largest amount a record's 8-byte floating-point field keeps to the cent,
+// 2^46 = 70.368.744.177.664,00: up to it in size neighbouring doubles lie less
+// than a cent apart, so every whole number of cents comes back as itself;
+// beyond it they lie 1/64 and more apart, and 70.368.744.177.664,01 is read
+// back as ...,02. A running total the chart keeps beyond it is not known to
+// the cent.
+inline constexpr double MaxAmountHeldToTheCent = 70368744177664.0;
+
 // A running sum in the currency type that knows when it could not be held:
 // an amount or a result beyond the type's range leaves it overflowed for good,
-// so a print can say so instead of showing a clipped figure.
+// so a print can say so instead of showing a clipped figure. Its sign is
+// known even then: the sum is also kept far wider than the type.
 class CurrencyTotal {
 public:
     constexpr CurrencyTotal() = default;
     // An amount the type holds is a sum that fits.
-    constexpr CurrencyTotal(Currency value) : m_value(value) {}
-    // The amount, overflowed when the type cannot hold it (or it is NaN).
+    constexpr CurrencyTotal(Currency value) : m_units(value.units()) {}
+    // A stored amount as the whole cents it stands for (Currency::
+    // tryFromStoredAmount), overflowed when the type cannot hold it (or it is NaN).
     static CurrencyTotal fromDouble(double amount);
+    // A running total as the chart keeps it: as fromDouble, and overflowed
+    // beyond MaxAmountHeldToTheCent, where the record no longer holds its cents.
+    static CurrencyTotal fromRunningTotal(double total);
+    // A value worked out in floating point (an interest, a share of the
+    // takings) to the ten-thousandth (Currency::tryFromDouble), overflowed
+    // when the type cannot hold it.
+    static CurrencyTotal fromComputed(double value);
     // A sum already known not to fit.
     static CurrencyTotal overflow();
 
+    // Adds a stored amount as fromDouble takes it.
     CurrencyTotal &operator+=(double amount);
     CurrencyTotal &operator+=(Currency amount);
     CurrencyTotal &operator+=(const CurrencyTotal &other);
@@ -81,19 +111,36 @@ public:
     CurrencyTotal abs() const;
 
     // Meaningful only when the sum did not overflow.
-    Currency value() const { return m_value; }
+    Currency value() const;
     bool overflowed() const { return m_overflowed; }
-    bool isZero() const { return !m_overflowed && m_value.isZero(); }
+    bool isZero() const { return !m_overflowed && m_units == 0; }
+    // 1 above 0, -1 below, 0 for zero: right for an overflowed sum too, which
+    // tells on which side of a balance it stands (an amount that is not a
+    // number has none).
+    int sign() const { return m_units > 0 ? 1 : (m_units < 0 ? -1 : 0); }
     // Two overflowed sums are alike: neither has a value.
     bool operator==(const CurrencyTotal &other) const
     {
-        return m_overflowed == other.m_overflowed && (m_overflowed || m_value == other.m_value);
+        return m_overflowed == other.m_overflowed && (m_overflowed || m_units == other.m_units);
     }
 
 private:
-    Currency m_value;
+    void add(__int128 units, bool overflowed);
+    // Adds `converted`, or, when the type could not hold `value`, its sign.
+    void addConverted(const std::optional<Currency> &converted, double value);
+
+    // The exact sum in ten-thousandths, whatever its size (beyond about 10^20
+    // units only its sign and order of size are kept).
+    __int128 m_units = 0;
     bool m_overflowed = false;
 };
+
+// Amounts added as a record keeps a running total of them: each taken as its
+// whole cents and the exact sum written back as the double nearest it, so the
+// total keeps every cent up to MaxAmountHeldToTheCent however many amounts went
+// into it (a double sum would lose them to its roundings). A sum beyond the
+// currency type is the amounts' double sum.
+double StoredSum(std::initializer_list<double> amounts);
 
 // A double passed through the currency type and back: rounded to four decimals,
 // ties to even. A value the type cannot hold comes back unchanged, so a record
@@ -147,6 +194,11 @@ QString FormatNumber(Currency value, const QString &mask);
 // A sum the same way, or `width` asterisks in place of one the currency type
 // could not hold: a print never shows a clipped figure.
 QString FormatTotal(const CurrencyTotal &sum, const QString &mask, int width);
+// A stored amount the same way from the whole cents it stands for, the figure
+// a sum of it adds: every digit right, where a double's 15 digits would show
+// 19.999.999.999.999,98 as 20.000.000.000.000,00. A value beyond the currency
+// type shows as FormatNumber shows it.
+QString FormatStoredAmount(double amount, const QString &mask);
 
 // The masks the program uses by name.
 namespace NumberMask {

@@ -8,6 +8,7 @@
 #include "core/errorreport.h"
 #include "core/folderaccess.h"
 #include "core/memories.h"
+#include "core/numbers.h"
 #include "core/postinglock.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
@@ -275,6 +276,15 @@ qint16 FileTransaction::reportNumberOf(const Isam::File &file) const
     return 0;
 }
 
+const Isam::File *FileTransaction::failedMember() const
+{
+    for (const auto &open : m_files) {
+        if (m_transaction.failedIn(*open->file))
+            return open->file;
+    }
+    return nullptr;
+}
+
 bool FileTransaction::check(Isam::Status status, qint16 operation, Isam::File &file,
                             qint16 position)
 {
@@ -283,7 +293,10 @@ bool FileTransaction::check(Isam::Status status, qint16 operation, Isam::File &f
     if (!m_failed) {
         m_failed = true;
         m_session.lastIsamStatus = status;
-        ReportFileError(m_session, operation, reportNumberOf(file), position);
+        // A write fails when another file of the transaction cannot be
+        // written (a read-only counters file): that file is the one named.
+        const Isam::File *failed = failedMember();
+        ReportFileError(m_session, operation, reportNumberOf(failed ? *failed : file), position);
     }
     return false;
 }
@@ -507,8 +520,8 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
         if (!check(status, OperationRead, chart, positions.read))
             return false;
 
-        account.progressiveDebit = debit + account.progressiveDebit;
-        account.progressiveCredit = credit + account.progressiveCredit;
+        account.progressiveDebit = StoredSum({account.progressiveDebit, debit});
+        account.progressiveCredit = StoredSum({account.progressiveCredit, credit});
         RecomputeAccountBalance(account);
         AccountRecord written;
         CopyAccountReadToWrite(account, written);
@@ -533,8 +546,10 @@ bool FileTransaction::commit(qint16 position)
     const Isam::Status status = m_transaction.commit();
     if (status != Isam::StatusOk) {
         m_session.lastIsamStatus = status;
-        // The commit is one write to all files; it is named after the first
-        // file the transaction opened itself (the journal, for a registration).
+        // The commit is one write to all files; it is named after the file
+        // that failed it when that is known, else after the first file the
+        // transaction opened itself (the journal, for a registration).
+        const Isam::File *failed = failedMember();
         qint16 fileNumber = 0;
         for (const auto &open : m_files) {
             const bool openedHere = open->owned || open->kept;
@@ -543,7 +558,8 @@ bool FileTransaction::commit(qint16 position)
             if (openedHere)
                 break;
         }
-        ReportFileError(m_session, OperationWrite, fileNumber, position);
+        ReportFileError(m_session, OperationWrite, failed ? reportNumberOf(*failed) : fileNumber,
+                        position);
         m_failed = true;
     }
     finish(status == Isam::StatusOk);

@@ -192,6 +192,9 @@ protected:
     // marks the transaction failed. Answers status == Ok.
     bool check(Isam::Status status, qint16 operation, Isam::File &file, qint16 position);
     qint16 reportNumberOf(const Isam::File &file) const;
+    // The file whose failure stopped the transaction's writing or its commit,
+    // when the record manager could tell; nullptr otherwise.
+    const Isam::File *failedMember() const;
     void finish(bool committed);
 
 private:

@@ -79,7 +79,7 @@ CheckResult startRegistration(Session &session, const SavePlan &plan, VatDocumen
     // before the box, so nobody waits on it.
     if (plan.numbering->taken(session, doc.header.registerNumber, doc.header.*plan.numberField)) {
         registration.reset();
-        return plan.takenRefusal;
+        return plan.takenRefusal(session, doc.header);
     }
     return std::nullopt;
 }

@@ -79,7 +79,8 @@ struct SavePlan {
     QString DocumentHeader::*numberField = &DocumentHeader::documentNumber;
     // Where a counter raised to the number used reports; 0: left alone.
     qint16 counterWrite = 0;
-    Refusal takenRefusal;  // RefusedWhenTaken
+    // RefusedWhenTaken: what the user is told, which names what holds the number.
+    std::function<Refusal(Session &session, const DocumentHeader &header)> takenRefusal;
 
     // --- What the registration writes besides the document ---
     bool dueDates = false;

@@ -28,16 +28,27 @@ QString invalidAmountText()
     return QStringLiteral("L'importo inserito non è valido");
 }
 
-// What may be typed into a field of `format`: its own form, and a minus even
-// where no negative amount is taken, so that the minus is refused in words
-// when the field is left rather than dropped while "-5" becomes 5.
-bool typable(const QString &text, AmountFormat format)
+// What may be typed or pasted into a field of `format`: its own form, a
+// minus even where no negative amount is taken, and in a whole-number field
+// points and a decimal comma, so that "-5", "7.5" or "1234.567" stand as
+// typed and are refused in words when the field is left, the typed text as
+// the pasted one, rather than lose a key while the digits join (7.5 read as 75).
+AmountFormat typingFormat(AmountFormat format)
 {
     if (!format.allowNegative) {
         format.negativeIntegerDigits = format.integerDigits;
         format.allowNegative = true;
     }
-    return FitsAmountFormat(text, format);
+    if (format.decimals == 0) {
+        format.thousandsPoints = true;
+        format.decimals = 2;
+    }
+    return format;
+}
+
+bool typable(const QString &text, const AmountFormat &format)
+{
+    return FitsAmountFormat(text, typingFormat(format));
 }
 
 // The text `field` would hold with `typed` in place of its selection or at its caret.
@@ -51,8 +62,9 @@ QString withInserted(const QLineEdit *field, const QString &typed)
 
 // The longest text the typing rule lets in: sign, digits, a point between
 // any two of them, comma and decimals. The rule, not the length, refuses.
-int fieldLength(const AmountFormat &format)
+int fieldLength(const AmountFormat &fieldFormat)
 {
+    const AmountFormat format = typingFormat(fieldFormat);
     const int digits = qMax(format.integerDigits, format.negativeIntegerDigits);
     const int points = format.thousandsPoints ? qMax(0, digits - 1) : 0;
     return 1 + digits + points + (format.decimals > 0 ? 1 + format.decimals : 0);
@@ -292,6 +304,14 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format)
     LimitText(field, fieldLength(format));
     field->setProperty(FormatProperty, QVariant::fromValue(format));
     installRules();
+}
+
+void MakeWholeNumberField(QLineEdit *field, int digits)
+{
+    MakeAmountField(field, {.integerDigits = digits,
+                            .decimals = 0,
+                            .allowNegative = false,
+                            .thousandsPoints = false});
 }
 
 bool IsAmountField(const QLineEdit *field)

@@ -17,7 +17,9 @@ class QWidget;
 //    a point or comma after such a digit) beeps and is refused; a pasted text
 //    (the paste keys, "Incolla" of the edit menu, the middle button) that
 //    does not fit is refused whole with "L'importo inserito non è valido";
-//    nothing is cut;
+//    nothing is cut. A whole-number field takes points and a comma as an
+//    amount field does, so "7.5" stands as typed or pasted and is refused
+//    when left: its digits are never joined;
 //  - left: an amount is shown again in its form ("1234,5" gives "1.234,50");
 //    a text that is no amount of the field ("7.5", "1234.567", "1.2.3", a
 //    minus where no negative amount is taken) is refused with the same
@@ -28,6 +30,10 @@ namespace Forms {
 // Makes `field` an amount field of `format`: right-aligned, keeping the rule
 // above. Making it again changes its format only.
 void MakeAmountField(QLineEdit *field, const AmountFormat &format);
+
+// Makes `field` a field of a whole number of at most `digits` digits, not
+// negative (a sheet, line or counter number), keeping the same rule.
+void MakeWholeNumberField(QLineEdit *field, int digits);
 
 // Whether `field` was made an amount field, and with which format.
 bool IsAmountField(const QLineEdit *field);

@@ -1,13 +1,13 @@
 #include "journal/PROGRES.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
 #include "forms/windowroutines.h"
 
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,9 +40,7 @@ QLineEdit *numberField(const QString &name, QWidget *parent)
 {
     auto *field = Forms::Named(new QLineEdit(parent), name);
     field->setFont(fixedFont());
-    field->setValidator(new QIntValidator(0, 99999, field));
-    Forms::LimitText(field, 5);
-    field->setAlignment(Qt::AlignRight);
+    Forms::MakeWholeNumberField(field, 5);
     field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
     return field;
 }
@@ -129,6 +127,8 @@ void PROGRES::command1_Click()
 void PROGRES::Command2_Click()
 {
     if (!command1->isEnabled()) {
+        if (!Forms::CommitAmountFields(*this))
+            return;
         std::array<qint32, VatRegisterCount> receipts{};
         std::array<qint32, VatRegisterCount> protocols{};
         for (int i = 0; i < VatRegisterCount; ++i) {

@@ -1,6 +1,7 @@
 #include "journal/STGC.h"
 
 #include "core/session.h"
+#include "forms/amountfield.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "forms/windowroutines.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,16 +21,12 @@ namespace Journal {
 
 namespace {
 
-constexpr int LargestNumber = 9999999;
-
 QLineEdit *numberField(const QString &name, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setFont(QFont(QStringLiteral("Courier New")));
-    field->setValidator(new QIntValidator(0, LargestNumber, field));
-    Forms::LimitText(field, 7);
-    field->setAlignment(Qt::AlignRight);
+    Forms::MakeWholeNumberField(field, 7);
     return field;
 }
 
@@ -135,6 +131,8 @@ void STGC::Check4_Click()
 
 void STGC::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     const std::optional<PrintDates> dates = checkedDates();
     if (!dates)
         return;

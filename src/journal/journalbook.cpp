@@ -50,8 +50,9 @@ QString printedAmount(double amount)
 {
     if (amount == 0)
         return QString(AmountWidth, QLatin1Char(' '));
-    // At least one blank before the amount, however large, so columns never touch.
-    return RightAligned(QLatin1Char(' ') + FormatNumber(amount, QLatin1String(NumberMask::AmountRow)),
+    // At least one blank before the amount, however large, so columns never
+    // touch; from its whole cents, the figure the totals add.
+    return RightAligned(QLatin1Char(' ') + FormatStoredAmount(amount, QLatin1String(NumberMask::AmountRow)),
                         AmountWidth);
 }
 
@@ -312,8 +313,7 @@ CheckResult DefinitivePrintRefusal(Session &session, const JournalBookOptions &o
         QStringLiteral("Il giornale di contabilità è stato stampato in definitivo fino al ")
             + DmyDigitsToDateText(YmdToDmyDigits(printedUpTo))
             + QStringLiteral(": la stampa definitiva deve iniziare da una data successiva.\r"
-                             "Per ristampare usare la stampa non definitiva; la data di stampa "
-                             "definitiva si corregge dai progressivi contabili."),
+                             "Per ristampare usare la stampa non definitiva."),
         title, {}};
 }
 

@@ -22,7 +22,7 @@ QString storedDateAsText(const QString &ymd)
 
 QString rowAmount(double value)
 {
-    return value == 0 ? QString() : FormatNumber(value, QString::fromLatin1(NumberMask::AmountRow));
+    return value == 0 ? QString() : FormatStoredAmount(value, QString::fromLatin1(NumberMask::AmountRow));
 }
 
 QString registrationAmount(double value)

@@ -1,6 +1,7 @@
 #include "ledger/ledgercardprint.h"
 
 #include "accounts/chart.h"
+#include "core/accounttotals.h"
 #include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/errorreport.h"
@@ -38,9 +39,10 @@ QString blanks(int count)
     return QString(qMax(0, count), QLatin1Char(' '));
 }
 
+// A stored amount from its whole cents, the figure the sums add.
 QString amount(double value, const char *mask)
 {
-    return FormatNumber(value, QString::fromLatin1(mask));
+    return FormatStoredAmount(value, QString::fromLatin1(mask));
 }
 
 // A sum in a column of `width`: from its exact value, or asterisks filling
@@ -94,14 +96,15 @@ public:
         m_terms += other.m_terms;
     }
 
-    // The chart's figure `stored` to the cent: a double beyond about 7·10^13
-    // no longer holds every cent, so a figure that is this sum as far as the
+    // The chart's figure `stored` to the cent: a double beyond 2^46 no longer
+    // holds every cent, and one summed by double additions (as older postings
+    // did) may have lost some, so a figure that is this sum as far as the
     // double's additions can tell (each may round by half a unit of its last
-    // place) prints as the exact sum; any other prints as stored.
-    CurrencyTotal chartFigure(double stored) const
+    // place) prints as the exact sum; any other prints as stored, or as
+    // asterisks where the record cannot hold it to the cent.
+    CurrencyTotal chartFigure(double stored, const CurrencyTotal &chart) const
     {
-        const CurrencyTotal chart = CurrencyTotal::fromDouble(stored);
-        if (m_exact.overflowed() || chart.overflowed())
+        if (m_exact.overflowed() || !std::isfinite(stored))
             return chart;
         const double lost = double(m_terms + 1) * std::ldexp(m_magnitude + std::fabs(stored), -52);
         return std::fabs(stored - m_exact.value().toDouble()) <= lost ? m_exact : chart;
@@ -126,7 +129,7 @@ void printCard(CardRun &run, const QString &code, const AccountRecord &account,
     report.startPage();
 
     const bool openingEntriesDone = run.yearControl.openingEntriesDone == QLatin1String("n");
-    CurrencyTotal running = CurrencyTotal::fromDouble(account.openingBalance);
+    CurrencyTotal running = CurrencyTotal::fromRunningTotal(account.openingBalance);
     CurrencyTotal periodDebit;
     CurrencyTotal periodCredit;
     // The year's lines the chart's totals count: the opening entry's are
@@ -149,7 +152,7 @@ void printCard(CardRun &run, const QString &code, const AccountRecord &account,
         // The opening entry brings the opening balance in once more.
         if (openingEntry && !openingCorrected) {
             openingCorrected = true;
-            running -= CurrencyTotal::fromDouble(account.openingBalance);
+            running -= CurrencyTotal::fromRunningTotal(account.openingBalance);
         }
         if (!openingEntry && line.registrationDate.startsWith(run.session.workingYear)) {
             yearDebit.add(line.debit);
@@ -169,10 +172,11 @@ void printCard(CardRun &run, const QString &code, const AccountRecord &account,
     yearBalance.add(account.openingBalance);
     yearBalance.add(yearDebit);
     yearBalance.add(yearCredit, true);
-    const CardYearTotals year{CurrencyTotal::fromDouble(account.openingBalance),
-                              yearDebit.chartFigure(account.progressiveDebit),
-                              yearCredit.chartFigure(account.progressiveCredit),
-                              yearBalance.chartFigure(account.balance)};
+    const CardYearTotals chart = ChartYearTotals(account);
+    const CardYearTotals year{chart.opening,
+                              yearDebit.chartFigure(account.progressiveDebit, chart.progressiveDebit),
+                              yearCredit.chartFigure(account.progressiveCredit, chart.progressiveCredit),
+                              yearBalance.chartFigure(account.balance, chart.balance)};
     run.notice.note({periodDebit, periodCredit, periodDebit - periodCredit, year.opening,
                      year.progressiveDebit, year.progressiveCredit, year.balance});
     report.uncountedLines(CardTotalsBlock(periodDebit, periodCredit, year));
@@ -221,10 +225,10 @@ QStringList CardDetailLines(const JournalLineRecord &line, const CurrencyTotal &
 
 CardYearTotals ChartYearTotals(const AccountRecord &account)
 {
-    return {CurrencyTotal::fromDouble(account.openingBalance),
-            CurrencyTotal::fromDouble(account.progressiveDebit),
-            CurrencyTotal::fromDouble(account.progressiveCredit),
-            CurrencyTotal::fromDouble(account.balance)};
+    return {CurrencyTotal::fromRunningTotal(account.openingBalance),
+            CurrencyTotal::fromRunningTotal(account.progressiveDebit),
+            CurrencyTotal::fromRunningTotal(account.progressiveCredit),
+            HeldBalance(account)};
 }
 
 QStringList CardTotalsBlock(const CurrencyTotal &periodDebit, const CurrencyTotal &periodCredit,

@@ -49,14 +49,15 @@ QStringList CardHeadingBlock(const CardHeading &heading, int page);
 // (asterisks when it could not be held).
 QStringList CardDetailLines(const JournalLineRecord &line, const CurrencyTotal &runningBalance);
 
-// The account's figures for the whole year, as the chart holds them.
+// The account's figures for the whole year, as the chart holds them; one the
+// record cannot hold to the cent (beyond MaxAmountHeldToTheCent) is not known.
 struct CardYearTotals {
     CurrencyTotal opening;
     CurrencyTotal progressiveDebit;
     CurrencyTotal progressiveCredit;
     CurrencyTotal balance;
 };
-// The chart's figures of `account`, each from the exact value it stores.
+// The chart's figures of `account`, each as the whole cents it stores.
 CardYearTotals ChartYearTotals(const AccountRecord &account);
 
 // The six lines closing a card: the period's debit, credit and balance on the

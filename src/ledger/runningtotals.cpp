@@ -36,7 +36,7 @@ constexpr qint64 ProgressStep = 2048;
 
 qint64 units(double amount)
 {
-    return Currency::fromDouble(amount).units();
+    return Currency::fromStoredAmount(amount).units();
 }
 
 double amountOf(qint64 tenThousandths)
@@ -251,14 +251,14 @@ QList<RebuiltAccount> RecomputeChartTotals(const QList<RebuiltAccount> &chart,
         account.progressiveDebit = amountOf(found.debitUnits);
         account.progressiveCredit = amountOf(found.creditUnits);
         if (openingEntriesDone && found.ownLines && !found.levelLines)
-            account.balance = account.progressiveDebit - account.progressiveCredit;
+            account.balance = StoredSum({account.progressiveDebit, -account.progressiveCredit});
         else
             RecomputeAccountBalance(account);
         if (openingEntriesDone && account.nature == AccountNature::Patrimonial) {
             if (account.openingBalance > 0)
-                account.progressiveDebit = account.progressiveDebit - account.openingBalance;
+                account.progressiveDebit = StoredSum({account.progressiveDebit, -account.openingBalance});
             else if (account.openingBalance < 0)
-                account.progressiveCredit = account.progressiveCredit - qAbs(account.openingBalance);
+                account.progressiveCredit = StoredSum({account.progressiveCredit, account.openingBalance});
             RecomputeAccountBalance(account);
         }
         rebuilt.append(out);

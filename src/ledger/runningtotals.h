@@ -30,8 +30,8 @@ struct RebuiltAccount {
     AccountRecord account;
 };
 
-// The journal's sums for one chart entry, kept to the ten-thousandth so that
-// the order of the lines does not change a total.
+// The journal's sums for one chart entry, each line added as its whole cents
+// (in ten-thousandths) so that the order of the lines does not change a total.
 struct JournalSums {
     qint64 debitUnits = 0;
     qint64 creditUnits = 0;

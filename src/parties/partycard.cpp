@@ -2,6 +2,7 @@
 
 #include "core/datafiles.h"
 #include "core/dates.h"
+#include "core/accounttotals.h"
 #include "core/numbers.h"
 #include "core/records/duerecords.h"
 #include "core/session.h"
@@ -148,8 +149,9 @@ void TellCardOverflow(const PartyCard &card)
 {
     const AccountRecord &r = card.party.record;
     SumOverflowNotice notice;
-    for (const double figure : {r.openingBalance, r.progressiveDebit, r.progressiveCredit, r.balance})
-        notice.note(CurrencyTotal::fromDouble(figure));
+    for (const double figure : {r.openingBalance, r.progressiveDebit, r.progressiveCredit})
+        notice.note(CurrencyTotal::fromRunningTotal(figure));
+    notice.note(HeldBalance(r));
     for (const DueDateList &list : card.dueDates)
         notice.note(list.total);
     notice.tell(QStringLiteral("La scheda non mostra tutti i totali."),

@@ -3,6 +3,7 @@
 #include "forms/fieldrules.h"
 #include "accounts/searchpopup.h"
 #include "accounts/typeahead.h"
+#include "core/accounttotals.h"
 #include "core/dates.h"
 #include "core/session.h"
 #include "forms/fieldwidth.h"
@@ -275,10 +276,10 @@ void PartyCardWindow::showCard(const PartyCard &card)
     Label27->setText(r.fax);
     Label40->setText(r.mobilePhone);
     Label41->setText(r.email);
-    Label54->setText(CardAmount(r.openingBalance));
-    Label55->setText(CardAmount(r.progressiveDebit));
-    Label56->setText(CardAmount(r.progressiveCredit));
-    Label57->setText(CardAmount(r.balance));
+    Label54->setText(CardAmount(CurrencyTotal::fromRunningTotal(r.openingBalance)));
+    Label55->setText(CardAmount(CurrencyTotal::fromRunningTotal(r.progressiveDebit)));
+    Label56->setText(CardAmount(CurrencyTotal::fromRunningTotal(r.progressiveCredit)));
+    Label57->setText(CardAmount(HeldBalance(r)));
     RichText::FromRtf(r.notes, *RichTextBox1->document());
     if (Label201) {
         Label201->setText(r.birthDate);

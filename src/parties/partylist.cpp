@@ -1,6 +1,7 @@
 #include "parties/partylist.h"
 
 #include "accounts/chart.h"
+#include "core/accounttotals.h"
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
@@ -126,7 +127,7 @@ QString PartyListLine(const AccountRecord &r, const ColumnTicks &ticks)
     QString line;
     for (const PartyListColumn *column : tickedColumns(ticks)) {
         line += column->box == BalanceColumnBox
-            ? balanceColumn(CurrencyTotal::fromDouble(r.balance))
+            ? balanceColumn(HeldBalance(r))
             : Print::TextColumn(fieldOf(r, column->box), column->printedWidth);
     }
     return line;
@@ -169,8 +170,10 @@ bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, 
         while (const std::optional<ChartEntry> entry = cursor.next()) {
             if (entry->record.kind != wanted)
                 continue;
-            total += entry->record.balance;
-            notice.note(CurrencyTotal::fromDouble(entry->record.balance));
+            // A balance the record cannot hold to the cent leaves the total unknown too.
+            const CurrencyTotal balance = HeldBalance(entry->record);
+            total += balance;
+            notice.note(balance);
             report.line(PartyListLine(entry->record, ticks));
             report.breakPageIfFull();
         }

@@ -2,6 +2,7 @@
 
 #include "accounts/chart.h"
 #include "core/datafiles.h"
+#include "core/dates.h"
 #include "core/memories.h"
 #include "core/numbers.h"
 #include "core/records/journalrecords.h"
@@ -41,7 +42,6 @@ const VatDocumentKind CustomerCreditNote{
 namespace {
 
 const QString ErrorTitle = QStringLiteral("Errore");
-const QString AlreadyRegistered = QStringLiteral("Fattura già registrata");
 
 
 // Where each of the four saves and the two loads report their calls.
@@ -82,6 +82,49 @@ CheckResult checkNumberPresent(const QString &number, const char *message, Docum
     return Refusal{QString::fromUtf8(message), ErrorTitle, {field}};
 }
 
+// Whether the register's document of that number was registered as a credit
+// note: the journal's day of its VAT record holds a credit note's line of the
+// same register and number. Invoices and credit notes share the numbers.
+bool registeredAsCreditNote(Session &session, const QString &registerNumber,
+                            const QString &documentNumber)
+{
+    Isam::File vat;
+    OpenSalesVatFile(session, vat);
+    SalesVatRecord record;
+    const bool found =
+        ReadExactByIndex(vat, SalesVatRecord::RegisterDocumentIndex,
+                         &SalesVatRecord::registerDocumentKey,
+                         RegisterDocumentKey(registerNumber, documentNumber), record)
+        == Isam::StatusOk;
+    CloseSalesVatFile(session, vat);
+    Isam::File journal;
+    if (!found || OpenJournalFile(session, journal) != Isam::StatusOk)
+        return false;
+    const QString day = DateTextToYmd(record.registrationDate);
+    bool creditNote = false;
+    JournalLineRecord line;
+    Isam::Status status = ReadRecord(journal, JournalLineRecord::JournalOrderIndex,
+                                     Isam::GetOperation::Equal, day, line);
+    while (!creditNote && status == Isam::StatusOk && line.journalOrderKey.startsWith(day)) {
+        creditNote = line.entryKind == EntryKind::CustomerCreditNoteEntry
+            && line.registerNumber == registerNumber
+            && VatDocumentNumber(line.documentNumber) == record.documentNumber;
+        status = ReadRecord(journal, JournalLineRecord::JournalOrderIndex,
+                            Isam::GetOperation::Next, QString(), line);
+    }
+    CloseJournalFile(session, journal);
+    return creditNote;
+}
+
+// What the user is told of a number the register holds: what holds it.
+QString alreadyRegistered(Session &session, const QString &registerNumber,
+                          const QString &documentNumber)
+{
+    return registeredAsCreditNote(session, registerNumber, documentNumber)
+        ? QStringLiteral("Nota di credito già registrata")
+        : QStringLiteral("Fattura già registrata");
+}
+
 CheckResult checkReference(const DocumentHeader &header)
 {
     if (CheckResult r = checkNumberPresent(
@@ -116,7 +159,8 @@ CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNum
 {
     if (!DocumentNumberTaken(session, registerNumber, documentNumber))
         return std::nullopt;
-    return Refusal{AlreadyRegistered, ErrorTitle, {DocumentField::DocumentNumber}};
+    return Refusal{alreadyRegistered(session, registerNumber, documentNumber), ErrorTitle,
+                   {DocumentField::DocumentNumber}};
 }
 
 CheckResult CheckSalesDocument(Session &session, SalesKind kind, const VatDocument &doc,
@@ -162,9 +206,12 @@ SavePlan savePlan(SalesKind kind, bool revision)
                                              DocumentField::DocumentNumber};
     plan.numberingRule = NumberingRule::RefusedWhenTaken;
     plan.numbering = &numbering;
-    plan.takenRefusal = revision
-        ? Refusal{AlreadyRegistered, ErrorTitle, {DocumentField::DocumentNumber}}
-        : Refusal{AlreadyRegistered, QString(), {}};
+    plan.takenRefusal = [revision](Session &session, const DocumentHeader &header) {
+        const QString text =
+            alreadyRegistered(session, header.registerNumber, header.documentNumber);
+        return revision ? Refusal{text, ErrorTitle, {DocumentField::DocumentNumber}}
+                        : Refusal{text, QString(), {}};
+    };
     if (!revision) {
         if (kind == SalesKind::Invoice) {
             plan.defaults = DefaultsMemory::PerParty;

@@ -36,7 +36,8 @@ const Documents::VatDocumentKind &DocumentKindOf(SalesKind kind);
 bool DocumentNumberTaken(Session &session, const QString &registerNumber,
                          const QString &documentNumber);
 
-// Leaving the number field: "Fattura già registrata" when taken.
+// Leaving the number field: "Fattura già registrata" when taken, or "Nota di
+// credito già registrata" when a credit note holds the number.
 CheckResult CheckDocumentNumberFree(Session &session, const QString &registerNumber,
                                     const QString &documentNumber);
 

@@ -75,7 +75,7 @@ QString textColumn(const QString &text, int width)
 
 QString rowAmount(double amount)
 {
-    return amount == 0 ? QString() : FormatNumber(amount, QLatin1String(NumberMask::AmountPlain));
+    return amount == 0 ? QString() : FormatStoredAmount(amount, QLatin1String(NumberMask::AmountPlain));
 }
 
 // A record's taxable plus its VAT, exact to the cent.
@@ -281,7 +281,10 @@ private:
 // reads them under the posting lock, which no open box may hold): the
 // numbering gaps in their order, then the VAT codes the table no longer
 // holds (with the first document of each), the records no month's register
-// shows or that have no date, and a sum too large to print.
+// shows or that have no date, and a sum too large to print. Only a code the
+// totals leave out or a sum printed as asterisks make the print wrong: the
+// notes of the records name what is left out, and the register prints them
+// as it should.
 class RunNotes {
 public:
     void gap(const QString &what, const QString &previous, const QString &current)
@@ -295,6 +298,7 @@ public:
         if (m_seen.contains(key))
             return;
         m_seen.insert(key);
+        m_printWrong = true;
         m_lines << QStringLiteral("Il codice iva ") + code.trimmed()
                 + QStringLiteral(" non risulta più registrato nella tabella iva (") + document
                 + QStringLiteral(").");
@@ -317,6 +321,7 @@ public:
         if (!overflowed || m_overflowTold)
             return;
         m_overflowTold = true;
+        m_printWrong = true;
         m_lines << SumOverflowNotice::text();
     }
     void tell() const
@@ -326,10 +331,11 @@ public:
         if (m_lines.isEmpty())
             return;
         Ui::dialogs().beep();
-        Ui::dialogs().message(m_lines.join(QLatin1Char('\r'))
-                                  + QStringLiteral("\rIl registro non sarà stampato "
-                                                   "correttamente."),
-                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        QStringList lines = m_lines;
+        if (m_printWrong)
+            lines << QStringLiteral("Il registro non sarà stampato correttamente.");
+        Ui::dialogs().message(lines.join(QLatin1Char('\r')), QStringLiteral("Errore"),
+                              Ui::Icon::Exclamation);
     }
 
 private:
@@ -347,6 +353,7 @@ private:
     QSet<QString> m_documents;
     QStringList m_lines;
     bool m_overflowTold = false;
+    bool m_printWrong = false;
 };
 
 // The month's records of the register and those whose month is no month

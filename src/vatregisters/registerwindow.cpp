@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/session.h"
 #include "documents/documentgrid.h"
+#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"
@@ -13,7 +14,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,12 +27,7 @@ QLineEdit *numberField(const QString &name, int length, QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
-    int largest = 1;
-    for (int i = 0; i < length; ++i)
-        largest *= 10;
-    field->setValidator(new QIntValidator(0, largest - 1, field));
-    Forms::LimitText(field, length);
-    field->setAlignment(Qt::AlignRight);
+    Forms::MakeWholeNumberField(field, length);
     return field;
 }
 
@@ -251,6 +246,8 @@ void RegisterPrintWindow::RefreshRegisterHeading()
 
 void RegisterPrintWindow::command1_Click()
 {
+    if (!Forms::CommitAmountFields(*this))
+        return;
     const RegisterPrintOptions chosen = options();
     // The month just printed for good is now the register's last one.
     if (PrintVatRegister(m_session, m_kind, chosen).stateStored && m_lastPrinted)

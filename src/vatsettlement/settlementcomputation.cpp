@@ -271,8 +271,8 @@ Ventilation VentilateReceipts(const SettlementPeriod &period, const VatCodeTable
         // The VAT from the unrounded base, Int(100 × (p + 0.005)) / 100.
         const double rowVat = std::floor(100 * (rowBase * rate / 100 + 0.005)) / 100;
         // A share of a gross its other slots bring near 0 may be beyond the type.
-        const VentilationRow row{CurrencyTotal::fromDouble(rowBase), rate,
-                                 CurrencyTotal::fromDouble(rowVat)};
+        const VentilationRow row{CurrencyTotal::fromComputed(rowBase), rate,
+                                 CurrencyTotal::fromComputed(rowVat)};
         result.rows.append(row);
         result.vat += row.vat;
         result.base += row.base;
@@ -320,7 +320,7 @@ SettlementResult SettleBalance(const CurrencyTotal &purchaseVat, const CurrencyT
             result.hasInterest = true;
             result.interest = debt.overflowed()
                 ? CurrencyTotal::overflow()
-                : CurrencyTotal::fromDouble(options.interestRate * debt.value().toDouble() / 100);
+                : CurrencyTotal::fromComputed(options.interestRate * debt.value().toDouble() / 100);
             result.totalDue = result.interest + debt;
         }
     }

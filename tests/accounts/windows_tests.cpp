@@ -126,6 +126,41 @@ TEST_F(ChartTest, AccountViewShowsTheChoiceOfItsSearch)
     EXPECT_EQ(control<QLabel>(window, "Label12")->text(), "");
 }
 
+// The view shows the chart's running totals to the cent; one beyond
+// 70.368.744.177.664,00, which the record no longer holds to the cent, is
+// asterisks and said once.
+TEST_F(ChartTest, AccountViewShowsTotalsTheRecordCannotHoldAsAsterisks)
+{
+    const QString code = registered(ChartLevel::Subaccount, "Cassa", "Costi diversi");
+    const struct {
+        double debit;
+        const char *shown;
+        bool told;
+    } cases[] = {
+        {70368744177663.99, "70.368.744.177.663,99", false},
+        {155555555555555.34, "**************", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        setTotals(code, 0, c.debit, 0);
+        dialogs().clear();
+        VISPC window(session());
+        QLineEdit *field = control<QLineEdit>(window, "Text1");
+        field->setText("Cassa");
+        window.Text1_LostFocus();
+        EXPECT_EQ(control<QLabel>(window, "Label9")->text(), c.shown);
+        EXPECT_EQ(control<QLabel>(window, "Label11")->text(), c.shown);
+        EXPECT_EQ(control<QLabel>(window, "Label10")->text(), "0,00");
+        ASSERT_EQ(dialogs().boxes().size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(dialogs().boxes()[0].text,
+                      "Un totale supera l'importo più alto che il programma gestisce: al suo "
+                      "posto sono mostrati asterischi.\rI totali del conto non possono essere "
+                      "mostrati.");
+        }
+    }
+}
+
 TEST_F(ChartTest, AccountChangeAsksBeforeANewDescription)
 {
     const QString code = registered(ChartLevel::Subaccount, "Cassa", "Costi diversi");

@@ -86,11 +86,16 @@ protected:
         return all;
     }
 
+    // The totals after a posting, worked out in whole cents: each stored as
+    // the double nearest its exact sum, however many amounts went into it.
     static Totals posted(Totals t, double debit, double credit)
     {
-        t.debit = debit + t.debit;
-        t.credit = credit + t.credit;
-        t.balance = t.debit + t.opening - t.credit;
+        const auto cents = [](double amount) { return qRound64(amount * 100); };
+        const qint64 debitCents = cents(t.debit) + cents(debit);
+        const qint64 creditCents = cents(t.credit) + cents(credit);
+        t.debit = double(debitCents) / 100;
+        t.credit = double(creditCents) / 100;
+        t.balance = double(debitCents + cents(t.opening) - creditCents) / 100;
         return t;
     }
 };

@@ -392,3 +392,167 @@ TEST(FormatNumber, CurrencyShowsEveryDigitAsTheDoubleFormWould)
     }
     EXPECT_EQ(FormatNumber(1234567.891, QStringLiteral("####,###,##0.00")), "1.234.567,89");
 }
+
+// A stored amount counts as the whole cents it stands for, from its exact
+// binary value: the product amount × 100 taken as a double rounds, and for
+// about one amount in twenty between 3,5·10^13 and 7·10^13 lands on the wrong
+// cent (the naive column shows where).
+TEST(Currency, StoredAmountsCountAsTheirWholeCents)
+{
+    const struct {
+        const char *text;
+        qint64 cents;
+        bool naiveFails;  // llround(amount × 100) gives another cent
+    } cases[] = {
+        {"7777777777777.77", 777777777777777, false},  // held as ...777,76953125
+        {"-7777777777777.77", -777777777777777, false},
+        {"9999999999999.99", 999999999999999, false},
+        {"44978567513468.84", 4497856751346884, true},
+        {"-36430051425579.59", -3643005142557959, true},
+        {"37235756046326.59", 3723575604632659, true},
+        {"70368744177663.99", 7036874417766399, false},
+        {"70368744177664.00", 7036874417766400, false},
+        {"0.29", 29, false},
+        {"0.30000000000000004", 30, false},  // 0.1 + 0.2 as a double sum leaves it
+        {"0.125", 13, false},                // a true half, away from zero as printed
+        {"-0.125", -13, false},
+        {"0.004", 0, false},
+        {"0", 0, false},
+        // Beyond 2^46 the doubles lie 1/64 apart: ...,01 is held as ...,015625.
+        {"70368744177664.01", 7036874417766402, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const double amount = QByteArray(c.text).toDouble();
+        const std::optional<Currency> converted = Currency::tryFromStoredAmount(amount);
+        ASSERT_TRUE(converted.has_value());
+        EXPECT_EQ(converted->units(), c.cents * 100);
+        EXPECT_EQ(std::llround(amount * 100) != c.cents, c.naiveFails);
+    }
+    EXPECT_FALSE(Currency::tryFromStoredAmount(std::nan("")).has_value());
+    EXPECT_FALSE(Currency::tryFromStoredAmount(1e15).has_value());
+    EXPECT_EQ(Currency::tryFromStoredAmount(-922337203685477.5)->units(), -9223372036854775000);
+}
+
+// Every whole number of cents up to 2^46 in size, written to a record as the
+// double nearest it, is read back as the same cents, and converts back to the
+// same double: the edges of each binary range, the end of the conversion's
+// quick way, and a spread of a million.
+TEST(Currency, EveryCentUpToTheLargestHeldComesBackAsItself)
+{
+    const qint64 top = qint64(MaxAmountHeldToTheCent) * 100;
+    const auto check = [](qint64 cents) {
+        const double stored = double(cents) / 100;
+        const std::optional<Currency> read = Currency::tryFromStoredAmount(stored);
+        if (!read || read->units() != cents * 100 || read->toDouble() != stored) {
+            ADD_FAILURE() << cents;
+            return false;
+        }
+        return true;
+    };
+    QList<qint64> edges{qint64(1) << 32};  // in euros: where the conversion's quick way ends
+    for (int power = 40; power <= 46; ++power)
+        edges << (qint64(1) << power);
+    for (const qint64 euros : edges) {
+        const qint64 edge = euros * 100;
+        for (qint64 k = -2000; k <= 2000; ++k) {
+            if (std::llabs(edge + k) <= top && !(check(edge + k) && check(-(edge + k))))
+                return;
+        }
+    }
+    quint64 state = 0x2545F4914F6CDD1DULL;
+    for (int i = 0; i < 1000000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qint64 cents = qint64((state >> 11) % quint64(top + 1));
+        if (!check(i % 2 == 0 ? cents : -cents))
+            return;
+    }
+}
+
+// The sums of the prints: 20 amounts of 7.777.777.777.777,77 add to exactly
+// 155.555.555.555.555,40 (a double sum gives ...,34, the binary values ...,39),
+// and a mix of signs to its integer sum of cents.
+TEST(CurrencyTotal, StoredAmountsAddAsTheirCents)
+{
+    const double sevens = 7777777777777.77;
+    const struct {
+        const char *name;
+        QList<double> amounts;
+        const char *shown;
+    } cases[] = {
+        {"twenty of the same", QList<double>(20, sevens), "155.555.555.555.555,40"},
+        {"with negatives",
+         {sevens, -1234567890123.45, 9999999999999.99, -9999999999999.99, 44978567513468.84,
+          -0.01, 36430051425579.59},
+         "87.951.828.826.702,74"},
+        {"back to nothing", {sevens, sevens, sevens, -sevens, -sevens, -sevens}, "0,00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyTotal total;
+        for (const double amount : c.amounts)
+            total += amount;
+        ASSERT_FALSE(total.overflowed());
+        EXPECT_EQ(FormatNumber(total.value(), QString::fromLatin1(NumberMask::Amount)), c.shown);
+    }
+}
+
+// A running total kept in a record: added as whole cents it keeps every cent
+// up to the largest amount held to the cent (a double sum of five amounts of
+// 7.777.777.777.777,77 already reads back ...,84 for ...,85); beyond it, the
+// chart's figure is not known to the cent and does not fit a sum.
+TEST(CurrencyTotal, RunningTotalsKeepTheirCentsUpToTheLargestHeld)
+{
+    const double sevens = 7777777777777.77;
+    double running = 0;
+    for (int n = 1; n <= 9; ++n) {
+        running = StoredSum({running, sevens});
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Currency::fromStoredAmount(running).units(), 777777777777777 * n * 100);
+        EXPECT_FALSE(CurrencyTotal::fromRunningTotal(running).overflowed());
+    }
+    EXPECT_EQ(StoredSum({running, -sevens, -0.01}), 62222222222222.15);
+    EXPECT_FALSE(CurrencyTotal::fromRunningTotal(-MaxAmountHeldToTheCent).overflowed());
+    EXPECT_TRUE(CurrencyTotal::fromRunningTotal(70368744177664.02).overflowed());
+    EXPECT_TRUE(CurrencyTotal::fromRunningTotal(-155555555555555.34).overflowed());
+    EXPECT_EQ(CurrencyTotal::fromRunningTotal(-155555555555555.34).sign(), -1);
+    // Beyond the currency type a running total is the double sum, as before.
+    EXPECT_EQ(StoredSum({9e14, 9e14}), 1.8e15);
+}
+
+// An overflowed sum keeps its sign: a balance sheet lists it on its side.
+TEST(CurrencyTotal, AnOverflowedSumKnowsItsSign)
+{
+    const struct {
+        const char *name;
+        QList<double> amounts;
+        int sign;
+    } cases[] = {
+        {"beyond the top", QList<double>(101, 9999999999999.99), 1},
+        {"beyond the bottom", QList<double>(101, -9999999999999.99), -1},
+        {"a huge amount", {1e300}, 1},
+        {"a huge negative amount then a small one", {-1e300, 5}, -1},
+        {"beyond, then back below zero", QList<double>(93, 1e13) << -1e16, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyTotal total;
+        for (const double amount : c.amounts)
+            total += amount;
+        EXPECT_TRUE(total.overflowed());
+        EXPECT_EQ(total.sign(), c.sign);
+        EXPECT_EQ(total.abs().sign(), 1);
+    }
+    EXPECT_EQ(CurrencyTotal::overflow().sign(), 0);
+}
+
+// Printed from its cents, a stored amount shows every digit.
+TEST(FormatNumber, StoredAmountsShowTheirCents)
+{
+    const QString mask = QString::fromLatin1(NumberMask::AmountRow);
+    EXPECT_EQ(FormatStoredAmount(19999999999999.98, mask), "19.999.999.999.999,98");
+    EXPECT_EQ(FormatNumber(19999999999999.98, mask), "20.000.000.000.000,00");
+    EXPECT_EQ(FormatStoredAmount(-43254960718272.87, mask), "-43.254.960.718.272,87");
+    EXPECT_EQ(FormatStoredAmount(2.5, mask), "2,50");
+    EXPECT_EQ(FormatStoredAmount(1e16, mask), FormatNumber(1e16, mask));
+}

@@ -291,9 +291,11 @@ TEST_F(JournalBookTest, DefinitivePrintOverDaysAlreadyPrintedIsRefused)
         window.text2->setText("29/02/2024");
         window.command1->click();
         ASSERT_EQ(folder.dialogs->boxes().size(), 1);
-        EXPECT_TRUE(folder.dialogs->boxes()[0].text.startsWith(
-            "Il giornale di contabilità è stato stampato in definitivo fino al 31/01/2024: la "
-            "stampa definitiva deve iniziare da una data successiva."));
+        // No advice the program cannot follow: the date is not corrected anywhere.
+        EXPECT_EQ(folder.dialogs->boxes()[0].text,
+                  "Il giornale di contabilità è stato stampato in definitivo fino al 31/01/2024: "
+                  "la stampa definitiva deve iniziare da una data successiva.\rPer ristampare "
+                  "usare la stampa non definitiva.");
         EXPECT_TRUE(folder.dialogs->requests().isEmpty());  // nothing went to the printer
         EXPECT_EQ(counter("giornale").text, "20240131");
         EXPECT_EQ(counter("giornale").value, 6);

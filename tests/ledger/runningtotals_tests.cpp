@@ -97,6 +97,39 @@ TEST_F(RunningTotalsTest, RebuildGivesBackWhatPostingProducedAtAllThreeLevels)
     EXPECT_EQ(chartTotals(), posted);
 }
 
+// Posted and rebuilt, a running total of 13-digit amounts is every cent of
+// their sum up to 70.368.744.177.664,00: added as doubles, five amounts of
+// 7.777.777.777.777,77 already read back ...,84 for ...,85. Beyond it a
+// record cannot hold every cent; rebuilt, it holds the double nearest the sum.
+TEST_F(RunningTotalsTest, TotalsOfThirteenDigitAmountsKeepEveryCent)
+{
+    const qint64 sevens = 777777777777777;
+    const auto postSevens = [this, sevens] {
+        post(QStringLiteral("10/02/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."),
+             double(sevens) / 100);
+    };
+    for (int n = 1; n <= 9; ++n) {  // 9 of them: 69.999.999.999.999,93
+        SCOPED_TRACE(n);
+        postSevens();
+        const AccountRecord level = read(LiquidAssets);
+        EXPECT_EQ(read(Cash).progressiveDebit, double(sevens * n) / 100);
+        EXPECT_EQ(read(Cash).balance, double(sevens * n) / 100);
+        EXPECT_EQ(read(Bank).balance, -double(sevens * n) / 100);
+        EXPECT_EQ(level.progressiveDebit, double(sevens * n) / 100);
+        EXPECT_EQ(level.balance, 0.0);
+    }
+    const QMap<QString, Units> posted = chartTotals();
+    spoilTotals();
+    ASSERT_TRUE(RebuildRunningTotals(session));
+    EXPECT_EQ(chartTotals(), posted);
+
+    for (int n = 10; n <= 20; ++n)
+        postSevens();
+    ASSERT_TRUE(RebuildRunningTotals(session));
+    EXPECT_EQ(read(Cash).progressiveDebit, 155555555555555.40);
+    EXPECT_EQ(read(LiquidAssets).balance, 0.0);
+}
+
 TEST_F(RunningTotalsTest, EmptyJournalLeavesOpeningBalancesOnly)
 {
     setOpening(Cash, 250);

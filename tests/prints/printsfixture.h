@@ -73,10 +73,12 @@ protected:
         return printedLines();
     }
 
-    QStringList customerList()
+    QStringList customerList() { return partyList(Parties::PartyKind::Customer); }
+    QStringList supplierList() { return partyList(Parties::PartyKind::Supplier); }
+
+    QStringList partyList(Parties::PartyKind kind)
     {
-        Parties::PrintPartyList(session, Parties::PartyKind::Customer, everyColumn(), true,
-                                QStringLiteral("31/12/2024"));
+        Parties::PrintPartyList(session, kind, everyColumn(), true, QStringLiteral("31/12/2024"));
         return printedLines();
     }
 
@@ -112,6 +114,15 @@ protected:
         account.balance = balance;
         ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Update),
                   Isam::StatusOk);
+    }
+
+    // The entry's place in the hierarchy, where the balance sheet from the
+    // chart finds it.
+    void withHierarchy(const QString &code)
+    {
+        AccountRecord r = read(code);
+        r.hierarchyCode = r.groupNumber + r.accountNumber + code;
+        ASSERT_EQ(WriteRecord(session.accountFile, code, r, Isam::PutMode::Update), Isam::StatusOk);
     }
 
     // An open direct-remittance due date of the customer.

@@ -56,13 +56,6 @@ protected:
         return r;
     }
 
-    void withHierarchy(const QString &code)
-    {
-        AccountRecord r = read(code);
-        r.hierarchyCode = r.groupNumber + r.accountNumber + code;
-        ASSERT_EQ(WriteRecord(session.accountFile, code, r, Isam::PutMode::Update), Isam::StatusOk);
-    }
-
 private:
     qint32 m_nextLine = 1;
 };

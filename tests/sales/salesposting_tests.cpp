@@ -223,6 +223,45 @@ TEST_F(SalesTest, CodesAndNamesAreStoredAsTheTablesHoldThem)
     EXPECT_EQ(rows[0].second.cell3, QStringLiteral("ES"));
 }
 
+// A number a credit note holds is refused in the words of what holds it,
+// whether a credit note or an invoice is typed on it, on leaving the number
+// field and on saving; an invoice's number is said to be an invoice's.
+TEST_F(SalesTest, ATakenNumberNamesWhatWasRegisteredUnderIt)
+{
+    VatDocument note = creditNote({{"Merci c/vendite", 100, "22", 22}}, 122,
+                                  QStringLiteral("Alfa Srl"), QStringLiteral("30"));
+    ASSERT_TRUE(SaveSalesDocument(session, SalesKind::CreditNote, note).registrationNumber);
+    VatDocument invoice = document({{"Merci c/vendite", 100, "22", 22}}, 122,
+                                   QStringLiteral("Alfa Srl"), QStringLiteral("31"));
+    ASSERT_TRUE(SaveSalesDocument(session, SalesKind::Invoice, invoice).registrationNumber);
+
+    const struct {
+        SalesKind kind;
+        const char *number;
+        const char *told;
+    } cases[] = {
+        {SalesKind::CreditNote, "30", "Nota di credito già registrata"},
+        {SalesKind::Invoice, "30", "Nota di credito già registrata"},
+        {SalesKind::CreditNote, "31", "Fattura già registrata"},
+        {SalesKind::Invoice, "31", "Fattura già registrata"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.number) + (c.kind == SalesKind::Invoice ? " invoice" : " note"));
+        const CheckResult left =
+            CheckDocumentNumberFree(session, QStringLiteral("1"), QString::fromLatin1(c.number));
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->text, QString::fromUtf8(c.told));
+        VatDocument doc = c.kind == SalesKind::Invoice
+            ? document({{"Merci c/vendite", 10, "22", 2.2}}, 12.2, QStringLiteral("Alfa Srl"),
+                       QString::fromLatin1(c.number))
+            : creditNote({{"Merci c/vendite", 10, "22", 2.2}}, 12.2, QStringLiteral("Alfa Srl"),
+                         QString::fromLatin1(c.number));
+        const SaveOutcome outcome = SaveSalesDocument(session, c.kind, doc);
+        ASSERT_TRUE(outcome.refused());
+        EXPECT_EQ(outcome.refusal.text, QString::fromUtf8(c.told));
+    }
+}
+
 TEST_F(SalesTest, EachRegisterNumbersItsOwnDocumentsInvoicesAndCreditNotesAlike)
 {
     VatDocument first = document({{"Merci c/vendite", 100, "22", 22}}, 122);

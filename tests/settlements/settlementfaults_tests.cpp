@@ -3,6 +3,10 @@
 #include "core/memories.h"
 #include "support/faultcase.h"
 
+#include <QFile>
+
+#include <unistd.h>
+
 using namespace Settlements;
 using Kind = SettlementKind;
 namespace Fault = Isam::FaultInjection;
@@ -69,5 +73,72 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"Description", "dx", Fault::Operation::Insert, 0},
                       FaultCase{"Commit", "sd", Fault::Operation::Commit, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+class SettlementFailureNamed : public SettlementTest {
+protected:
+    void TearDown() override { Fault::clear(); }
+
+    static Settlement twoInvoices()
+    {
+        return settlement(Kind::Collection, "Rossi Spa", 148,
+                          {{"12", "10/01/2024", "98", "2", "10/02/2024"},
+                           {"13", "15/01/2024", "50", "-1", "15/02/2024"}});
+    }
+};
+
+// The file a collection's failure is reported under is the one that failed,
+// not the first the registration opened (the customers' due dates): each
+// member's commit failing in turn.
+TEST_F(SettlementFailureNamed, TheFileThatFailedIsTheOneNamed)
+{
+    const struct {
+        const char *file;
+        const char *named;
+    } cases[] = {
+        {"pr", "Archivio: progressivi\r"},
+        {"mc", "Archivio: mov. contabili\r"},
+        {"sd", "Archivio: scad. clienti rd\r"},
+    };
+    addDues(Kind::Collection, {{1, "100012", "20240110", Rossi, 100, "20240210"},
+                               {2, "100013", "20240115", Rossi, 50, "20240215"}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs().clear();
+        Fault::failNext(QString::fromLatin1(c.file), Fault::Operation::Commit, Isam::StatusDiskError);
+        Settlement s = twoInvoices();
+        EXPECT_TRUE(SaveSettlement(session, s, SaveUse::NewSettlement).refused());
+        EXPECT_EQ(Fault::pending(), 0);
+        const QList<ShownBox> boxes = dialogs().boxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.last().text.contains(QString::fromUtf8(c.named))) << boxes.last().text.toStdString();
+    }
+}
+
+// A counters file that cannot be written (read-only on disk) stops the
+// collection at its first write, and the counters file is the one named.
+// Only an ordinary user meets a read-only file: the superuser writes it all
+// the same.
+TEST_F(SettlementFailureNamed, AReadOnlyCountersFileIsTheOneNamed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes a read-only file";
+    addDues(Kind::Collection, {{1, "100012", "20240110", Rossi, 100, "20240210"}});
+    session.counterFile.close();
+    const QString data = folder.filePath(QStringLiteral("2024ABpr.ISD"));
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(folder.openCompanyFiles());
+    Settlement s = settlement(Kind::Collection, "Rossi Spa", 100,
+                              {{"12", "10/01/2024", "100", "0", "10/02/2024"}});
+    EXPECT_TRUE(SaveSettlement(session, s, SaveUse::NewSettlement).refused());
+    const QList<ShownBox> boxes = dialogs().boxes();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Archivio: progressivi\r")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(journalLines().isEmpty());
+}
 
 } // namespace

@@ -520,3 +520,55 @@ TEST_F(AmountFieldTest, TheLargestAmountFitsTheFieldsLength)
 }
 
 } // namespace
+
+// A whole-number field (a sheet, line or counter number) keeps one rule for
+// typed and pasted text: a point or comma stands as it came, and the text is
+// refused in words when the field is left; its digits are never joined
+// ("7.5" never becomes 75).
+TEST_F(AmountFieldTest, AWholeNumberTypedOrPastedIsRefusedNeverJoined)
+{
+    const QString invalid = QStringLiteral("L'importo inserito non è valido");
+    Forms::MakeWholeNumberField(field, 7);
+    const struct {
+        const char *text;
+        const char *shown;  // after leaving
+        bool told;
+    } cases[] = {
+        {"7.5", "7.5", true},
+        {"0.123,00", "0.123,00", true},
+        {"1234.567", "1234.567", true},
+        {"12,5", "12,5", true},
+        {"1.234", "1.234", true},  // no thousands points in a whole number either
+        {"1234567", "1234567", false},
+    };
+    for (const auto &c : cases) {
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (pasted ? " pasted" : " typed"));
+            dialogs->clear();
+            field->clear();
+            if (pasted) {
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+                QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+                QCoreApplication::sendEvent(field, &paste);
+            } else {
+                typeKeys(field, QString::fromUtf8(c.text));
+            }
+            EXPECT_EQ(dialogs->beeps(), 0);
+            EXPECT_TRUE(dialogs->boxes().isEmpty());
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
+            leave(field);
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+            ASSERT_EQ(dialogs->boxes().size(), c.told ? 1 : 0);
+            if (c.told) {
+                EXPECT_EQ(dialogs->boxes().first().text, invalid);
+                EXPECT_FALSE(Forms::AmountFieldAmount(field));
+            }
+        }
+    }
+    // Digits beyond the field's still beep, typed or pasted.
+    dialogs->clear();
+    field->clear();
+    typeKeys(field, QStringLiteral("12345678"));
+    EXPECT_EQ(field->text(), QStringLiteral("1234567"));
+    EXPECT_EQ(dialogs->beeps(), 1);
+}

@@ -485,7 +485,9 @@ QList<AmountCase> amountCases(const Forms::AmountFormat &format)
             cases.append({QStringLiteral("1.234.567"), false, 1234567.0, 0});
         }
     } else if (format.integerDigits >= 2) {
-        cases.append({QStringLiteral("1.5"), false, 15.0, 1});
+        // No point in a whole number: "1.5" stands as typed and is refused,
+        // never read as 15.
+        cases.append({QStringLiteral("1.5"), false, std::nullopt, 0});
     }
     // The digit beyond the field's beeps, and so do the comma and decimal after it.
     cases.append({nines + QStringLiteral("9") + decimals, false, largest,
@@ -563,8 +565,8 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
     EXPECT_GT(fieldsTried, 10);
 }
 
-// The windows that save what amount fields hold, each with the first such
-// field the user types into and its saving button, in the menus' order.
+// The windows that save or print from what amount fields hold, each with the
+// first such field the user types into and its button, in the menus' order.
 struct SavingWindow {
     const char *window;
     const char *field;
@@ -580,9 +582,13 @@ const SavingWindow SavingWindows[] = {
     {"mcca", "imponibile(0)", "command1"},
     {"MCIF", "impfatt(0)", "command1"},
     {"MCPF", "impfatt(0)", "command1"},
+    {"STGC", "text3", "command1"},
     {"RPC", "Text2", "Command1"},
     {"VARPC", "Text2", "Command1"},
     {"rtiva", "text2", "command1"},
+    {"STRIV", "text40", "command1"},
+    {"STRIA", "text40", "command1"},
+    {"STRIC", "text40", "command1"},
     {"LIQIVA", "text40", "command1"},
     {"REGCRED", "Text1", "command1"},
     {"varsi", "Text1", "command1"},

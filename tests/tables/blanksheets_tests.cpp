@@ -5,6 +5,8 @@
 #include "tables/blanksheets.h"
 #include "tables/tablewidgets.h"
 
+#include "support/fieldevents.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +118,33 @@ TEST_F(BlankSheetPrintTest, WindowChecksBeforePrintingAndKeepsItsFields)
     ASSERT_EQ(document.pageCount(), 2);
     EXPECT_EQ(document.page(1).first(), "Registro  2008/2");
     EXPECT_EQ(window.text11->text(), "2");
+}
+
+// "Numero iniziale" as typed: "7.5" is no sheet number, refused in words and
+// never printed from as 75; the window prints once it holds a number.
+TEST_F(BlankSheetPrintTest, ASheetNumberWithAPointIsRefusedNotJoined)
+{
+    NUMERAZ window(session);
+    window.Text1->setText("Registro");
+    window.text20->setText("10");
+    window.text11->setText("80");
+    typeKeys(window.text10, QStringLiteral("7.5"));
+    EXPECT_EQ(window.text10->text(), "7.5");
+    EXPECT_EQ(dialogs().beeps(), 0);
+    window.command1->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().text, "L'importo inserito non è valido");
+    const Print::PrintDocument &refused = Print::engine().document();
+    for (int page = 0; page < refused.pageCount(); ++page)
+        EXPECT_FALSE(refused.page(page).value(0).startsWith("Registro  7"));
+
+    dialogs().clear();
+    window.text10->setText("75");
+    window.command1->click();
+    EXPECT_TRUE(dialogs().boxes().isEmpty());
+    const Print::PrintDocument &printed = Print::engine().document();
+    ASSERT_EQ(printed.pageCount(), 6);
+    EXPECT_EQ(printed.page(0).value(0), "Registro  75");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "vatregisters/registerfixture.h"
 
+#include "support/printedfigures.h"
+
 using namespace VatRegisters;
 
 namespace {
@@ -193,11 +195,11 @@ TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
     monthless.registerNumber = QStringLiteral("1");
     write(QStringLiteral("ic"), monthless);
     const QString salesStray = "La registrazione iva (fattura n. 9 del 04/13/2024) ha il mese "
-                               "\"13\": non compare nel registro di nessun mese.\r";
+                               "\"13\": non compare nel registro di nessun mese.";
     const QString purchaseStray = "La registrazione iva (protocollo 9) ha il mese \"13\": non "
-                                  "compare nel registro di nessun mese.\r";
+                                  "compare nel registro di nessun mese.";
     const QString receiptsStray = "La registrazione iva (corrispettivi del 09/03/2024) ha il "
-                                  "mese \"\": non compare nel registro di nessun mese.\r";
+                                  "mese \"\": non compare nel registro di nessun mese.";
     const QString wrong = "Il registro non sarà stampato correttamente.";
     const struct {
         RegisterKind kind;
@@ -207,18 +209,20 @@ TEST_F(RegisterTest, RecordsWithoutAMonthOrADateAreNamedOnce)
     } cases[] = {
         {RegisterKind::Sales, 3, 2,
          "La registrazione iva (fattura n. 2 del 04/03/2024) non ha la data.\r" + salesStray
-             + "Il codice iva ZZ non risulta più registrato nella tabella iva (fattura n. 2 del "
-               "04/03/2024).\r"
+             + "\rIl codice iva ZZ non risulta più registrato nella tabella iva (fattura n. 2 "
+               "del 04/03/2024).\r"
              + wrong},
-        {RegisterKind::Sales, 12, 1, salesStray + wrong},
-        {RegisterKind::Sales, 1, 1, salesStray + wrong},
+        // Without a missing code the register prints as it should: the notes
+        // say what it leaves out.
+        {RegisterKind::Sales, 12, 1, salesStray},
+        {RegisterKind::Sales, 1, 1, salesStray},
         {RegisterKind::Purchase, 3, 2,
-         "La registrazione iva (protocollo 2) non ha la data.\r" + purchaseStray + wrong},
-        {RegisterKind::Purchase, 12, 1, purchaseStray + wrong},
-        {RegisterKind::Purchase, 1, 1, purchaseStray + wrong},
-        {RegisterKind::Receipts, 3, 1, receiptsStray + wrong},
-        {RegisterKind::Receipts, 12, 1, receiptsStray + wrong},
-        {RegisterKind::Receipts, 1, 1, receiptsStray + wrong},
+         "La registrazione iva (protocollo 2) non ha la data.\r" + purchaseStray},
+        {RegisterKind::Purchase, 12, 1, purchaseStray},
+        {RegisterKind::Purchase, 1, 1, purchaseStray},
+        {RegisterKind::Receipts, 3, 1, receiptsStray},
+        {RegisterKind::Receipts, 12, 1, receiptsStray},
+        {RegisterKind::Receipts, 1, 1, receiptsStray},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.kind) << " month " << c.month);
@@ -274,6 +278,101 @@ TEST_F(RegisterTest, MissingVatCodeIsToldOnceAtTheEnd)
     EXPECT_EQ(page.filter(QStringLiteral("100,00   20")).size(), 2);
     // Only the 22% code reaches the totals.
     EXPECT_TRUE(page.contains(QStringLiteral("22") + QString(15, ' ') + "         50,00         11,00"));
+}
+
+// A register's print read back: each row's total is its taxable plus its
+// VAT, each total line after the rows ("T O T A L I", or the purchases' "IVA
+// NORMALE") adds the rows above it, the codes' lines add up to the line under
+// their rule, and that is the sum in integer cents.
+void ExpectRegisterTotals(const QStringList &lines, qint64 taxable, qint64 vat)
+{
+    const qsizetype totals = std::max(lines.indexOf(QStringLiteral("T O T A L I")),
+                                      lines.indexOf(QStringLiteral("IVA NORMALE")));
+    ASSERT_GT(totals, 0);
+    QList<PrintedFigure> rowTaxable;
+    QList<PrintedFigure> rowVat;
+    for (qsizetype i = 0; i < totals; ++i) {
+        const QList<PrintedFigure> f = FiguresFrom(lines[i]);
+        if (f.size() < 2)
+            continue;
+        const PrintedFigure rowVatFigure = f.size() == 3 ? f[1] : PrintedFigure::exact(0);
+        EXPECT_EQ(f.last(), SumOf({f[0], rowVatFigure})) << lines[i].toStdString();
+        rowTaxable << f[0];
+        rowVat << rowVatFigure;
+    }
+    QList<PrintedFigure> codeTaxable;
+    QList<PrintedFigure> codeVat;
+    qsizetype k = totals + 1;
+    for (; k < lines.size() && !lines[k].startsWith(QChar(0x00AF)); ++k) {
+        const QList<PrintedFigure> f = FiguresFrom(lines[k]);
+        if (f.size() >= 2) {
+            codeTaxable << f[0];
+            codeVat << f[1];
+        }
+    }
+    ASSERT_LT(k + 1, lines.size());
+    const QList<PrintedFigure> grand = FiguresFrom(lines[k + 1]);
+    ASSERT_GE(grand.size(), 2) << lines[k + 1].toStdString();
+    EXPECT_EQ(grand[0], SumOf(codeTaxable));
+    EXPECT_EQ(grand[1], SumOf(codeVat));
+    EXPECT_EQ(grand[0], SumOf(rowTaxable));
+    EXPECT_EQ(grand[1], SumOf(rowVat));
+    EXPECT_EQ(grand[0], PrintedFigure::exact(taxable));
+    EXPECT_EQ(grand[1], PrintedFigure::exact(vat));
+    if (grand.size() == 3)
+        EXPECT_EQ(grand[2], PrintedFigure::exact(taxable + vat));
+}
+
+// The three registers of a month of 13-digit amounts, held as doubles with
+// residues (7.777.777.777.777,77 as ...,76953125): every total is the sum of
+// the rows printed above it and the sum in integer cents; nothing is said.
+TEST_F(RegisterTest, EveryTotalOfThirteenDigitAmountsIsTheSumOfItsRows)
+{
+    const QList<QPair<qint64, qint64>> sevens(20, {777777777777777, 171111111111111});
+    QList<QPair<qint64, qint64>> mixed;
+    for (int k = 0; k < 20; ++k) {
+        const qint64 taxable = 500000000000000 + (qint64(k) * 7919 * 1234567891 + 17) % 499999999999999;
+        const qint64 sign = k % 3 == 1 ? -1 : 1;
+        mixed << QPair<qint64, qint64>{sign * taxable, sign * (taxable / 5 + k)};
+    }
+    const struct {
+        const char *name;
+        int month;                             // each set a month of its own
+        QList<QPair<qint64, qint64>> records;  // taxable and VAT in cents
+    } sets[] = {{"twenty of 7.777.777.777.777,77", 3, sevens}, {"either sign", 4, mixed}};
+    int number = 0;
+    for (const auto &set : sets) {
+        SCOPED_TRACE(set.name);
+        qint64 taxable = 0;
+        qint64 vat = 0;
+        for (int day = 1; day <= set.records.size(); ++day) {
+            const auto [t, v] = set.records[day - 1];
+            const QDate date(2024, set.month, day);
+            const QString typed = date.toString(QStringLiteral("dd/MM/yyyy"));
+            ++number;
+            addSales(number, typed, Alfa, double(t) / 100, "22", 22, double(v) / 100);
+            addPurchase(number, typed, Rossi, number, double(t) / 100, "22", 22, double(v) / 100);
+            addReceipts(date, double(t) / 100, "22", 22, double(v) / 100);
+            taxable += t;
+            vat += v;
+        }
+        for (const RegisterKind kind : {RegisterKind::Sales, RegisterKind::Purchase, RegisterKind::Receipts}) {
+            SCOPED_TRACE(int(kind));
+            boxesShown().clear();
+            answerPdfFile();
+            RegisterPrintOptions options;
+            options.month = set.month;
+            options.headingText = RegisterHeading(kind, set.month, QStringLiteral("2024"));
+            ASSERT_TRUE(PrintVatRegister(session, kind, options).printed);
+            QStringList lines;
+            for (const QStringList &page : printedPages())
+                lines << page;
+            ExpectRegisterTotals(lines, taxable, vat);
+            EXPECT_TRUE(runBoxes().isEmpty()) << boxTexts();
+            if (::testing::Test::HasFailure())
+                FAIL() << lines.join('\n').toStdString();
+        }
+    }
 }
 
 } // namespace

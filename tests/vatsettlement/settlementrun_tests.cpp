@@ -7,6 +7,7 @@
 #include "platform/print/printengine.h"
 #include "platform/print/printers.h"
 #include "support/expectedpages.h"
+#include "support/printedfigures.h"
 #include "support/printfilefault.h"
 #include "support/programfolder.h"
 #include "tables/tablewidgets.h"
@@ -91,7 +92,7 @@ protected:
         for (const char *code : {"ia", "iv", "ic", "is"}) {
             Isam::File file;
             ASSERT_EQ(file.open(DataFileName(session, QString::fromLatin1(code))), Isam::StatusOk);
-            for (int n = 1; n <= 10; ++n)
+            for (int n = 1; n <= 20; ++n)
                 file.remove(VatRecordKey(n));
         }
     }
@@ -673,6 +674,143 @@ TEST_F(SettlementRunTest, TheLargestSumsThatFitArePrintedToTheCent)
     EXPECT_FALSE(lines.join('\n').contains('*'));
     EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
     EXPECT_DOUBLE_EQ(balances().periodBalance4, 0);
+}
+
+// A settlement's print read back: in every part the line under a rule adds
+// the rows above it (back to the part's column heading, or to the total a
+// short rule continues), and the result lines are the balance of what they
+// name, all in integer cents.
+struct SettledVat {
+    qint64 previous = 0;  // the carried balance, a credit above 0
+    qint64 purchases = 0;
+    qint64 sales = 0;
+    qint64 receipts = 0;
+};
+
+void ExpectSettlementTotals(const QStringList &lines, const SettledVat &expected)
+{
+    const auto isRule = [](const QString &line) {
+        return line.trimmed().startsWith(QChar(0x00AF));
+    };
+    QList<QList<PrintedFigure>> above;
+    qsizetype i = 0;
+    int totals = 0;
+    for (; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(QStringLiteral("Credito precedente:"))
+            || line.startsWith(QStringLiteral("Debito precedente :")))
+            break;
+        if (line.startsWith(QStringLiteral("Aliquota")) || line.startsWith(QStringLiteral("Articolo"))) {
+            above.clear();
+            continue;
+        }
+        if (isRule(line) && i + 1 < lines.size() && !isRule(lines[i + 1])) {
+            const QList<PrintedFigure> total = FiguresFrom(lines[i + 1]);
+            if (total.isEmpty())
+                continue;
+            ++totals;
+            for (qsizetype column = 0; column < total.size(); ++column) {
+                QList<PrintedFigure> figures;
+                for (const QList<PrintedFigure> &row : std::as_const(above))
+                    figures << row.value(column, PrintedFigure::exact(0));
+                EXPECT_EQ(total[column], SumOf(figures)) << lines[i + 1].toStdString();
+            }
+            above = {total};
+            ++i;
+            continue;
+        }
+        const QList<PrintedFigure> figures = FiguresFrom(line);
+        if (!figures.isEmpty())
+            above << figures;
+    }
+    EXPECT_GE(totals, 6);  // the purchases' three parts, the sales' two, the receipts
+    const QStringList result = lines.mid(i);
+    const qint64 previous = result.value(0).startsWith(QStringLiteral("Credito"))
+        ? FigureAfter(result, QStringLiteral("precedente:")).value_or(PrintedFigure{}).cents
+        : -FigureAfter(result, QStringLiteral("precedente :")).value_or(PrintedFigure{}).cents;
+    EXPECT_EQ(previous, expected.previous);
+    const auto shown = [&](const char *label) {
+        return FigureAfter(result, QString::fromUtf8(label)).value_or(PrintedFigure::asterisks());
+    };
+    EXPECT_EQ(shown("Iva acquisti:"), PrintedFigure::exact(expected.purchases));
+    EXPECT_EQ(shown("Iva vendite:"), PrintedFigure::exact(expected.sales));
+    EXPECT_EQ(shown("Iva corrispettivi:"), PrintedFigure::exact(expected.receipts));
+    const qint64 balance = previous + shown("Iva acquisti:").cents - shown("Iva vendite:").cents
+        - shown("Iva corrispettivi:").cents;
+    EXPECT_EQ(balance, expected.previous + expected.purchases - expected.sales - expected.receipts);
+    if (balance >= 0)
+        EXPECT_EQ(shown("Iva a credito:"), PrintedFigure::exact(balance));
+    else
+        EXPECT_EQ(shown("Iva a debito:"), PrintedFigure::exact(-balance));
+}
+
+// Every settlement of registers of 13-digit amounts held as doubles with
+// residues (7.777.777.777.777,77 as ...,76953125): a month, a quarter and the
+// year, each total the sum of the lines printed above it and the sum in
+// integer cents, the balance that of the lines; nothing is said.
+TEST_F(SettlementRunTest, EveryTotalOfThirteenDigitAmountsIsTheSumOfItsLines)
+{
+    const qint64 sevens = 777777777777777;
+    const struct {
+        const char *name;
+        QList<QPair<qint64, qint64>> records;  // taxable and VAT of each register's records
+    } sets[] = {
+        {"twenty of 7.777.777.777.777,77", QList<QPair<qint64, qint64>>(20, {sevens, sevens})},
+        {"either sign",
+         {{999999999999999, 219999999999999}, {-123456789012345, -27160493582716},
+          {sevens, 171111111111111}, {-333333333333333, -73333333333333},
+          {555555555555555, 122222222222222}, {444444444444444, 97777777777777}}},
+    };
+    const struct {
+        const char *name;
+        std::function<RunOutcome()> run;
+        qint64 previous;  // the fixture's carried balance of the period
+    } periods[] = {
+        {"February", [this] { return RunSettlement(session, monthly(2)); }, 4000},
+        {"first quarter", [this] { return RunSettlement(session, quarterly(1)); }, 15000},
+        {"year",
+         [this] {
+             AnnualOptions year;
+             year.preview = true;
+             return RunAnnualSettlement(session, year);
+         },
+         15000},
+    };
+    for (const auto &set : sets) {
+        SCOPED_TRACE(set.name);
+        emptyRegisters();
+        QList<PurchaseVatRecord> purchases;
+        QList<SalesVatRecord> sales;
+        QList<ReceiptsVatRecord> receipts;
+        SettledVat vat;
+        int n = 0;
+        for (const auto &[taxable, tax] : set.records) {
+            const QByteArray number = QByteArray::number(++n).rightJustified(5, '0');
+            purchases << Purchase("02", "22", double(taxable) / 100, double(tax) / 100);
+            sales << Sale("02", "1", number.constData(), "05/02/2024", "22", double(taxable) / 100,
+                          double(tax) / 100);
+            receipts << Receipt("02", "22", double(taxable) / 100, double(tax) / 100);
+            vat.purchases += tax;
+            vat.sales += tax;
+            vat.receipts += tax;
+        }
+        fill("ia", purchases);
+        fill("iv", sales);
+        fill("ic", receipts);
+        for (const auto &period : periods) {
+            SCOPED_TRACE(period.name);
+            folder.dialogs->clear();
+            ASSERT_TRUE(period.run().ran);
+            QStringList lines;
+            for (const QStringList &page : printed())
+                lines << page;
+            vat.previous = period.previous;
+            ExpectSettlementTotals(lines, vat);
+            EXPECT_TRUE(folder.dialogs->boxes().isEmpty()) << folder.dialogs->boxes().value(0).text.toStdString();
+            if (::testing::Test::HasFailure())
+                FAIL() << lines.join('\n').toStdString();
+        }
+    }
 }
 
 TEST_F(SettlementRunTest, TwoAnnualRunsLeaveEveryFileUnchanged)

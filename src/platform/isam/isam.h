@@ -284,6 +284,10 @@ public:
     // its files at once; on failure nothing of it is written.
     Status commit();
     Status rollback();
+    // Whether the last failure to begin or to commit the writing was that of
+    // `file`: a write through one member fails when another cannot be
+    // reserved for writing, and the failure is that member's.
+    bool failedIn(const File &file) const;
 
 private:
     std::unique_ptr<TransactionImpl> d;

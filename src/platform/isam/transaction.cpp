@@ -219,8 +219,10 @@ Status TransactionImpl::enlist(FileImpl *file)
     if (m_writing) {
         if (const Status held = holdFolderOf(*file); held != StatusOk)
             return held;
-        if (const Status status = reserve(*channel); status != StatusOk)
+        if (const Status status = reserve(*channel); status != StatusOk) {
+            m_failedMember = file;
             return status;
+        }
     }
     file->joinTransaction(this, channel);
     m_members.push_back({file, schema, channel});
@@ -323,6 +325,7 @@ Status TransactionImpl::beginWriting()
     // members: BEGIN IMMEDIATE would reserve every file attached, holding off
     // other workstations from files this transaction never writes and keeping
     // those attachments from being detached to make room.
+    m_failedMember = nullptr;
     for (const Member &member : m_members) {
         if (const Status held = holdFolderOf(*member.file); held != StatusOk) {
             m_folders.clear();
@@ -336,7 +339,10 @@ Status TransactionImpl::beginWriting()
         return statusFromSqlite(db, result);
     }
     for (const Member &member : m_members) {
+        // A file that cannot be written (read-only, say) refuses here, at the
+        // first write through any member.
         if (const Status status = reserve(*member.channel); status != StatusOk) {
+            m_failedMember = member.file;
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             m_folders.clear();
             return status;
@@ -359,6 +365,8 @@ Status TransactionImpl::end(bool commit)
             status = FaultInjection::injected(member.file->baseName(),
                                               FaultInjection::Operation::Commit);
             commit = status == StatusOk;
+            if (!commit)
+                m_failedMember = member.file;
         }
         int result = SQLITE_OK;
         if (commit) {
@@ -446,6 +454,11 @@ Status Transaction::begin()
 bool Transaction::isWriting() const
 {
     return d->isWriting();
+}
+
+bool Transaction::failedIn(const File &file) const
+{
+    return file.d && d->failedMember() == file.d.get();
 }
 
 Status Transaction::commit()

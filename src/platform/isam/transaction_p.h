@@ -43,6 +43,9 @@ public:
     Status beginWriting();
     bool isWriting() const { return m_writing; }
     Status end(bool commit);
+    // The member that failed the last time the transaction's writing began or
+    // ended: the file a failure belongs to, whichever file's write met it.
+    const FileImpl *failedMember() const { return m_failedMember; }
 
 private:
     Status reserve(Channel &channel);
@@ -67,6 +70,7 @@ private:
     bool m_lostFile = false;
     // The folders written into, held from the first write to the end.
     std::vector<std::pair<QString, std::unique_ptr<FolderLock>>> m_folders;
+    const FileImpl *m_failedMember = nullptr;
 };
 
 // Closes the kept transaction connections that have that disk file attached.
