@@ -514,18 +514,30 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
             if (status == Isam::StatusOk)
                 m_locks.push_back({&chart, code});
         }
-        AccountRecord account;
+        // Only the totals and the levels above are read and rewritten: a
+        // posting changes nothing else of the entry.
+        static const QList<int> readFields = AccountRecord::fields().fieldNumbers(
+            {&AccountRecord::openingBalance, &AccountRecord::progressiveDebit,
+             &AccountRecord::progressiveCredit, &AccountRecord::groupNumber,
+             &AccountRecord::accountNumber});
+        static const QList<int> totalFields = AccountRecord::fields().fieldNumbers(
+            {&AccountRecord::progressiveDebit, &AccountRecord::progressiveCredit,
+             &AccountRecord::balance});
+        Isam::Record values;
         if (status == Isam::StatusOk)
-            status = ReadRecord(chart, Isam::PrimaryKey, Isam::GetOperation::Equal, code, account);
+            status = chart.getFields(code, readFields, values);
         if (!check(status, OperationRead, chart, positions.read))
             return false;
+        AccountRecord account;
+        AccountRecord::fields().assign(account, values, readFields);
 
         account.progressiveDebit = StoredSum({account.progressiveDebit, debit});
         account.progressiveCredit = StoredSum({account.progressiveCredit, credit});
         RecomputeAccountBalance(account);
-        AccountRecord written;
-        CopyAccountReadToWrite(account, written);
-        if (!rewrite(chart, code, written, positions.write))
+        const Isam::Record totals{account.progressiveDebit, account.progressiveCredit,
+                                  account.balance};
+        if (!check(chart.rewriteFields(code, totalFields, totals), OperationWrite, chart,
+                   positions.write))
             return false;
         // The levels above are named by the entry as read under its lock.
         if (level == 0)

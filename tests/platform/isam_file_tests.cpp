@@ -1277,3 +1277,52 @@ TEST_F(IsamCaselessTest, AFileWrittenWithExactKeysIsRedeclaredWithItsRecords)
 }
 
 } // namespace
+
+// Some fields of one record read and rewritten alone, as running totals are:
+// the other fields, the index and the scan position stay as they are; a field
+// an index holds, or an array, is never rewritten so; a transaction rolls
+// them back with the rest, and a fault armed for a rewrite fails them.
+TEST_F(IsamFileTest, SomeFieldsOfARecordAreReadAndRewrittenAlone)
+{
+    putSample();
+    ASSERT_EQ(read(file, 1, Equal, QStringLiteral("ROSS")), QStringLiteral("AB10"));
+
+    Record values;
+    ASSERT_EQ(file.getFields(QStringLiteral("AB20"), {4, 2}, values), StatusOk);
+    EXPECT_EQ(values, (Record{0.0, QVariant::fromValue(qint16(7))}));
+    ASSERT_EQ(file.rewriteFields(QStringLiteral("AB20"), {4, 3},
+                                 {12.75, QVariant::fromValue(qint32(5))}),
+              StatusOk);
+    // The scan by name goes on from where it stood.
+    EXPECT_EQ(read(file, 1, Next), QStringLiteral("AC"));
+    Record whole;
+    ASSERT_EQ(file.get(PrimaryKey, Equal, QStringLiteral("AB20"), whole), StatusOk);
+    Record expected = makeRecord(QStringLiteral("BIANCHI"), 12.75);
+    expected[2] = QVariant::fromValue(qint32(5));
+    EXPECT_EQ(whole, expected);
+
+    const Record before = values;
+    EXPECT_EQ(file.getFields(QStringLiteral("ZZ"), {4}, values), StatusNotFound);
+    EXPECT_EQ(values, before);
+    EXPECT_EQ(file.rewriteFields(QStringLiteral("ZZ"), {4}, {1.0}), StatusNotFound);
+    for (const QList<int> &fields : {QList<int>{1}, QList<int>{5}, QList<int>{0}, QList<int>{6}})
+        EXPECT_EQ(file.rewriteFields(QStringLiteral("AB20"), fields, {QStringLiteral("x")}),
+                  StatusBadArgument);
+
+    {
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(file), StatusOk);
+        ASSERT_EQ(file.rewriteFields(QStringLiteral("AB20"), {4}, {99.0}), StatusOk);
+        ASSERT_EQ(file.getFields(QStringLiteral("AB20"), {4}, values), StatusOk);
+        EXPECT_EQ(values, Record{99.0});
+        transaction.rollback();
+    }
+    ASSERT_EQ(file.getFields(QStringLiteral("AB20"), {4}, values), StatusOk);
+    EXPECT_EQ(values, Record{12.75});
+
+    FaultInjection::failNext(QStringLiteral("mc"), FaultInjection::Operation::Rewrite,
+                             StatusDiskFull);
+    EXPECT_EQ(file.rewriteFields(QStringLiteral("AB20"), {4}, {1.0}), StatusDiskFull);
+    ASSERT_EQ(file.getFields(QStringLiteral("AB20"), {4}, values), StatusOk);
+    EXPECT_EQ(values, Record{12.75});
+}

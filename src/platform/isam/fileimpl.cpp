@@ -499,6 +499,7 @@ void Channel::clearStatements()
     exists.reset();
     reserve.reset();
     runs.clear();
+    fieldAccess.clear();
 }
 
 void FileImpl::joinTransaction(TransactionImpl *transaction, Channel *joined)
@@ -882,6 +883,97 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
     if (sqlite3_changes(m_channel->db) > 0)
         return StatusOk;
     return mode == PutMode::Insert ? StatusDuplicateKey : StatusNotFound;
+}
+
+bool FileImpl::areFields(const QList<int> &fieldNumbers) const
+{
+    return !fieldNumbers.isEmpty()
+        && std::all_of(fieldNumbers.begin(), fieldNumbers.end(),
+                       [this](int n) { return n >= 1 && n <= m_layout.fieldCount(); });
+}
+
+sqlite3_stmt *FileImpl::fieldStatement(const QString &sql)
+{
+    return prepare(m_channel->fieldAccess[sql], sql);
+}
+
+Status FileImpl::getFields(const QString &primaryKey, const QList<int> &fieldNumbers,
+                           Record &values)
+{
+    if (!areFields(fieldNumbers) || !QStringView(primaryKey).isValidUtf16())
+        return StatusBadArgument;
+    QStringList columns;
+    for (int n : fieldNumbers)
+        columns.append(columnName(n));
+    sqlite3_stmt *statement = fieldStatement(QStringLiteral("SELECT %1 FROM %2 WHERE pk = ?1")
+                                                 .arg(columns.join(u','), m_channel->table));
+    if (!statement)
+        return m_prepareStatus;
+    const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
+    bindText(statement, 1, key);
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) {
+        Record read;
+        read.reserve(fieldNumbers.size());
+        for (int i = 0; i < fieldNumbers.size(); ++i)
+            read.append(columnValue(statement, i, m_layout.fields().at(fieldNumbers.at(i) - 1)));
+        values = std::move(read);
+    }
+    const Status status = finish(statement, result);
+    return status == StatusOk && result != SQLITE_ROW ? StatusNotFound : status;
+}
+
+Status FileImpl::rewriteFields(const QString &primaryKey, const QList<int> &fieldNumbers,
+                               const Record &values)
+{
+    if (!areFields(fieldNumbers) || values.size() != fieldNumbers.size()
+        || !QStringView(primaryKey).isValidUtf16())
+        return StatusBadArgument;
+    // Only fields no index holds, and no arrays: what is bound is the value.
+    for (int i = 0; i < fieldNumbers.size(); ++i) {
+        const FieldSpec &field = m_layout.fields().at(fieldNumbers.at(i) - 1);
+        if (field.indexLength > 0 || field.arrayLength > 0 || !checkValue(field.type, values.at(i)))
+            return StatusBadArgument;
+    }
+    if (const Status injected =
+            FaultInjection::injected(m_baseName, FaultInjection::Operation::Rewrite))
+        return injected;
+    QStringList assignments;
+    for (int i = 0; i < fieldNumbers.size(); ++i)
+        assignments.append(QStringLiteral("%1 = ?%2").arg(columnName(fieldNumbers.at(i))).arg(i + 2));
+    sqlite3_stmt *statement = fieldStatement(QStringLiteral("UPDATE %1 SET %2 WHERE pk = ?1")
+                                                 .arg(m_channel->table, assignments.join(u',')));
+    if (!statement)
+        return m_prepareStatus;
+    FolderLock held;
+    if (m_transaction) {
+        if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
+            return begun;
+    } else if (const Status entered = enterFolder(held); entered != StatusOk) {
+        return entered;
+    }
+    const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
+    bindText(statement, 1, key);
+    std::vector<QByteArray> texts;
+    texts.reserve(values.size());
+    for (int i = 0; i < fieldNumbers.size(); ++i) {
+        const QVariant &value = values.at(i);
+        switch (m_layout.fields().at(fieldNumbers.at(i) - 1).type) {
+        case FieldType::Text:
+            texts.push_back(value.toString().toUtf8());
+            bindText(statement, i + 2, texts.back());
+            break;
+        case FieldType::Double: sqlite3_bind_double(statement, i + 2, value.toDouble()); break;
+        case FieldType::Int16:
+        case FieldType::Int32: sqlite3_bind_int64(statement, i + 2, integerOf(value)); break;
+        }
+    }
+    const int result = sqlite3_step(statement);
+    wrote();
+    const Status status = finish(statement, result);
+    if (status != StatusOk)
+        return status;
+    return sqlite3_changes(m_channel->db) > 0 ? StatusOk : StatusNotFound;
 }
 
 Status FileImpl::remove(const QString &primaryKey)

@@ -52,6 +52,9 @@ struct Channel {
     // the same shape; one in use is out of here, so a run within a run
     // prepares its own.
     std::unordered_map<QString, Statement> runs;
+    // The reads and rewrites of some fields of one record (File::getFields,
+    // File::rewriteFields), by their text.
+    std::unordered_map<QString, Statement> fieldAccess;
     // Fields whose search index the disk file is known to hold; an index is
     // never dropped, so this holds for as long as the connection.
     QList<int> searchIndexes;
@@ -97,6 +100,9 @@ public:
     Status scanRows(ScanOrder order, const QString &fromKey, const QList<int> &fieldNumbers,
                     const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit);
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
+    Status getFields(const QString &primaryKey, const QList<int> &fieldNumbers, Record &values);
+    Status rewriteFields(const QString &primaryKey, const QList<int> &fieldNumbers,
+                         const Record &values);
     Status remove(const QString &primaryKey);
     Status flush();
     Status lock(const QString &primaryKey);
@@ -170,6 +176,9 @@ private:
     // null column (no record before) an invalid value.
     QVariant scanValue(sqlite3_stmt *statement, int column, int fieldNumber) const;
     Status finish(sqlite3_stmt *statement, int result);
+    // The statement of `sql` kept for field reads and rewrites.
+    sqlite3_stmt *fieldStatement(const QString &sql);
+    bool areFields(const QList<int> &fieldNumbers) const;
     // A write outside a transaction holds the folder for its length (see
     // FolderLock), and goes to the disk file at the name or nowhere.
     Status enterFolder(FolderLock &held) const;

@@ -414,6 +414,17 @@ Status File::put(const QString &primaryKey, const Record &record, PutMode mode)
     return isOpen() ? d->put(primaryKey, record, mode) : StatusNotOpen;
 }
 
+Status File::getFields(const QString &primaryKey, const QList<int> &fieldNumbers, Record &values)
+{
+    return isOpen() ? d->getFields(primaryKey, fieldNumbers, values) : StatusNotOpen;
+}
+
+Status File::rewriteFields(const QString &primaryKey, const QList<int> &fieldNumbers,
+                           const Record &values)
+{
+    return isOpen() ? d->rewriteFields(primaryKey, fieldNumbers, values) : StatusNotOpen;
+}
+
 Status File::remove(const QString &primaryKey)
 {
     return isOpen() ? d->remove(primaryKey) : StatusNotOpen;

@@ -237,6 +237,17 @@ public:
                     const ScanFilter &filter, const std::function<bool(const ScanRow &row)> &visit);
 
     Status put(const QString &primaryKey, const Record &record, PutMode mode);
+    // Reads only the fields `fieldNumbers` (1-based) of the record whose
+    // primary key is `primaryKey`, into `values` in that order; the position
+    // of get() is left alone. StatusNotFound, `values` unchanged, when no
+    // record has that key.
+    Status getFields(const QString &primaryKey, const QList<int> &fieldNumbers, Record &values);
+    // Rewrites only the fields `fieldNumbers` of that record with `values`,
+    // the others staying as they are: fields no index holds, and no arrays
+    // (StatusBadArgument otherwise). StatusNotFound when no record has the key.
+    // A fault armed for a rewrite fails it.
+    Status rewriteFields(const QString &primaryKey, const QList<int> &fieldNumbers,
+                         const Record &values);
     Status remove(const QString &primaryKey);
     // Makes every write so far durable on disk and visible to other processes.
     Status flush();
