@@ -143,7 +143,7 @@ std::optional<double> ChartAmountValue(const QString &text)
     const QString t = text.trimmed();
     if (t == QLatin1String(",") || t == QLatin1String("-,"))
         return 0.0;
-    return Forms::AmountTextValue(t, ChartAmountFormat);
+    return AmountTextValue(t, ChartAmountFormat);
 }
 
 // --- Registration ---

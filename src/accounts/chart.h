@@ -75,7 +75,7 @@ inline constexpr int ChartDescriptionLength = 30;
 inline constexpr int HighestChartCode = 99999;
 
 // Amount fields of the chart: two decimals, at most nine integer digits.
-inline constexpr Forms::AmountFormat ChartAmountFormat{.integerDigits = 9};
+inline constexpr AmountFormat ChartAmountFormat{.integerDigits = 9};
 // The amount of such a field: an empty text is 0; nullopt for a text that is
 // no such amount.
 std::optional<double> ChartAmountValue(const QString &text);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-namespace Forms {
 namespace {
 
 int digitLimit(const AmountFormat &format, bool negative)
@@ -86,5 +85,3 @@ QString AmountFormatText(double value, const AmountFormat &format)
         mask += QLatin1Char('.') + QString(format.decimals, QLatin1Char('0'));
     return FormatNumber(value, mask);
 }
-
-} // namespace Forms

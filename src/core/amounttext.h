@@ -18,7 +18,6 @@
 // groups of exactly three ("1.234.567"). "1234.567", "0.5", "7.5", "1.2.3"
 // are no amounts, so a point typed for a decimal point is refused in words,
 // never read as a thousand times the amount meant.
-namespace Forms {
 
 // What an amount field lets be typed.
 struct AmountFormat {
@@ -51,7 +50,5 @@ std::optional<double> AmountTextValue(const QString &text, const AmountFormat &f
 // whole-number field without points.
 QString AmountFormatText(double value, const AmountFormat &format);
 
-} // namespace Forms
-
 // An amount field carries its format as a property of this type.
-Q_DECLARE_METATYPE(Forms::AmountFormat)
+Q_DECLARE_METATYPE(AmountFormat)

@@ -326,8 +326,8 @@ DocumentRows RowsFromEntryRows(const QList<std::pair<QString, EntryRowRecord>> &
 {
     DocumentRows rows;
     auto element = [](const EntryRowRecord &r) {
-        return DocumentRow{r.cell1, Forms::AmountTextValue(r.cell2).value_or(Val(r.cell2)), r.cell3,
-                           Forms::AmountTextValue(r.cell4).value_or(Val(r.cell4))};
+        return DocumentRow{r.cell1, AmountTextValue(r.cell2).value_or(Val(r.cell2)), r.cell3,
+                           AmountTextValue(r.cell4).value_or(Val(r.cell4))};
     };
     int index = -1;
     for (const auto &[key, row] : stored) {

@@ -99,7 +99,7 @@ void VARSCA::List1_Click()
         return;
     const ChangeRowValues values = ReadChangeRow(rowText(row));
     // The amount as listed, taken as the field would have it typed.
-    text2->setText(TypedAmountText(Forms::AmountTextValue(values.amountText).value_or(0)));
+    text2->setText(TypedAmountText(AmountTextValue(values.amountText).value_or(0)));
     text3->setText(values.dueDateText);
 }
 

@@ -192,7 +192,7 @@ void fillCommonFields(R &r, const QString &documentRef, const ManualDueDate &ent
 {
     r.documentRef = documentRef;
     r.documentDate = DateTextToYmd(entry.invoiceDate);
-    r.amount = Forms::AmountTextValue(entry.amountText, DueAmountFormat).value_or(0);
+    r.amount = AmountTextValue(entry.amountText, DueAmountFormat).value_or(0);
     r.dueDate = DateTextToYmd(entry.dueDate);
 }
 
@@ -348,7 +348,7 @@ const QString ErrorTitle = QStringLiteral("Errore");
 
 CheckResult CheckDueDateChange(const QString &amountText, const QString &dueDateText)
 {
-    const std::optional<double> amount = Forms::AmountTextValue(amountText, DueAmountFormat);
+    const std::optional<double> amount = AmountTextValue(amountText, DueAmountFormat);
     if (!amount)
         return Refusal{QStringLiteral("L'importo inserito non è valido"), ErrorTitle,
                        {ChangeField::Amount}};
@@ -424,7 +424,7 @@ CheckResult CheckManualDueDate(Session &session, const ManualDueDate &entry, QSt
     if (isNoDate(entry.invoiceDate, session))
         return R(QStringLiteral("NON E' STATA INSERITA LA DATA DELLA FATTURA"),
                  EntryField::InvoiceDate);
-    const std::optional<double> amount = Forms::AmountTextValue(entry.amountText, DueAmountFormat);
+    const std::optional<double> amount = AmountTextValue(entry.amountText, DueAmountFormat);
     if (!amount)
         return R(QStringLiteral("L'importo inserito non è valido"), EntryField::Amount);
     if (*amount == 0)

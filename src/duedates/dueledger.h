@@ -64,7 +64,7 @@ struct ChangeRowValues {
 ChangeRowValues ReadChangeRow(const QString &row);
 
 // The amount of a due date: eight integer digits, two decimals, either sign.
-inline constexpr Forms::AmountFormat DueAmountFormat{.integerDigits = 8};
+inline constexpr AmountFormat DueAmountFormat{.integerDigits = 8};
 
 // The fields a refusal of "&Varia" sends the focus to.
 enum class ChangeField { None, Amount, DueDate };

@@ -76,7 +76,7 @@ QString AmountCellText(double value)
 
 std::optional<double> AmountCellValue(const QString &text)
 {
-    return Forms::AmountTextValue(text);
+    return AmountTextValue(text);
 }
 
 void InstallDescriptionTypeAhead(Session &session, QLineEdit *field)

@@ -34,7 +34,7 @@ PartyOutcome refused(Refusal refusal, const QString &code = QString())
 // An opening balance as the field lets it be typed; empty is 0.
 std::optional<double> openingBalanceValue(const QString &text)
 {
-    return Forms::AmountTextValue(text, OpeningBalanceFormat);
+    return AmountTextValue(text, OpeningBalanceFormat);
 }
 
 // The checks a party's typed values get at every save.

@@ -33,7 +33,7 @@ inline constexpr int OpeningBalanceDigits = 8;
 } // namespace FieldLength
 
 // The opening balance: two decimals, either sign.
-inline constexpr Forms::AmountFormat OpeningBalanceFormat{
+inline constexpr AmountFormat OpeningBalanceFormat{
     .integerDigits = FieldLength::OpeningBalanceDigits};
 
 // What the registration and change windows hold, as typed.

@@ -137,12 +137,12 @@ QString DateOrEmpty(const QString &text)
 
 double InvoiceRow::amount() const
 {
-    return Forms::AmountTextValue(amountText).value_or(0);
+    return AmountTextValue(amountText).value_or(0);
 }
 
 double InvoiceRow::discount() const
 {
-    return Forms::AmountTextValue(discountText).value_or(0);
+    return AmountTextValue(discountText).value_or(0);
 }
 
 double RowsTotal(const InvoiceRows &rows)

@@ -85,10 +85,10 @@ std::optional<Refusal> checkSettlement(const Settlement &settlement, SaveUse use
     for (int i = 0; i < InvoiceRowCount; ++i) {
         const InvoiceRow &row = settlement.rows[i];
         // A text that is no amount is refused, never read as 0.
-        if (!Forms::AmountTextValue(row.amountText))
+        if (!AmountTextValue(row.amountText))
             return errorAt(QStringLiteral("L'importo inserito non è valido"),
                            SettlementField::InvoiceAmount, i);
-        if (!Forms::AmountTextValue(row.discountText))
+        if (!AmountTextValue(row.discountText))
             return errorAt(QStringLiteral("L'importo inserito non è valido"),
                            SettlementField::Discount, i);
         // A row below 0 would balance the total yet post no party line: the

@@ -40,7 +40,7 @@ QStringList PreviewZoomValues()
 
 qint16 WholeNumberFromField(const QString &text)
 {
-    const double value = RoundHalfToEven(Forms::AmountTextValue(text).value_or(0));
+    const double value = RoundHalfToEven(AmountTextValue(text).value_or(0));
     constexpr double lowest = std::numeric_limits<qint16>::min();
     constexpr double highest = std::numeric_limits<qint16>::max();
     return qint16(qBound(lowest, value, highest));

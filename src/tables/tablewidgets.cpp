@@ -25,7 +25,7 @@ double NumberField::value() const
 
 void NumberField::setValue(double value)
 {
-    setText(Forms::AmountFormatText(value, Forms::AmountFieldFormat(this)));
+    setText(AmountFormatText(value, Forms::AmountFieldFormat(this)));
 }
 
 } // namespace Tables

@@ -26,9 +26,6 @@
 #include <regex>
 #include <string>
 
-using Forms::AmountFormat;
-using Forms::AmountTextValue;
-
 namespace {
 
 // The formats the rule is tried in: the widest amount, one of eight integer
@@ -68,11 +65,11 @@ TEST(AmountField, TheFormAcceptsPointsOrNoneAndCountsDigitsOnly)
         {&whole, "1,5", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Forms::FitsAmountFormat(QString::fromLatin1(c.text), *c.format), c.fits) << c.text;
+        EXPECT_EQ(FitsAmountFormat(QString::fromLatin1(c.text), *c.format), c.fits) << c.text;
 
-    EXPECT_EQ(Forms::AmountFormatText(1234567.891, amount), "1.234.567,89");
-    EXPECT_EQ(Forms::AmountFormatText(-0.0, amount), "0,00");
-    EXPECT_EQ(Forms::AmountFormatText(12345, whole), "12345");
+    EXPECT_EQ(AmountFormatText(1234567.891, amount), "1.234.567,89");
+    EXPECT_EQ(AmountFormatText(-0.0, amount), "0,00");
+    EXPECT_EQ(AmountFormatText(12345, whole), "12345");
 }
 
 // The one reader of a typed amount: what it takes, and the value it reads.
@@ -214,7 +211,7 @@ TEST(AmountRule, TheReaderAgreesWithTheRuleOnRandomTexts)
                           << (read ? std::to_string(*read) : "refused");
         if (read && !typed.trimmed().isEmpty()) {
             ++amounts;
-            EXPECT_TRUE(Forms::FitsAmountFormat(typed.trimmed(), {})) << text;
+            EXPECT_TRUE(FitsAmountFormat(typed.trimmed(), {})) << text;
         }
     }
     std::cout << "[ amount rule ] " << count << " texts, " << amounts << " amounts, "
@@ -330,7 +327,7 @@ TEST_F(AmountFieldTest, WhatIsNoAmountIsRefusedNeverKept)
             EXPECT_FALSE(Forms::AmountFieldAmount(field));
         } else {
             EXPECT_EQ(Forms::AmountFieldAmount(field),
-                      Forms::AmountTextValue(field->text(), Forms::AmountFieldFormat(field)));
+                      AmountTextValue(field->text(), Forms::AmountFieldFormat(field)));
         }
     }
 }
@@ -452,8 +449,9 @@ TEST_F(AmountFieldTest, TheEditMenuIsTheProgramsAndPastesByTheFieldsRule)
                   QStringList({"Taglia", "Copia", "Incolla", "Seleziona tutto"}));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
         ASSERT_EQ(dialogs->boxes().size(), c.told ? 1 : 0);
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(dialogs->boxes().first().text, "L'importo inserito non è valido");
+        }
     }
 }
 
@@ -512,10 +510,10 @@ TEST_F(AmountFieldTest, TheLargestAmountFitsTheFieldsLength)
 {
     const AmountFormat negative{};
     Forms::MakeAmountField(field, negative);
-    field->setText(Forms::AmountFormatText(-9999999999999.99, negative));
+    field->setText(AmountFormatText(-9999999999999.99, negative));
     EXPECT_EQ(field->text(), "-9.999.999.999.999,99");
     Forms::MakeAmountField(field, {.integerDigits = 8});
-    field->setText(Forms::AmountFormatText(-99999999.99, {.integerDigits = 8}));
+    field->setText(AmountFormatText(-99999999.99, {.integerDigits = 8}));
     EXPECT_EQ(field->text(), "-99.999.999,99");
 }
 

@@ -413,14 +413,14 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
                     continue;
                 SCOPED_TRACE(command.windowName.toStdString() + ": "
                              + field->objectName().toStdString());
-                const Forms::AmountFormat format = Forms::AmountFieldFormat(field);
+                const AmountFormat format = Forms::AmountFieldFormat(field);
                 if (format.decimals == 0 || !format.thousandsPoints)
                     continue;
                 ++amountFields;
                 // The largest amount of the field, typed without points.
                 const QString digits(format.integerDigits, u'9');
                 const QString typed = digits + QStringLiteral(",99");
-                const QString shown = Forms::AmountFormatText(std::stod(digits.toStdString()) + 0.99,
+                const QString shown = AmountFormatText(std::stod(digits.toStdString()) + 0.99,
                                                               format);
                 // Typed without points, with them, and with one digit too many.
                 for (const QString &keys : {typed, shown, digits + QStringLiteral("9,5")}) {
@@ -432,7 +432,7 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
                                             [](QChar c) { return c.isDigit(); }),
                               format.integerDigits + format.decimals)
                         << "typed " << keys.toStdString();
-                    if (!Forms::FitsAmountFormat(field->text(), format))
+                    if (!FitsAmountFormat(field->text(), format))
                         ADD_FAILURE() << "holds " << field->text().toStdString();
                 }
                 // What the field shows when it is left by Tab (the window's own
@@ -468,7 +468,7 @@ struct AmountCase {
 
 // The cases for a field of `format`: misplaced points, too many digits typed
 // and pasted, a minus, letters.
-QList<AmountCase> amountCases(const Forms::AmountFormat &format)
+QList<AmountCase> amountCases(const AmountFormat &format)
 {
     const QString nines(format.integerDigits, u'9');
     const double largest = std::stod(nines.toStdString());
@@ -512,7 +512,7 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
             for (QLineEdit *field : typableFields(window)) {
                 if (!Forms::IsAmountField(field) || !field->isVisible() || !field->isEnabled())
                     continue;
-                const Forms::AmountFormat format = Forms::AmountFieldFormat(field);
+                const AmountFormat format = Forms::AmountFieldFormat(field);
                 ++fieldsTried;
                 for (const AmountCase &c : amountCases(format)) {
                     SCOPED_TRACE(command.windowName.toStdString() + ": "
@@ -619,7 +619,7 @@ QMap<QString, QByteArray> folderContents(const QString &path)
 // A text the field lets be typed that is no amount of it: a point that is no
 // thousands point; where points are none, a minus where no negative amount
 // is taken, or a minus alone.
-QString noAmountTyped(const Forms::AmountFormat &format)
+QString noAmountTyped(const AmountFormat &format)
 {
     if (format.thousandsPoints)
         return QStringLiteral("7.5");
