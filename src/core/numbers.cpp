@@ -213,13 +213,24 @@ std::optional<Currency> Currency::tryFromStoredAmount(double amount)
     return fromUnits(qint64(*cents * unitsPerCent));
 }
 
+namespace {
+
+// A value the type cannot hold stands at the nearer end of its range; no
+// value at all is zero.
+Currency OrNearestEnd(std::optional<Currency> held, double value)
+{
+    if (held)
+        return *held;
+    if (std::isnan(value))
+        return {};
+    return Currency::fromUnits(value > 0 ? MaxUnits : MinUnits);
+}
+
+} // namespace
+
 Currency Currency::fromStoredAmount(double amount)
 {
-    if (const auto c = tryFromStoredAmount(amount))
-        return *c;
-    if (std::isnan(amount))
-        return {};
-    return fromUnits(amount > 0 ? MaxUnits : MinUnits);
+    return OrNearestEnd(tryFromStoredAmount(amount), amount);
 }
 
 double Currency::toDouble() const
@@ -234,11 +245,7 @@ double Currency::toDouble() const
 
 Currency Currency::fromDouble(double value)
 {
-    if (const auto c = tryFromDouble(value))
-        return *c;
-    if (std::isnan(value))
-        return {};
-    return fromUnits(value > 0 ? MaxUnits : MinUnits);
+    return OrNearestEnd(tryFromDouble(value), value);
 }
 
 Currency Currency::operator+(Currency other) const

@@ -13,7 +13,8 @@ namespace Fault = Isam::FaultInjection;
 
 namespace {
 
-class SettlementFault : public SettlementTest, public ::testing::WithParamInterface<FaultCase> {
+// A collection of two invoices, with faults put into its files.
+class FaultedCollection : public SettlementTest {
 protected:
     void TearDown() override { Fault::clear(); }
 
@@ -23,7 +24,10 @@ protected:
                           {{"12", "10/01/2024", "98", "2", "10/02/2024"},
                            {"13", "15/01/2024", "50", "-1", "15/02/2024"}});
     }
+};
 
+class SettlementFault : public FaultedCollection, public ::testing::WithParamInterface<FaultCase> {
+protected:
     QList<qint32> counters()
     {
         return {counterValue("mc"), counterValue("dati")};
@@ -74,21 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"Commit", "sd", Fault::Operation::Commit, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
-} // namespace
-
-namespace {
-
-class SettlementFailureNamed : public SettlementTest {
-protected:
-    void TearDown() override { Fault::clear(); }
-
-    static Settlement twoInvoices()
-    {
-        return settlement(Kind::Collection, "Rossi Spa", 148,
-                          {{"12", "10/01/2024", "98", "2", "10/02/2024"},
-                           {"13", "15/01/2024", "50", "-1", "15/02/2024"}});
-    }
-};
+class SettlementFailureNamed : public FaultedCollection {};
 
 // The file a collection's failure is reported under is the one that failed,
 // not the first the registration opened (the customers' due dates): each

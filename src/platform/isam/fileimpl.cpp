@@ -848,12 +848,8 @@ Status FileImpl::put(const QString &primaryKey, const Record &record, PutMode mo
         return m_prepareStatus;
 
     FolderLock held;
-    if (m_transaction) {
-        if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
-            return begun;
-    } else if (const Status entered = enterFolder(held); entered != StatusOk) {
-        return entered;
-    }
+    if (const Status begun = beginWrite(held); begun != StatusOk)
+        return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     // A rewrite that keeps every index key (the usual one) first tries the
     // statement that leaves the indexes alone; when a key changed it changes
@@ -946,12 +942,8 @@ Status FileImpl::rewriteFields(const QString &primaryKey, const QList<int> &fiel
     if (!statement)
         return m_prepareStatus;
     FolderLock held;
-    if (m_transaction) {
-        if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
-            return begun;
-    } else if (const Status entered = enterFolder(held); entered != StatusOk) {
-        return entered;
-    }
+    if (const Status begun = beginWrite(held); begun != StatusOk)
+        return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
     std::vector<QByteArray> texts;
@@ -986,12 +978,8 @@ Status FileImpl::remove(const QString &primaryKey)
     if (!statement)
         return m_prepareStatus;
     FolderLock held;
-    if (m_transaction) {
-        if (const Status begun = m_transaction->beginWriting(); begun != StatusOk)
-            return begun;
-    } else if (const Status entered = enterFolder(held); entered != StatusOk) {
-        return entered;
-    }
+    if (const Status begun = beginWrite(held); begun != StatusOk)
+        return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
     const int result = sqlite3_step(statement);
@@ -1321,6 +1309,11 @@ Status FileImpl::enterFolder(FolderLock &held) const
     if (const Status entered = Detail::enterFolder(held, m_folder); entered != StatusOk)
         return entered;
     return isCurrent() ? StatusOk : StatusFileReplaced;
+}
+
+Status FileImpl::beginWrite(FolderLock &held) const
+{
+    return m_transaction ? m_transaction->beginWriting() : enterFolder(held);
 }
 
 void FileImpl::ensureSearchIndex(int fieldNumber)

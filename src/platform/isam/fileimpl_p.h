@@ -182,6 +182,9 @@ private:
     // A write outside a transaction holds the folder for its length (see
     // FolderLock), and goes to the disk file at the name or nowhere.
     Status enterFolder(FolderLock &held) const;
+    // Every write begins here: inside a transaction the transaction holds the
+    // folder from its first write, outside one `held` holds it for this write.
+    Status beginWrite(FolderLock &held) const;
 
     QString m_baseName;
     Layout m_layout;
