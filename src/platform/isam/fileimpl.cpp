@@ -960,12 +960,7 @@ Status FileImpl::rewriteFields(const QString &primaryKey, const QList<int> &fiel
         case FieldType::Int32: sqlite3_bind_int64(statement, i + 2, integerOf(value)); break;
         }
     }
-    const int result = sqlite3_step(statement);
-    wrote();
-    const Status status = finish(statement, result);
-    if (status != StatusOk)
-        return status;
-    return sqlite3_changes(m_channel->db) > 0 ? StatusOk : StatusNotFound;
+    return changeOne(statement);
 }
 
 Status FileImpl::remove(const QString &primaryKey)
@@ -982,12 +977,7 @@ Status FileImpl::remove(const QString &primaryKey)
         return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
-    const int result = sqlite3_step(statement);
-    wrote();
-    const Status status = finish(statement, result);
-    if (status != StatusOk)
-        return status;
-    return sqlite3_changes(m_channel->db) > 0 ? StatusOk : StatusNotFound;
+    return changeOne(statement);
 }
 
 Status FileImpl::flush()
@@ -1309,6 +1299,16 @@ Status FileImpl::enterFolder(FolderLock &held) const
     if (const Status entered = Detail::enterFolder(held, m_folder); entered != StatusOk)
         return entered;
     return isCurrent() ? StatusOk : StatusFileReplaced;
+}
+
+Status FileImpl::changeOne(sqlite3_stmt *statement)
+{
+    const int result = sqlite3_step(statement);
+    wrote();
+    const Status status = finish(statement, result);
+    if (status != StatusOk)
+        return status;
+    return sqlite3_changes(m_channel->db) > 0 ? StatusOk : StatusNotFound;
 }
 
 Status FileImpl::beginWrite(FolderLock &held) const

@@ -185,6 +185,8 @@ private:
     // Every write begins here: inside a transaction the transaction holds the
     // folder from its first write, outside one `held` holds it for this write.
     Status beginWrite(FolderLock &held) const;
+    // Runs a bound statement that changes one record: not found when none was.
+    Status changeOne(sqlite3_stmt *statement);
 
     QString m_baseName;
     Layout m_layout;
