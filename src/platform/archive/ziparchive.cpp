@@ -1,5 +1,7 @@
 #include "platform/archive/ziparchive.h"
 
+#include "platform/isam/isam.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +119,7 @@ int spanVolumes(const QString &wholePath, const QString &archivePath, const Even
 
 void RemoveDatabaseCompanions(const QString &recordsPath)
 {
-    for (const char *suffix : {"-wal", "-shm", "-journal"})
+    for (const char *suffix : Isam::DataFileCompanions)
         QFile::remove(recordsPath + QLatin1String(suffix));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/archive/ziparchive.h"
 
 #include "platform/isam/folderswap.h"
+#include "platform/isam/isam.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,8 +32,6 @@ constexpr qint64 Chunk = 1 << 20;
 // Room kept free beyond the declared sizes: the joined volumes, the data
 // files' own growth and the disk's bookkeeping.
 constexpr qint64 RoomMargin = 16 << 20;
-
-const char *const DatabaseCompanions[] = {"-journal", "-wal", "-shm"};
 
 bool tell(const Events &events, int code, int subCode, int disk)
 {
@@ -251,7 +250,7 @@ ExtractProblem selectEntries(zip_t *zip, const ExtractRequest &request, QList<Se
         link = left ? QString() : Isam::FirstLinkAmong(request.destination, target);
         // The journal and logs beside a records file are moved aside with it.
         const bool records = target.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive);
-        for (const char *suffix : DatabaseCompanions) {
+        for (const char *suffix : Isam::DataFileCompanions) {
             if (!left && records && link.isEmpty())
                 link = Isam::FirstLinkAmong(request.destination, target + QLatin1String(suffix));
         }

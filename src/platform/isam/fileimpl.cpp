@@ -135,6 +135,30 @@ QVariant typed(FieldType type, const QVariant &value)
 }
 
 // The record as values to bind: the layout's fields, then the index keys.
+// A value of a field that is no array, as bound: false when it is not of the
+// field's type.
+bool scalarBound(FieldType type, const QVariant &value, BoundValue &bound)
+{
+    if (!checkValue(type, value))
+        return false;
+    switch (type) {
+    case FieldType::Text:
+        bound.kind = BoundValue::Text;
+        bound.bytes = value.toString().toUtf8();
+        break;
+    case FieldType::Double:
+        bound.kind = BoundValue::Real;
+        bound.real = value.toDouble();
+        break;
+    case FieldType::Int16:
+    case FieldType::Int32:
+        bound.kind = BoundValue::Integer;
+        bound.integer = integerOf(value);
+        break;
+    }
+    return true;
+}
+
 bool bindableValues(const Layout &layout, const Record &record, std::vector<BoundValue> &values)
 {
     if (record.size() != layout.fieldCount())
@@ -160,24 +184,8 @@ bool bindableValues(const Layout &layout, const Record &record, std::vector<Boun
             }
             bound.kind = BoundValue::Blob;
             bound.bytes = encodeArray(field, converted);
-        } else {
-            if (!checkValue(field.type, value))
-                return false;
-            switch (field.type) {
-            case FieldType::Text:
-                bound.kind = BoundValue::Text;
-                bound.bytes = value.toString().toUtf8();
-                break;
-            case FieldType::Double:
-                bound.kind = BoundValue::Real;
-                bound.real = value.toDouble();
-                break;
-            case FieldType::Int16:
-            case FieldType::Int32:
-                bound.kind = BoundValue::Integer;
-                bound.integer = integerOf(value);
-                break;
-            }
+        } else if (!scalarBound(field.type, value, bound)) {
+            return false;
         }
         if (field.indexLength > 0) {
             BoundValue key;
@@ -926,9 +934,11 @@ Status FileImpl::rewriteFields(const QString &primaryKey, const QList<int> &fiel
         || !QStringView(primaryKey).isValidUtf16())
         return StatusBadArgument;
     // Only fields no index holds, and no arrays: what is bound is the value.
+    std::vector<BoundValue> bound(values.size());
     for (int i = 0; i < fieldNumbers.size(); ++i) {
         const FieldSpec &field = m_layout.fields().at(fieldNumbers.at(i) - 1);
-        if (field.indexLength > 0 || field.arrayLength > 0 || !checkValue(field.type, values.at(i)))
+        if (field.indexLength > 0 || field.arrayLength > 0
+            || !scalarBound(field.type, values.at(i), bound[size_t(i)]))
             return StatusBadArgument;
     }
     if (const Status injected =
@@ -946,20 +956,8 @@ Status FileImpl::rewriteFields(const QString &primaryKey, const QList<int> &fiel
         return begun;
     const QByteArray key = keyBytes(primaryKey, m_primaryKeyLength);
     bindText(statement, 1, key);
-    std::vector<QByteArray> texts;
-    texts.reserve(values.size());
-    for (int i = 0; i < fieldNumbers.size(); ++i) {
-        const QVariant &value = values.at(i);
-        switch (m_layout.fields().at(fieldNumbers.at(i) - 1).type) {
-        case FieldType::Text:
-            texts.push_back(value.toString().toUtf8());
-            bindText(statement, i + 2, texts.back());
-            break;
-        case FieldType::Double: sqlite3_bind_double(statement, i + 2, value.toDouble()); break;
-        case FieldType::Int16:
-        case FieldType::Int32: sqlite3_bind_int64(statement, i + 2, integerOf(value)); break;
-        }
-    }
+    for (size_t i = 0; i < bound.size(); ++i)
+        bindValue(statement, int(i) + 2, bound[i]);
     return changeOne(statement);
 }
 

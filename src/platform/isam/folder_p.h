@@ -28,6 +28,9 @@ std::optional<FolderRights> rightsOf(const QString &folder);
 // and the folder's group where the group shares it), as far as its owner may.
 void applyRights(int fd, const FolderRights &rights, bool isFolder);
 
+// Locks byte `byte` of `fd` (`type` F_RDLCK, F_WRLCK or F_UNLCK), at once or
+// not at all.
+bool lockByte(int fd, short type, off_t byte);
 // An exclusive lock on byte `byte` of `fd`, at once or not at all; false when
 // another holds it (or it cannot be taken).
 bool lockForItself(int fd, off_t byte);

@@ -49,6 +49,10 @@ struct FolderState {
     // before (removed or replaced since) is found by its staging.
     bool verified = false;
     quint64 used = 0;              // when last taken, for forgetting idle folders
+
+    // Whether a hold here has a lock on a lock file: the files that no longer
+    // stand at the name are kept until none has.
+    bool locking() const { return work > 0 || restore || tidying; }
 };
 
 std::optional<FolderRights> rightsOf(const QString &folder)
@@ -97,10 +101,15 @@ struct flock request(short type, off_t byte)
 
 } // namespace
 
+bool lockByte(int fd, short type, off_t byte)
+{
+    struct flock lock = request(type, byte);
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
 bool lockForItself(int fd, off_t byte)
 {
-    struct flock lock = request(F_WRLCK, byte);
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    return lockByte(fd, F_WRLCK, byte);
 }
 
 bool lockedByOther(int fd, off_t byte, bool *exclusive)
@@ -206,8 +215,7 @@ private:
             auto idle = states.end();
             for (auto it = states.begin(); it != states.end(); ++it) {
                 const FolderState &state = **it;
-                const bool held = state.work > 0 || state.implied > 0 || state.restore
-                    || state.tidying;
+                const bool held = state.locking() || state.implied > 0;
                 if (!held && (idle == states.end() || state.used < (*idle)->used))
                     idle = it;
             }
@@ -297,7 +305,7 @@ Opened currentFile(FolderState &state, LockFile *&file, bool &fresh, bool truste
     if (result != Opened::Ok)
         return result;
     // One no longer at the name and held by nobody here goes.
-    if (!state.files.empty() && state.work == 0 && !state.restore && !state.tidying) {
+    if (!state.files.empty() && !state.locking()) {
         for (const LockFile &old : state.files)
             ::close(old.fd);
         state.files.clear();
@@ -309,29 +317,14 @@ Opened currentFile(FolderState &state, LockFile *&file, bool &fresh, bool truste
 
 void unlockAll(FolderState &state, off_t byte)
 {
-    struct flock lock = {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
     for (const LockFile &file : state.files)
-        ::fcntl(file.fd, F_OFD_SETLK, &lock);
+        Detail::lockByte(file.fd, F_UNLCK, byte);
     // The files that no longer stand at the name are of no further use.
-    if (state.work == 0 && !state.restore && !state.tidying && state.files.size() > 1) {
+    if (!state.locking() && state.files.size() > 1) {
         for (size_t i = 0; i + 1 < state.files.size(); ++i)
             ::close(state.files[i].fd);
         state.files.erase(state.files.begin(), state.files.end() - 1);
     }
-}
-
-bool lockByte(int fd, short type, off_t byte)
-{
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 // Why another holds byte 0 for itself: a restore says so in the file.
@@ -364,7 +357,7 @@ FolderLock::Result lockCurrent(FolderState &state, short type, off_t byte, bool 
         }
         if (type == F_WRLCK && state.readOnly)
             return FolderLock::Result::Unusable;
-        if (!lockByte(file->fd, type, byte)) {
+        if (!Detail::lockByte(file->fd, type, byte)) {
             if (errno != EAGAIN && errno != EACCES)
                 return FolderLock::Result::Unusable;
             if (type == F_RDLCK)
@@ -568,11 +561,21 @@ bool FolderLock::stillHeld(int waitMs)
     }
 }
 
+namespace {
+
+// The folder's lock file, opened to read and look at: never through a link,
+// never waiting.
+int openToLookAt(const QString &folder)
+{
+    return ::open(QFile::encodeName(QDir(folder).filePath(FolderLock::fileName())).constData(),
+                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+} // namespace
+
 QString FolderLock::holderOf(const QString &folder)
 {
-    QFile file(QDir(folder).filePath(fileName()));
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openToLookAt(folder);
     if (fd < 0)
         return QString();
     QByteArray note(256, Qt::Uninitialized);
@@ -585,8 +588,7 @@ bool FolderLock::restoreUnderWay(const QString &folder)
 {
     if (SwapRecordStands(folder))
         return true;
-    const int fd = ::open(QFile::encodeName(QDir(folder).filePath(fileName())).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openToLookAt(folder);
     if (fd < 0)
         return false;
     bool exclusive = false;

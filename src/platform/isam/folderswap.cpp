@@ -2,6 +2,7 @@
 
 #include "platform/isam/folder_p.h"
 #include "platform/isam/folderlock.h"
+#include "platform/isam/isam_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +20,14 @@
 
 namespace Isam {
 
+using Detail::syncFolder;
+
 namespace {
 
 const QByteArray RecordMagic = QByteArrayLiteral("LEDRANO RIPRISTINO 1");
 // In the staging folder: locked for itself by the swap's owner for as long as
 // it lives, and by whoever finishes or undoes the swap once it is gone.
 const QString OwnerName = QStringLiteral("proprietario");
-const char *const DatabaseCompanions[] = {"-journal", "-wal", "-shm"};
 
 std::function<bool(int)> &swapStepHook()
 {
@@ -37,15 +39,6 @@ bool step(int number)
 {
     const auto &hook = swapStepHook();
     return !hook || hook(number);
-}
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // A rename that replaces the target, as the system makes it: all at once.
@@ -342,7 +335,7 @@ FolderSwap::Outcome FolderSwap::swapIn(const QStringList &names,
         // A journal or log beside an old records file would be replayed into the new one.
         if (!name.endsWith(QLatin1String(".ISD"), Qt::CaseInsensitive))
             continue;
-        for (const char *suffix : DatabaseCompanions) {
+        for (const char *suffix : DataFileCompanions) {
             const QString companion = name + QLatin1String(suffix);
             if (!lowered.contains(companion.toLower()) && onDisk(dir.filePath(companion)))
                 record.moves.append({companion, true, false});

@@ -127,11 +127,13 @@ Status buildDataFile(const QString &path, const Layout &layout)
 void removeWithCompanions(const QString &dataFile)
 {
     QFile::remove(dataFile);
-    for (const char *companion : {"-wal", "-shm", "-journal"})
+    for (const char *companion : DataFileCompanions)
         QFile::remove(dataFile + QLatin1String(companion));
 }
 
-void syncFolder(const QString &folder)
+} // namespace
+
+void Detail::syncFolder(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(folder);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -140,8 +142,6 @@ void syncFolder(const QString &folder)
         ::close(fd);
     }
 }
-
-} // namespace
 
 Record emptyRecord(const Layout &layout)
 {

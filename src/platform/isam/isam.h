@@ -40,6 +40,11 @@ inline constexpr Status StatusFileReplaced = 24;        // another file now stan
 
 inline constexpr int PrimaryKey = 0;
 
+// The files SQLite keeps beside a data file (".ISD"), named after it: a stale
+// one beside a new data file would be replayed into it, so they go wherever
+// the data file goes.
+inline constexpr const char *DataFileCompanions[] = {"-journal", "-wal", "-shm"};
+
 // The order a run (File::scan) hands its records in.
 struct ScanOrder {
     enum class Kind {

@@ -46,6 +46,9 @@ QByteArray keyBytes(QStringView key, int length);
 // every reader) while "Crediti" and "crediti" become one key.
 QByteArray keyBytes(QStringView key, int length, bool caseless);
 
+// Makes the names made, moved or removed in `folder` durable.
+void syncFolder(const QString &folder);
+
 // NFS, SMB and friends cannot share SQLite's WAL index between machines.
 bool isNetworkFolder(const QString &path);
 

@@ -21,9 +21,6 @@ namespace {
 const QByteArray DescriptionMagic = QByteArrayLiteral("LEDRANO ISAM");
 
 const char *const Extensions[] = {".ISM", ".ISD", ".ISF"};
-// SQLite's own companions of the data file; a stale one beside a new data file
-// would be replayed into it, so they go wherever the data file goes.
-const char *const DataCompanions[] = {"-wal", "-shm", "-journal"};
 
 QString findExact(const QString &baseName, const QString &extension)
 {
@@ -137,7 +134,7 @@ QStringList allDiskFiles(const QString &baseName)
     QStringList wanted;
     for (const char *extension : Extensions)
         wanted.append(base.fileName() + QLatin1String(extension));
-    for (const char *companion : DataCompanions)
+    for (const char *companion : DataFileCompanions)
         wanted.append(base.fileName() + QLatin1String(".ISD") + QLatin1String(companion));
 
     QStringList files;
