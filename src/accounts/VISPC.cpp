@@ -135,13 +135,10 @@ void VISPC::Text1_LostFocus()
         return;
     }
     const AccountRecord &r = view->entry.record;
-    const CurrencyTotal totals[] = {CurrencyTotal::fromRunningTotal(r.openingBalance),
-                                    CurrencyTotal::fromRunningTotal(r.progressiveDebit),
-                                    CurrencyTotal::fromRunningTotal(r.progressiveCredit),
-                                    HeldBalance(r)};
+    const std::array<CurrencyTotal, 4> totals = HeldTotalsOf(r).inOrder();
     SumOverflowNotice notice;
     QLabel *const shown[] = {Label8, Label9, Label10, Label11};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < totals.size(); ++i) {
         shown[i]->setText(amount(totals[i]));
         notice.note(totals[i]);
     }

@@ -11,8 +11,6 @@
 
 #include <QDate>
 
-#include <array>
-
 namespace {
 
 constexpr int RuleLength = 95;
@@ -32,18 +30,10 @@ QString amountColumn(const CurrencyTotal &total, int width)
                         width);
 }
 
-// The entry's running totals a line shows, in its order.
-std::array<CurrencyTotal, 4> shownTotals(const AccountRecord &r)
-{
-    return {CurrencyTotal::fromRunningTotal(r.openingBalance),
-            CurrencyTotal::fromRunningTotal(r.progressiveDebit),
-            CurrencyTotal::fromRunningTotal(r.progressiveCredit), HeldBalance(r)};
-}
-
 // Notes the entry's running totals a line shows.
 void noteTotals(SumOverflowNotice &notice, const AccountRecord &r)
 {
-    for (const CurrencyTotal &total : shownTotals(r))
+    for (const CurrencyTotal &total : HeldTotalsOf(r).inOrder())
         notice.note(total);
 }
 
@@ -133,9 +123,10 @@ QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
     } else {
         line = QStringLiteral("  ") + description;
     }
-    const std::array<CurrencyTotal, 4> totals = shownTotals(r);
-    return line + amountColumn(totals[0], 16) + amountColumn(totals[1], 15)
-        + amountColumn(totals[2], 15) + amountColumn(totals[3], 16);
+    const HeldTotals totals = HeldTotalsOf(r);
+    return line + amountColumn(totals.openingBalance, 16)
+        + amountColumn(totals.progressiveDebit, 15) + amountColumn(totals.progressiveCredit, 15)
+        + amountColumn(totals.balance, 16);
 }
 
 bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview,

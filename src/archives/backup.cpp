@@ -4,6 +4,7 @@
 #include "core/counters.h"
 #include "core/postinglock.h"
 #include "core/errorreport.h"
+#include "core/folderaccess.h"
 #include "core/session.h"
 #include "core/textfiles.h"
 #include "platform/isam/folderlock.h"
@@ -184,11 +185,9 @@ int RunBackup(Session &session, const BackupChoice &choice, const QString &archi
         // the old files and half the new; while they are read, none may
         // start, and one that died halfway is finished or undone first.
         Isam::FolderLock folder;
-        const Isam::FolderLock::Result held =
-            folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
         if (const CheckResult refused =
-                FolderRefusal(session.programFolder, held,
-                              QStringLiteral("il backup non è stato effettuato"))) {
+                HoldFolderForWork(folder, session.programFolder,
+                                  QStringLiteral("il backup non è stato effettuato"))) {
             ShowRefusal(*refused);
             return Archive::Cancelled;
         }

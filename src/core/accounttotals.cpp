@@ -74,6 +74,13 @@ CurrencyTotal HeldBalance(const AccountRecord &account)
     return balance;
 }
 
+HeldTotals HeldTotalsOf(const AccountRecord &account)
+{
+    return {CurrencyTotal::fromRunningTotal(account.openingBalance),
+            CurrencyTotal::fromRunningTotal(account.progressiveDebit),
+            CurrencyTotal::fromRunningTotal(account.progressiveCredit), HeldBalance(account)};
+}
+
 std::optional<AccountRecord> PostToAccountTotals(Session &session, const QString &accountCode,
                                                  double debit, double credit)
 {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 #include <optional>
 
 class Session;
@@ -22,6 +24,22 @@ void RecomputeAccountBalance(AccountRecord &account);
 // balance, progressives) lies beyond MaxAmountHeldToTheCent, where the record
 // no longer holds every cent of it.
 CurrencyTotal HeldBalance(const AccountRecord &account);
+
+// The running totals an entry shows, in the order its windows and prints show
+// them: opening balance, progressive debit, progressive credit (each
+// overflowed beyond MaxAmountHeldToTheCent) and HeldBalance.
+struct HeldTotals {
+    CurrencyTotal openingBalance;
+    CurrencyTotal progressiveDebit;
+    CurrencyTotal progressiveCredit;
+    CurrencyTotal balance;
+
+    std::array<CurrencyTotal, 4> inOrder() const
+    {
+        return {openingBalance, progressiveDebit, progressiveCredit, balance};
+    }
+};
+HeldTotals HeldTotalsOf(const AccountRecord &account);
 
 // Adds `debit` and `credit` (either may be 0 or negative: a revision posts a
 // line's amounts negated to take them back out) to the progressive totals of

@@ -38,6 +38,12 @@ CheckResult FolderRefusal(const QString &folder, Result result, const QString &o
     return std::nullopt;
 }
 
+CheckResult HoldFolderForWork(Isam::FolderLock &lock, const QString &folder,
+                              const QString &outcome)
+{
+    return FolderRefusal(folder, lock.take(folder, Isam::FolderLock::Mode::Work), outcome);
+}
+
 std::optional<Result> FolderResultOf(Isam::Status status)
 {
     switch (status) {

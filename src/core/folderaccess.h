@@ -16,6 +16,12 @@
 CheckResult FolderRefusal(const QString &folder, Isam::FolderLock::Result result,
                           const QString &outcome);
 
+// Holds `folder` shared into `lock` for some work (a registration, a backup),
+// which finishes or undoes a restore that died halfway first; what the user
+// must be told when it cannot be held, `outcome` saying what was not done.
+CheckResult HoldFolderForWork(Isam::FolderLock &lock, const QString &folder,
+                              const QString &outcome);
+
 // The folder refusal a write was refused with, from its status; nothing for
 // any other status.
 std::optional<Isam::FolderLock::Result> FolderResultOf(Isam::Status status);

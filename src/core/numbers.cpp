@@ -184,6 +184,17 @@ std::optional<qint64> quickCents(double amount)
     return amount < 0 ? -cents : cents;
 }
 
+// A value the type cannot hold stands at the nearer end of its range; no
+// value at all is zero.
+Currency OrNearestEnd(std::optional<Currency> held, double value)
+{
+    if (held)
+        return *held;
+    if (std::isnan(value))
+        return {};
+    return Currency::fromUnits(value > 0 ? MaxUnits : MinUnits);
+}
+
 } // namespace
 
 // ---- Currency --------------------------------------------------------------
@@ -212,21 +223,6 @@ std::optional<Currency> Currency::tryFromStoredAmount(double amount)
         return std::nullopt;
     return fromUnits(qint64(*cents * unitsPerCent));
 }
-
-namespace {
-
-// A value the type cannot hold stands at the nearer end of its range; no
-// value at all is zero.
-Currency OrNearestEnd(std::optional<Currency> held, double value)
-{
-    if (held)
-        return *held;
-    if (std::isnan(value))
-        return {};
-    return Currency::fromUnits(value > 0 ? MaxUnits : MinUnits);
-}
-
-} // namespace
 
 Currency Currency::fromStoredAmount(double amount)
 {

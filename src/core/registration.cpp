@@ -131,11 +131,9 @@ FileTransaction::FileTransaction(Session &session) : m_session(session)
 {
     // Taking the folder finishes or undoes a restore that died halfway first:
     // the registration goes into one whole set of files, never into a mix.
-    const Isam::FolderLock::Result folder =
-        m_folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
-    if (const CheckResult refused = FolderRefusal(session.programFolder, folder,
-                                                  QStringLiteral("i dati non sono stati "
-                                                                 "registrati"))) {
+    if (const CheckResult refused =
+            HoldFolderForWork(m_folder, session.programFolder,
+                              QStringLiteral("i dati non sono stati registrati"))) {
         ShowRefusal(*refused);
         m_failed = true;
         return;

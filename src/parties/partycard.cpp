@@ -147,11 +147,9 @@ std::optional<PartyCard> LookUpPartyCard(Session &session, PartyKind kind, const
 
 void TellCardOverflow(const PartyCard &card)
 {
-    const AccountRecord &r = card.party.record;
     SumOverflowNotice notice;
-    for (const double figure : {r.openingBalance, r.progressiveDebit, r.progressiveCredit})
-        notice.note(CurrencyTotal::fromRunningTotal(figure));
-    notice.note(HeldBalance(r));
+    for (const CurrencyTotal &total : HeldTotalsOf(card.party.record).inOrder())
+        notice.note(total);
     for (const DueDateList &list : card.dueDates)
         notice.note(list.total);
     notice.tell(QStringLiteral("La scheda non mostra tutti i totali."),

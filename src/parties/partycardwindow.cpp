@@ -276,10 +276,11 @@ void PartyCardWindow::showCard(const PartyCard &card)
     Label27->setText(r.fax);
     Label40->setText(r.mobilePhone);
     Label41->setText(r.email);
-    Label54->setText(CardAmount(CurrencyTotal::fromRunningTotal(r.openingBalance)));
-    Label55->setText(CardAmount(CurrencyTotal::fromRunningTotal(r.progressiveDebit)));
-    Label56->setText(CardAmount(CurrencyTotal::fromRunningTotal(r.progressiveCredit)));
-    Label57->setText(CardAmount(HeldBalance(r)));
+    const HeldTotals totals = HeldTotalsOf(r);
+    Label54->setText(CardAmount(totals.openingBalance));
+    Label55->setText(CardAmount(totals.progressiveDebit));
+    Label56->setText(CardAmount(totals.progressiveCredit));
+    Label57->setText(CardAmount(totals.balance));
     RichText::FromRtf(r.notes, *RichTextBox1->document());
     if (Label201) {
         Label201->setText(r.birthDate);

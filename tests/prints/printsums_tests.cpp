@@ -266,12 +266,6 @@ public:
     }
 };
 
-// The k-th of a run of 13-digit amounts of either sign.
-qint64 signedThirteenDigits(int k, qint64 salt)
-{
-    return k % 3 == 1 ? -thirteenDigits(k, salt) : thirteenDigits(k, salt);
-}
-
 // 7.777.777.777.777,77 in cents.
 constexpr qint64 Sevens = 777777777777777;
 
@@ -342,7 +336,7 @@ TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
         const char *print;
         std::function<QStringList()> lines;
         std::function<void(const QStringList &)> check;
-        QString told;  // "" when nothing is said
+        QString told = {};  // "" when nothing is said
     } prints[] = {
         {"journal print", [&] { return journalPrint(); },
          [&](const QStringList &lines) { ExpectJournalTotals(lines, exact(p.journal)); }},
