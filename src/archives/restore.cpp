@@ -3,6 +3,7 @@
 #include "archives/backup.h"
 #include "archives/datafilecopy.h"
 #include "core/catalogue.h"
+#include "core/folderaccess.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
 #include "platform/isam/isam.h"
@@ -24,6 +25,8 @@ namespace Archives {
 namespace {
 
 const QString NotDone = QStringLiteral(". Il ripristino non è stato effettuato");
+// The same, as what was not done of a refusal of the folder (core/folderaccess).
+const QString NotDoneOutcome = QStringLiteral("il ripristino non è stato effettuato");
 const QString RegistryCopyName = QStringLiteral("tmpdataz");
 
 // The catalogue entry of a data file named by its base name: a program-wide
@@ -63,16 +66,21 @@ constexpr unsigned long PostingRetryMs = 20;
 // lock have been replaced under them, these still hold the restore off.
 class FolderTaken {
 public:
-    RestoreResult take(const QString &folder, QString *busyYear)
+    // Answers Restored when taken; `refused` receives who restores elsewhere,
+    // or the year and company whose posting lock is held.
+    RestoreResult take(const QString &folder, QString *refused)
     {
         const QDeadlineTimer deadline(otherWorkWaitMs());
         using Lock = Isam::FolderLock;
         switch (m_folder.take(folder, Lock::Mode::Restore, otherWorkWaitMs())) {
         case Lock::Result::Held: break;
         case Lock::Result::RestoreRunning:
-        case Lock::Result::FolderHeld: return RestoreResult::RestoreElsewhere;
+        case Lock::Result::FolderHeld:
+            if (refused)
+                *refused = Lock::holderOf(folder);
+            return RestoreResult::RestoreElsewhere;
         case Lock::Result::WorkRunning: return RestoreResult::WorkElsewhere;
-        case Lock::Result::Unusable:
+        case Lock::Result::Unusable: return RestoreResult::LockFileUnusable;
         case Lock::Result::Interrupted: return RestoreResult::FolderNotReserved;
         }
         static const QRegularExpression counters(QStringLiteral("^([0-9]{4})(..)pr\\.ISD$"),
@@ -86,8 +94,8 @@ public:
             if (file->open(dir.filePath(name.chopped(4))) != Isam::StatusOk)
                 continue;   // nobody posts into it either
             if (!hold(*file, CounterName::JournalLines, deadline)) {
-                if (busyYear)
-                    *busyYear = match.captured(1) + QLatin1Char(' ') + match.captured(2);
+                if (refused)
+                    *refused = match.captured(1) + QLatin1Char(' ') + match.captured(2);
                 return RestoreResult::PostingsElsewhere;
             }
             if (!hold(*file, CounterName::JournalBook, deadline))
@@ -253,19 +261,24 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile)
                    .arg(QFileInfo(refusedFile).fileName())
             + NotDone;
     case RestoreResult::RestoreElsewhere:
-        return QStringLiteral("È in corso un ripristino degli archivi da un'altra postazione")
-            + NotDone;
+        return RestoreElsewhereRefusal(NotDoneOutcome, refusedFile).text;
     case RestoreResult::WorkElsewhere:
         return QStringLiteral("Su un'altra postazione è in corso una registrazione o è aperta "
                               "la revisione di una registrazione, che non è terminata "
                               "nell'attesa")
-            + NotDone + QStringLiteral(". Riprovare al termine");
+            + NotDone
+            + QStringLiteral(". Riprovare al termine della registrazione o della revisione.");
     case RestoreResult::PostingsElsewhere:
         return QStringLiteral("Su un'altra postazione è riservato il contatore della prima nota "
                               "(anno e azienda %1) per una stampa definitiva, un backup o una "
                               "chiusura in corso")
                    .arg(refusedFile)
-            + NotDone + QStringLiteral(". Riprovare al termine");
+            + NotDone
+            + QStringLiteral(". Riprovare al termine della stampa, del backup o della "
+                             "chiusura.");
+    case RestoreResult::LockFileUnusable:
+        return FolderRefusal(QString(), Isam::FolderLock::Result::Unusable, NotDoneOutcome)
+            ->text;
     case RestoreResult::FolderNotReserved:
         return QStringLiteral("Non è stato possibile riservare la cartella degli archivi per il "
                               "ripristino")

@@ -33,7 +33,8 @@ enum class RestoreResult {
     RestoreElsewhere,   // another workstation is restoring into the folder
     WorkElsewhere,      // a registration or a revision begun elsewhere did not end in time
     PostingsElsewhere,  // a company-year's posting lock stayed held elsewhere
-    FolderNotReserved,  // the folder's lock file cannot be made or locked
+    FolderNotReserved,  // the folder could not be kept the restore's alone
+    LockFileUnusable,   // the folder's lock file is not one the program can use
 };
 
 // Extracts the entries stored under the program folder's path into the program
@@ -44,7 +45,8 @@ enum class RestoreResult {
 // before any file is replaced. The caller has closed the files kept open.
 // `refusedFile` receives the name of a data file refused, or of the symbolic
 // link a file would have been written through, or the year and company whose
-// posting lock was held.
+// posting lock was held, or who restores elsewhere (their note; empty when
+// unknown).
 //
 // The folder whose files are replaced is the restore's alone for its whole
 // run (Isam::FolderLock, then the journal counter's lock of every company-year

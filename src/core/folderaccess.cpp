@@ -21,7 +21,8 @@ CheckResult FolderRefusal(const QString &folder, Result result, const QString &o
                                       "è utilizzabile: ")
                                .arg(Isam::FolderLock::fileName())
                            + outcome
-                           + QStringLiteral(".\rDeve essere un file ordinario che possa leggere e "
+                           + QStringLiteral(".\rDeve essere un file ordinario a sé stante, non un "
+                                            "collegamento ad altri file, che possa leggere e "
                                             "scrivere chi scrive nella cartella: rimuoverlo o "
                                             "correggerne i permessi, poi riprovare."),
                        title, {}};

@@ -21,6 +21,11 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Archives;
 
 namespace {
@@ -346,21 +351,94 @@ TEST_F(InterruptedRestoreTest, ALockFileRemovedOrReplacedUnderARestoreStillHolds
 
 // A revision open elsewhere keeps its registration out of the books until it
 // is saved again: a restore waits for it, and is refused if it stays open,
-// however the lock file was replaced meanwhile.
+// however the lock file was replaced meanwhile. The restore runs in a process
+// of its own, which never had the lock file that stood there before: only the
+// revision's own hold on the book keeps it off.
 TEST_F(InterruptedRestoreTest, ARevisionOpenElsewhereHoldsARestoreOffThoughTheLockFileWasReplaced)
 {
     const QString archive = backUp(QStringLiteral("Backup AB"));
     OtherWorkstation revising(session(), {"revise"});
     ASSERT_EQ(revising.readLine(), "open");
     ASSERT_TRUE(QFile::remove(lockPath()));
-    SetOtherWorkWait(300);
-    RestoreChoice choice;
-    choice.archivePath = archive;
-    EXPECT_EQ(RunRestore(session(), choice, Archive::Events()), RestoreResult::WorkElsewhere);
+    OtherWorkstation restorer(session(), {"restore", archive, "-", "300"});
+    EXPECT_EQ(restorer.readLine(),
+              "Su un'altra postazione è in corso una registrazione o è aperta la revisione di una "
+              "registrazione, che non è terminata nell'attesa. Il ripristino non è stato "
+              "effettuato. Riprovare al termine della registrazione o della revisione.");
     revising.writeLine("closed");
     int exitCode = 0;
     revising.finish(&exitCode);
-    EXPECT_EQ(RunRestore(session(), choice, Archive::Events()), RestoreResult::Restored);
+    OtherWorkstation after(session(), {"restore", archive, "-", "300"});
+    EXPECT_EQ(after.readLine(), "Ripristino effettuato");
+}
+
+// A second name of the journal, or a link to it, put at the lock file's name
+// (whoever may write into the folder can make one): a restore of a file that
+// is no archive, a restore of a backup (killed should it get as far as its
+// swap), a registration and a start-up are each refused with the lock file
+// named, and the journal stays as it was, byte for byte and with its rights.
+TEST_F(InterruptedRestoreTest, AJournalPutAtTheLockFilesNameIsLeftAsItWas)
+{
+    const QString archive = backUp(QStringLiteral("Backup AB"));
+    const QString letter = archives.filePath(QStringLiteral("lettera.zip"));
+    {
+        QFile file(letter);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Questo non è un archivio\n");
+    }
+    const QByteArray journal =
+        QFile::encodeName(DataFileName(session(), QStringLiteral("mc")) + QStringLiteral(".ISD"));
+    // Rights the lock file would not have: a change of them shows.
+    ASSERT_EQ(::chmod(journal.constData(), 0644), 0);
+    const auto contents = [&journal] {
+        QFile file(QFile::decodeName(journal));
+        struct stat info = {};
+        ::stat(journal.constData(), &info);
+        return QByteArray::number(info.st_mode & 07777, 8) + ' '
+            + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    };
+    const QByteArray unusable = "Il file di blocco della cartella degli archivi "
+                                "(\".ripristino-blocco\") non è utilizzabile: ";
+    const QByteArray lock = QFile::encodeName(lockPath());
+    const struct {
+        const char *label;
+        std::function<int()> put;
+    } cases[] = {
+        {"a second name", [&] { return ::link(journal.constData(), lock.constData()); }},
+        {"a link", [&] { return ::symlink(journal.constData(), lock.constData()); }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        ::unlink(lock.constData());
+        ASSERT_EQ(row.put(), 0);
+        const QByteArray before = contents();
+
+        OtherWorkstation refused(session(), {"restore", letter, "-"});
+        EXPECT_EQ(refused.readLine(),
+                  RestoreResultText(RestoreResult::LockFileUnusable, QString()).toUtf8());
+        OtherWorkstation restorer(session(), {"restore", archive, "0"});
+        const QByteArray answer = restorer.readLine();
+        if (answer == "paused")
+            restorer.writeLine("kill");
+        int exitCode = 0;
+        restorer.finish(&exitCode);
+        EXPECT_EQ(answer, RestoreResultText(RestoreResult::LockFileUnusable, QString()).toUtf8());
+        OtherWorkstation poster(session(), {"hold", "con il blocco sbagliato"});
+        const QByteArray posted = poster.readLine();
+        EXPECT_TRUE(posted.startsWith("refused " + unusable)) << posted.constData();
+        OtherWorkstation starting(session(), {"start"});
+        const QByteArray started = starting.readLine();
+        EXPECT_TRUE(started.startsWith("refused " + unusable)) << started.constData();
+
+        EXPECT_EQ(contents(), before);
+        EXPECT_FALSE(Isam::SwapRecordStands(folder.path()));
+        EXPECT_EQ(QDir(folder.path()).entryList({Isam::SwapWorkPrefix() + QLatin1Char('*')},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList{Isam::FolderLock::fileName()});
+    }
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    OtherWorkstation next(session(), {"start"});
+    EXPECT_EQ(next.readLine(), "started");
 }
 
 } // namespace

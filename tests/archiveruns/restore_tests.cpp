@@ -466,7 +466,12 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
             EXPECT_EQ(picture(), original);
             continue;
         }
+        // Refused before any swap: nothing of the restore is left, its note neither.
         EXPECT_EQ(picture(), before);
+        EXPECT_EQ(QDir(folder.path()).entryList({Isam::SwapWorkPrefix() + QLatin1Char('*')},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList{Isam::FolderLock::fileName()});
+        EXPECT_EQ(QFileInfo(folder.filePath(Isam::FolderLock::fileName())).size(), 0);
         EXPECT_FALSE(QFile::exists(evil));
         if (row.expected == RestoreResult::BadDataFile) {
             EXPECT_TRUE(refused.endsWith(".ISD") || refused.endsWith(".ISM"))
@@ -481,28 +486,49 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
 
 TEST_F(RestoreTest, EachRefusalHasItsOwnText)
 {
-    const QList<std::pair<RestoreResult, QString>> texts{
-        {RestoreResult::NotAnArchive,
+    const QString dataFile = QStringLiteral("sub/2026ABmc.ISD");
+    const struct {
+        RestoreResult result;
+        QString refused;   // the file, the holder or the company-year it names
+        QString text;
+    } texts[] = {
+        {RestoreResult::NotAnArchive, dataFile,
          "Il file indicato non è un archivio di backup. Il ripristino non è stato effettuato"},
-        {RestoreResult::Damaged, "Il file di backup è danneggiato, incompleto o non leggibile. Il "
-                                 "ripristino non è stato effettuato"},
-        {RestoreResult::UnsafeNames, "Il file di backup contiene nomi di file non validi. Il "
-                                     "ripristino non è stato effettuato"},
-        {RestoreResult::NoRoom, "Lo spazio libero sul disco non è sufficiente per il ripristino. "
-                                "Il ripristino non è stato effettuato"},
-        {RestoreResult::BadDataFile, "Il file di backup contiene un archivio non utilizzabile dal "
-                                     "programma: 2026ABmc.ISD. Il ripristino non è stato "
-                                     "effettuato"},
-        {RestoreResult::RestoreElsewhere, "È in corso un ripristino degli archivi da un'altra "
-                                          "postazione. Il ripristino non è stato effettuato"},
-        {RestoreResult::WorkElsewhere,
+        {RestoreResult::Damaged, dataFile,
+         "Il file di backup è danneggiato, incompleto o non leggibile. Il ripristino non è stato "
+         "effettuato"},
+        {RestoreResult::UnsafeNames, dataFile,
+         "Il file di backup contiene nomi di file non validi. Il ripristino non è stato "
+         "effettuato"},
+        {RestoreResult::NoRoom, dataFile,
+         "Lo spazio libero sul disco non è sufficiente per il ripristino. Il ripristino non è "
+         "stato effettuato"},
+        {RestoreResult::BadDataFile, dataFile,
+         "Il file di backup contiene un archivio non utilizzabile dal programma: 2026ABmc.ISD. "
+         "Il ripristino non è stato effettuato"},
+        {RestoreResult::RestoreElsewhere, "utente rossi, computer cassa",
+         "È in corso un ripristino degli archivi da un'altra postazione (utente rossi, computer "
+         "cassa): il ripristino non è stato effettuato.\rRiprovare al termine del ripristino."},
+        {RestoreResult::RestoreElsewhere, QString(),
+         "È in corso un ripristino degli archivi da un'altra postazione: il ripristino non è "
+         "stato effettuato.\rRiprovare al termine del ripristino."},
+        {RestoreResult::WorkElsewhere, QString(),
          "Su un'altra postazione è in corso una registrazione o è aperta la revisione di una "
          "registrazione, che non è terminata nell'attesa. Il ripristino non è stato effettuato. "
-         "Riprovare al termine"},
-        {RestoreResult::Failed, "Il ripristino non è stato effettuato"},
+         "Riprovare al termine della registrazione o della revisione."},
+        {RestoreResult::PostingsElsewhere, "2026 AB",
+         "Su un'altra postazione è riservato il contatore della prima nota (anno e azienda 2026 "
+         "AB) per una stampa definitiva, un backup o una chiusura in corso. Il ripristino non è "
+         "stato effettuato. Riprovare al termine della stampa, del backup o della chiusura."},
+        {RestoreResult::LockFileUnusable, QString(),
+         "Il file di blocco della cartella degli archivi (\".ripristino-blocco\") non è "
+         "utilizzabile: il ripristino non è stato effettuato.\rDeve essere un file ordinario a sé "
+         "stante, non un collegamento ad altri file, che possa leggere e scrivere chi scrive "
+         "nella cartella: rimuoverlo o correggerne i permessi, poi riprovare."},
+        {RestoreResult::Failed, dataFile, "Il ripristino non è stato effettuato"},
     };
-    for (const auto &[result, text] : texts)
-        EXPECT_EQ(RestoreResultText(result, "sub/2026ABmc.ISD"), text);
+    for (const auto &row : texts)
+        EXPECT_EQ(RestoreResultText(row.result, row.refused), row.text);
 }
 
 TEST_F(RestoreTest, EveryMoveThatFailsPutsTheOldFilesBack)
@@ -680,7 +706,8 @@ TEST_F(RestoreTest, AJournalCounterHeldElsewhereRefusesTheRestore)
               "Su un'altra postazione è riservato il contatore della prima nota (anno e azienda "
                   + session().workingYear
                   + " AB) per una stampa definitiva, un backup o una chiusura in corso. Il "
-                    "ripristino non è stato effettuato. Riprovare al termine");
+                    "ripristino non è stato effettuato. Riprovare al termine della stampa, del "
+                    "backup o della chiusura.");
     counters.close();
     EXPECT_EQ(restore(archive), RestoreResult::Restored);
     EXPECT_EQ(picture(), original);
@@ -707,7 +734,9 @@ TEST_F(RestoreKillTest, DuringARestoreOtherWorkstationsAreRefusedAndLeaveItsSwap
         OtherWorkstation poster(session(), {"hold", "durante il ripristino"});
         EXPECT_TRUE(poster.readLine().startsWith("refused " + RestoreElsewhere));
         EXPECT_FALSE(FinishInterruptedRestore(session().programFolder));
-        EXPECT_EQ(restore(archive), RestoreResult::RestoreElsewhere);
+        QString holder;
+        EXPECT_EQ(restore(archive, &holder), RestoreResult::RestoreElsewhere);
+        EXPECT_TRUE(holder.startsWith("utente ")) << "named: " << holder.toStdString();
         EXPECT_EQ(picture(), halfway);
 
         restorer.writeLine(ending);

@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,41 +62,127 @@ protected:
     File file;
 };
 
-struct Obstacle {
-    const char *label;
-    // Puts something that is no lock file at `path`; `elsewhere` is a folder
-    // of the test's own.
-    std::function<bool(const QString &path, const QString &elsewhere)> put;
+// Another process of the machine, asked about a folder: the record manager's
+// test child, run as "nobody" when the suite runs as the superuser (who may
+// open anything: a pipe would open for writing, which never waits), else as
+// this user. It has a few seconds to answer: an opening that waits fails the
+// test rather than holding the suite up.
+class AnotherProcess {
+public:
+    AnotherProcess()
+    {
+        if (!asAnotherUser()) {
+            m_program = FolderHeldElsewhere::program();
+            return;
+        }
+        // A copy where "nobody" may run it.
+        m_place = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/folderlock-XXXXXX"));
+        m_program = m_place->filePath(QStringLiteral("isam_child"));
+        if (!reach(m_place->path()) || !QFile::copy(FolderHeldElsewhere::program(), m_program)
+            || ::chmod(QFile::encodeName(m_program).constData(), 0755) != 0)
+            m_program.clear();
+    }
+
+    static bool asAnotherUser() { return ::geteuid() == 0; }
+
+    // Lets the other user reach `folder` (read it, not write into it).
+    static bool reach(const QString &folder)
+    {
+        return !asAnotherUser() || ::chmod(QFile::encodeName(folder).constData(), 0755) == 0;
+    }
+
+    // Its first line, or "hung" when it gave none within a few seconds.
+    QByteArray answer(QStringList arguments) const
+    {
+        if (asAnotherUser())
+            arguments << QStringLiteral("65534");
+        QProcess child;
+        child.start(m_program, arguments);
+        child.closeWriteChannel();
+        if (!child.waitForFinished(5000)) {
+            child.kill();
+            child.waitForFinished();
+            return "hung";
+        }
+        return child.readAllStandardOutput().split('\n').first();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_place;
+    QString m_program;
 };
 
-// A pipe, a link or a folder at the lock file's name holds nobody off: every
-// writer and every restore is refused, at once, and nothing is written
-// through a link.
+struct Obstacle {
+    const char *label;
+    // Puts something that is no lock file at `path`: `journal` is the records
+    // file of the fixture's data file, `elsewhere` a folder of the test's own.
+    std::function<bool(const QString &path, const QString &journal, const QString &elsewhere)> put;
+};
+
+// A pipe, a link, a folder or a second name of a data file at the lock file's
+// name holds nobody off: every writer and every restore is refused, at once,
+// by this process and by another, and nothing is written, emptied or given
+// other rights through it.
 TEST_F(FolderLockTest, WhatIsNoRegularFileAtTheLocksNameRefusesEveryoneAtOnce)
 {
+    const QString journal = base + QStringLiteral(".ISD");
+    // Rights the lock file would not have: a change of them shows.
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0644), 0);
+    ASSERT_TRUE(AnotherProcess::reach(dir.path()));
+    const AnotherProcess another;
     const Obstacle obstacles[] = {
         {"a pipe",
-         [](const QString &path, const QString &) {
-             return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
+         [](const QString &path, const QString &, const QString &) {
+             // Not writable even by its owner: it would be opened for reading.
+             return ::mkfifo(QFile::encodeName(path).constData(), 0444) == 0;
          }},
         {"a link to a file",
-         [](const QString &path, const QString &elsewhere) {
+         [](const QString &path, const QString &, const QString &elsewhere) {
              QFile target(QDir(elsewhere).filePath("target"));
              return target.open(QIODevice::WriteOnly) && target.write("x") == 1
                  && (target.close(), QFile::link(target.fileName(), path));
          }},
         {"a link to nothing",
-         [](const QString &path, const QString &elsewhere) {
+         [](const QString &path, const QString &, const QString &elsewhere) {
              return QFile::link(QDir(elsewhere).filePath("none"), path);
          }},
-        {"a folder", [](const QString &path, const QString &) { return QDir().mkdir(path); }},
+        {"a folder",
+         [](const QString &path, const QString &, const QString &) { return QDir().mkdir(path); }},
+        {"a second name of the journal",
+         [](const QString &path, const QString &journal, const QString &) {
+             return ::link(QFile::encodeName(journal).constData(),
+                           QFile::encodeName(path).constData())
+                 == 0;
+         }},
+    };
+    // What a link may stand for, byte for byte and with its rights: the
+    // journal, and every file in `elsewhere` (none made there either).
+    const auto standing = [&journal](const QString &elsewhere) {
+        QMap<QString, QByteArray> files;
+        QStringList paths{journal};
+        for (const QString &name : QDir(elsewhere).entryList(QDir::Files | QDir::System))
+            paths.append(QDir(elsewhere).filePath(name));
+        for (const QString &path : paths) {
+            QFile file(path);
+            files.insert(path, QByteArray::number(modeOf(path), 8) + ' '
+                                   + (file.open(QIODevice::ReadOnly) ? file.readAll() : "?"));
+        }
+        return files;
     };
     for (const Obstacle &obstacle : obstacles) {
         SCOPED_TRACE(obstacle.label);
         const QString key = QStringLiteral("K%1").arg(&obstacle - obstacles);
         QTemporaryDir elsewhere;
         ASSERT_TRUE(QFile::remove(lockPath()));
-        ASSERT_TRUE(obstacle.put(lockPath(), elsewhere.path()));
+        ASSERT_TRUE(obstacle.put(lockPath(), journal, elsewhere.path()));
+        const QMap<QString, QByteArray> before = standing(elsewhere.path());
+
+        // Another process first: should it wait, this one would too.
+        ASSERT_EQ(another.answer({QStringLiteral("folder"), dir.path(), QStringLiteral("restore")}),
+                  "unusable");
+        ASSERT_EQ(another.answer({QStringLiteral("open"), dir.filePath(QStringLiteral("2026ABia"))}),
+                  QByteArray::number(StatusDosError))
+            << "a data file found missing looks at the lock file";
 
         QElapsedTimer clock;
         clock.start();
@@ -109,13 +197,11 @@ TEST_F(FolderLockTest, WhatIsNoRegularFileAtTheLocksNameRefusesEveryoneAtOnce)
                   StatusFolderUnusable);
         transaction.rollback();
         EXPECT_EQ(create(dir.filePath("2026ABtt"), 8, 0, Layout), StatusFolderUnusable);
+        EXPECT_TRUE(FolderLock::holderOf(dir.path()).isEmpty());
+        EXPECT_FALSE(FolderLock::restoreUnderWay(dir.path()));
         EXPECT_LT(clock.elapsed(), 2000) << "nothing waits on what stands there";
         EXPECT_FALSE(written(key));
-        if (QFile::exists(elsewhere.filePath("target"))) {
-            QFile target(elsewhere.filePath("target"));
-            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
-            EXPECT_EQ(target.readAll(), "x");
-        }
+        EXPECT_EQ(standing(elsewhere.path()), before);
 
         // A lock file put back in its place is taken again.
         if (QFileInfo(lockPath()).isDir())
@@ -169,18 +255,15 @@ TEST_F(FolderLockTest, TheLockFileAndTheStagingTakeTheFoldersWriteRights)
 // everybody: the office's restore goes on.
 TEST_F(FolderLockTest, AnotherUserWhoMayNotWriteTheFolderHoldsNothingOfIt)
 {
-    if (::geteuid() != 0)
+    if (!AnotherProcess::asAnotherUser())
         GTEST_SKIP() << "needs a second user: the rights themselves are tested above";
-    // The folder and a copy of the child program where "nobody" may reach them.
+    // The folder where "nobody" may reach it.
     QTemporaryDir place(QStringLiteral("/tmp/folderlock-XXXXXX"));
     ASSERT_TRUE(place.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);
-    const QString child = place.filePath(QStringLiteral("isam_child"));
-    ASSERT_TRUE(QFile::copy(FolderHeldElsewhere::program(), child));
-    ASSERT_EQ(::chmod(QFile::encodeName(child).constData(), 0755), 0);
+    ASSERT_TRUE(AnotherProcess::reach(place.path()));
     const QString folder = place.filePath(QStringLiteral("archivi"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_TRUE(AnotherProcess::reach(folder));
     QFile older(QDir(folder).filePath(FolderLock::fileName()));
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     ASSERT_EQ(::fchmod(older.handle(), 0666), 0);
@@ -189,13 +272,9 @@ TEST_F(FolderLockTest, AnotherUserWhoMayNotWriteTheFolderHoldsNothingOfIt)
     ASSERT_EQ(mine.take(folder, FolderLock::Mode::Work), FolderLock::Result::Held);
     mine.release();
 
+    const AnotherProcess another;
     const auto asNobody = [&](const char *mode) {
-        QProcess other;
-        other.start(child, {QStringLiteral("folder"), folder, QString::fromLatin1(mode),
-                            QStringLiteral("65534")});
-        other.closeWriteChannel();
-        other.waitForFinished(20000);
-        return other.readAllStandardOutput().split('\n').first();
+        return another.answer({QStringLiteral("folder"), folder, QString::fromLatin1(mode)});
     };
     EXPECT_EQ(asNobody("restore"), "unusable");
     EXPECT_EQ(asNobody("tidying"), "unusable");
@@ -212,6 +291,7 @@ TEST_F(FolderLockTest, ARestoreElsewhereRefusesEveryWriteAndSaysWhoRunsIt)
     const QString missing = dir.filePath(QStringLiteral("2026ABia"));
     File other;
     ASSERT_EQ(other.open(missing), StatusDosError);
+    ASSERT_EQ(write(QStringLiteral("A0")), StatusOk);
     {
         FolderHeldElsewhere restore(dir.path());
         ASSERT_EQ(restore.answer(), "held");
@@ -223,7 +303,8 @@ TEST_F(FolderLockTest, ARestoreElsewhereRefusesEveryWriteAndSaysWhoRunsIt)
         EXPECT_TRUE(FolderLock::holderOf(dir.path()).startsWith(QStringLiteral("utente ")))
             << FolderLock::holderOf(dir.path()).toStdString();
         EXPECT_EQ(write(QStringLiteral("A1")), StatusRestoreRunning);
-        EXPECT_EQ(file.remove(QStringLiteral("A1")), StatusRestoreRunning);
+        EXPECT_EQ(file.remove(QStringLiteral("A0")), StatusRestoreRunning);
+        EXPECT_EQ(file.rewriteFields(QStringLiteral("A0"), {3}, {2.0}), StatusRestoreRunning);
         EXPECT_EQ(create(dir.filePath("2026ABtt"), 8, 0, Layout), StatusRestoreRunning);
         EXPECT_EQ(kill(base), StatusRestoreRunning);
         EXPECT_EQ(other.open(missing), StatusRestoreRunning);

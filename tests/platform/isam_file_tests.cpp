@@ -606,6 +606,11 @@ TEST_F(IsamFileTest, AHandleKeptOpenFollowsAFileRenamedOverIt)
     EXPECT_EQ(file.followDisk(), StatusOk);
     ASSERT_NO_FATAL_FAILURE(replaceByRenaming(QStringLiteral("NEW"), QStringLiteral("NUOVO")));
     EXPECT_FALSE(file.isCurrent());
+    // Until it follows, nothing is written through it into the file no longer
+    // under its name.
+    EXPECT_EQ(put(QStringLiteral("OLD2"), QStringLiteral("VECCHIO")), StatusFileReplaced);
+    EXPECT_EQ(file.rewriteFields(QStringLiteral("OLD"), {4}, {1.0}), StatusFileReplaced);
+    EXPECT_EQ(file.remove(QStringLiteral("OLD")), StatusFileReplaced);
 
     ASSERT_EQ(file.lock(QStringLiteral("OLD")), StatusOk);
     EXPECT_EQ(file.followDisk(), StatusLocked);

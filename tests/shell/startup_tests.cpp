@@ -12,7 +12,10 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Shell;
 
@@ -134,25 +137,50 @@ TEST_F(StartupTest, WhileAnotherWorkstationRestoresItIsRefusedAndTouchesNothing)
     EXPECT_FALSE(QDir(staging).exists());
 }
 
-// A pipe where the folder's lock file belongs would hold every start-up up,
-// and without the lock no restore elsewhere would be seen: the start-up is
-// refused at once, told what to mend.
+// What is no lock file at the lock file's name: a pipe would hold every
+// start-up up, a second name of a data file would be emptied by a restore's
+// note, and without the lock no restore elsewhere would be seen. The start-up
+// is refused at once, told what to mend, and what stands there stays as it was.
 TEST_F(StartupTest, WhatIsNoLockFileAtTheLocksNameRefusesItAtOnce)
 {
     createProgramFiles();
-    const QString lock = folder.filePath(Isam::FolderLock::fileName());
-    QFile::remove(lock);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0666), 0);
+    const QByteArray lock = QFile::encodeName(folder.filePath(Isam::FolderLock::fileName()));
+    const QByteArray registry = QFile::encodeName(folder.filePath("dataz.ISD"));
+    ASSERT_EQ(::chmod(registry.constData(), 0644), 0);
+    const auto contents = [&registry] {
+        QFile file(QFile::decodeName(registry));
+        struct stat info = {};
+        ::stat(registry.constData(), &info);
+        return std::pair(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
+                         info.st_mode & 07777);
+    };
+    const auto registryBefore = contents();
+    const struct {
+        const char *label;
+        std::function<bool()> put;
+    } obstacles[] = {
+        {"a pipe", [&] { return ::mkfifo(lock.constData(), 0666) == 0; }},
+        {"a second name of the company registry",
+         [&] { return ::link(registry.constData(), lock.constData()) == 0; }},
+    };
+    for (const auto &obstacle : obstacles) {
+        SCOPED_TRACE(obstacle.label);
+        ::unlink(lock.constData());
+        ASSERT_TRUE(obstacle.put());
+        folder.dialogs->clear();
+        ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
+        EXPECT_EQ(texts(),
+                  QStringList{"Il file di blocco della cartella degli archivi "
+                              "(\".ripristino-blocco\") non è utilizzabile: il programma non "
+                              "può essere avviato.\rDeve essere un file ordinario a sé stante, "
+                              "non un collegamento ad altri file, che possa leggere e scrivere "
+                              "chi scrive nella cartella: rimuoverlo o correggerne i permessi, "
+                              "poi riprovare."});
+        EXPECT_FALSE(anySessionFileOpen());
+        EXPECT_EQ(contents(), registryBefore);
+    }
 
-    ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
-    EXPECT_EQ(texts(), QStringList{"Il file di blocco della cartella degli archivi "
-                                   "(\".ripristino-blocco\") non è utilizzabile: il programma non "
-                                   "può essere avviato.\rDeve essere un file ordinario che possa "
-                                   "leggere e scrivere chi scrive nella cartella: rimuoverlo o "
-                                   "correggerne i permessi, poi riprovare."});
-    EXPECT_FALSE(anySessionFileOpen());
-
-    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_EQ(::unlink(lock.constData()), 0);
     folder.dialogs->clear();
     EXPECT_EQ(start(environment()), StartupResult::Ready);
 }

@@ -255,9 +255,17 @@ bool canWriteInto(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
 
+// Whether what an opened lock file stands for may be the program's own lock
+// file: a regular file with no other name. A second name of a data file put
+// at the lock's name is never written, emptied or given other rights.
+bool ownLockFile(const struct stat &info)
+{
+    return S_ISREG(info.st_mode) && info.st_nlink <= 1;
+}
+
 // Opens the file at the lock's name, making it when missing, as a regular file
 // with the folder's write rights; never through a link, never waiting (a pipe
-// put there would hold every opening up).
+// put there would hold every opening up), and nothing with another name too.
 Opened openLockFile(FolderState &state, LockFile &file)
 {
     const QByteArray path = QFile::encodeName(state.lockPath);
@@ -277,14 +285,18 @@ Opened openLockFile(FolderState &state, LockFile &file)
             && !canWriteInto(state.folder);
         return outsider ? Opened::Absent : Opened::Unusable;
     }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat info = {};
+    const bool own = ::fstat(fd, &info) == 0 && ownLockFile(info);
+    const LockFile opened{fd, info.st_dev, info.st_ino};
+    // What was opened must be what the name stands for still.
+    if (!own || !standsFor(state, opened)) {
         ::close(fd);
         return Opened::Unusable;
     }
+    // Known now to be the lock file itself: it may take the folder's rights.
     if (rights && !readOnly)
         Detail::applyRights(fd, *rights, false);
-    file = {fd, info.st_dev, info.st_ino};
+    file = opened;
     state.readOnly = readOnly;
     return Opened::Ok;
 }
@@ -382,11 +394,19 @@ QString holderNote()
              QSysInfo::machineHostName());
 }
 
+// The holder's note is the lock file's whole content, none when nobody holds
+// the folder for itself (heldFor, holderOf). It is written before what
+// follows it is cut, so that a note is never seen empty meanwhile; and only
+// into the lock file itself, looked at again just before.
 void writeNote(const LockFile &file, const QString &note)
 {
+    struct stat info;
+    if (::fstat(file.fd, &info) != 0 || !ownLockFile(info))
+        return;
     const QByteArray bytes = note.toUtf8();
-    if (::ftruncate(file.fd, 0) == 0 && !bytes.isEmpty()
-        && ::pwrite(file.fd, bytes.constData(), size_t(bytes.size()), 0) < 0) {
+    const bool written = bytes.isEmpty()
+        || ::pwrite(file.fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size();
+    if (!written || ::ftruncate(file.fd, bytes.size()) != 0) {
         // Without the note a refusal says only that the folder is held.
     }
 }
@@ -564,11 +584,18 @@ bool FolderLock::stillHeld(int waitMs)
 namespace {
 
 // The folder's lock file, opened to read and look at: never through a link,
-// never waiting.
+// never waiting, and nothing that cannot be the lock file itself (-1 then).
 int openToLookAt(const QString &folder)
 {
-    return ::open(QFile::encodeName(QDir(folder).filePath(FolderLock::fileName())).constData(),
-                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(QDir(folder).filePath(FolderLock::fileName())).constData(),
+               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !ownLockFile(info))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace

@@ -6,11 +6,12 @@
 //   archiveruns_child start FOLDER COMPANY YEAR
 //       does what the program's start-up does before it opens a data file and
 //       says "started" or "refused" and the box shown.
-//   archiveruns_child restore FOLDER COMPANY YEAR ARCHIVE STEP
+//   archiveruns_child restore FOLDER COMPANY YEAR ARCHIVE STEP [WAIT]
 //       restores ARCHIVE into FOLDER; at swap step STEP (or, for "pN", once
-//       N percent of the files are staged) it says "paused" and reads a line:
-//       "kill" dies there, anything else goes on. Then says the restore's
-//       result text.
+//       N percent of the files are staged; never for "-") it says "paused"
+//       and reads a line: "kill" dies there, anything else goes on. Then says
+//       the restore's result text. WAIT is how many milliseconds it waits for
+//       work begun elsewhere (the program's wait when not given).
 //   archiveruns_child work FOLDER COMPANY YEAR
 //       a workstation left running on the company-year, which reads commands
 //       one a line and answers each: "post" registers daily receipts of
@@ -108,7 +109,7 @@ int restore(const QString &folder, const QString &archive, const QString &pauseA
                 pause();
             }
         };
-    } else {
+    } else if (pauseAt != QLatin1String("-")) {
         Isam::SetSwapStepHook([step = pauseAt.toInt()](int number) {
             if (number == step)
                 pause();
@@ -225,8 +226,11 @@ int main(int argc, char **argv)
         return hold(session, dialogs.get(), arguments.at(5));
     if (command == QLatin1String("start") && arguments.size() >= 3)
         return start(dialogs.get(), arguments.at(2));
-    if (command == QLatin1String("restore") && arguments.size() == 7)
+    if (command == QLatin1String("restore") && (arguments.size() == 7 || arguments.size() == 8)) {
+        if (arguments.size() == 8)
+            Archives::SetOtherWorkWait(arguments.at(7).toInt());
         return restore(arguments.at(2), arguments.at(5), arguments.at(6));
+    }
     if (command == QLatin1String("work") && arguments.size() == 5
         && OpenChildYear(session, arguments))
         return work(session, dialogs.get());

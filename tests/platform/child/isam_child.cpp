@@ -6,7 +6,9 @@
 //                              takes the folder lock in MODE ("work",
 //                              "restore" or "tidying"), as user UID when
 //                              given, prints "held" or why not, and when held
-//                              keeps it until a line or the end of its input.
+//                              keeps it until a line or the end of its input;
+//   isam_child open BASE [UID]  opens the data file BASE, as user UID when
+//                              given, and prints the status it answers.
 #include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
 
@@ -80,6 +82,21 @@ int folder(const QString &path, const QString &modeName)
     return 0;
 }
 
+int openFile(const QString &base)
+{
+    Isam::File file;
+    std::printf("%d\n", file.open(base));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Becomes user `uid` (and that user's group of the same number), for the
+// tests run by the superuser.
+bool becomeUser(const char *uid)
+{
+    return ::setgid(gid_t(std::atoi(uid))) == 0 && ::setuid(uid_t(std::atoi(uid))) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,12 +106,16 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "write") == 0)
         return write(QString::fromLocal8Bit(argv[2]));
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "folder") == 0) {
-        // Another user of the machine, for the tests run by the superuser.
-        if (argc == 5 && (::setgid(gid_t(std::atoi(argv[4]))) != 0
-                          || ::setuid(uid_t(std::atoi(argv[4]))) != 0))
+        if (argc == 5 && !becomeUser(argv[4]))
             return 3;
         return folder(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    std::fprintf(stderr, "usage: isam_child hold BASE KEY | write BASE | folder FOLDER MODE [UID]\n");
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "open") == 0) {
+        if (argc == 4 && !becomeUser(argv[3]))
+            return 3;
+        return openFile(QString::fromLocal8Bit(argv[2]));
+    }
+    std::fprintf(stderr, "usage: isam_child hold BASE KEY | write BASE | folder FOLDER MODE [UID]"
+                         " | open BASE [UID]\n");
     return 64;
 }
