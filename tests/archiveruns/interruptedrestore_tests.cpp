@@ -4,6 +4,7 @@
 // are one whole set.
 #include "archives/archivefixture.h"
 #include "archiveruns/otherworkstation.h"
+#include "support/filestate.h"
 
 #include "archives/backup.h"
 #include "archives/restore.h"
@@ -386,17 +387,10 @@ TEST_F(InterruptedRestoreTest, AJournalPutAtTheLockFilesNameIsLeftAsItWas)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Questo non è un archivio\n");
     }
-    const QByteArray journal =
-        QFile::encodeName(DataFileName(session(), QStringLiteral("mc")) + QStringLiteral(".ISD"));
+    const QString journalPath = DataFileName(session(), QStringLiteral("mc")) + ".ISD";
+    const QByteArray journal = QFile::encodeName(journalPath);
     // Rights the lock file would not have: a change of them shows.
     ASSERT_EQ(::chmod(journal.constData(), 0644), 0);
-    const auto contents = [&journal] {
-        QFile file(QFile::decodeName(journal));
-        struct stat info = {};
-        ::stat(journal.constData(), &info);
-        return QByteArray::number(info.st_mode & 07777, 8) + ' '
-            + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    };
     const QByteArray unusable = "Il file di blocco della cartella degli archivi "
                                 "(\".ripristino-blocco\") non è utilizzabile: ";
     const QByteArray lock = QFile::encodeName(lockPath());
@@ -411,7 +405,7 @@ TEST_F(InterruptedRestoreTest, AJournalPutAtTheLockFilesNameIsLeftAsItWas)
         SCOPED_TRACE(row.label);
         ::unlink(lock.constData());
         ASSERT_EQ(row.put(), 0);
-        const QByteArray before = contents();
+        const QByteArray before = FileState(journalPath);
 
         OtherWorkstation refused(session(), {"restore", letter, "-"});
         EXPECT_EQ(refused.readLine(),
@@ -430,11 +424,8 @@ TEST_F(InterruptedRestoreTest, AJournalPutAtTheLockFilesNameIsLeftAsItWas)
         const QByteArray started = starting.readLine();
         EXPECT_TRUE(started.startsWith("refused " + unusable)) << started.constData();
 
-        EXPECT_EQ(contents(), before);
-        EXPECT_FALSE(Isam::SwapRecordStands(folder.path()));
-        EXPECT_EQ(QDir(folder.path()).entryList({Isam::SwapWorkPrefix() + QLatin1Char('*')},
-                                                QDir::AllEntries | QDir::Hidden | QDir::System),
-                  QStringList{Isam::FolderLock::fileName()});
+        EXPECT_EQ(FileState(journalPath), before);
+        EXPECT_EQ(RestoreWorkNames(folder.path()), QStringList{Isam::FolderLock::fileName()});
     }
     ASSERT_EQ(::unlink(lock.constData()), 0);
     OtherWorkstation next(session(), {"start"});

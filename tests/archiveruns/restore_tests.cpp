@@ -468,9 +468,7 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedWithTheirMessageAndChangeNothing)
         }
         // Refused before any swap: nothing of the restore is left, its note neither.
         EXPECT_EQ(picture(), before);
-        EXPECT_EQ(QDir(folder.path()).entryList({Isam::SwapWorkPrefix() + QLatin1Char('*')},
-                                                QDir::AllEntries | QDir::Hidden | QDir::System),
-                  QStringList{Isam::FolderLock::fileName()});
+        EXPECT_EQ(RestoreWorkNames(folder.path()), QStringList{Isam::FolderLock::fileName()});
         EXPECT_EQ(QFileInfo(folder.filePath(Isam::FolderLock::fileName())).size(), 0);
         EXPECT_FALSE(QFile::exists(evil));
         if (row.expected == RestoreResult::BadDataFile) {

@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/records/companyrecords.h"
 #include "core/records/recordfields.h"
+#include "platform/isam/folderswap.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,6 +17,15 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+// What of a restore stands in `folder`: every name that begins as its work
+// names do (its staging, its swap record, the folder's lock file).
+inline QStringList RestoreWorkNames(const QString &folder)
+{
+    return QDir(folder).entryList({Isam::SwapWorkPrefix() + QLatin1Char('*')},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System
+                                      | QDir::NoDotAndDotDot);
+}
 
 // A writer of a test: the drives and the outcome it is given.
 class FakeWriter final : public Disc::Writer {

@@ -4,6 +4,7 @@
 #include "platform/isam/folderlock.h"
 #include "platform/isam/folderswap.h"
 #include "platform/isam/isam.h"
+#include "support/filestate.h"
 #include "support/workstation.h"
 
 #include <QDir>
@@ -158,15 +159,9 @@ TEST_F(FolderLockTest, WhatIsNoRegularFileAtTheLocksNameRefusesEveryoneAtOnce)
     // What a link may stand for, byte for byte and with its rights: the
     // journal, and every file in `elsewhere` (none made there either).
     const auto standing = [&journal](const QString &elsewhere) {
-        QMap<QString, QByteArray> files;
-        QStringList paths{journal};
+        QMap<QString, QByteArray> files{{journal, FileState(journal)}};
         for (const QString &name : QDir(elsewhere).entryList(QDir::Files | QDir::System))
-            paths.append(QDir(elsewhere).filePath(name));
-        for (const QString &path : paths) {
-            QFile file(path);
-            files.insert(path, QByteArray::number(modeOf(path), 8) + ' '
-                                   + (file.open(QIODevice::ReadOnly) ? file.readAll() : "?"));
-        }
+            files.insert(name, FileState(QDir(elsewhere).filePath(name)));
         return files;
     };
     for (const Obstacle &obstacle : obstacles) {

@@ -6,6 +6,7 @@
 #include "platform/print/printengine.h"
 #include "shell/desktopservices.h"
 #include "shell/startup.h"
+#include "support/filestate.h"
 #include "support/workstation.h"
 
 #include <QDir>
@@ -146,15 +147,9 @@ TEST_F(StartupTest, WhatIsNoLockFileAtTheLocksNameRefusesItAtOnce)
     createProgramFiles();
     const QByteArray lock = QFile::encodeName(folder.filePath(Isam::FolderLock::fileName()));
     const QByteArray registry = QFile::encodeName(folder.filePath("dataz.ISD"));
+    // Rights the lock file would not have: a change of them shows.
     ASSERT_EQ(::chmod(registry.constData(), 0644), 0);
-    const auto contents = [&registry] {
-        QFile file(QFile::decodeName(registry));
-        struct stat info = {};
-        ::stat(registry.constData(), &info);
-        return std::pair(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
-                         info.st_mode & 07777);
-    };
-    const auto registryBefore = contents();
+    const QByteArray registryBefore = FileState(QFile::decodeName(registry));
     const struct {
         const char *label;
         std::function<bool()> put;
@@ -177,7 +172,7 @@ TEST_F(StartupTest, WhatIsNoLockFileAtTheLocksNameRefusesItAtOnce)
                               "chi scrive nella cartella: rimuoverlo o correggerne i permessi, "
                               "poi riprovare."});
         EXPECT_FALSE(anySessionFileOpen());
-        EXPECT_EQ(contents(), registryBefore);
+        EXPECT_EQ(FileState(QFile::decodeName(registry)), registryBefore);
     }
 
     ASSERT_EQ(::unlink(lock.constData()), 0);
