@@ -1,5 +1,6 @@
 #include "prints/printsfixture.h"
 
+#include "accounts/chart.h"
 #include "ledger/ledgercard.h"
 #include "ledger/visched.h"
 #include "parties/VISCLI.h"
@@ -228,8 +229,50 @@ public:
     void postCents(const QString &date, const QString &debitAccount, const QString &creditAccount,
                    qint64 cents)
     {
-        post(date, debitAccount, creditAccount, double(cents) / 100);
+        if (asBefore)
+            postAsBefore(date, debitAccount, creditAccount, double(cents) / 100);
+        else
+            post(date, debitAccount, creditAccount, double(cents) / 100);
     }
+
+    // Posts as an earlier version did, before a running total beyond what its
+    // record holds was refused: the lines go in, and every total they move
+    // keeps the double nearest its sum, held to the cent or not.
+    void postAsBefore(const QString &date, const QString &debitAccount,
+                      const QString &creditAccount, double amount)
+    {
+        QStringList codes;
+        for (const QString &description : {debitAccount, creditAccount}) {
+            const std::optional<ChartEntry> entry = FindAccountByDescription(session, description);
+            ASSERT_TRUE(entry) << description.toStdString();
+            for (const QString &code :
+                 {entry->code, entry->record.groupNumber, entry->record.accountNumber}) {
+                if (!code.isEmpty() && !codes.contains(code))
+                    codes << code;
+            }
+        }
+        QHash<QString, AccountRecord> before;
+        for (const QString &code : std::as_const(codes)) {
+            AccountRecord cleared = before[code] = read(code);
+            cleared.progressiveDebit = cleared.progressiveCredit = 0;
+            cleared.balance = cleared.openingBalance;
+            ASSERT_EQ(WriteRecord(session.accountFile, code, cleared, Isam::PutMode::Update),
+                      Isam::StatusOk);
+        }
+        post(date, debitAccount, creditAccount, amount);
+        for (const QString &code : std::as_const(codes)) {
+            const AccountRecord posted = read(code);
+            AccountRecord account = before.value(code);
+            account.progressiveDebit = StoredSum({account.progressiveDebit, posted.progressiveDebit});
+            account.progressiveCredit =
+                StoredSum({account.progressiveCredit, posted.progressiveCredit});
+            RecomputeAccountBalance(account);
+            ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Update),
+                      Isam::StatusOk);
+        }
+    }
+
+    bool asBefore = false;  // post as an earlier version did
 
     // Cassa against the bank, Spese varie against Cassa, the parties against
     // the bank, each posting's amount in `p`.
@@ -295,6 +338,7 @@ class PrintSumsOfDataSet : public PrintSumsTest, public ::testing::WithParamInte
 TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
 {
     Posted p;
+    asBefore = !GetParam().chartHeld;
     GetParam().post(*this, p);
     // The journal holds what was posted, to the cent.
     qint64 stored = 0;
@@ -317,10 +361,12 @@ TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
     }
 
     const QString told = QStringLiteral(
-        "Un totale supera l'importo più alto che il programma gestisce: al suo posto sono %1 "
-        "asterischi.\r%2");
+        "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, oltre il quale "
+        "il piano dei conti non lo conserva al centesimo: al suo posto sono %1 asterischi. Le "
+        "stampe fatte dal giornale ne mostrano la cifra esatta. Ricostruire i progressivi "
+        "(\"Ricostruzione progressivi\"): se un totale resta oltre questo importo, la "
+        "ricostruzione indica il conto da correggere.\r%2");
     // The chart's figures as they are kept, beyond the largest held or not.
-    const AccountRecord cash = read(Cash);
     const QList<Figure> cashChart{chartFigure(0), chartFigure(p.cashDebit),
                                   chartFigure(p.cashCredit), chartFigure(p.cashBalance())};
     const bool cashBeyond = std::any_of(cashChart.cbegin(), cashChart.cend(),
@@ -345,8 +391,11 @@ TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
         {"ledger card", [&] { return ledgerCard("Cassa"); },
          [&](const QStringList &lines) { ExpectCardTotals(lines, p); }},
         {"ledger card window", [&] {
-             Ledger::TellCardTotalsOverflow(cash);
-             return Ledger::CardTotalsTexts(cash);
+             Ledger::visched window(session);
+             window.text2->setText(QStringLiteral("Cassa"));
+             window.text2_LostFocus();
+             return QStringList{window.Label8->text(), window.Label9->text(),
+                                window.Label10->text(), window.Label11->text()};
          },
          [&](const QStringList &texts) {
              QList<Figure> shown;
@@ -468,12 +517,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
 {
     const double half = 5e14;
-    post(QStringLiteral("10/01/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
-    post(QStringLiteral("10/02/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
+    postAsBefore(QStringLiteral("10/01/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
+    postAsBefore(QStringLiteral("10/02/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
     addParty(QStringLiteral("00301"), QStringLiteral("Alfa"), AccountKind::Customer, QString());
     addParty(QStringLiteral("00302"), QStringLiteral("Beta"), AccountKind::Customer, QString());
     for (const QString &name : {QStringLiteral("Alfa"), QStringLiteral("Beta")}) {
-        post(QStringLiteral("20/02/2024"), name, QStringLiteral("Spese varie"), half);
+        postAsBefore(QStringLiteral("20/02/2024"), name, QStringLiteral("Spese varie"), half);
         customerDue(QStringLiteral("00301"), half, QStringLiteral("20240630"));
     }
 
@@ -553,4 +602,53 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("Errore"));
         EXPECT_EQ(dialogs().beeps(), 1);
     }
+}
+
+// Amounts that bring the bank to the largest total its record holds, a cent
+// beyond it, then back: the cent beyond is refused in words, nothing of it
+// written, and every print and window shows the bank's figures to the cent.
+TEST_F(PrintSumsTest, ATotalStraddlingTheLargestHeldIsRefusedInWordsAndShownExact)
+{
+    const QString bank = QStringLiteral("Banca & C.");
+    const QString expenses = QStringLiteral("Spese varie");
+    for (int i = 0; i < 7; ++i)
+        post(date(i), bank, expenses, 9999999999999.99);
+    post(date(7), bank, expenses, 368744177664.06);
+    post(date(8), bank, expenses, 0.01);  // 70.368.744.177.664,00: held
+    dialogs().clear();
+    Journal::GenericEntry beyond = entry(date(9), {{bank, QString(), 0.01, 0},
+                                                   {expenses, QString(), 0, 0.01}});
+    EXPECT_FALSE(Journal::SaveGenericEntry(session, beyond).registrationNumber);
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text,
+              "Il progressivo dare del conto 00061 \"Banca & C.\" sarebbe 70.368.744.177.664,01, "
+              "oltre 70.368.744.177.664,00: il piano dei conti non conserva al centesimo un "
+              "totale più alto. La registrazione non è stata effettuata.\rControllare gli "
+              "importi della registrazione.");
+    post(date(10), bank, expenses, -0.05);
+    post(date(11), expenses, bank, 1000);
+
+    const qint64 debit = 7036874417766395;
+    const qint64 credit = 100000;
+    const AccountRecord stored = read(Bank);
+    EXPECT_EQ(stored.progressiveDebit, double(debit) / 100);
+    EXPECT_EQ(stored.progressiveCredit, double(credit) / 100);
+    EXPECT_EQ(stored.balance, double(debit - credit) / 100);
+
+    dialogs().clear();
+    const QStringList card = ledgerCard(bank);
+    EXPECT_EQ(FigureAfter(card, QStringLiteral("Prog. dare  : ")), exact(debit));
+    EXPECT_EQ(FigureAfter(card, QStringLiteral("Saldo Finale: ")), exact(debit - credit));
+    Ledger::visched window(session);
+    window.text2->setText(bank);
+    window.text2_LostFocus();
+    EXPECT_EQ(FigureOf(window.Label9->text()), exact(debit));
+    EXPECT_EQ(FigureOf(window.Label11->text()), exact(debit - credit));
+    EXPECT_TRUE(AnyLineHolds(chartPrint(), EuroText(debit - credit)));
+    withHierarchy(Bank);
+    EXPECT_TRUE(AnyLineHolds(balanceSheet(BalanceSheet::Source::ChartBalances),
+                             EuroText(debit - credit)));
+    EXPECT_TRUE(AnyLineHolds(balanceSheet(BalanceSheet::Source::JournalMovements),
+                             EuroText(debit - credit)));
+    EXPECT_TRUE(dialogs().boxes().isEmpty()) << dialogs().boxes().value(0).text.toStdString();
 }
