@@ -241,31 +241,25 @@ public:
     void postAsBefore(const QString &date, const QString &debitAccount,
                       const QString &creditAccount, double amount)
     {
-        QStringList codes;
-        for (const QString &description : {debitAccount, creditAccount}) {
-            const std::optional<ChartEntry> entry = FindAccountByDescription(session, description);
-            ASSERT_TRUE(entry) << description.toStdString();
-            for (const QString &code :
-                 {entry->code, entry->record.groupNumber, entry->record.accountNumber}) {
-                if (!code.isEmpty() && !codes.contains(code))
-                    codes << code;
-            }
-        }
-        QHash<QString, AccountRecord> before;
-        for (const QString &code : std::as_const(codes)) {
-            AccountRecord cleared = before[code] = read(code);
-            cleared.progressiveDebit = cleared.progressiveCredit = 0;
-            cleared.balance = cleared.openingBalance;
-            ASSERT_EQ(WriteRecord(session.accountFile, code, cleared, Isam::PutMode::Update),
-                      Isam::StatusOk);
-        }
-        post(date, debitAccount, creditAccount, amount);
-        for (const QString &code : std::as_const(codes)) {
-            const AccountRecord posted = read(code);
-            AccountRecord account = before.value(code);
-            account.progressiveDebit = StoredSum({account.progressiveDebit, posted.progressiveDebit});
-            account.progressiveCredit =
-                StoredSum({account.progressiveCredit, posted.progressiveCredit});
+        const std::optional<ChartEntry> debit = FindAccountByDescription(session, debitAccount);
+        const std::optional<ChartEntry> credit = FindAccountByDescription(session, creditAccount);
+        ASSERT_TRUE(debit && credit) << debitAccount.toStdString() << creditAccount.toStdString();
+        writeRegistration(QString(EntryKind::GenericEntry),
+                          QDate::fromString(date, QStringLiteral("dd/MM/yyyy")),
+                          {{debit->code, amount, 0, false}, {credit->code, 0, amount, false}});
+        addAsBefore(*debit, amount, 0);
+        addAsBefore(*credit, 0, amount);
+    }
+
+    void addAsBefore(const ChartEntry &entry, double debit, double credit)
+    {
+        for (const QString &code :
+             {entry.code, entry.record.groupNumber, entry.record.accountNumber}) {
+            if (code.isEmpty())
+                continue;
+            AccountRecord account = read(code);
+            account.progressiveDebit = StoredSum({account.progressiveDebit, debit});
+            account.progressiveCredit = StoredSum({account.progressiveCredit, credit});
             RecomputeAccountBalance(account);
             ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Update),
                       Isam::StatusOk);
@@ -526,10 +520,20 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         customerDue(QStringLiteral("00301"), half, QStringLiteral("20240630"));
     }
 
-    const QString printed = "Un totale supera l'importo più alto che il programma gestisce: al "
-                            "suo posto sono stampati asterischi.";
-    const QString shown = "Un totale supera l'importo più alto che il programma gestisce: al "
-                          "suo posto sono mostrati asterischi.";
+    // A sum beyond the type, and stored running totals beyond what their
+    // record holds: each cause in its words, with what to do.
+    const QString type = "Un totale supera 922.337.203.685.477,58, l'importo più alto che il "
+                         "programma gestisce: al suo posto sono %1 asterischi. Stampare un "
+                         "periodo più breve o controllare gli importi registrati.";
+    const QString record =
+        "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, oltre il quale "
+        "il piano dei conti non lo conserva al centesimo: al suo posto sono %1 asterischi. Le "
+        "stampe fatte dal giornale ne mostrano la cifra esatta. Ricostruire i progressivi "
+        "(\"Ricostruzione progressivi\"): se un totale resta oltre questo importo, la "
+        "ricostruzione indica il conto da correggere.";
+    const QString printed = type.arg("stampati");
+    const QString printedBoth = printed + "\r" + record.arg("stampati");
+    const QString shownBoth = type.arg("mostrati") + "\r" + record.arg("mostrati");
     const auto labels = [](std::initializer_list<const QLabel *> cells) {
         QStringList texts;
         for (const QLabel *label : cells)
@@ -548,9 +552,9 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         {"journal book", [&] { return journalBook(); }, "Dare : " + stars(15),
          printed + "\rIl giornale non sarà stampato correttamente."},
         {"ledger card", [&] { return ledgerCard("Cassa"); }, "Dare : " + stars(15),
-         printed + "\rLe schede contabili non saranno stampate correttamente."},
+         printedBoth + "\rLe schede contabili non saranno stampate correttamente."},
         {"customers list", [&] { return customerList(); }, stars(15) + " ",
-         printed + "\rL'elenco non sarà stampato correttamente."},
+         printedBoth + "\rL'elenco non sarà stampato correttamente."},
         {"balance sheet", [&] { return balanceSheet(BalanceSheet::Source::JournalMovements); },
          "Cassa" + blanks(25) + " " + stars(14),
          printed + "\rIl bilancio non sarà stampato correttamente."},
@@ -564,9 +568,9 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
              return liabilities < 0 ? QStringList() : lines.mid(liabilities);
          },
          "Banca & C." + blanks(20) + " " + stars(14),
-         printed + "\rIl bilancio non sarà stampato correttamente."},
+         printedBoth + "\rIl bilancio non sarà stampato correttamente."},
         {"chart print", [&] { return chartPrint(); }, " " + stars(14),
-         printed + "\rIl piano dei conti non sarà stampato correttamente."},
+         printedBoth + "\rIl piano dei conti non sarà stampato correttamente."},
         {"ledger card window, its account typed",
          [&] {
              Ledger::visched window(session);
@@ -574,14 +578,14 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
              window.text2_LostFocus();
              return labels({window.Label8, window.Label9, window.Label10, window.Label11});
          },
-         stars(14), shown + "\rI totali del conto non possono essere mostrati."},
+         stars(14), shownBoth + "\rI totali del conto non possono essere mostrati."},
         {"ledger card window, its account handed over",
          [&] {
              session.ledgerCardAccountCode = Cash;
              Ledger::visched1 window(session);
              return labels({window.Label8, window.Label9, window.Label10, window.Label11});
          },
-         stars(14), shown + "\rI totali del conto non possono essere mostrati."},
+         stars(14), shownBoth + "\rI totali del conto non possono essere mostrati."},
         {"customer card window",
          [&] {
              VISCLI window(session);
@@ -590,7 +594,7 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
              return labels({window.Label54, window.Label55, window.Label56, window.Label57,
                             window.Label83, window.Label85});
          },
-         stars(14), shown + "\rLa scheda non mostra tutti i totali."},
+         stars(14), shownBoth + "\rLa scheda non mostra tutti i totali."},
     };
     for (const auto &p : prints) {
         SCOPED_TRACE(p.print);
@@ -598,7 +602,7 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         const QStringList lines = p.lines();
         EXPECT_TRUE(AnyLineHolds(lines, p.fragment)) << lines.join('\n').toStdString();
         ASSERT_EQ(dialogs().boxes().size(), 1);
-        EXPECT_EQ(dialogs().boxes()[0].text, p.told);
+        EXPECT_EQ(dialogs().boxes()[0].text, p.told) << dialogs().boxes()[0].text.toStdString();
         EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("Errore"));
         EXPECT_EQ(dialogs().beeps(), 1);
     }
@@ -651,4 +655,37 @@ TEST_F(PrintSumsTest, ATotalStraddlingTheLargestHeldIsRefusedInWordsAndShownExac
     EXPECT_TRUE(AnyLineHolds(balanceSheet(BalanceSheet::Source::JournalMovements),
                              EuroText(debit - credit)));
     EXPECT_TRUE(dialogs().boxes().isEmpty()) << dialogs().boxes().value(0).text.toStdString();
+}
+
+// A result made with a figure not known to the cent is asterisks, and so is
+// every total it enters: "Totale a pareggio" under it too, though the other
+// side's sum is known. The notice names the limit of the chart's record.
+TEST_F(PrintSumsTest, ATotalUnderAnUnknownResultIsAsterisksToo)
+{
+    addAccount(Fund, QStringLiteral("Fondo rischi"), AccountKind::Subaccount, Receivables,
+               LiquidAssets);
+    // The bank's debit beyond what the record holds, as an earlier version left it.
+    setTotals(Bank, 0, 70368744177664.02, 1000, 70368744176664.02);
+    setTotals(Cash, 0, 0, 40000000000000.0, -40000000000000.0);
+    setTotals(Fund, 0, 0, 40000000000000.0, -40000000000000.0);
+    for (const QString &code : {Cash, Bank, Fund})
+        withHierarchy(code);
+    dialogs().clear();
+    const QStringList lines = balanceSheet(BalanceSheet::Source::ChartBalances);
+    const qsizetype liabilities = lines.indexOf(QStringLiteral("P A S S I V I T A'"));
+    ASSERT_GT(liabilities, 0);
+    const QStringList assets = lines.mid(0, liabilities);
+    const QString stars = QStringLiteral(" ") + QString(14, QLatin1Char('*'));
+    EXPECT_TRUE(AnyLineHolds(assets, "Banca & C." + blanks(20) + stars));
+    EXPECT_TRUE(AnyLineHolds(assets, "Perdita d'esercizio" + blanks(11) + stars));
+    EXPECT_TRUE(AnyLineHolds(assets, "Totale a pareggio" + blanks(13) + stars))
+        << assets.join('\n').toStdString();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text,
+              "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, oltre il "
+              "quale il piano dei conti non lo conserva al centesimo: al suo posto sono stampati "
+              "asterischi. Le stampe fatte dal giornale ne mostrano la cifra esatta. Ricostruire "
+              "i progressivi (\"Ricostruzione progressivi\"): se un totale resta oltre questo "
+              "importo, la ricostruzione indica il conto da correggere.\rIl bilancio non sarà "
+              "stampato correttamente.");
 }

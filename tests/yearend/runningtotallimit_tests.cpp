@@ -234,14 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
          "alto. I saldi iniziali non sono stati aggiornati.\rControllare le registrazioni del "
          "conto nei due anni."},
         LimitCase{"AnEntrysOpeningBalanceChanged",
-         [](RunningTotalLimitTest &t) { t.setTotals(T::Bank, 0, 70000000000000.0, 0); },
+         [](RunningTotalLimitTest &t) { t.setTotals(T::Bank, 0, Largest - 100, 0); },
          [](RunningTotalLimitTest &t) {
              const QString refusal = SaveAccountChange(
                  t.session, {T::Bank, QStringLiteral("Banca"), QStringLiteral("Banca"),
-                             QStringLiteral("Banca"), QStringLiteral("400.000.000.000,00")});
+                             QStringLiteral("Banca"), QStringLiteral("1000,00")});
              return Outcome{refusal.isEmpty(), refusal};
          },
-         "Il saldo del conto 00061 \"Banca\" sarebbe 70.400.000.000.000,00, oltre "
+         "Il saldo del conto 00061 \"Banca\" sarebbe 70.368.744.178.564,00, oltre "
          "70.368.744.177.664,00: il piano dei conti non conserva al centesimo un totale più "
          "alto. La variazione non è stata registrata.\rControllare il saldo iniziale."},
         LimitCase{"RebuildingTheTotalsOfAJournalBeyond",
@@ -263,7 +263,7 @@ TEST_F(RunningTotalLimitTest, TheClosingCarriesEveryBalanceToTheCent)
     setTotals(Bank, LargestAmount, 0, 0);
     for (int i = 0; i < 10; ++i) {
         dialogs().clear();
-        const bool posted = tryPost("Banca", "Capitale sociale", LargestAmount);
+        const bool posted = tryPost("Banca", "Vendite", LargestAmount);
         // Opening and six amounts: 69.999.999.999.999,93; a seventh passes the limit.
         EXPECT_EQ(posted, i < 6) << i;
         if (!posted) {
@@ -274,14 +274,16 @@ TEST_F(RunningTotalLimitTest, TheClosingCarriesEveryBalanceToTheCent)
         }
     }
     for (int i = 0; i < 3; ++i)
-        post("20/11/2024", "Capitale sociale", "Banca", LargestAmount);
-    const Currency largest = Currency::fromDouble(LargestAmount);
+        post("20/11/2024", "Spese varie", "Banca", LargestAmount);
+    const Currency largest = Currency::fromStoredAmount(LargestAmount);
     const Currency bank = largest * 4;  // 39.999.999.999.999,96
     EXPECT_EQ(account(Bank).balance, bank.toDouble());
 
+    dialogs().clear();
     ASSERT_EQ(PostYearEndEntries(session, YearEndStep::PatrimonialClosing, closingOn31December())
                   .outcome,
-              YearEndOutcome::Posted);
+              YearEndOutcome::Posted)
+        << dialogs().boxes().value(0).text.toStdString();
     for (const QString &code : {Bank, Cash, Capital})
         EXPECT_EQ(account(code).balance, 0) << code.toStdString();
     // Each line of the closing is the balance it closes, to the cent.
@@ -290,6 +292,6 @@ TEST_F(RunningTotalLimitTest, TheClosingCarriesEveryBalanceToTheCent)
         closed[line.accountCode] += Currency::fromStoredAmount(line.debit)
             - Currency::fromStoredAmount(line.credit);
     EXPECT_EQ(closed.value(Bank), -bank);
-    EXPECT_EQ(closed.value(Capital), largest * 3 + Currency::fromDouble(1000));
+    EXPECT_EQ(closed.value(Capital), Currency::fromDouble(1000));
     EXPECT_EQ(closed.value(Cash), -Currency::fromDouble(1000));
 }
