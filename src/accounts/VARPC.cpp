@@ -151,8 +151,8 @@ void VARPC::Command1_Click()
         if (answer != Ui::Answer::Yes)
             return;
     }
-    if (!SaveAccountChange(m_session, change)) {
-        refuse(QStringLiteral("La voce del piano dei conti non è più presente"));
+    if (const QString refusal = SaveAccountChange(m_session, change); !refusal.isEmpty()) {
+        refuse(refusal);
         return;
     }
     Text2->clear();

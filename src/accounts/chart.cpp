@@ -1,5 +1,6 @@
 #include "accounts/chart.h"
 
+#include "core/accounttotals.h"
 #include "core/counters.h"
 #include "core/errorreport.h"
 #include "core/numbers.h"
@@ -394,23 +395,36 @@ QString AccountChangeLogMessage(const AccountChange &change)
         + change.accountFieldText + QStringLiteral(" / ") + change.description;
 }
 
-bool SaveAccountChange(Session &session, const AccountChange &change)
+namespace {
+
+QString entryGoneText()
+{
+    return QStringLiteral("La voce del piano dei conti non è più presente");
+}
+
+} // namespace
+
+QString SaveAccountChange(Session &session, const AccountChange &change)
 {
     {
         // Held from the reading to the rewrite, so totals posted meanwhile
         // from another machine are not written over.
         RecordLock lock(session, session.accountFile, change.code);
         if (!lock.isHeld())
-            return false;
+            return entryGoneText();
         std::optional<ChartEntry> stored = ReadAccount(session, change.code);
         if (!stored)
-            return false;
+            return entryGoneText();
         AccountRecord write;
         CopyAccountReadToWrite(stored->record, write);
         write.description = trimmedDescription(change.description);
-        write.openingBalance = ChartAmountValue(change.openingBalance).value_or(0.0);
-        write.balance = StoredSum({write.openingBalance, stored->record.progressiveDebit,
-                                   -stored->record.progressiveCredit});
+        const HeldTotals totals = TotalsWithBalance(
+            CurrencyTotal::fromDouble(ChartAmountValue(change.openingBalance).value_or(0.0)),
+            CurrencyTotal::fromDouble(write.progressiveDebit),
+            CurrencyTotal::fromDouble(write.progressiveCredit));
+        if (const std::optional<TotalBeyondRecord> beyond =
+                StoreRunningTotals(write, change.code, totals))
+            return OpeningChangeBeyondRecordRefusal(*beyond).text;
         write.kindSearchKey = KindSearchKey(write.kind, write.description);
         write.partySearchKey = PartySearchKey(write.kind, write.description);
         report(session,
@@ -419,7 +433,7 @@ bool SaveAccountChange(Session &session, const AccountChange &change)
         report(session, session.accountFile.flush(), OperationWrite, ChangeFlushPosition);
     }
     WriteActivityLog(session, AccountChangeLogMessage(change));
-    return true;
+    return QString();
 }
 
 // --- Deletion ---

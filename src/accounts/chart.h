@@ -145,8 +145,9 @@ bool ChangesDescription(const AccountChange &change);
 // The refusal of a change or "": empty description, another entry's description.
 QString CheckAccountChange(Session &session, const AccountChange &change);
 // Rewrites the loaded entry under its record lock, flushes and logs the change.
-// False when the entry is gone.
-bool SaveAccountChange(Session &session, const AccountChange &change);
+// The refusal when the entry is gone or its balance would lie beyond what its
+// record holds to the cent; "" when saved.
+QString SaveAccountChange(Session &session, const AccountChange &change);
 QString AccountChangeLogMessage(const AccountChange &change);
 
 // --- Deletion ---

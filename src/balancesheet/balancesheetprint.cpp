@@ -98,16 +98,19 @@ private:
 };
 
 // The lines that close a section: never counted, never breaking a page.
-// `difference` is printed only under a result label.
+// `difference` is printed only under a result label; the total under it is
+// the section's entries and that result, so a result not known leaves the
+// total unknown too, whatever the other side's figure.
 void endSection(Print::PagedReport &report, const QString &resultLabel,
-                const CurrencyTotal &difference, const CurrencyTotal &total,
-                SumOverflowNotice &notice)
+                const CurrencyTotal &difference, CurrencyTotal total, SumOverflowNotice &notice)
 {
     report.uncountedLine(ShortRule());
     if (!resultLabel.isEmpty()) {
         notice.note(difference);
         report.uncountedLine(AmountLine(resultLabel, AmountText(difference.abs())));
         report.uncountedLine(ShortRule());
+        if (difference.overflowed())
+            total += difference;
     }
     notice.note(total);
     report.uncountedLine(AmountLine(TotalLabel, total.isZero() ? QString() : AmountText(total)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/numbers.h"
+#include "core/refusal.h"
 #include "core/records/accountrecord.h"
 
 #include <QString>
@@ -16,7 +17,8 @@ class Session;
 // under its own record lock, so that several machines can post at once.
 
 // balance := progressiveDebit + openingBalance - progressiveCredit, added as
-// whole cents (StoredSum) so that the balance keeps every cent.
+// whole cents (StoredSum), for totals known to be held (StoreRunningTotals
+// checks them first).
 void RecomputeAccountBalance(AccountRecord &account);
 
 // The balance as a sum in the currency type, for a print or a window: not
@@ -40,6 +42,62 @@ struct HeldTotals {
     }
 };
 HeldTotals HeldTotalsOf(const AccountRecord &account);
+
+// A chart record holds its running totals to the cent only up to
+// MaxAmountHeldToTheCent, so none beyond it is ever stored: every write of a
+// running total (a posting at any of the three levels, a rebuild, an opening
+// balance, a year's carry) first works the totals out exactly and is refused
+// when one of them would lie beyond. A figure beyond it met in the chart (a
+// file written before) is not known to the cent and is never carried on.
+
+// The exact running totals of `account` with `debit` and `credit` added to its
+// progressives, the balance worked out from them.
+HeldTotals PostedTotals(const AccountRecord &account, double debit, double credit);
+// opening + debit − credit as the balance, each figure exact.
+HeldTotals TotalsWithBalance(const CurrencyTotal &opening, const CurrencyTotal &debit,
+                             const CurrencyTotal &credit);
+
+// A running total that a chart record would not hold to the cent.
+struct TotalBeyondRecord {
+    enum class Field { OpeningBalance, ProgressiveDebit, ProgressiveCredit, Balance };
+    QString code;
+    QString description;
+    Field field = Field::Balance;
+    CurrencyTotal figure;  // overflowed when beyond the currency type itself
+    bool stored = false;   // the record holds it already (a file written before)
+};
+
+// The first of `totals` (in their shown order) that the record of the entry
+// `code` would not hold to the cent; nullopt when it holds them all.
+std::optional<TotalBeyondRecord> FirstTotalBeyondRecord(const QString &code,
+                                                        const QString &description,
+                                                        const HeldTotals &totals);
+// The first running total `account` holds that is not held to the cent, as a
+// chart written before such totals were refused may hold one: a figure that
+// must not be carried on (into the journal, the next year).
+std::optional<TotalBeyondRecord> StoredTotalBeyondRecord(const QString &code,
+                                                         const AccountRecord &account);
+// Writes `totals` into `account` as the doubles nearest them when the record
+// holds each to the cent; otherwise leaves `account` as it was and answers
+// the first it would not hold.
+std::optional<TotalBeyondRecord> StoreRunningTotals(AccountRecord &account, const QString &code,
+                                                    const HeldTotals &totals);
+
+// What the user is told of `beyond`: which total of which entry would pass
+// the figure the chart holds to the cent, then `consequence` ("La
+// registrazione non è stata effettuata.") and `advice`, what to do about it.
+QString TotalBeyondRecordText(const TotalBeyondRecord &beyond, const QString &consequence,
+                              const QString &advice);
+// The same as a refusal ("Errore", exclamation).
+Refusal TotalBeyondRecordRefusal(const TotalBeyondRecord &beyond, const QString &consequence,
+                                 const QString &advice);
+// What to do about a stored total not held to the cent: the rebuild takes the
+// totals again from the journal, exact.
+QString NotHeldAdvice();
+// The refusal of a change of an entry's opening balance.
+Refusal OpeningChangeBeyondRecordRefusal(const TotalBeyondRecord &beyond);
+// The refusal of a posting of any kind: nothing of the registration written.
+Refusal PostingBeyondRecordRefusal(const TotalBeyondRecord &beyond);
 
 // Adds `debit` and `credit` (either may be 0 or negative: a revision posts a
 // line's amounts negated to take them back out) to the progressive totals of

@@ -163,7 +163,7 @@ __int128 clampedWide(__int128 units)
     return units > WideLimit ? WideLimit : (units < -WideLimit ? -WideLimit : units);
 }
 
-bool beyondType(__int128 units)
+bool outsideType(__int128 units)
 {
     return units > MaxUnits || units < MinUnits;
 }
@@ -219,7 +219,7 @@ std::optional<Currency> Currency::tryFromStoredAmount(double amount)
     if (const std::optional<qint64> cents = quickCents(amount))
         return fromUnits(*cents * unitsPerCent);
     const std::optional<__int128> cents = exactScaled(amount, 100, Halves::AwayFromZero);
-    if (!cents || beyondType(*cents * unitsPerCent))
+    if (!cents || outsideType(*cents * unitsPerCent))
         return std::nullopt;
     return fromUnits(qint64(*cents * unitsPerCent));
 }
@@ -288,15 +288,27 @@ CurrencyTotal CurrencyTotal::fromDouble(double amount)
 CurrencyTotal CurrencyTotal::fromRunningTotal(double total)
 {
     CurrencyTotal sum = fromDouble(total);
-    if (std::fabs(total) > MaxAmountHeldToTheCent)
-        sum.m_overflowed = true;
+    sum.m_beyondRecord = !sum.m_beyondType && !sum.heldByRecord();
     return sum;
+}
+
+bool CurrencyTotal::heldByRecord() const
+{
+    constexpr __int128 largest = __int128(MaxAmountHeldToTheCent) * Currency::UnitsPerOne;
+    return !overflowed() && m_units <= largest && m_units >= -largest;
 }
 
 CurrencyTotal CurrencyTotal::overflow()
 {
     CurrencyTotal total;
-    total.m_overflowed = true;
+    total.m_beyondType = true;
+    return total;
+}
+
+CurrencyTotal CurrencyTotal::notHeldByRecord()
+{
+    CurrencyTotal total;
+    total.m_beyondRecord = true;
     return total;
 }
 
@@ -308,7 +320,13 @@ Currency CurrencyTotal::value() const
 void CurrencyTotal::add(__int128 units, bool overflowed)
 {
     m_units = clampedWide(m_units + units);
-    m_overflowed = m_overflowed || overflowed || beyondType(m_units);
+    m_beyondType = m_beyondType || overflowed || outsideType(m_units);
+}
+
+void CurrencyTotal::add(const CurrencyTotal &other, int sign)
+{
+    add(sign * other.m_units, other.m_beyondType);
+    m_beyondRecord = m_beyondRecord || other.m_beyondRecord;
 }
 
 CurrencyTotal CurrencyTotal::fromComputed(double value)
@@ -342,7 +360,7 @@ CurrencyTotal &CurrencyTotal::operator+=(Currency amount)
 
 CurrencyTotal &CurrencyTotal::operator+=(const CurrencyTotal &other)
 {
-    add(other.m_units, other.m_overflowed);
+    add(other, 1);
     return *this;
 }
 
@@ -361,7 +379,7 @@ CurrencyTotal &CurrencyTotal::operator-=(Currency amount)
 
 CurrencyTotal &CurrencyTotal::operator-=(const CurrencyTotal &other)
 {
-    add(-other.m_units, other.m_overflowed);
+    add(other, -1);
     return *this;
 }
 

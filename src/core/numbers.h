@@ -96,8 +96,11 @@ public:
     // takings) to the ten-thousandth (Currency::tryFromDouble), overflowed
     // when the type cannot hold it.
     static CurrencyTotal fromComputed(double value);
-    // A sum already known not to fit.
+    // A sum already known not to fit the type.
     static CurrencyTotal overflow();
+    // A sum a running total went into that its record does not hold to the
+    // cent (as fromRunningTotal finds one).
+    static CurrencyTotal notHeldByRecord();
 
     // Adds a stored amount as fromDouble takes it.
     CurrencyTotal &operator+=(double amount);
@@ -112,8 +115,16 @@ public:
 
     // Meaningful only when the sum did not overflow.
     Currency value() const;
-    bool overflowed() const { return m_overflowed; }
-    bool isZero() const { return !m_overflowed && m_units == 0; }
+    // Not known to the cent: beyond the type, or a running total went into it
+    // that its record does not hold to the cent.
+    bool overflowed() const { return m_beyondType || m_beyondRecord; }
+    // Why, when it is: the words differ (SumOverflowNotice).
+    bool beyondType() const { return m_beyondType; }
+    bool beyondRecord() const { return m_beyondRecord; }
+    bool isZero() const { return !overflowed() && m_units == 0; }
+    // Whether a chart record holds the sum to the cent: it fits the type and
+    // lies within MaxAmountHeldToTheCent either side of zero.
+    bool heldByRecord() const;
     // 1 above 0, -1 below, 0 for zero: right for an overflowed sum too, which
     // tells on which side of a balance it stands (an amount that is not a
     // number has none).
@@ -121,18 +132,20 @@ public:
     // Two overflowed sums are alike: neither has a value.
     bool operator==(const CurrencyTotal &other) const
     {
-        return m_overflowed == other.m_overflowed && (m_overflowed || m_units == other.m_units);
+        return overflowed() == other.overflowed() && (overflowed() || m_units == other.m_units);
     }
 
 private:
     void add(__int128 units, bool overflowed);
+    void add(const CurrencyTotal &other, int sign);
     // Adds `converted`, or, when the type could not hold `value`, its sign.
     void addConverted(const std::optional<Currency> &converted, double value);
 
     // The exact sum in ten-thousandths, whatever its size (beyond about 10^20
     // units only its sign and order of size are kept).
     __int128 m_units = 0;
-    bool m_overflowed = false;
+    bool m_beyondType = false;
+    bool m_beyondRecord = false;
 };
 
 // Amounts added as a record keeps a running total of them: each taken as its

@@ -517,7 +517,7 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
         static const QList<int> readFields = AccountRecord::fields().fieldNumbers(
             {&AccountRecord::openingBalance, &AccountRecord::progressiveDebit,
              &AccountRecord::progressiveCredit, &AccountRecord::groupNumber,
-             &AccountRecord::accountNumber});
+             &AccountRecord::accountNumber, &AccountRecord::description});
         static const QList<int> totalFields = AccountRecord::fields().fieldNumbers(
             {&AccountRecord::progressiveDebit, &AccountRecord::progressiveCredit,
              &AccountRecord::balance});
@@ -529,9 +529,14 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
         AccountRecord account;
         AccountRecord::fields().assign(account, values, readFields);
 
-        account.progressiveDebit = StoredSum({account.progressiveDebit, debit});
-        account.progressiveCredit = StoredSum({account.progressiveCredit, credit});
-        RecomputeAccountBalance(account);
+        // Checked in this same step: a total the record would not hold to the
+        // cent fails the whole registration, nothing of it written.
+        if (const std::optional<TotalBeyondRecord> beyond =
+                StoreRunningTotals(account, code, PostedTotals(account, debit, credit))) {
+            ShowRefusal(PostingBeyondRecordRefusal(*beyond));
+            m_failed = true;
+            return false;
+        }
         const Isam::Record totals{account.progressiveDebit, account.progressiveCredit,
                                   account.balance};
         if (!check(chart.rewriteFields(code, totalFields, totals), OperationWrite, chart,

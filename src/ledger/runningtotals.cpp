@@ -34,16 +34,6 @@ constexpr qint16 JournalReadPosition = 1089;
 // enough to move smoothly, rarely enough to cost nothing.
 constexpr qint64 ProgressStep = 2048;
 
-qint64 units(double amount)
-{
-    return Currency::fromStoredAmount(amount).units();
-}
-
-double amountOf(qint64 tenThousandths)
-{
-    return Currency::fromUnits(tenThousandths).toDouble();
-}
-
 void report(Session &session, Isam::Status status, qint16 operation, qint16 file, qint16 position)
 {
     session.lastIsamStatus = status;
@@ -85,8 +75,8 @@ public:
         const Target &target = targetOf(line.accountCode);
         if (target.own < 0)
             return;
-        const qint64 debit = units(line.debit);
-        const qint64 credit = units(line.credit);
+        const CurrencyTotal debit = CurrencyTotal::fromDouble(line.debit);
+        const CurrencyTotal credit = CurrencyTotal::fromDouble(line.credit);
         addTo(target.own, debit, credit, true);
         if (target.group >= 0)
             addTo(target.group, debit, credit, false);
@@ -157,11 +147,11 @@ private:
         return *m_indexes.insert(code, m_codes.size() - 1);
     }
 
-    void addTo(qsizetype index, qint64 debit, qint64 credit, bool own)
+    void addTo(qsizetype index, const CurrencyTotal &debit, const CurrencyTotal &credit, bool own)
     {
         JournalSums &sums = m_sumList[index];
-        sums.debitUnits += debit;
-        sums.creditUnits += credit;
+        sums.debit += debit;
+        sums.credit += credit;
         (own ? sums.ownLines : sums.levelLines) = true;
     }
 
@@ -236,9 +226,9 @@ bool sameTotals(const AccountRecord &a, const AccountRecord &b)
 
 } // namespace
 
-QList<RebuiltAccount> RecomputeChartTotals(const QList<RebuiltAccount> &chart,
-                                           const QHash<QString, JournalSums> &sums,
-                                           bool openingEntriesDone)
+std::variant<QList<RebuiltAccount>, TotalBeyondRecord>
+RecomputeChartTotals(const QList<RebuiltAccount> &chart, const QHash<QString, JournalSums> &sums,
+                     bool openingEntriesDone)
 {
     QList<RebuiltAccount> rebuilt;
     rebuilt.reserve(chart.size());
@@ -247,20 +237,22 @@ QList<RebuiltAccount> RecomputeChartTotals(const QList<RebuiltAccount> &chart,
         RebuiltAccount out;
         out.code = entry.code;
         CopyAccountReadToWrite(entry.account, out.account);
-        AccountRecord &account = out.account;
-        account.progressiveDebit = amountOf(found.debitUnits);
-        account.progressiveCredit = amountOf(found.creditUnits);
+        const CurrencyTotal opening = CurrencyTotal::fromDouble(entry.account.openingBalance);
+        CurrencyTotal debit = found.debit;
+        CurrencyTotal credit = found.credit;
+        HeldTotals totals = TotalsWithBalance(opening, debit, credit);
         if (openingEntriesDone && found.ownLines && !found.levelLines)
-            account.balance = StoredSum({account.progressiveDebit, -account.progressiveCredit});
-        else
-            RecomputeAccountBalance(account);
-        if (openingEntriesDone && account.nature == AccountNature::Patrimonial) {
-            if (account.openingBalance > 0)
-                account.progressiveDebit = StoredSum({account.progressiveDebit, -account.openingBalance});
-            else if (account.openingBalance < 0)
-                account.progressiveCredit = StoredSum({account.progressiveCredit, account.openingBalance});
-            RecomputeAccountBalance(account);
+            totals.balance = debit - credit;
+        if (openingEntriesDone && entry.account.nature == AccountNature::Patrimonial) {
+            if (opening.sign() > 0)
+                debit -= opening;
+            else if (opening.sign() < 0)
+                credit += opening;
+            totals = TotalsWithBalance(opening, debit, credit);
         }
+        if (std::optional<TotalBeyondRecord> beyond =
+                StoreRunningTotals(out.account, entry.code, totals))
+            return *beyond;
         rebuilt.append(out);
     }
     return rebuilt;
@@ -300,8 +292,17 @@ bool RebuildRunningTotals(Session &session, const RebuildProgress &progress)
     JournalTotals totals(session, *chart);
     if (!addJournal(session, totals, progress))
         return false;
-    const QList<RebuiltAccount> rebuilt =
-        RecomputeChartTotals(*chart, totals.sums(), openingEntriesDone);
+    const auto recomputed = RecomputeChartTotals(*chart, totals.sums(), openingEntriesDone);
+    if (const auto *beyond = std::get_if<TotalBeyondRecord>(&recomputed)) {
+        transaction.fail();
+        ShowRefusal(TotalBeyondRecordRefusal(
+            *beyond, QStringLiteral("I progressivi non sono stati ricostruiti."),
+            QStringLiteral("Le registrazioni dell'anno portano il conto oltre questo totale: "
+                           "controllarne gli importi nella scheda contabile e correggere quelle "
+                           "errate.")));
+        return false;
+    }
+    const QList<RebuiltAccount> &rebuilt = std::get<QList<RebuiltAccount>>(recomputed);
 
     // Entries whose totals are already right are left as they are.
     for (int i = 0; i < rebuilt.size() && transaction.ok(); ++i) {

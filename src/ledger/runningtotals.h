@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/accounttotals.h"
+#include "core/numbers.h"
 #include "core/records/accountrecord.h"
 
 #include <QHash>
@@ -7,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <variant>
 
 class Session;
 
@@ -31,10 +34,10 @@ struct RebuiltAccount {
 };
 
 // The journal's sums for one chart entry, each line added as its whole cents
-// (in ten-thousandths) so that the order of the lines does not change a total.
+// so that the order of the lines does not change a total.
 struct JournalSums {
-    qint64 debitUnits = 0;
-    qint64 creditUnits = 0;
+    CurrencyTotal debit;
+    CurrencyTotal credit;
     bool ownLines = false;    // lines posted to the entry itself
     bool levelLines = false;  // lines posted below it (as their group or account level)
 };
@@ -44,15 +47,17 @@ struct JournalSums {
 // the opening entries are posted (`openingEntriesDone`) the journal already
 // holds every opening balance: a postable entry's balance is then its debit −
 // credit, and each patrimonial entry's opening balance comes back out of its
-// progressives.
-QList<RebuiltAccount> RecomputeChartTotals(const QList<RebuiltAccount> &chart,
-                                           const QHash<QString, JournalSums> &sums,
-                                           bool openingEntriesDone);
+// progressives. When a total would lie beyond what a chart record holds to
+// the cent, the first such total instead.
+std::variant<QList<RebuiltAccount>, TotalBeyondRecord>
+RecomputeChartTotals(const QList<RebuiltAccount> &chart, const QHash<QString, JournalSums> &sums,
+                     bool openingEntriesDone);
 
 // The whole rebuild, holding the journal counter's lock so that no machine
 // posts meanwhile, and writing every chart entry in one transaction: when any
-// step fails (reported through ReportFileError) the totals stay as they were.
-// True when the new totals were written.
+// step fails (reported through ReportFileError), or a total would lie beyond
+// what a record holds to the cent (told), the totals stay as they were. True
+// when the new totals were written.
 bool RebuildRunningTotals(Session &session, const RebuildProgress &progress = {});
 
 } // namespace Ledger

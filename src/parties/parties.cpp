@@ -248,9 +248,14 @@ PartyOutcome SavePartyChange(Session &session, PartyKind kind, const PartyChange
     write.kind = s.kind;
     write.accountNumber = s.accountNumber;
     write.hierarchyCode = s.hierarchyCode;
-    write.progressiveDebit = s.progressiveDebit;
-    write.progressiveCredit = s.progressiveCredit;
-    RecomputeAccountBalance(write);
+    const HeldTotals totals = TotalsWithBalance(CurrencyTotal::fromDouble(write.openingBalance),
+                                                CurrencyTotal::fromDouble(s.progressiveDebit),
+                                                CurrencyTotal::fromDouble(s.progressiveCredit));
+    if (const std::optional<TotalBeyondRecord> beyond =
+            StoreRunningTotals(write, change.code, totals)) {
+        transaction.fail();
+        return refused(OpeningChangeBeyondRecordRefusal(*beyond), change.code);
+    }
     transaction.rewrite(session.accountFile, change.code, write, RewritePosition);
     if (!transaction.commit(2026))
         return refused(Refusal::alreadyTold(), change.code);

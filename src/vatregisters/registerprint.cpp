@@ -322,7 +322,7 @@ public:
             return;
         m_overflowTold = true;
         m_printWrong = true;
-        m_lines << SumOverflowNotice::text();
+        m_lines << SumOverflowNotice::text(SumOverflowNotice::Cause::BeyondType);
     }
     void tell() const
     {

@@ -254,7 +254,7 @@ void tellSumsOverflow(const Settlement &s, bool definitive)
     if (!SumsOverflow(s))
         return;
     Ui::dialogs().beep();
-    Ui::dialogs().message(SumOverflowNotice::text()
+    Ui::dialogs().message(SumOverflowNotice::text(SumOverflowNotice::Cause::BeyondType)
                               + (definitive ? QStringLiteral("\rLa liquidazione non sarà stampata "
                                                              "correttamente e nulla sarà memorizzato.")
                                             : QStringLiteral("\rLa liquidazione non sarà stampata "

@@ -55,7 +55,7 @@ void agg::command1_Click()
         update = UpdateOpeningBalances(m_session);
     }
     Ui::Dialogs &dialogs = Ui::dialogs();
-    const QString refusal = OpeningBalancesRefusal(update.outcome);
+    const QString refusal = OpeningBalancesRefusal(update);
     if (!refusal.isEmpty()) {
         dialogs.beep();
         dialogs.message(refusal, QStringLiteral("Errore"), Ui::Icon::Exclamation);

@@ -62,6 +62,13 @@ YearEndPosting alreadyDone()
                                                         QStringLiteral("Errore"), {}});
 }
 
+Refusal AmountNotHeldRefusal(const TotalBeyondRecord &notHeld)
+{
+    return TotalBeyondRecordRefusal(
+        notHeld, QStringLiteral("La registrazione non è stata effettuata."),
+        NotHeldAdvice());
+}
+
 // A beep, and the focus on `field`.
 YearEndPosting refusedAt(YearEndOutcome outcome, YearEndField field)
 {
@@ -205,7 +212,8 @@ QList<YearEndAccount> SelectYearEndAccounts(Session &session, YearEndStep step)
         const double amount = amountOf(step, account);
         if (isPostable(account) && account.nature == traits.nature
             && !Currency::fromDouble(amount).isZero())
-            selected.append({entry->code, account.description, amount});
+            selected.append({entry->code, account.description, amount,
+                             StoredTotalBeyondRecord(entry->code, account)});
     }
     return selected;
 }
@@ -292,8 +300,13 @@ YearEndPosting PostYearEndEntries(Session &session, YearEndStep step, const Year
         return posting(BookPrinted, *refusal);
     }
 
-    if (SelectYearEndAccounts(session, step).isEmpty())
+    const QList<YearEndAccount> selected = SelectYearEndAccounts(session, step);
+    if (selected.isEmpty())
         return posting(NothingToPost);
+    for (const YearEndAccount &account : selected) {
+        if (account.notHeld)
+            return posting(AmountNotHeld, AmountNotHeldRefusal(*account.notHeld));
+    }
     return writeYearEndRegistration(session, step, entry, transitory->first, sites);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/accounttotals.h"
+
 #include "core/printedjournal.h"
 #include "core/records/companyrecords.h"
 #include "core/records/journalrecords.h"
@@ -49,6 +51,9 @@ struct YearEndAccount {
     QString code;
     QString description;
     double amount = 0;
+    // A running total of the entry that its record does not hold to the cent
+    // (StoredTotalBeyondRecord): its amount must not go into the journal.
+    std::optional<TotalBeyondRecord> notHeld;
 };
 
 // The postable entries (neither groups nor account levels) of the step's
@@ -76,6 +81,7 @@ enum class YearEndOutcome {
     DateRefused,        // not a date of the working year (BAP: no day)
     BookPrinted,        // on or before the journal book printed for good
     NothingToPost,      // no entry with an amount: nothing written
+    AmountNotHeld,      // an entry's total is beyond what its record holds to the cent
     Failed,             // a failure was reported; nothing was written
 };
 

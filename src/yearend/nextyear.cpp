@@ -1,5 +1,6 @@
 #include "yearend/nextyear.h"
 
+#include "core/accounttotals.h"
 #include "core/catalogue.h"
 #include "core/counters.h"
 #include "core/datafiles.h"
@@ -86,8 +87,19 @@ bool carriedChart(Session &session, QList<std::pair<QString, AccountRecord>> &ch
     QString code;
     while ((session.lastIsamStatus = ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Next,
                                                 QString(), account, &code))
-           == Isam::StatusOk)
+           == Isam::StatusOk) {
+        // A balance not held to the cent would open the next year wrong.
+        if (account.nature == AccountNature::Patrimonial) {
+            if (const std::optional<TotalBeyondRecord> notHeld =
+                    StoredTotalBeyondRecord(code, account)) {
+                ShowRefusal(TotalBeyondRecordRefusal(
+                    *notHeld, QStringLiteral("Il saldo non può essere riportato nel nuovo anno."),
+                    NotHeldAdvice()));
+                return false;
+            }
+        }
         chart.append({code, CarriedAccount(account)});
+    }
     if (session.lastIsamStatus == Isam::StatusNotFound)
         return true;
     ReportFileError(session, OperationRead, 1, 952);

@@ -30,7 +30,7 @@ constexpr qint16 RewritePosition = 971;
 struct PreviousBalance {
     QString code;
     QString description;
-    double balance = 0;
+    CurrencyTotal balance;  // overflowed when the record does not hold it to the cent
 };
 
 void report(Session &session, Isam::Status status, qint16 operation, qint16 file, qint16 position)
@@ -72,7 +72,7 @@ std::optional<QList<PreviousBalance>> previousBalances(Session &session,
                                 account, &code))
            == Isam::StatusOk) {
         if (account.nature == AccountNature::Patrimonial)
-            balances.append({code, account.description, RoundToCurrency(account.balance)});
+            balances.append({code, account.description, HeldBalance(account)});
     }
     if (status != Isam::StatusNotFound)
         report(session, status, OperationRead, AccountFileNumber, PreviousChartOpenPosition);
@@ -85,7 +85,7 @@ std::optional<QList<PreviousBalance>> previousBalances(Session &session,
 // Rewrites the working year's entries, all of them or, after a failure
 // (reported), none. Entries missing from the working year are listed in `missing`.
 bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &balances,
-                            QStringList &missing)
+                            QStringList &missing, QString &refusal)
 {
     FileTransaction transaction(session);
     Isam::File &chart = session.accountFile;
@@ -102,8 +102,16 @@ bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &bala
             transaction.fail();
             break;
         }
-        read.openingBalance = previous.balance;
-        RecomputeAccountBalance(read);
+        if (std::optional<TotalBeyondRecord> beyond = StoreRunningTotals(
+                read, previous.code,
+                TotalsWithBalance(previous.balance, CurrencyTotal::fromDouble(read.progressiveDebit),
+                                  CurrencyTotal::fromDouble(read.progressiveCredit)))) {
+            refusal = TotalBeyondRecordText(
+                *beyond, QStringLiteral("I saldi iniziali non sono stati aggiornati."),
+                QStringLiteral("Controllare le registrazioni del conto nei due anni."));
+            transaction.fail();
+            break;
+        }
         AccountRecord write;
         CopyAccountReadToWrite(read, write);
         if (!transaction.rewrite(chart, previous.code, write, RewritePosition))
@@ -121,35 +129,41 @@ OpeningBalancesUpdate UpdateOpeningBalances(Session &session)
     const std::optional<YearControlRecord> previousControl =
         previousYearControl(session, previousYear);
     if (!previousControl)
-        return {PreviousYearMissing, {}};
+        return {PreviousYearMissing, {}, {}};
 
     YearControlRecord control;
     const Isam::Status read = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
                                          Isam::GetOperation::Equal, QString(YearControlKey), control);
     report(session, read, OperationRead, YearControlFileNumber, ControlReadPosition);
     if (read != Isam::StatusOk)
-        return {Failed, {}};
+        return {Failed, {}, {}};
     if (control.openingEntriesDone == QLatin1String("n"))
-        return {OpeningEntriesDone, {}};
+        return {OpeningEntriesDone, {}, {}};
     // Once closed, the previous year's patrimonial balances are all 0: taking
     // them would wipe every opening balance.
     if (previousControl->patrimonialClosingDone == QLatin1String("n"))
-        return {PreviousYearClosed, {}};
+        return {PreviousYearClosed, {}, {}};
 
     const std::optional<QList<PreviousBalance>> balances = previousBalances(session, previousYear);
     if (!balances)
-        return {Failed, {}};
+        return {Failed, {}, {}};
     OpeningBalancesUpdate update;
-    update.outcome = rewriteOpeningBalances(session, *balances, update.missingAccounts) ? Updated
-                                                                                      : Failed;
+    update.outcome =
+        rewriteOpeningBalances(session, *balances, update.missingAccounts, update.refusal)
+        ? Updated
+        : Failed;
     if (update.outcome == Failed)
         update.missingAccounts.clear();
+    if (!update.refusal.isEmpty())
+        update.outcome = BalanceBeyondRecord;
     return update;
 }
 
-QString OpeningBalancesRefusal(OpeningBalancesOutcome outcome)
+QString OpeningBalancesRefusal(const OpeningBalancesUpdate &update)
 {
-    switch (outcome) {
+    switch (update.outcome) {
+    case OpeningBalancesOutcome::BalanceBeyondRecord:
+        return update.refusal;
     case OpeningBalancesOutcome::PreviousYearMissing:
         return QStringLiteral("Archivi anno precedente non presenti");
     case OpeningBalancesOutcome::OpeningEntriesDone:

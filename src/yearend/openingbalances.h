@@ -16,6 +16,7 @@ enum class OpeningBalancesOutcome {
     PreviousYearMissing,   // no previous year: nothing read or written
     OpeningEntriesDone,    // the working year's opening entries are posted
     PreviousYearClosed,    // the previous year's patrimonial accounts are closed
+    BalanceBeyondRecord,   // an entry would hold a total beyond what its record holds
     Failed,                // a failure was reported; the chart is as it was
 };
 
@@ -24,6 +25,8 @@ struct OpeningBalancesUpdate {
     // Previous-year entries with no entry under their code in the working
     // year, by description, in the order met; their balance is set by hand.
     QStringList missingAccounts;
+    // For BalanceBeyondRecord: which entry and total, and what to do.
+    QString refusal;
 };
 
 // The update, every rewrite of the working year's chart in one transaction.
@@ -31,7 +34,7 @@ OpeningBalancesUpdate UpdateOpeningBalances(Session &session);
 
 // The refusal of an outcome other than Updated ("Errore", exclamation); empty
 // for Updated and Failed, which the error report has told.
-QString OpeningBalancesRefusal(OpeningBalancesOutcome outcome);
+QString OpeningBalancesRefusal(const OpeningBalancesUpdate &update);
 // The information on an entry missing from the working year ("ATTENZIONE").
 QString MissingAccountMessage(const QString &description);
 

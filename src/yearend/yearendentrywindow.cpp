@@ -151,6 +151,9 @@ void YearEndEntryWindow::command1_Click()
         ShowRefusal(refusal);
         accept();
         return;
+    case YearEndOutcome::AmountNotHeld:
+        ShowRefusal(refusal);
+        return;
     case YearEndOutcome::TransitoryRefused:
     case YearEndOutcome::DateRefused:
     case YearEndOutcome::BookPrinted:

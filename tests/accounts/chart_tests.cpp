@@ -224,7 +224,7 @@ TEST_F(ChartTest, ChangeKeepsTotalsRebuildsKeysAndLogs)
     EXPECT_FALSE(CheckAccountChange(session(), change).isEmpty());
 
     change = {code, "Cassa", "Cassa", "Cassa sede", "10"};
-    ASSERT_TRUE(SaveAccountChange(session(), change));
+    ASSERT_EQ(SaveAccountChange(session(), change), QString());
     const AccountRecord r = stored(code);
     EXPECT_EQ(r.description, "Cassa sede");
     EXPECT_EQ(r.openingBalance, 10);

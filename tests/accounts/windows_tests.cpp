@@ -154,8 +154,12 @@ TEST_F(ChartTest, AccountViewShowsTotalsTheRecordCannotHoldAsAsterisks)
         ASSERT_EQ(dialogs().boxes().size(), c.told ? 1 : 0);
         if (c.told) {
             EXPECT_EQ(dialogs().boxes()[0].text,
-                      "Un totale supera l'importo più alto che il programma gestisce: al suo "
-                      "posto sono mostrati asterischi.\rI totali del conto non possono essere "
+                      "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, "
+                      "oltre il quale il piano dei conti non lo conserva al centesimo: al suo "
+                      "posto sono mostrati asterischi. Le stampe fatte dal giornale ne mostrano "
+                      "la cifra esatta. Ricostruire i progressivi (\"Ricostruzione "
+                      "progressivi\"): se un totale resta oltre questo importo, la ricostruzione "
+                      "indica il conto da correggere.\rI totali del conto non possono essere "
                       "mostrati.");
         }
     }

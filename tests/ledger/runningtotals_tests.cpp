@@ -123,11 +123,19 @@ TEST_F(RunningTotalsTest, TotalsOfThirteenDigitAmountsKeepEveryCent)
     ASSERT_TRUE(RebuildRunningTotals(session));
     EXPECT_EQ(chartTotals(), posted);
 
-    for (int n = 10; n <= 20; ++n)
-        postSevens();
+    // A tenth would carry Cassa beyond what its record holds to the cent:
+    // refused, and the journal and the totals stay as the nine left them.
+    dialogs().clear();
+    const double amount = double(sevens) / 100;
+    Journal::GenericEntry tenth = entry(QStringLiteral("10/02/2024"),
+                                        {{QStringLiteral("Cassa"), QString(), amount, 0},
+                                         {QStringLiteral("Banca & C."), QString(), 0, amount}},
+                                        QStringLiteral("Affitto"));
+    EXPECT_FALSE(Journal::SaveGenericEntry(session, tenth).registrationNumber);
+    EXPECT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(chartTotals(), posted);
     ASSERT_TRUE(RebuildRunningTotals(session));
-    EXPECT_EQ(read(Cash).progressiveDebit, 155555555555555.40);
-    EXPECT_EQ(read(LiquidAssets).balance, 0.0);
+    EXPECT_EQ(chartTotals(), posted);
 }
 
 TEST_F(RunningTotalsTest, EmptyJournalLeavesOpeningBalancesOnly)

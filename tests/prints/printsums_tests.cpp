@@ -1,5 +1,6 @@
 #include "prints/printsfixture.h"
 
+#include "accounts/chart.h"
 #include "ledger/ledgercard.h"
 #include "ledger/visched.h"
 #include "parties/VISCLI.h"
@@ -228,8 +229,44 @@ public:
     void postCents(const QString &date, const QString &debitAccount, const QString &creditAccount,
                    qint64 cents)
     {
-        post(date, debitAccount, creditAccount, double(cents) / 100);
+        if (asBefore)
+            postAsBefore(date, debitAccount, creditAccount, double(cents) / 100);
+        else
+            post(date, debitAccount, creditAccount, double(cents) / 100);
     }
+
+    // Posts as an earlier version did, before a running total beyond what its
+    // record holds was refused: the lines go in, and every total they move
+    // keeps the double nearest its sum, held to the cent or not.
+    void postAsBefore(const QString &date, const QString &debitAccount,
+                      const QString &creditAccount, double amount)
+    {
+        const std::optional<ChartEntry> debit = FindAccountByDescription(session, debitAccount);
+        const std::optional<ChartEntry> credit = FindAccountByDescription(session, creditAccount);
+        ASSERT_TRUE(debit && credit) << debitAccount.toStdString() << creditAccount.toStdString();
+        writeRegistration(QString(EntryKind::GenericEntry),
+                          QDate::fromString(date, QStringLiteral("dd/MM/yyyy")),
+                          {{debit->code, amount, 0, false}, {credit->code, 0, amount, false}});
+        addAsBefore(*debit, amount, 0);
+        addAsBefore(*credit, 0, amount);
+    }
+
+    void addAsBefore(const ChartEntry &entry, double debit, double credit)
+    {
+        for (const QString &code :
+             {entry.code, entry.record.groupNumber, entry.record.accountNumber}) {
+            if (code.isEmpty())
+                continue;
+            AccountRecord account = read(code);
+            account.progressiveDebit = StoredSum({account.progressiveDebit, debit});
+            account.progressiveCredit = StoredSum({account.progressiveCredit, credit});
+            RecomputeAccountBalance(account);
+            ASSERT_EQ(WriteRecord(session.accountFile, code, account, Isam::PutMode::Update),
+                      Isam::StatusOk);
+        }
+    }
+
+    bool asBefore = false;  // post as an earlier version did
 
     // Cassa against the bank, Spese varie against Cassa, the parties against
     // the bank, each posting's amount in `p`.
@@ -295,6 +332,7 @@ class PrintSumsOfDataSet : public PrintSumsTest, public ::testing::WithParamInte
 TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
 {
     Posted p;
+    asBefore = !GetParam().chartHeld;
     GetParam().post(*this, p);
     // The journal holds what was posted, to the cent.
     qint64 stored = 0;
@@ -317,10 +355,12 @@ TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
     }
 
     const QString told = QStringLiteral(
-        "Un totale supera l'importo più alto che il programma gestisce: al suo posto sono %1 "
-        "asterischi.\r%2");
+        "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, oltre il quale "
+        "il piano dei conti non lo conserva al centesimo: al suo posto sono %1 asterischi. Le "
+        "stampe fatte dal giornale ne mostrano la cifra esatta. Ricostruire i progressivi "
+        "(\"Ricostruzione progressivi\"): se un totale resta oltre questo importo, la "
+        "ricostruzione indica il conto da correggere.\r%2");
     // The chart's figures as they are kept, beyond the largest held or not.
-    const AccountRecord cash = read(Cash);
     const QList<Figure> cashChart{chartFigure(0), chartFigure(p.cashDebit),
                                   chartFigure(p.cashCredit), chartFigure(p.cashBalance())};
     const bool cashBeyond = std::any_of(cashChart.cbegin(), cashChart.cend(),
@@ -345,8 +385,11 @@ TEST_P(PrintSumsOfDataSet, EverySumIsExactAndEveryTotalTheSumOfItsLines)
         {"ledger card", [&] { return ledgerCard("Cassa"); },
          [&](const QStringList &lines) { ExpectCardTotals(lines, p); }},
         {"ledger card window", [&] {
-             Ledger::TellCardTotalsOverflow(cash);
-             return Ledger::CardTotalsTexts(cash);
+             Ledger::visched window(session);
+             window.text2->setText(QStringLiteral("Cassa"));
+             window.text2_LostFocus();
+             return QStringList{window.Label8->text(), window.Label9->text(),
+                                window.Label10->text(), window.Label11->text()};
          },
          [&](const QStringList &texts) {
              QList<Figure> shown;
@@ -468,19 +511,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
 {
     const double half = 5e14;
-    post(QStringLiteral("10/01/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
-    post(QStringLiteral("10/02/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
+    postAsBefore(QStringLiteral("10/01/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
+    postAsBefore(QStringLiteral("10/02/2024"), QStringLiteral("Cassa"), QStringLiteral("Banca & C."), half);
     addParty(QStringLiteral("00301"), QStringLiteral("Alfa"), AccountKind::Customer, QString());
     addParty(QStringLiteral("00302"), QStringLiteral("Beta"), AccountKind::Customer, QString());
     for (const QString &name : {QStringLiteral("Alfa"), QStringLiteral("Beta")}) {
-        post(QStringLiteral("20/02/2024"), name, QStringLiteral("Spese varie"), half);
+        postAsBefore(QStringLiteral("20/02/2024"), name, QStringLiteral("Spese varie"), half);
         customerDue(QStringLiteral("00301"), half, QStringLiteral("20240630"));
     }
 
-    const QString printed = "Un totale supera l'importo più alto che il programma gestisce: al "
-                            "suo posto sono stampati asterischi.";
-    const QString shown = "Un totale supera l'importo più alto che il programma gestisce: al "
-                          "suo posto sono mostrati asterischi.";
+    // A sum beyond the type, and stored running totals beyond what their
+    // record holds: each cause in its words, with what to do.
+    const QString type = "Un totale supera 922.337.203.685.477,58, l'importo più alto che il "
+                         "programma gestisce: al suo posto sono %1 asterischi. Stampare un "
+                         "periodo più breve o controllare gli importi registrati.";
+    const QString record =
+        "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, oltre il quale "
+        "il piano dei conti non lo conserva al centesimo: al suo posto sono %1 asterischi. Le "
+        "stampe fatte dal giornale ne mostrano la cifra esatta. Ricostruire i progressivi "
+        "(\"Ricostruzione progressivi\"): se un totale resta oltre questo importo, la "
+        "ricostruzione indica il conto da correggere.";
+    const QString printed = type.arg("stampati");
+    const QString printedBoth = printed + "\r" + record.arg("stampati");
+    const QString shownBoth = type.arg("mostrati") + "\r" + record.arg("mostrati");
     const auto labels = [](std::initializer_list<const QLabel *> cells) {
         QStringList texts;
         for (const QLabel *label : cells)
@@ -499,9 +552,9 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         {"journal book", [&] { return journalBook(); }, "Dare : " + stars(15),
          printed + "\rIl giornale non sarà stampato correttamente."},
         {"ledger card", [&] { return ledgerCard("Cassa"); }, "Dare : " + stars(15),
-         printed + "\rLe schede contabili non saranno stampate correttamente."},
+         printedBoth + "\rLe schede contabili non saranno stampate correttamente."},
         {"customers list", [&] { return customerList(); }, stars(15) + " ",
-         printed + "\rL'elenco non sarà stampato correttamente."},
+         printedBoth + "\rL'elenco non sarà stampato correttamente."},
         {"balance sheet", [&] { return balanceSheet(BalanceSheet::Source::JournalMovements); },
          "Cassa" + blanks(25) + " " + stars(14),
          printed + "\rIl bilancio non sarà stampato correttamente."},
@@ -515,9 +568,9 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
              return liabilities < 0 ? QStringList() : lines.mid(liabilities);
          },
          "Banca & C." + blanks(20) + " " + stars(14),
-         printed + "\rIl bilancio non sarà stampato correttamente."},
+         printedBoth + "\rIl bilancio non sarà stampato correttamente."},
         {"chart print", [&] { return chartPrint(); }, " " + stars(14),
-         printed + "\rIl piano dei conti non sarà stampato correttamente."},
+         printedBoth + "\rIl piano dei conti non sarà stampato correttamente."},
         {"ledger card window, its account typed",
          [&] {
              Ledger::visched window(session);
@@ -525,14 +578,14 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
              window.text2_LostFocus();
              return labels({window.Label8, window.Label9, window.Label10, window.Label11});
          },
-         stars(14), shown + "\rI totali del conto non possono essere mostrati."},
+         stars(14), shownBoth + "\rI totali del conto non possono essere mostrati."},
         {"ledger card window, its account handed over",
          [&] {
              session.ledgerCardAccountCode = Cash;
              Ledger::visched1 window(session);
              return labels({window.Label8, window.Label9, window.Label10, window.Label11});
          },
-         stars(14), shown + "\rI totali del conto non possono essere mostrati."},
+         stars(14), shownBoth + "\rI totali del conto non possono essere mostrati."},
         {"customer card window",
          [&] {
              VISCLI window(session);
@@ -541,7 +594,7 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
              return labels({window.Label54, window.Label55, window.Label56, window.Label57,
                             window.Label83, window.Label85});
          },
-         stars(14), shown + "\rLa scheda non mostra tutti i totali."},
+         stars(14), shownBoth + "\rLa scheda non mostra tutti i totali."},
     };
     for (const auto &p : prints) {
         SCOPED_TRACE(p.print);
@@ -549,8 +602,90 @@ TEST_F(PrintSumsTest, ASumBeyondTheCurrencyTypeIsAsterisksToldOnce)
         const QStringList lines = p.lines();
         EXPECT_TRUE(AnyLineHolds(lines, p.fragment)) << lines.join('\n').toStdString();
         ASSERT_EQ(dialogs().boxes().size(), 1);
-        EXPECT_EQ(dialogs().boxes()[0].text, p.told);
+        EXPECT_EQ(dialogs().boxes()[0].text, p.told) << dialogs().boxes()[0].text.toStdString();
         EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("Errore"));
         EXPECT_EQ(dialogs().beeps(), 1);
     }
+}
+
+// Amounts that bring the bank to the largest total its record holds, a cent
+// beyond it, then back: the cent beyond is refused in words, nothing of it
+// written, and every print and window shows the bank's figures to the cent.
+TEST_F(PrintSumsTest, ATotalStraddlingTheLargestHeldIsRefusedInWordsAndShownExact)
+{
+    const QString bank = QStringLiteral("Banca & C.");
+    const QString expenses = QStringLiteral("Spese varie");
+    for (int i = 0; i < 7; ++i)
+        post(date(i), bank, expenses, 9999999999999.99);
+    post(date(7), bank, expenses, 368744177664.06);
+    post(date(8), bank, expenses, 0.01);  // 70.368.744.177.664,00: held
+    dialogs().clear();
+    Journal::GenericEntry beyond = entry(date(9), {{bank, QString(), 0.01, 0},
+                                                   {expenses, QString(), 0, 0.01}});
+    EXPECT_FALSE(Journal::SaveGenericEntry(session, beyond).registrationNumber);
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text,
+              "Il progressivo dare del conto 00061 \"Banca & C.\" sarebbe 70.368.744.177.664,01, "
+              "oltre 70.368.744.177.664,00: il piano dei conti non conserva al centesimo un "
+              "totale più alto. La registrazione non è stata effettuata.\rControllare gli "
+              "importi della registrazione.");
+    post(date(10), bank, expenses, -0.05);
+    post(date(11), expenses, bank, 1000);
+
+    const qint64 debit = 7036874417766395;
+    const qint64 credit = 100000;
+    const AccountRecord stored = read(Bank);
+    EXPECT_EQ(stored.progressiveDebit, double(debit) / 100);
+    EXPECT_EQ(stored.progressiveCredit, double(credit) / 100);
+    EXPECT_EQ(stored.balance, double(debit - credit) / 100);
+
+    dialogs().clear();
+    const QStringList card = ledgerCard(bank);
+    EXPECT_EQ(FigureAfter(card, QStringLiteral("Prog. dare  : ")), exact(debit));
+    EXPECT_EQ(FigureAfter(card, QStringLiteral("Saldo Finale: ")), exact(debit - credit));
+    Ledger::visched window(session);
+    window.text2->setText(bank);
+    window.text2_LostFocus();
+    EXPECT_EQ(FigureOf(window.Label9->text()), exact(debit));
+    EXPECT_EQ(FigureOf(window.Label11->text()), exact(debit - credit));
+    EXPECT_TRUE(AnyLineHolds(chartPrint(), EuroText(debit - credit)));
+    withHierarchy(Bank);
+    EXPECT_TRUE(AnyLineHolds(balanceSheet(BalanceSheet::Source::ChartBalances),
+                             EuroText(debit - credit)));
+    EXPECT_TRUE(AnyLineHolds(balanceSheet(BalanceSheet::Source::JournalMovements),
+                             EuroText(debit - credit)));
+    EXPECT_TRUE(dialogs().boxes().isEmpty()) << dialogs().boxes().value(0).text.toStdString();
+}
+
+// A result made with a figure not known to the cent is asterisks, and so is
+// every total it enters: "Totale a pareggio" under it too, though the other
+// side's sum is known. The notice names the limit of the chart's record.
+TEST_F(PrintSumsTest, ATotalUnderAnUnknownResultIsAsterisksToo)
+{
+    addAccount(Fund, QStringLiteral("Fondo rischi"), AccountKind::Subaccount, Receivables,
+               LiquidAssets);
+    // The bank's debit beyond what the record holds, as an earlier version left it.
+    setTotals(Bank, 0, 70368744177664.02, 1000, 70368744176664.02);
+    setTotals(Cash, 0, 0, 40000000000000.0, -40000000000000.0);
+    setTotals(Fund, 0, 0, 40000000000000.0, -40000000000000.0);
+    for (const QString &code : {Cash, Bank, Fund})
+        withHierarchy(code);
+    dialogs().clear();
+    const QStringList lines = balanceSheet(BalanceSheet::Source::ChartBalances);
+    const qsizetype liabilities = lines.indexOf(QStringLiteral("P A S S I V I T A'"));
+    ASSERT_GT(liabilities, 0);
+    const QStringList assets = lines.mid(0, liabilities);
+    const QString stars = QStringLiteral(" ") + QString(14, QLatin1Char('*'));
+    EXPECT_TRUE(AnyLineHolds(assets, "Banca & C." + blanks(20) + stars));
+    EXPECT_TRUE(AnyLineHolds(assets, "Perdita d'esercizio" + blanks(11) + stars));
+    EXPECT_TRUE(AnyLineHolds(assets, "Totale a pareggio" + blanks(13) + stars))
+        << assets.join('\n').toStdString();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text,
+              "Un totale progressivo del piano dei conti supera 70.368.744.177.664,00, oltre il "
+              "quale il piano dei conti non lo conserva al centesimo: al suo posto sono stampati "
+              "asterischi. Le stampe fatte dal giornale ne mostrano la cifra esatta. Ricostruire "
+              "i progressivi (\"Ricostruzione progressivi\"): se un totale resta oltre questo "
+              "importo, la ricostruzione indica il conto da correggere.\rIl bilancio non sarà "
+              "stampato correttamente.");
 }

@@ -256,7 +256,9 @@ TEST_F(RegisterTest, SumsBeyondTheCurrencyRangeAreToldNotPrinted)
         EXPECT_TRUE(text.contains(QString(14, '*')));
         ASSERT_EQ(runBoxes().size(), 1) << boxTexts();
         EXPECT_TRUE(runBoxes()[0].text.startsWith(
-            "Un totale supera l'importo più alto che il programma gestisce"));
+            "Un totale supera 922.337.203.685.477,58, l'importo più alto che il programma "
+            "gestisce: al suo posto sono stampati asterischi. Stampare un periodo più breve o "
+            "controllare gli importi registrati."));
     }
 }
 

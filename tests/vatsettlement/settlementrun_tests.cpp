@@ -570,8 +570,9 @@ TEST_F(SettlementRunTest, EverySumTooLargeForTheCurrencyTypeIsToldAndPrintedAsAs
         EXPECT_EQ(boxes.size(), 1);
         if (boxes.isEmpty())
             continue;
-        EXPECT_EQ(boxes[0].text, "Un totale supera l'importo più alto che il programma gestisce: al "
-                                 "suo posto sono stampati asterischi.\rLa liquidazione non sarà "
+        EXPECT_EQ(boxes[0].text, "Un totale supera 922.337.203.685.477,58, l'importo più alto che il programma gestisce: al "
+                                 "suo posto sono stampati asterischi. Stampare un periodo più breve o "
+                                 "controllare gli importi registrati.\rLa liquidazione non sarà "
                                  "stampata correttamente.");
         EXPECT_EQ(boxes[0].title, "Errore");
         EXPECT_EQ(folder.dialogs->beeps(), 1);
@@ -638,9 +639,10 @@ TEST_F(SettlementRunTest, ADefinitiveRunWithASumTooLargeStoresNothing)
         EXPECT_DOUBLE_EQ(balances().periodBalance2, -10);
         ASSERT_FALSE(folder.dialogs->boxes().isEmpty());
         EXPECT_EQ(folder.dialogs->boxes()[0].text,
-                  "Un totale supera l'importo più alto che il programma gestisce: al suo posto sono "
-                  "stampati asterischi.\rLa liquidazione non sarà stampata correttamente e nulla "
-                  "sarà memorizzato.");
+                  "Un totale supera 922.337.203.685.477,58, l'importo più alto che il programma "
+                  "gestisce: al suo posto sono stampati asterischi. Stampare un periodo più breve "
+                  "o controllare gli importi registrati.\rLa liquidazione non sarà stampata "
+                  "correttamente e nulla sarà memorizzato.");
     }
 }
 
