@@ -27,9 +27,10 @@ void RecomputeAccountBalance(AccountRecord &account);
 // no longer holds every cent of it.
 CurrencyTotal HeldBalance(const AccountRecord &account);
 
-// The running totals an entry shows, in the order its windows and prints show
-// them: opening balance, progressive debit, progressive credit (each
-// overflowed beyond MaxAmountHeldToTheCent) and HeldBalance.
+// An entry's running totals, in the order its windows and prints show them:
+// opening balance, progressive debit, progressive credit and balance. Read
+// from a record (HeldTotalsOf), a figure beyond MaxAmountHeldToTheCent is
+// marked as not held; worked out for a write (PostedTotals), each is exact.
 struct HeldTotals {
     CurrencyTotal openingBalance;
     CurrencyTotal progressiveDebit;
