@@ -82,7 +82,7 @@ BENCHMARK(BM_OpenClose)->UseRealTime();
 // none did: the cost of following the disk when there is nothing to follow.
 void BM_FollowDiskCurrent(benchmark::State &state)
 {
-    const Journal &journal = largeJournal();
+    const Journal journal(1);
     File file;
     file.open(journal.base);
     for (auto _ : state) {

@@ -1,9 +1,9 @@
 #include "core/datafiles.h"
 
 #include "core/catalogue.h"
-#include "core/companyregistry.h"
 #include "core/errorreport.h"
 #include "core/parameters.h"
+#include "core/records/recordfields.h"
 #include "core/session.h"
 #include "core/settingsapplied.h"
 #include "platform/isam/folderlock.h"
@@ -115,6 +115,21 @@ bool keptFilesCurrent(Session &session)
         && !parametersReplaced(session);
 }
 
+// The company in use read again from the registry now under its name. A
+// registry that lacks it leaves the copy as it was, unsaid: the company
+// choice is where a missing company is told.
+bool readCompanyAgain(Session &session)
+{
+    CompanyRecord company;
+    if (session.companyCode.isEmpty()
+        || ReadRecord(session.companyFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                      session.companyCode, company)
+            != Isam::StatusOk)
+        return false;
+    session.company = company;
+    return true;
+}
+
 } // namespace
 
 void FollowKeptFiles(Session &session)
@@ -143,8 +158,7 @@ void FollowKeptFiles(Session &session)
                            kept.position);
     }
     // The copies read from replaced files are read again, and shown.
-    const bool companyRead =
-        companyReopened && !session.companyCode.isEmpty() && ReadCompanyInUse(session);
+    const bool companyRead = companyReopened && readCompanyAgain(session);
     const bool parametersRead = parametersReplaced(session) && ReadParameters(session);
     if (parametersRead)
         ApplyParametersAtStartup(session);
