@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 using namespace Archives;
@@ -88,16 +89,15 @@ protected:
         ASSERT_EQ(ReadRecord(terms, Isam::PrimaryKey, Isam::GetOperation::Equal,
                              PaymentTermsCode(1), record),
                   Isam::StatusOk);
-        originalTerms = record.description;
+        if (originalTerms.isEmpty())
+            originalTerms = record.description;
         record.description = description;
         ASSERT_EQ(WriteRecord(terms, PaymentTermsCode(1), record, Isam::PutMode::Update),
                   Isam::StatusOk);
     }
 
-    void setMinimumVatPayable(double amount)
+    void setParameters(const ParametersRecord &parameters)
     {
-        ParametersRecord parameters = session().parameters;
-        parameters.minimumVatPayable = amount;
         Isam::File file;
         ASSERT_EQ(OpenParametersFile(session(), file), Isam::StatusOk);
         ASSERT_EQ(WriteRecord(file, QString(ParametersKey), parameters, Isam::PutMode::Write),
@@ -153,45 +153,70 @@ protected:
 
 // The other workstation's restore brings back another rate for code 22, other
 // payment terms, other parameters and another company name while this one
-// keeps the VAT table, the company registry and the chart open: its next
-// computation and its next windows use the restored ones, its copies of the
-// parameters and of the company are read again and shown, and it holds no
-// replaced file open any longer.
-TEST_F(RestoreElsewhereTest, TheNextComputationAndWindowUseWhatARestoreElsewhereBrought)
+// keeps the VAT table, the company registry and the chart open. Whichever
+// piece of work comes first after it - a document's computation, a window
+// opening, a print - uses the restored ones; the copies of the parameters and
+// of the company are read again and shown once, and no replaced file stays
+// open.
+TEST_F(RestoreElsewhereTest, TheNextPieceOfWorkUsesWhatARestoreElsewhereBrought)
 {
     Shell::WindowRegistry registry;
     registry.add(QStringLiteral("vistiva"), Shell::windowFactory<Tables::vistiva>());
     registry.add(QStringLiteral("MCFA"), Shell::windowFactory<Purchases::MCFA>());
     const QString restoredName = session().company.name;
-    const double restoredMinimum = session().parameters.minimumVatPayable;
+    const ParametersRecord restored = session().parameters;
     const QString archive = backUp();
+    const QString otherTerms = QStringLiteral("Rimessa diretta a 45 giorni");
 
-    setRate(QStringLiteral("22"), 20);
-    renameFirstPaymentTerms(QStringLiteral("Rimessa diretta a 45 giorni"));
-    setMinimumVatPayable(restoredMinimum + 100);
-    ASSERT_TRUE(ReadParameters(session()));
-    renameCompany(QStringLiteral("Ditta prima del ripristino"));
-    ASSERT_TRUE(ReadCompanyInUse(session()));
-    // This workstation at work on what it has now.
-    ASSERT_DOUBLE_EQ(rowVat(QStringLiteral("22")), 20);
-    ASSERT_EQ(rateShown(registry, QStringLiteral("22")), QStringLiteral("20"));
-    ASSERT_TRUE(termsOffered(registry).contains(QStringLiteral("Rimessa diretta a 45 giorni")));
+    const struct {
+        const char *piece;
+        std::function<double()> rate;  // the rate of code 22 the work uses
+    } pieces[] = {
+        {"a document's computation", [&] { return rowVat(QStringLiteral("22")); }},
+        {"a window opening",
+         [&] { return rateShown(registry, QStringLiteral("22")).toDouble(); }},
+        {"a print",
+         [&] {
+             const Print::Settings settings = StartPrint(session(), QStringLiteral("Prova"));
+             EXPECT_EQ(settings.linesPerPage, session().print.linesPerPage);
+             return rateOf(QStringLiteral("22"));
+         }},
+    };
+    for (const auto &piece : pieces) {
+        SCOPED_TRACE(piece.piece);
+        setRate(QStringLiteral("22"), 20);
+        renameFirstPaymentTerms(otherTerms);
+        ParametersRecord other = restored;
+        other.minimumVatPayable = restored.minimumVatPayable + 100;
+        other.printRowsPerPage = 48;
+        setParameters(other);
+        ASSERT_TRUE(ReadParameters(session()));
+        ApplyParametersAtStartup(session());
+        renameCompany(QStringLiteral("Ditta prima del ripristino"));
+        ASSERT_TRUE(ReadCompanyInUse(session()));
+        // This workstation at work on what it has now.
+        ASSERT_DOUBLE_EQ(piece.rate(), 20);
+        ASSERT_TRUE(termsOffered(registry).contains(otherTerms));
+        appliedCompanies.clear();
 
-    OtherWorkstation restorer(session(), {"restore", archive, "-1"});
-    ASSERT_EQ(restorer.readLine(), "Ripristino effettuato");
-    ASSERT_FALSE(ReplacedFilesHeldOpen(folder.path()).isEmpty())
-        << "the restore replaced files this workstation holds";
+        OtherWorkstation restorer(session(), {"restore", archive, "-1"});
+        ASSERT_EQ(restorer.readLine(), "Ripristino effettuato");
+        ASSERT_FALSE(ReplacedFilesHeldOpen(folder.path()).isEmpty())
+            << "the restore replaced files this workstation holds";
 
-    EXPECT_DOUBLE_EQ(rowVat(QStringLiteral("22")), 22) << "the next computation";
-    EXPECT_DOUBLE_EQ(rateOf(QStringLiteral("22")), 22);
-    EXPECT_EQ(rateShown(registry, QStringLiteral("22")), QStringLiteral("22")) << "the next window";
-    const QStringList offered = termsOffered(registry);
-    EXPECT_TRUE(offered.contains(originalTerms)) << offered.join(u',').toStdString();
-    EXPECT_FALSE(offered.contains(QStringLiteral("Rimessa diretta a 45 giorni")));
-    EXPECT_DOUBLE_EQ(session().parameters.minimumVatPayable, restoredMinimum);
-    EXPECT_EQ(session().company.name, restoredName);
-    EXPECT_EQ(appliedCompanies, QStringList{restoredName}) << "shown once, as restored";
-    EXPECT_EQ(ReplacedFilesHeldOpen(folder.path()), QStringList());
+        EXPECT_DOUBLE_EQ(piece.rate(), 22);
+        EXPECT_DOUBLE_EQ(session().parameters.minimumVatPayable, restored.minimumVatPayable);
+        EXPECT_EQ(session().print.linesPerPage,
+                  PrintSettingsFromParameters(restored).linesPerPage);
+        EXPECT_EQ(session().company.name, restoredName);
+        EXPECT_EQ(appliedCompanies, QStringList{restoredName}) << "shown once, as restored";
+        EXPECT_EQ(ReplacedFilesHeldOpen(folder.path()), QStringList());
+        const QStringList offered = termsOffered(registry);
+        EXPECT_TRUE(offered.contains(originalTerms)) << offered.join(u',').toStdString();
+        EXPECT_FALSE(offered.contains(otherTerms));
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // Nothing replaced, nothing read again: the copies stay as they are and
