@@ -1,5 +1,11 @@
 // What the record manager costs a bookkeeper: opening a file, posting journal
-// lines, scanning a large journal in key and index order, looking lines up.
+// lines, scanning a large journal in key and index order, looking lines up,
+// and the look at the disk every piece of work begins with.
+#include "core/catalogue.h"
+#include "core/datafiles.h"
+#include "core/parameters.h"
+#include "core/session.h"
+#include "core/setup.h"
 #include "platform/isam/isam.h"
 
 #include <QTemporaryDir>
@@ -71,6 +77,51 @@ void BM_OpenClose(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenClose)->UseRealTime();
+
+// A handle kept open looking whether a restore replaced its disk file, which
+// none did: the cost of following the disk when there is nothing to follow.
+void BM_FollowDiskCurrent(benchmark::State &state)
+{
+    const Journal journal(1);
+    File file;
+    file.open(journal.base);
+    for (auto _ : state) {
+        if (file.followDisk() != StatusOk)
+            state.SkipWithError("follow failed");
+    }
+}
+BENCHMARK(BM_FollowDiskCurrent)->UseRealTime();
+
+// What a window opening, a computation or a print pays first: the program's
+// kept files (registry, VAT codes, year control, chart, counters, journal,
+// entry rows, descriptions) and the parameters copy checked against the disk.
+void BM_FollowKeptFiles(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Session session;
+    session.programFolder = dir.path() + QLatin1Char('/');
+    session.companyCode = QStringLiteral("AB");
+    session.workingYear = QStringLiteral("2024");
+    if (SetUpProgramFolder(session.programFolder, 2024).outcome != SetupOutcome::Created) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    const struct {
+        File &file;
+        const char *code;
+    } kept[] = {
+        {session.companyFile, "dataz"},   {session.vatCodeFile, "civa"},
+        {session.yearControlFile, "ct"},  {session.accountFile, "pc"},
+        {session.counterFile, "pr"},      {session.registrationFiles.journal, "mc"},
+        {session.registrationFiles.entryRows, "tt"},
+    };
+    for (const auto &[file, code] : kept)
+        file.open(DataFileName(session, QString::fromLatin1(code)));
+    ReadParameters(session);
+    for (auto _ : state)
+        FollowKeptFiles(session);
+}
+BENCHMARK(BM_FollowKeptFiles)->UseRealTime();
 
 void BM_Insert(benchmark::State &state)
 {

@@ -132,13 +132,13 @@ QString ChartPrintEntryLine(const AccountRecord &r, ChartPrintOrder order)
 bool PrintChart(Session &session, const ChartPrintOptions &options, bool preview,
                 const QString &printDate)
 {
+    const Print::Settings settings = StartPrint(session, QStringLiteral("Piano dei conti"));
     const QString date = printDate.isEmpty()
         ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
         : printDate;
     const QString company = session.company.name;
     Ui::BusyCursor busy;
-    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Piano dei conti")),
-                              preview);
+    Print::PagedReport report(settings, preview);
     report.setFooter(ChartPrintRule());
     report.setHeading([&](int page) {
         return QStringList{ChartPrintRule(), ChartPrintHeading(date, page), company,

@@ -306,6 +306,8 @@ QString ChooseSearchRow(Session &session, SearchPopupKind kind, const QString &r
 QString SearchPopup(Session &session, SearchPopupKind kind, const QString &searchText,
                     QWidget *parent)
 {
+    // The list comes from the files now on disk.
+    FollowKeptFiles(session);
     SearchPopupWindow window(session, kind, searchText, parent);
     Ui::dialogs().execModal(window);
     return window.searchResult();

@@ -260,7 +260,7 @@ RunCheck CheckBalanceSheetRun(QString &firstDay, QString &lastDay, QString &prin
 bool RunBalanceSheet(Session &session, const PrintOptions &options, bool preview)
 {
     Ui::BusyCursor busy;
-    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Bilancio")), preview);
+    Print::PagedReport report(StartPrint(session, QStringLiteral("Bilancio")), preview);
     SumOverflowNotice notice = PrintBalanceSheet(session, options, report);
     busy.release();
     notice.tell(QStringLiteral("Il bilancio non sarà stampato correttamente."));

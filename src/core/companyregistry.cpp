@@ -12,6 +12,7 @@ constexpr qint16 CompanyFileNumber = 3;
 constexpr int FirstProbedYear = 1990;
 constexpr int LastProbedYear = 2030;
 constexpr int CompanyNameIndex = 1;
+constexpr qint16 CompanyInUseReadPosition = 446;
 
 QString withoutTrailingBlanks(QString text)
 {
@@ -40,6 +41,15 @@ std::optional<std::pair<QString, CompanyRecord>> FindCompanyByName(Session &sess
     if (status != Isam::StatusOk || name.isEmpty())
         return std::nullopt;
     return std::make_pair(code, record);
+}
+
+bool ReadCompanyInUse(Session &session)
+{
+    session.lastIsamStatus = ReadRecord(session.companyFile, Isam::PrimaryKey,
+                                        Isam::GetOperation::Equal, session.companyCode,
+                                        session.company);
+    ReportFileError(session, OperationRead, CompanyFileNumber, CompanyInUseReadPosition);
+    return session.lastIsamStatus == Isam::StatusOk;
 }
 
 QStringList ListRegisteredCompanies(Session &session)

@@ -19,6 +19,10 @@ std::optional<std::pair<QString, CompanyRecord>> FindCompanyByName(Session &sess
                                                                    const QString &name,
                                                                    qint16 position);
 
+// Reads the company in use into session.company (the read reported at 446);
+// false when it could not be read.
+bool ReadCompanyInUse(Session &session);
+
 // The names of every company of the registry, in the order of its name index;
 // companies whose slot is free (empty name) are left out.
 QStringList ListRegisteredCompanies(Session &session);

@@ -2,7 +2,14 @@
 
 #include "core/catalogue.h"
 #include "core/errorreport.h"
+#include "core/parameters.h"
+#include "core/records/recordfields.h"
 #include "core/session.h"
+#include "core/settingsapplied.h"
+#include "platform/isam/folderlock.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -72,29 +79,92 @@ Isam::Status createCompanyYearFile(Session &session, const QString &year, const 
                           created.position);
 }
 
-} // namespace
+struct KeptFile {
+    Isam::File &file;
+    const char *code;
+    qint16 position;  // where a failed reopening is reported
+};
 
-void FollowKeptFiles(Session &session)
+std::array<KeptFile, 8> keptFiles(Session &session)
 {
     Session::RegistrationFiles &registration = session.registrationFiles;
-    const struct {
-        Isam::File &file;
-        const char *code;
-        qint16 position;
-    } kept[] = {
+    return {{
         {session.companyFile, "dataz", 113},    {session.vatCodeFile, "civa", 112},
         {session.yearControlFile, "ct", 1304},  {session.accountFile, "pc", 1305},
         {session.counterFile, "pr", 1302},      {registration.journal, "mc", 27},
         {registration.entryRows, "tt", 36},     {registration.descriptions, "dx", 0},
-    };
-    for (const auto &[file, code, position] : kept) {
-        const Isam::Status status = file.followDisk();
+    }};
+}
+
+bool parametersReplaced(const Session &session)
+{
+    return session.parametersReadFrom
+        && Isam::recordsIdentity(DataFileName(session, QStringLiteral("param")))
+        != session.parametersReadFrom;
+}
+
+// Every kept file open on the disk file now under its name (a closed one is
+// none), and the parameters copy the file's own: one look at the disk each.
+bool keptFilesCurrent(Session &session)
+{
+    const std::array<KeptFile, 8> kept = keptFiles(session);
+    return std::all_of(kept.begin(), kept.end(),
+                       [](const KeptFile &file) {
+                           return !file.file.isOpen() || file.file.isCurrent();
+                       })
+        && !parametersReplaced(session);
+}
+
+// The company in use read again from the registry now under its name. A
+// registry that lacks it leaves the copy as it was, unsaid: the company
+// choice is where a missing company is told.
+bool readCompanyAgain(Session &session)
+{
+    CompanyRecord company;
+    if (session.companyCode.isEmpty()
+        || ReadRecord(session.companyFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                      session.companyCode, company)
+            != Isam::StatusOk)
+        return false;
+    session.company = company;
+    return true;
+}
+
+} // namespace
+
+void FollowKeptFiles(Session &session)
+{
+    if (keptFilesCurrent(session))
+        return;
+    // A restore elsewhere replaced files. The kept ones follow it once it has
+    // ended (or once a restore that died is finished or undone), onto one
+    // whole set; while it still swaps, the next piece of work follows.
+    Isam::FolderLock folder;
+    const Isam::FolderLock::Result entered =
+        folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
+    if (entered == Isam::FolderLock::Result::RestoreRunning
+        || entered == Isam::FolderLock::Result::FolderHeld)
+        return;
+    bool companyReopened = false;
+    for (const KeptFile &kept : keptFiles(session)) {
+        bool reopened = false;
+        const Isam::Status status = kept.file.followDisk(&reopened);
+        companyReopened = companyReopened || (reopened && &kept.file == &session.companyFile);
         // A file missing for the moment (a restore between removing and
         // renaming) is reported by the use that needs it, if any does.
         if (status != Isam::StatusOk && status != Isam::StatusLocked
             && status != Isam::StatusDosError)
-            storeAndReport(session, status, OperationOpen, QString::fromLatin1(code), position);
+            storeAndReport(session, status, OperationOpen, QString::fromLatin1(kept.code),
+                           kept.position);
     }
+    // The copies read from replaced files are read again, and shown.
+    const bool companyRead = companyReopened && readCompanyAgain(session);
+    const bool parametersRead = parametersReplaced(session) && ReadParameters(session);
+    if (parametersRead)
+        ApplyParametersAtStartup(session);
+    Isam::closeReplacedIdleConnections();
+    if (companyRead || parametersRead)
+        SettingsApplied::notify(session);
 }
 
 Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &code, qint16 position)

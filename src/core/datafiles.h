@@ -41,11 +41,17 @@ void DeleteCompanyYearFiles(const QString &programFolder, const QString &year,
 // descriptions kept for the registrations) follow the disk: one whose disk
 // file another workstation replaced (a restore renames another over it) is
 // opened again on the file now under its name, so that what this workstation
-// reads, proposes and locks comes from the files everybody else uses. Called
-// before every registration and every proposal of a number. A handle in the
-// middle of a transaction or holding record locks is left alone; a reopening
-// that fails is reported (operation 2) at the position the restore reopens
-// that file at, and the handle stays as it was.
+// reads, proposes and locks comes from the files everybody else uses. The
+// copies the session holds of what such files hold, the company in use and
+// the parameters, are read again when their file was replaced, and applied
+// (SettingsApplied). Called as every new piece of work begins, before it
+// reads: a window opening, a document's computation, a print, a revision, a
+// registration, a proposal of a number. While nothing was replaced it costs
+// one look at the disk per file; while a restore still swaps the files it
+// leaves them for the next piece of work. A handle in the middle of a
+// transaction or holding record locks is left alone; a reopening that fails
+// is reported (operation 2) at the position the restore reopens that file
+// at, and the handle stays as it was.
 void FollowKeptFiles(Session &session);
 
 // Deletes the three disk files of a data file. The caller reports the status.

@@ -1,5 +1,6 @@
 #include "core/parameters.h"
 
+#include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/errorreport.h"
 
@@ -37,12 +38,16 @@ void applyToSession(Session &session)
 
 bool ReadParameters(Session &session, const ParametersFilePositions &positions)
 {
+    // Taken first: a file replaced while it is read is read again later.
+    const std::optional<Isam::FileIdentity> identity =
+        Isam::recordsIdentity(DataFileName(session, ParametersFileCode));
     Isam::File file;
     const bool opened =
         OpenDataFile(session, file, ParametersFileCode, positions.open) == Isam::StatusOk;
     const bool read = readRecord(session, file, positions.read);
     if (opened)
         CloseDataFile(session, file, ParametersFileCode, positions.close);
+    session.parametersReadFrom = read ? identity : std::nullopt;
     return read;
 }
 
@@ -85,6 +90,12 @@ bool SaveParameters(Session &session, const ParametersRecord &edited)
     CloseParametersFile(session, file);
     applyToSession(session);
     return written && readBack;
+}
+
+Print::Settings StartPrint(Session &session, const QString &documentName)
+{
+    FollowKeptFiles(session);
+    return PrintEngineSettings(session, documentName);
 }
 
 Print::Settings PrintEngineSettings(const Session &session, const QString &documentName)

@@ -18,8 +18,9 @@ inline constexpr ParametersFilePositions StartupParametersPositions{109, 110, 11
 inline constexpr ParametersFilePositions SettingsWindowParametersPositions{1310, 1316, 1313};
 
 // Opens "param", reads record "1" into session.parameters and closes the file,
-// each step reported at `positions`. When the record cannot be read the live
-// copy is left as it was. True when it was read.
+// each step reported at `positions`, and notes which disk file the copy came
+// from. When the record cannot be read the live copy is left as it was, no
+// longer the file's. True when it was read.
 bool ReadParameters(Session &session,
                     const ParametersFilePositions &positions = StartupParametersPositions);
 
@@ -51,3 +52,8 @@ bool SaveParameters(Session &session, const ParametersRecord &edited);
 // print holds; it names the file a PDF print proposes, in the program's "Temp"
 // folder.
 Print::Settings PrintEngineSettings(const Session &session, const QString &documentName);
+
+// Where every print begins, before it reads anything: the files kept open
+// follow the disk (a restore elsewhere may have replaced them, and the
+// parameters, since the window opened), then the print engine's settings.
+Print::Settings StartPrint(Session &session, const QString &documentName);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The print settings every print reads, derived from the parameters record at
 // start-up and whenever the settings are saved.
 struct PrintSettings {
@@ -29,6 +31,10 @@ public:
     CompanyRecord company;       // the registry record of the chosen company
 
     ParametersRecord parameters; // the live copy of the settings
+    // The disk file that copy was read from: once a restore elsewhere replaced
+    // "param", the copy is read again (FollowKeptFiles). None while the copy is
+    // not the file's (the defaults taken in its place, say).
+    std::optional<Isam::FileIdentity> parametersReadFrom;
     PrintSettings print;
     qint16 euroMode = 1;
 

@@ -1,5 +1,6 @@
 #include "documents/vatdocument.h"
 
+#include "core/datafiles.h"
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "core/records/exactlookup.h"
@@ -19,6 +20,8 @@ std::optional<VatCodeRecord> FindVatCode(Session &session, const QString &code)
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
+    // Every computation of a document's rows reads the VAT table now on disk.
+    FollowKeptFiles(session);
     VatCodeRecord record;
     session.lastIsamStatus = ReadExactByIndex(session.vatCodeFile, VatCodeIndex,
                                               &VatCodeRecord::code, code, record);

@@ -71,7 +71,9 @@ struct VatDocument {
 // --- VAT of a row and the document total (the window's arithmetic) ---
 
 // The VAT code `code` of the table, found by its index regardless of letter
-// case; nullopt when there is none (or `code` is empty).
+// case; nullopt when there is none (or `code` is empty). The files kept open
+// follow the disk first (FollowKeptFiles): a rate a restore elsewhere brought
+// in is the one computed with.
 std::optional<VatCodeRecord> FindVatCode(Session &session, const QString &code);
 
 // What leaving a VAT code cell gives the row.

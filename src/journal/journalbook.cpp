@@ -108,9 +108,9 @@ private:
     QHash<QString, QString> m_names;
 };
 
-Print::Settings printSettings(const Session &session, const QString &documentName)
+Print::Settings startPrint(Session &session, const QString &documentName)
 {
-    return Print::normalized(PrintEngineSettings(session, documentName));
+    return Print::normalized(StartPrint(session, documentName));
 }
 
 // What the two prints' line loop reads: the journal in journal order from
@@ -380,6 +380,7 @@ bool storeIfPeriodUnchanged(Session &session, const JournalBookOptions &options,
 
 JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &requested)
 {
+    const Print::Settings settings = startPrint(session, QStringLiteral("Giornale contabilità"));
     JournalBookOptions options = requested;
     if (!options.companyHeading)
         options.pageNumbering = PageNumbering::None;
@@ -408,8 +409,7 @@ JournalBookOutcome PrintJournalBook(Session &session, const JournalBookOptions &
 
     Isam::File journal;
     const bool journalOpen = OpenJournalFile(session, journal) == Isam::StatusOk;
-    Print::PagedReport report(printSettings(session, QStringLiteral("Giornale contabilità")),
-                              options.preview);
+    Print::PagedReport report(settings, options.preview);
     report.setFooter(RuleLine());
     report.setFirstPageNumber(options.firstPageNumber);
     // Unnumbered pages all carry the first number, so the state stored stays put.
@@ -520,6 +520,7 @@ QStringList JournalPrintTotals(const QString &kindFilter, const CurrencyTotal &p
 
 JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &options)
 {
+    const Print::Settings settings = startPrint(session, QStringLiteral("Prima nota"));
     const bool allKinds = options.kindFilter == AllKinds;
     const QString printDate = options.printDate.isEmpty()
         ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
@@ -529,7 +530,7 @@ JournalPrintOutcome PrintJournal(Session &session, const JournalPrintOptions &op
 
     Isam::File journal;
     OpenJournalFile(session, journal);
-    Print::PagedReport report(printSettings(session, QStringLiteral("Prima nota")), options.preview);
+    Print::PagedReport report(settings, options.preview);
     report.setFooter(RuleLine());
     report.setHeading([&](int page) { return JournalPrintHeading(session, printDate, page); });
     report.startPage();

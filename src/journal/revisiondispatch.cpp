@@ -88,6 +88,9 @@ RevisionOutcome showRevisionWindow(Session &session, const JournalLineRecord &li
                               QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
         return RevisionOutcome::NotAvailable;
     }
+    // With the folder held no restore replaces the files until the window
+    // closes; what it loads comes from those now on disk.
+    FollowKeptFiles(session);
     open(session, line.registrationNumber, parent);
     return RevisionOutcome::RevisionShown;
 }

@@ -283,6 +283,7 @@ bool IsCardPrinted(const AccountRecord &account, const CardPrintOptions &options
 bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool preview,
                       const QString &printDate)
 {
+    const Print::Settings settings = StartPrint(session, QStringLiteral("Schede contabili"));
     Ui::BusyCursor busy;
     YearControlRecord yearControl;
     session.lastIsamStatus = ReadRecord(session.yearControlFile, Isam::PrimaryKey,
@@ -290,8 +291,7 @@ bool PrintLedgerCards(Session &session, const CardPrintOptions &options, bool pr
                                         yearControl);
     ReportFileError(session, OperationRead, YearControlFileNumber, YearControlReadPosition);
 
-    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Schede contabili")),
-                              preview);
+    Print::PagedReport report(settings, preview);
     report.setFooter(CardRule());
     Isam::File journal;
     OpenJournalFile(session, journal);

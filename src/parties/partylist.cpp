@@ -146,6 +146,9 @@ QString PartyListTotalLine(const CurrencyTotal &total, const ColumnTicks &ticks)
 bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, bool preview,
                     const QString &printDate)
 {
+    const Print::Settings settings =
+        StartPrint(session, kind == PartyKind::Customer ? QStringLiteral("Elenco clienti")
+                                                        : QStringLiteral("Elenco fornitori"));
     const QString date = printDate.isEmpty()
         ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
         : printDate;
@@ -153,9 +156,7 @@ bool PrintPartyList(Session &session, PartyKind kind, const ColumnTicks &ticks, 
     const QString columns = PartyListColumnHeading(ticks);
     const QString company = session.company.name;
     Ui::BusyCursor busy;
-    const QString name = kind == PartyKind::Customer ? QStringLiteral("Elenco clienti")
-                                                     : QStringLiteral("Elenco fornitori");
-    Print::PagedReport report(PrintEngineSettings(session, name), preview);
+    Print::PagedReport report(settings, preview);
     report.setFooter(rule);
     report.setHeading([&](int page) {
         return QStringList{rule, PartyListHeading(kind, ticks, date, page), company, rule, columns};

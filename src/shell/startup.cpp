@@ -8,6 +8,7 @@
 #include "core/parameters.h"
 #include "core/postinglock.h"
 #include "core/session.h"
+#include "core/settingsapplied.h"
 #include "platform/os/fonts.h"
 #include "platform/isam/folderlock.h"
 #include "platform/print/ANTEP.h"
@@ -20,7 +21,6 @@
 #include "shell/exitroutine.h"
 #include "forms/windowroutines.h"
 #include "ledger/visched.h"
-#include "tables/settingsapplied.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,5 +1,7 @@
 #include "shell/windowregistry.h"
 
+#include "core/datafiles.h"
+
 #include <QWidget>
 
 namespace Shell {
@@ -19,6 +21,8 @@ QWidget *WindowRegistry::create(const QString &windowName, Session &session, QWi
     const auto it = m_factories.constFind(windowName);
     if (it == m_factories.constEnd())
         return nullptr;
+    // What the new window reads and shows comes from the files now on disk.
+    FollowKeptFiles(session);
     QWidget *window = it.value()(session, parent);
     if (window && window->objectName().isEmpty())
         window->setObjectName(windowName);

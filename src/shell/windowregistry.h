@@ -21,7 +21,9 @@ class WindowRegistry {
 public:
     void add(const QString &windowName, WindowFactory factory);
     bool contains(const QString &windowName) const;
-    // nullptr when no window of that name is registered.
+    // Before it is made, the files the session keeps open follow the disk (a
+    // restore elsewhere may have replaced them). nullptr when no window of
+    // that name is registered.
     QWidget *create(const QString &windowName, Session &session, QWidget *parent) const;
 
 private:

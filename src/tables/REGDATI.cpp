@@ -1,7 +1,8 @@
 #include "tables/REGDATI.h"
-#include "tables/settingsapplied.h"
 
+#include "core/companyregistry.h"
 #include "core/session.h"
+#include "core/settingsapplied.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
 #include "forms/placeonshow.h"

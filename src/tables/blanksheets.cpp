@@ -53,10 +53,9 @@ QStringList BlankSheetLines(const BlankSheetRun &run, const QString &workingYear
     return lines;
 }
 
-bool PrintBlankSheets(const Session &session, const BlankSheetRun &run)
+bool PrintBlankSheets(Session &session, const BlankSheetRun &run)
 {
-    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Numerazione fogli")),
-                              false);
+    Print::PagedReport report(StartPrint(session, QStringLiteral("Numerazione fogli")), false);
     for (qint64 number = run.firstNumber; number <= run.lastNumber; ++number) {
         report.startPage();
         report.lines(BlankSheetLines(run, session.workingYear, number));

@@ -34,6 +34,6 @@ QStringList BlankSheetLines(const BlankSheetRun &run, const QString &workingYear
 
 // Prints the run straight to the printer, one page per number; the caller has
 // checked it. True when the document was printed.
-bool PrintBlankSheets(const Session &session, const BlankSheetRun &run);
+bool PrintBlankSheets(Session &session, const BlankSheetRun &run);
 
 } // namespace Tables

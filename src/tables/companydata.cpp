@@ -8,25 +8,14 @@ namespace Tables {
 
 namespace {
 constexpr qint16 OperationWrite = 4;
-constexpr qint16 OperationRead = 5;
 constexpr qint16 CompanyFileNumber = 3;
 constexpr qint16 WritePosition = 445;
-constexpr qint16 ReadPosition = 446;
 constexpr int NameIndex = 1;
 } // namespace
 
 bool IsDemonstrationCompany(const QString &companyCode)
 {
     return companyCode == QLatin1String("YY");
-}
-
-bool ReadCompanyInUse(Session &session)
-{
-    session.lastIsamStatus = ReadRecord(session.companyFile, Isam::PrimaryKey,
-                                        Isam::GetOperation::Equal, session.companyCode,
-                                        session.company);
-    ReportFileError(session, OperationRead, CompanyFileNumber, ReadPosition);
-    return session.lastIsamStatus == Isam::StatusOk;
 }
 
 CompanySaveResult SaveCompanyData(Session &session, const CompanyData &typed,

@@ -14,9 +14,6 @@ namespace Tables {
 // The demonstration company, whose data cannot be changed.
 bool IsDemonstrationCompany(const QString &companyCode);
 
-// Reads the company in use into session.company (the read reported at 446);
-// false when it could not be read.
-bool ReadCompanyInUse(Session &session);
 
 struct CompanyData {
     QString name;

@@ -4,8 +4,8 @@
 #include "core/numbers.h"
 #include "core/parameters.h"
 #include "core/session.h"
+#include "core/settingsapplied.h"
 #include "core/textfiles.h"
-#include "tables/settingsapplied.h"
 
 #include <limits>
 

@@ -428,9 +428,9 @@ QString totalsHeading(bool withTotal)
     return heading;
 }
 
-Print::Settings printSettings(const Session &session, RegisterKind kind)
+Print::Settings startPrint(Session &session, RegisterKind kind)
 {
-    return Print::normalized(PrintEngineSettings(session, RegisterTitle(kind).trimmed()));
+    return Print::normalized(StartPrint(session, RegisterTitle(kind).trimmed()));
 }
 
 struct RunResult {
@@ -899,6 +899,7 @@ CheckResult RegisterPrintRefusal(Session &session, RegisterKind kind,
 RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
                                       const RegisterPrintOptions &requested)
 {
+    const Print::Settings settings = startPrint(session, kind);
     RegisterPrintOutcome outcome;
     RegisterPrintOptions options = requested;
     if (!options.companyHeading)
@@ -924,7 +925,7 @@ RegisterPrintOutcome PrintVatRegister(Session &session, RegisterKind kind,
     const std::optional<QByteArray> readDigest =
         options.definitive ? monthDigest(session, kind, options) : std::nullopt;
     RunNotes notes;
-    Print::PagedReport report(printSettings(session, kind), options.preview);
+    Print::PagedReport report(settings, options.preview);
     RunResult run;
     switch (kind) {
     case RegisterKind::Sales: run = printRegister(session, SalesRegister, options, report, notes); break;

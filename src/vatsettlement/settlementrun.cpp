@@ -276,13 +276,12 @@ struct RunPlan {
 // before the preview when there is one, and only for a settlement whose every
 // sum is known.
 RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlement &s,
-                         const RunPlan &plan)
+                         const RunPlan &plan, const Print::Settings &settings)
 {
     RunOutcome outcome;
     outcome.ran = true;
     outcome.settlement = s;
-    Print::PagedReport report(PrintEngineSettings(session, QStringLiteral("Liquidazione Iva")),
-                              plan.preview);
+    Print::PagedReport report(settings, plan.preview);
     report.startPage();
     report.uncountedLines(SettlementLines(s, plan.print));
 
@@ -314,6 +313,7 @@ RunOutcome run(Session &session, const RunPlan &plan, Compute compute)
         Ui::dialogs().message(refused, QStringLiteral("Errore"), Ui::Icon::Exclamation);
         return {};
     }
+    const Print::Settings settings = StartPrint(session, QStringLiteral("Liquidazione Iva"));
     Ui::BusyCursor busy;
     const Computation computation = compute();
     if (!computation.settlement) {
@@ -324,7 +324,7 @@ RunOutcome run(Session &session, const RunPlan &plan, Compute compute)
     tellRecordsOfNoMonth(*computation.settlement);
     tellGrossNotPositive(*computation.settlement);
     tellSumsOverflow(*computation.settlement, plan.definitive);
-    return printAndStore(session, busy, *computation.settlement, plan);
+    return printAndStore(session, busy, *computation.settlement, plan, settings);
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -96,6 +99,98 @@ TEST_F(QtDialogsTest, TheWindowBelowIsActiveAgainWhenABoxOrModalWindowGoes)
     Ui::dialogs().execModal(popup);
     EXPECT_TRUE(processUntil([&] { return QApplication::activeWindow() == &window; }));
     EXPECT_TRUE(field->hasFocus());
+}
+
+// What a box showed, read while it was up.
+struct ShownBox {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QString title;
+    bool shown = false;
+};
+
+// Reads the box the next event-loop pass finds up, then closes it.
+void readAndCloseTheNextBox(ShownBox &seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->textFormat(), box->text(), box->windowTitle(), true};
+        box->close();
+    });
+}
+
+// Texts read from the files reach the boxes: a holder's note, a party's name,
+// a description. Whatever markup they hold is shown as typed, in every kind
+// of box, never rendered as a bold word, a link or a 30-point heading.
+TEST_F(QtDialogsTest, EveryKindOfBoxShowsItsTextAsTyped)
+{
+    const QString note = QStringLiteral("La cartella è riservata da <b>AMMINISTRATORE</b> "
+                                        "(<a href=x>Clicca qui</a> per sbloccare)");
+    const QString party = QStringLiteral("<font size=30>Rossi & Figli</font> S.r.l.");
+    const struct {
+        const char *kind;
+        std::function<void()> show;
+        QString text;
+        QString title;
+    } kinds[] = {
+        {"a message without an icon",
+         [&] { Ui::dialogs().message(note); }, note, QStringLiteral("Ledrano")},
+        {"an information",
+         [&] { Ui::dialogs().message(party, party, Ui::Icon::Information); }, party, party},
+        {"a warning",
+         [&] { Ui::dialogs().message(note, QStringLiteral("Errore"), Ui::Icon::Exclamation); },
+         note, QStringLiteral("Errore")},
+        {"a refusal",
+         [&] { Ui::dialogs().message(note, QString(), Ui::Icon::Critical); }, note,
+         QStringLiteral("Ledrano")},
+        {"a yes or no question",
+         [&] { Ui::dialogs().ask(party + QStringLiteral("\rRegistrare?")); },
+         party + QStringLiteral("\nRegistrare?"), QStringLiteral("Ledrano")},
+        {"an ok or cancel question",
+         [&] {
+             Ui::dialogs().ask(note, QStringLiteral("ATTENZIONE"), Ui::Buttons::OkCancel,
+                               Ui::Answer::Ok, Ui::Icon::Exclamation);
+         },
+         note, QStringLiteral("ATTENZIONE")},
+        {"a yes, no or cancel question",
+         [&] {
+             Ui::dialogs().ask(party, QString(), Ui::Buttons::YesNoCancel, Ui::Answer::Cancel);
+         },
+         party, QStringLiteral("Ledrano")},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        ShownBox seen;
+        readAndCloseTheNextBox(seen);
+        kind.show();
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.text, kind.text);
+        EXPECT_EQ(seen.title, kind.title);
+    }
+}
+
+// Labels carry names, descriptions and captions read from the files in every
+// window: each shows its text as typed, while one that asks for rich text
+// itself keeps it.
+TEST_F(QtDialogsTest, EveryLabelShowsItsTextAsTyped)
+{
+    QWidget window;
+    auto *name = new QLabel(&window);
+    auto *caption = new QLabel(QStringLiteral("<b>AMMINISTRATORE</b>"), &window);
+    auto *formatted = new QLabel(&window);
+    formatted->setTextFormat(Qt::RichText);
+    window.show();
+    name->setText(QStringLiteral("<a href=x>Clicca qui</a>"));
+
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+    EXPECT_EQ(formatted->textFormat(), Qt::RichText);
+    // Shown as typed, the text takes the room of all its characters.
+    EXPECT_GE(caption->sizeHint().width(),
+              caption->fontMetrics().horizontalAdvance(caption->text()));
 }
 
 // The core reaches the user through Ui::messages() alone; whatever dialogs are

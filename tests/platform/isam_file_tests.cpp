@@ -1,4 +1,5 @@
 #include "platform/isam/isam.h"
+#include "support/replacedfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -633,6 +634,41 @@ TEST_F(IsamFileTest, AHandleKeptOpenFollowsAFileRenamedOverIt)
     ASSERT_EQ(file.close(), StatusOk);
     EXPECT_EQ(file.followDisk(), StatusOk);
     EXPECT_FALSE(file.isOpen());
+}
+
+// Following the disk says when the handle opened the new file, so that a copy
+// of what the old one held is read again; and once a replacement is seen, no
+// connection kept for a later open or transaction holds a replaced file open.
+TEST_F(IsamFileTest, FollowingTheDiskSaysWhenItReopenedAndNoReplacedFileStaysOpen)
+{
+    const std::optional<FileIdentity> before = recordsIdentity(base);
+    ASSERT_TRUE(before);
+    bool reopened = true;
+    EXPECT_EQ(file.followDisk(&reopened), StatusOk);
+    EXPECT_FALSE(reopened);
+    {
+        File used;
+        ASSERT_EQ(used.open(base), StatusOk);
+        Transaction transaction;
+        ASSERT_EQ(transaction.enlist(used), StatusOk);
+        ASSERT_EQ(used.put(QStringLiteral("OLD"), makeRecord(QStringLiteral("VECCHIO")),
+                           PutMode::Insert),
+                  StatusOk);
+        ASSERT_EQ(transaction.commit(), StatusOk);
+    }
+    ASSERT_NO_FATAL_FAILURE(replaceByRenaming(QStringLiteral("NEW"), QStringLiteral("NUOVO")));
+    EXPECT_NE(recordsIdentity(base), before);
+
+    EXPECT_EQ(file.followDisk(&reopened), StatusOk);
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(scan(file, PrimaryKey), QStringList{QStringLiteral("NEW")});
+    EXPECT_EQ(file.followDisk(&reopened), StatusOk);
+    EXPECT_FALSE(reopened);
+
+    EXPECT_FALSE(ReplacedFilesHeldOpen(dir.path()).isEmpty()) << "the kept connections";
+    closeReplacedIdleConnections();
+    EXPECT_EQ(ReplacedFilesHeldOpen(dir.path()), QStringList());
+    EXPECT_EQ(recordsIdentity(dir.filePath(QStringLiteral("missing"))), std::nullopt);
 }
 
 // A connection kept between transactions keeps the files earlier ones

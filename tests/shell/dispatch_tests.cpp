@@ -1,10 +1,10 @@
 #include "shellfixture.h"
 
 #include "accounts/accountentryopener.h"
+#include "core/settingsapplied.h"
 #include "documents/windowopener.h"
 #include "platform/print/ANTEP.h"
 #include "shell/startup.h"
-#include "tables/settingsapplied.h"
 
 #include <QAction>
 #include <QLabel>

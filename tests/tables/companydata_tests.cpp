@@ -1,5 +1,6 @@
 #include "tablesfixture.h"
 
+#include "core/companyregistry.h"
 #include "tables/REGDATI.h"
 #include "tables/companydata.h"
 

@@ -1,10 +1,10 @@
 #include "tablesfixture.h"
 
 #include "core/parameters.h"
+#include "core/settingsapplied.h"
 #include "platform/os/fonts.h"
 #include "tables/Parges.h"
 #include "tables/programsettings.h"
-#include "tables/settingsapplied.h"
 #include "tables/tablewidgets.h"
 
 #include "support/fieldevents.h"

@@ -294,15 +294,15 @@ public:
     // The file's disk files go or are replaced: its idle connection goes too.
     void drop(const QString &dataPath)
     {
-        const std::lock_guard guard(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it->dataPath == dataPath) {
-                closeChannel(it->channel);
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        dropIf([&](const Entry &entry) { return entry.dataPath == dataPath; });
+    }
+
+    // Those of disk files another was renamed over since, or that went.
+    void dropReplaced()
+    {
+        dropIf([](const Entry &entry) {
+            return FileIdentity::of(entry.dataPath) != entry.identity;
+        });
     }
 
 private:
@@ -320,6 +320,20 @@ private:
         channel.clearStatements();
         sqlite3_close(channel.db);
         channel.db = nullptr;
+    }
+
+    template <class Predicate>
+    void dropIf(Predicate dropped)
+    {
+        const std::lock_guard guard(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (dropped(*it)) {
+                closeChannel(it->channel);
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     std::mutex m_mutex;
@@ -390,6 +404,12 @@ void DropIdleConnection(const QString &dataPath)
 {
     IdleConnections::instance().drop(dataPath);
     DropIdleTransactionConnections(dataPath);
+}
+
+void closeReplacedIdleConnections()
+{
+    IdleConnections::instance().dropReplaced();
+    DropReplacedIdleTransactionConnections();
 }
 
 FileImpl::~FileImpl()

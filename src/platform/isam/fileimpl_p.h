@@ -61,15 +61,6 @@ struct Channel {
     void clearStatements();
 };
 
-// Which disk file a path leads to: a file replaced under the same name (a
-// restore, a re-creation) is another one.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    static std::optional<FileIdentity> of(const QString &path);
-    bool operator==(const FileIdentity &) const = default;
-};
-
 // Closes the connection kept for a closed file of that disk file, if any: its
 // disk files are about to go or be replaced.
 void DropIdleConnection(const QString &dataPath);

@@ -318,6 +318,16 @@ QString diskFileName(const QString &baseName, const QString &extension)
     return found.isEmpty() ? baseName + upper : found;
 }
 
+std::optional<FileIdentity> recordsIdentity(const QString &baseName)
+{
+    // Under the name the program writes: one look at the disk, as a rule.
+    const std::optional<FileIdentity> written = FileIdentity::of(baseName + QLatin1String(".ISD"));
+    if (written)
+        return written;
+    const QString data = findDiskFiles(baseName).data;
+    return data.isEmpty() ? std::nullopt : FileIdentity::of(data);
+}
+
 File::File() = default;
 File::~File() = default;
 File::File(File &&) noexcept = default;
@@ -356,8 +366,10 @@ bool File::isCurrent() const
     return isOpen() && d->isCurrent();
 }
 
-Status File::followDisk()
+Status File::followDisk(bool *reopened)
 {
+    if (reopened)
+        *reopened = false;
     if (!isOpen() || d->isCurrent())
         return StatusOk;
     if (d->transaction() || d->holdsLocks())
@@ -366,6 +378,8 @@ Status File::followDisk()
     if (const Status status = current->open(d->baseName()); status != StatusOk)
         return status;
     d = std::move(current);
+    if (reopened)
+        *reopened = true;
     return StatusOk;
 }
 

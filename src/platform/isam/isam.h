@@ -127,6 +127,25 @@ bool exists(const QString &baseName);
 // disk regardless of letter case; the upper-case form when none exists yet.
 QString diskFileName(const QString &baseName, const QString &extension);
 
+// Which disk file a path leads to: a file replaced under the same name (a
+// restore renaming another over it, a deletion and re-creation) is another.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    // nullopt when the path leads to no file.
+    static std::optional<FileIdentity> of(const QString &path);
+    bool operator==(const FileIdentity &) const = default;
+};
+// The disk file that holds baseName's records now; nullopt when there is none.
+// A copy read from a data file that is not kept open is the file's own for as
+// long as this stays the same.
+std::optional<FileIdentity> recordsIdentity(const QString &baseName);
+// Closes the connections kept for the next open of a closed file, or for the
+// next transaction, whose disk files were replaced since (a restore elsewhere
+// renamed others over them): no replaced file is held open by them any longer.
+// One look at the disk per file they hold.
+void closeReplacedIdleConnections();
+
 // What a run (File::scan) hands over beyond its order and fields.
 struct ScanFilter {
     // Only records whose field `fieldNumber` holds exactly one of `values`;
@@ -202,11 +221,13 @@ public:
     bool isCurrent() const;
     // A handle kept open follows the disk: when its name now leads to another
     // disk file (a restore renamed one over it), it is opened again on that
-    // one and answers Ok, as it does when current or closed. A handle taking
-    // part in a transaction or holding record locks stays on the file those
-    // belong to (StatusLocked); one whose name leads to no file, or to one
-    // that does not open, stays as it is and answers the open's status.
-    Status followDisk();
+    // one and answers Ok, as it does when current or closed; *reopened, when
+    // asked, tells which. A handle taking part in a transaction or holding
+    // record locks stays on the file those belong to (StatusLocked); one whose
+    // name leads to no file, or to one that does not open, stays as it is and
+    // answers the open's status. A current handle costs one look at the disk
+    // file's identity, nothing more.
+    Status followDisk(bool *reopened = nullptr);
     const Layout *layout() const;
     QString baseName() const;
     // `text` as key number keyNumber holds and compares it: cut to the key's

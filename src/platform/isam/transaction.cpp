@@ -131,6 +131,19 @@ public:
         });
     }
 
+    // Those with a disk file attached that another was renamed over since.
+    void dropReplaced()
+    {
+        const std::lock_guard guard(m_mutex);
+        std::erase_if(m_connections, [](const std::unique_ptr<TransactionConnection> &connection) {
+            return std::any_of(connection->attached.begin(), connection->attached.end(),
+                               [](const TransactionConnection::Attachment &attachment) {
+                                   return FileIdentity::of(attachment.dataPath)
+                                       != attachment.identity;
+                               });
+        });
+    }
+
 private:
     static constexpr size_t Largest = 4;
     std::mutex m_mutex;
@@ -145,6 +158,11 @@ constexpr int LargestKeptCacheBytes = 4 << 20;
 void DropIdleTransactionConnections(const QString &dataPath)
 {
     IdleTransactionConnections::instance().drop(dataPath);
+}
+
+void DropReplacedIdleTransactionConnections()
+{
+    IdleTransactionConnections::instance().dropReplaced();
 }
 
 TransactionImpl::TransactionImpl() = default;

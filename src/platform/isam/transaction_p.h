@@ -14,7 +14,6 @@ namespace Isam {
 
 class FileImpl;
 struct Channel;
-struct FileIdentity;
 struct TransactionConnection;
 
 // One SQLite connection on which the data files of a transaction are attached
@@ -75,5 +74,7 @@ private:
 
 // Closes the kept transaction connections that have that disk file attached.
 void DropIdleTransactionConnections(const QString &dataPath);
+// Closes those that have a disk file attached that was replaced since.
+void DropReplacedIdleTransactionConnections();
 
 } // namespace Isam

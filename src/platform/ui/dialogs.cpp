@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +47,33 @@ QString displayText(QString text)
 QString displayTitle(const QString &title)
 {
     return title.isEmpty() ? applicationTitle() : title;
+}
+
+// Every label of the program shows its text as plain text, so a name, a
+// description or a note read from the files is shown as typed, whatever
+// markup it holds. Labels are made all over the windows; each takes the rule
+// as it is polished, before it is first shown. One that asks for rich text
+// itself keeps it.
+class PlainTextLabels final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *label = qobject_cast<QLabel *>(watched);
+                label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        }
+        return false;
+    }
+};
+
+void installPlainTextLabels()
+{
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        application->installEventFilter(new PlainTextLabels(application));
 }
 
 // The font dialog of the notes editor: font, size, style and effects from
@@ -145,6 +173,14 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// A box shows its text as typed, a party's name or a holder's note holding
+// markup ("<b>", "<a href=...>") included, and is as wide as its title.
+void prepareBox(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    FitBoxToTitle(box);
+}
+
 // How long a beep's flash stays on the window.
 constexpr int FlashMilliseconds = 150;
 
@@ -158,7 +194,7 @@ public:
         }
         QMessageBox box(toQt(icon), displayTitle(title), displayText(text), QMessageBox::Ok,
                         boxParent());
-        FitBoxToTitle(box);
+        prepareBox(box);
         const ActiveWindowKeeper keeper;
         box.exec();
     }
@@ -172,7 +208,7 @@ public:
         }
         QMessageBox box(toQt(icon), displayTitle(title), displayText(text), toQt(buttons),
                         boxParent());
-        FitBoxToTitle(box);
+        prepareBox(box);
         box.setDefaultButton(toQt(defaultAnswer));
         const ActiveWindowKeeper keeper;
         switch (box.exec()) {
@@ -260,6 +296,9 @@ void restoreWaitCursor()
     setBusyCursorFunctions(&showWaitCursor, &restoreWaitCursor);
     return true;
 }();
+
+// The labels' rule holds from the application's start, before any window is made.
+Q_COREAPP_STARTUP_FUNCTION(installPlainTextLabels)
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "tables/settingsapplied.h"
+#include "core/settingsapplied.h"
 
 namespace SettingsApplied {
 namespace {
