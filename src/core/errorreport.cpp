@@ -39,6 +39,19 @@ QString reportText(qint16 status, qint16 operation, qint16 fileNumber, qint16 po
         + QStringLiteral("Posizione: ") + signedNumber(position);
 }
 
+// A disk error on a file that cannot be written says so after the report, in
+// plain words with what to check; nothing for any other cause.
+QString plainCause(const Session &session, qint16 status, qint16 fileNumber)
+{
+    if (status != Isam::StatusDiskError)
+        return QString();
+    QString cause = UnwritableFileText(session, fileNumber);
+    if (cause.isEmpty())
+        return QString();
+    cause[0] = cause[0].toUpper();
+    return QStringLiteral("\r\r") + cause;
+}
+
 // A write the folder's lock refused, or one through a handle on a file a
 // restore replaced, in plain words: no code to look up, nothing the disk did.
 std::optional<Refusal> refusalOf(const Session &session, qint16 status, qint16 operation,
@@ -74,10 +87,10 @@ QString FileErrorOperationText(qint16 operation)
 QString FileErrorFileText(qint16 fileNumber)
 {
     static const char *const texts[] = {
-        "piano conti", "ct", "azienda", "progressivi", "iva vendite", "iva acquisti",
-        "iva corrisp.", "mov. contabili", "codici iva", "auto prima nota", "saldi iva",
-        "documenti", "fatt.", "magazzino", "movim. magazzino", "agente", "scad. clienti rd",
-        "scad. clienti rb", "scad. fornitori", "codici pag.", "agenda", "parametri", "modulo",
+        "piano conti", "controllo esercizio", "azienda", "progressivi", "iva vendite",
+        "iva acquisti", "iva corrisp.", "mov. contabili", "codici iva", "auto prima nota",
+        "saldi iva", "documenti", "fatt.", "magazzino", "movim. magazzino", "agente",
+        "scad. clienti rd", "scad. clienti rb", "scad. fornitori", "codici pag.", "agenda", "parametri", "modulo",
         "scelta modulo", "tt", "schema documento", "bilancio cee", "lifo", "modulo rb",
         "prodotto finito", "componente", "movimento componenti", "facil.", "beni amm.",
         "ritenute acconto", "bilancio prev.",
@@ -112,9 +125,11 @@ void ReportFileError(const Session &session, qint16 status, qint16 operation,
             messages.message(special, title, Ui::Icon::Critical);
         }
         if (status != 4) {
-            messages.message(
-                reportText(status, operation, fileNumber, position, QStringLiteral("\r")),
-                QStringLiteral("Errore durante operazione sugli archivi"), Ui::Icon::Exclamation);
+            messages.message(reportText(status, operation, fileNumber, position,
+                                        QStringLiteral("\r"))
+                                 + plainCause(session, status, fileNumber),
+                             QStringLiteral("Errore durante operazione sugli archivi"),
+                             Ui::Icon::Exclamation);
         }
     }
     WriteActivityLog(session,

@@ -1,6 +1,34 @@
 #include "core/folderaccess.h"
 
+#include "core/catalogue.h"
+#include "core/session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 using Result = Isam::FolderLock::Result;
+
+namespace {
+
+// Whether `path` may be written: the user's own right to, and a write bit
+// for someone at all, as the superuser writes past the bits.
+bool writable(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
+const DataFileInfo *dataFileOfNumber(qint16 fileNumber)
+{
+    for (const DataFileInfo &info : DataFileCatalogue()) {
+        if (info.reportNumber == fileNumber && info.keyLength > 0)
+            return &info;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 CheckResult FolderRefusal(const QString &folder, Result result, const QString &outcome)
 {
@@ -63,4 +91,25 @@ Refusal RestoreElsewhereRefusal(const QString &outcome, const QString &holder)
                        + who + QStringLiteral(": ") + outcome
                        + QStringLiteral(".\rRiprovare al termine del ripristino."),
                    QStringLiteral("ATTENZIONE"), {}};
+}
+
+QString UnwritableFileText(const Session &session, qint16 fileNumber)
+{
+    const DataFileInfo *info = dataFileOfNumber(fileNumber);
+    if (!info)
+        return QString();
+    const QString data =
+        Isam::diskFileName(DataFileName(session, info->code), QStringLiteral(".ISD"));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(data).absolutePath());
+    if (!writable(folder))
+        return QStringLiteral("la cartella degli archivi \"%1\" è di sola lettura e nessun dato "
+                              "può esservi scritto.\rVerificare che l'utente abbia il permesso di "
+                              "scrittura sulla cartella e sui suoi file.")
+            .arg(folder);
+    if (QFileInfo::exists(data) && !writable(data))
+        return QStringLiteral("il file \"%1\" è di sola lettura e non può essere scritto.\r"
+                              "Verificare che l'utente abbia il permesso di scrittura sul file e "
+                              "sulla cartella degli archivi.")
+            .arg(QDir::toNativeSeparators(data));
+    return QString();
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class Session;
+
 #include <optional>
 
 // What the user is told when the program folder cannot be held for some work
@@ -25,6 +27,13 @@ CheckResult HoldFolderForWork(Isam::FolderLock &lock, const QString &folder,
 // The folder refusal a write was refused with, from its status; nothing for
 // any other status.
 std::optional<Isam::FolderLock::Result> FolderResultOf(Isam::Status status);
+
+// What keeps the data file of `fileNumber` (its number in the error report)
+// from being written, as far as the permissions of the file and of the
+// program folder tell: which of them is read-only, then what to check. Empty
+// when both may be written, or when the number names no data file of the
+// catalogue.
+QString UnwritableFileText(const Session &session, qint16 fileNumber);
 
 // Another workstation is restoring the archives: "È in corso un ripristino
 // degli archivi da un'altra postazione" and, when known, who runs it, ": " +

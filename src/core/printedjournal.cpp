@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/errorreport.h"
+#include "core/folderaccess.h"
 #include "core/records/counterrecord.h"
 #include "core/session.h"
 
@@ -44,17 +45,24 @@ std::optional<QString> ReadJournalPrintedUpTo(Session &session, qint16 readPosit
     return book.text.trimmed();
 }
 
+QString PrintedDayUnknownText(const Session &session)
+{
+    const QString unwritable = UnwritableFileText(session, CounterFileNumber);
+    if (!unwritable.isEmpty())
+        return unwritable;
+    return QStringLiteral("non è stato possibile leggere fino a quale data il giornale di "
+                          "contabilità è stato stampato in definitivo.");
+}
+
 CheckResult JournalPrintedRefusal(Session &session, const QDate &registrationDate,
                                   JournalChange change)
 {
     const QString title = QStringLiteral("ATTENZIONE");
     const std::optional<QString> printed = ReadJournalPrintedUpTo(session, JournalBookReadPosition);
     if (!printed)
-        return Refusal{
-            JournalChangeReason(change)
-                + QStringLiteral(": non è stato possibile leggere fino a quale data il giornale "
-                                 "di contabilità è stato stampato in definitivo."),
-            title, {}};
+        return Refusal{JournalChangeReason(change) + QStringLiteral(": ")
+                           + PrintedDayUnknownText(session),
+                       title, {}};
     const QDate printedUpTo = DateFromYmd(*printed);
     if (!printedUpTo.isValid() || registrationDate > printedUpTo)
         return std::nullopt;

@@ -61,10 +61,10 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     Text8 = newField(options.registerName, 1, this);
     Text8->setText(QStringLiteral("1"));
     Text8->setFixedWidth(widthOf(2));
-    InstallDigitsOnly(Text8, true);
+    Forms::MakeDigitsField(Text8, 1, u'1');
     text2 = newField(QStringLiteral("text2"), options.documentNumberLength, this);
     text2->setFixedWidth(widthOf(7));
-    InstallDigitsOnly(text2);
+    Forms::MakeDigitsField(text2, options.documentNumberLength);
     text3 = newField(QStringLiteral("text3"), DateTextLength, this);
     text3->setFixedWidth(widthOf(11));
     text4 = newField(QStringLiteral("text4"), options.descriptionLength, this);
@@ -72,7 +72,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     TEXT7 = newField(options.protocolShown ? QStringLiteral("TEXT7") : QString(), ProtocolLength,
                      this);
     TEXT7->setFixedWidth(widthOf(6));
-    InstallDigitsOnly(TEXT7);
+    Forms::MakeDigitsField(TEXT7, ProtocolLength);
     text5 = newField(QStringLiteral("text5"), PartyLength, this);
     // A name as long as the field takes shows whole, from its first letter.
     Forms::KeepLengthWhole(text5);
@@ -88,7 +88,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     referenceNumber =
         newField(options.referenceNumberName, options.referenceNumberLength, this);
     referenceNumber->setFixedWidth(widthOf(options.referenceNumberLength + 1));
-    InstallDigitsOnly(referenceNumber);
+    Forms::MakeDigitsField(referenceNumber, options.referenceNumberLength);
     referenceDate = newField(options.referenceDateName, DateTextLength, this);
     referenceDate->setFixedWidth(widthOf(11));
     grid = new DocumentGrid(session, options.grid, this);

@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,37 +46,7 @@ double cellValue(const QLineEdit *cell)
     return Forms::AmountFieldAmount(cell).value_or(0);
 }
 
-class DigitsOnlyFilter : public QObject {
-public:
-    DigitsOnlyFilter(QObject *parent, bool noZero) : QObject(parent), m_noZero(noZero) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Backspace || text.size() != 1 || !text.at(0).isPrint()
-            || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-            return false;
-        const QChar c = text.at(0);
-        if (c >= QLatin1Char(m_noZero ? '1' : '0') && c <= u'9')
-            return false;
-        Ui::dialogs().beep();
-        return true;
-    }
-
-private:
-    bool m_noZero;
-};
-
 } // namespace
-
-void InstallDigitsOnly(QLineEdit *field, bool noZero)
-{
-    field->installEventFilter(new DigitsOnlyFilter(field, noZero));
-}
 
 void ShowLocked(QLineEdit *field, bool locked)
 {

@@ -154,10 +154,6 @@ private:
     std::array<RowVat, GridRowCount> m_rowVat;
 };
 
-// A field taking only the digits "0".."9" (or "1".."9" with `noZero`) and
-// Backspace: any other character is dropped with a beep.
-void InstallDigitsOnly(QLineEdit *field, bool noZero = false);
-
 // The grey of the locked fields (the total, a locked VAT cell).
 void ShowLocked(QLineEdit *field, bool locked);
 

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 namespace DueDates {
 
@@ -59,9 +58,7 @@ REGSCA::REGSCA(Session &session, QWidget *parent) : DueWindow(session, parent)
     Forms::LimitText(Text1, ChartDescriptionLength);
     Forms::LimitText(text10, 1);
     text10->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12);
-    Forms::LimitText(text2, InvoiceNumberLength);
-    text2->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), text2));
+    Forms::MakeDigitsField(text2, InvoiceNumberLength);
     text2->setAlignment(Qt::AlignRight);
 
     auto *sides = Forms::OptionGroup(QString(), {Option1, Option2}, this);

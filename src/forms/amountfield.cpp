@@ -2,6 +2,7 @@
 
 #include "forms/editpopup.h"
 #include "forms/fieldrules.h"
+#include "forms/windowroutines.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QTimer>
 #include <QValidator>
 #include <QVariant>
@@ -51,15 +51,6 @@ bool typable(const QString &text, const AmountFormat &format)
     return FitsAmountFormat(text, typingFormat(format));
 }
 
-// The text `field` would hold with `typed` in place of its selection or at its caret.
-QString withInserted(const QLineEdit *field, const QString &typed)
-{
-    QString text = field->text();
-    if (field->hasSelectedText())
-        return text.replace(field->selectionStart(), field->selectedText().size(), typed);
-    return text.insert(field->cursorPosition(), typed);
-}
-
 // The longest text the typing rule lets in: sign, digits, a point between
 // any two of them, comma and decimals. The rule, not the length, refuses.
 int fieldLength(const AmountFormat &fieldFormat)
@@ -85,21 +76,6 @@ public:
 private:
     AmountFormat m_format;
 };
-
-// Makes the tab or page holding `field` the current one, so the field can
-// take the focus.
-void bringForward(QWidget *field)
-{
-    for (QWidget *w = field; w; w = w->parentWidget()) {
-        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-            tabs->setCurrentWidget(w);
-        else
-            stack->setCurrentWidget(w);
-    }
-}
 
 void sayInvalid()
 {
@@ -135,7 +111,7 @@ public:
         if (pasted.isEmpty())
             return;
         m_refused = {};
-        if (typable(withInserted(field, pasted), AmountFieldFormat(field)))
+        if (typable(TextWithInserted(field, pasted), AmountFieldFormat(field)))
             field->insert(pasted);
         else
             sayInvalid();
@@ -204,7 +180,8 @@ private:
         const bool digit = typed >= u'0' && typed <= u'9';
         const bool numberKey = digit || typed == u'.' || typed == u',';
         const bool afterRefusal = numberKey && m_refused.field && m_refused == stateOf(field);
-        if (!afterRefusal && typable(withInserted(field, QString(typed)), AmountFieldFormat(field))) {
+        if (!afterRefusal
+            && typable(TextWithInserted(field, QString(typed)), AmountFieldFormat(field))) {
             m_refused = {};
             if (!padComma)
                 return false;
@@ -238,7 +215,7 @@ private:
     bool composed(QLineEdit *field, const QInputMethodEvent *event)
     {
         if (event->commitString().isEmpty()
-            || typable(withInserted(field, event->commitString()), AmountFieldFormat(field)))
+            || typable(TextWithInserted(field, event->commitString()), AmountFieldFormat(field)))
             return false;
         Ui::dialogs().beep();
         return true;
@@ -255,12 +232,7 @@ private:
     // The middle button pastes the selection where it is released.
     bool middleClicked(QLineEdit *field, const QMouseEvent *event)
     {
-        if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
-            return false;
-        field->deselect();
-        field->setCursorPosition(field->cursorPositionAt(event->position().toPoint()));
-        paste(field, QGuiApplication::clipboard()->text(QClipboard::Selection));
-        return true;
+        return event->button() == Qt::MiddleButton && PasteSelectionAt(field, event->position());
     }
 
     Refused m_refused;
@@ -343,8 +315,7 @@ bool CommitAmountFields(QWidget &window)
             || !shownInWindow(field, window) || commitField(field))
             continue;
         sayInvalid();
-        bringForward(field);
-        field->setFocus(Qt::OtherFocusReason);
+        FocusField(field);
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "forms/editpopup.h"
 
-#include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 
 #include <QAbstractSpinBox>
@@ -169,10 +168,7 @@ void RunPopupCommand(const QString &key, QWidget *control)
         const QString text = QGuiApplication::clipboard()->text();
         if (text.isEmpty())
             return;
-        auto *edit = qobject_cast<QLineEdit *>(control);
-        if (edit && IsAmountField(edit))
-            PasteIntoAmountField(edit, text);
-        else if (edit)
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
             PasteIntoField(edit, text);
         else
             replaceSelection(control, text);

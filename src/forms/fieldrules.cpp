@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVariant>
 
@@ -29,6 +30,7 @@ constexpr char ClosingProperty[] = "ledranoClosing";
 constexpr char WatchedProperty[] = "ledranoCloseWatched";
 constexpr char LimitedProperty[] = "ledranoLimitedText";
 constexpr char ClosingButtonProperty[] = "ledranoClosingButton";
+constexpr char DigitsProperty[] = "ledranoDigitsField";
 // QLineEdit's own length when none was given.
 constexpr int UnlimitedLength = 32767;
 
@@ -135,15 +137,31 @@ int roomIn(const QLineEdit *field)
     return qMax(0, field->maxLength() - int(field->text().size() - field->selectedText().size()));
 }
 
+// Whether `field` takes `inserted` in place of its selection or at its caret:
+// within its length and, where its validator says which texts it takes (a
+// digits field), one of those.
+bool takes(const QLineEdit *field, const QString &inserted)
+{
+    if (inserted.size() > roomIn(field))
+        return false;
+    const QValidator *validator = field->validator();
+    if (!validator)
+        return true;
+    QString text = TextWithInserted(field, inserted);
+    int caret = 0;
+    return validator->validate(text, caret) != QValidator::Invalid;
+}
+
 // What goes past a field's length is never cut without a word: a key typed
 // at the length beeps and is refused, a paste beeps for what it leaves out.
 // A paste by the keys is made here, so that the characters the field drops
 // take no room; an input method, the middle button and a drop are Qt's own,
-// and beep when they bring more than there is room for. Installed on the
-// application, it sees a field's keys before any handler of the windows (a
-// type-ahead among them) can put a text in the field that it would cut.
-// Dates (their mask, or their blanks typed over) and amounts keep rules of
-// their own.
+// and beep when they bring more than there is room for. A digits field takes
+// a key, a paste, an input method's text or the middle button's whole or not
+// at all, with a beep. Installed on the application, it sees a field's keys
+// before any handler of the windows (a type-ahead among them) can put a text
+// in the field that it would cut. Dates (their mask, or their blanks typed
+// over) and amounts keep rules of their own.
 class LengthGuard : public QObject {
 public:
     using QObject::QObject;
@@ -160,14 +178,18 @@ protected:
         case QEvent::KeyPress:
             return keyPressed(field, static_cast<QKeyEvent *>(event));
         case QEvent::InputMethod:
-            beepBeyond(static_cast<QInputMethodEvent *>(event)->commitString(), roomIn(field));
-            return false;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
-                && QGuiApplication::clipboard()->supportsSelection())
+            return composed(field, static_cast<QInputMethodEvent *>(event)->commitString());
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::MiddleButton)
+                return false;
+            if (IsDigitsField(field))
+                return PasteSelectionAt(field, mouse->position());
+            if (QGuiApplication::clipboard()->supportsSelection())
                 beepBeyond(QGuiApplication::clipboard()->text(QClipboard::Selection),
                            field->maxLength() - int(field->text().size()));
             return false;
+        }
         case QEvent::Drop: {
             // A text moved within the field takes no more room.
             const auto *drop = static_cast<QDropEvent *>(event);
@@ -190,7 +212,22 @@ private:
         if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
             return false;
         const QString typed = WithoutRefusedCharacters(key->text());
-        if (typed.isEmpty() || typed.size() <= roomIn(field))
+        if (typed.isEmpty() || takes(field, typed))
+            return false;
+        Ui::dialogs().beep();
+        return true;
+    }
+
+    // An input method hands over whole strings: a digits field takes one
+    // whole or refuses it, any other field keeps what its length takes.
+    static bool composed(QLineEdit *field, const QString &committed)
+    {
+        const QString text = WithoutRefusedCharacters(committed);
+        if (!IsDigitsField(field)) {
+            beepBeyond(text, roomIn(field));
+            return false;
+        }
+        if (text.isEmpty() || takes(field, text))
             return false;
         Ui::dialogs().beep();
         return true;
@@ -285,11 +322,48 @@ void LimitText(QLineEdit *field, int length)
     }
 }
 
+void MakeDigitsField(QLineEdit *field, int length, QChar lowest)
+{
+    LimitText(field, length);
+    delete field->validator();
+    const QString digits = QStringLiteral("[%1-9]{0,%2}").arg(lowest).arg(length);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(digits), field));
+    // A dropped text would be cut to the length without a word.
+    field->setAcceptDrops(false);
+    field->setProperty(DigitsProperty, true);
+}
+
+bool IsDigitsField(const QLineEdit *field)
+{
+    return field->property(DigitsProperty).toBool();
+}
+
+QString TextWithInserted(const QLineEdit *field, const QString &inserted)
+{
+    QString text = field->text();
+    if (field->hasSelectedText())
+        return text.replace(field->selectionStart(), field->selectedText().size(), inserted);
+    return text.insert(field->cursorPosition(), inserted);
+}
+
 void PasteIntoField(QLineEdit *field, const QString &text)
 {
     if (field->isReadOnly())
         return;
+    if (IsAmountField(field)) {
+        PasteIntoAmountField(field, text);
+        return;
+    }
     QString pasted = WithoutRefusedCharacters(text);
+    if (IsDigitsField(field)) {
+        pasted = pasted.trimmed();
+        if (pasted.isEmpty())
+            return;
+        if (!takes(field, pasted)) {
+            Ui::dialogs().beep();
+            return;
+        }
+    }
     const int room = roomIn(field);
     if (pasted.size() > room) {
         Ui::dialogs().beep();
@@ -297,6 +371,17 @@ void PasteIntoField(QLineEdit *field, const QString &text)
     }
     if (!pasted.isEmpty() || field->hasSelectedText())
         field->insert(pasted);
+}
+
+bool PasteSelectionAt(QLineEdit *field, const QPointF &position)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return false;
+    field->deselect();
+    field->setCursorPosition(field->cursorPositionAt(position.toPoint()));
+    PasteIntoField(field, clipboard->text(QClipboard::Selection));
+    return true;
 }
 
 QLineEdit *TypableFieldOf(QObject *watched, const QEvent *event,

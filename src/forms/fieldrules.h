@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QLineEdit;
+class QPointF;
 class QWidget;
 
 // The rules every field of every window keeps: a handler never runs on a
@@ -58,10 +59,31 @@ QString WithoutRefusedCharacters(QString text);
 // amount fields).
 void LimitText(QLineEdit *field, int length);
 
+// A field of digits only, at most `length` of them (a document, protocol,
+// reference or register number), keeping one rule for whatever reaches it: a
+// key that is no digit, or one past the length, beeps and is refused; a
+// pasted text (the paste keys, "Incolla" of the edit menu, the middle button)
+// goes in whole or not at all: one that is not all digits, or would make the
+// field longer than its length, beeps and leaves the field as it was, since
+// part of a number is another number. `lowest` is the lowest digit the field
+// takes: '1' for a register, which is never 0.
+void MakeDigitsField(QLineEdit *field, int length, QChar lowest = u'0');
+bool IsDigitsField(const QLineEdit *field);
+
+// The text `field` would hold with `inserted` in place of its selection or at
+// its caret.
+QString TextWithInserted(const QLineEdit *field, const QString &inserted);
+
 // Pastes `text` into `field` where its caret or selection is, as the paste
-// keys and the edit pop-up menu do: the refused characters dropped, and what
-// goes beyond the field's length left out with a beep.
+// keys, the middle button and the edit pop-up menu do, by the field's rule:
+// an amount field's (forms/amountfield.h), a digits field's (above), or, in
+// any other field, the refused characters dropped and what goes beyond the
+// field's length left out with a beep.
 void PasteIntoField(QLineEdit *field, const QString &text);
+
+// The middle button released over `field` pastes the selection there by the
+// field's rule; false when the platform has no selection to paste.
+bool PasteSelectionAt(QLineEdit *field, const QPointF &position);
 
 // The line edit `event` is sent to when it is one of `types` and `watched`
 // is a line edit that takes typing; nullptr otherwise. The field rules that

@@ -18,7 +18,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 
 namespace Forms {
 
@@ -191,6 +193,20 @@ void CentreWindow(QWidget &window, int offset)
 void MapNumpadDecimalToComma(QWidget &window)
 {
     new NumpadCommaFilter(&window);
+}
+
+void FocusField(QWidget *field)
+{
+    for (QWidget *w = field; w; w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void EnsureTempFolder(const Session &session)

@@ -45,6 +45,10 @@ void CentreWindow(QWidget &window, int offset = 0);
 // key types a comma everywhere inside `window`.
 void MapNumpadDecimalToComma(QWidget &window);
 
+// Gives `field` the focus, making the tab or page that holds it the current
+// one first: where a refusal sends the user.
+void FocusField(QWidget *field);
+
 // Creates the folder "Temp" in the program folder; any failure is ignored.
 void EnsureTempFolder(const Session &session);
 

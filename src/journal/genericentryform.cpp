@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -81,9 +80,7 @@ void GenericEntryForm::buildHeader()
     Forms::MakeDateField(Text1);
     Label2 = newLabel(QStringLiteral("Label2"), QStringLiteral("N. doc.:"), this);
     text2 = newField(QStringLiteral("text2"), this);
-    Forms::LimitText(text2, DocumentNumberLength);
-    text2->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}")), text2));
+    Forms::MakeDigitsField(text2, DocumentNumberLength);
     Label3 = newLabel(QStringLiteral("Label3"), QStringLiteral("Data doc.:"), this);
     text3 = newField(QStringLiteral("text3"), this);
     Forms::LimitText(text3, DateTextLength);

@@ -302,9 +302,8 @@ CheckResult DefinitivePrintRefusal(Session &session, const JournalBookOptions &o
     const QString title = QStringLiteral("ATTENZIONE");
     const std::optional<QString> printed = ReadJournalPrintedUpTo(session, 775);
     if (!printed)
-        return Refusal{QStringLiteral("Non è stato possibile leggere fino a quale data il "
-                                      "giornale è stato stampato in definitivo: la stampa "
-                                      "definitiva non è stata eseguita."),
+        return Refusal{QStringLiteral("La stampa definitiva non è stata eseguita: ")
+                           + PrintedDayUnknownText(session),
                        title, {}};
     const QString &printedUpTo = *printed;
     if (printedUpTo.isEmpty() || options.startYmd > printedUpTo)

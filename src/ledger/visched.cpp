@@ -3,6 +3,7 @@
 #include "accounts/chart.h"
 #include "accounts/searchpopup.h"
 #include "core/dates.h"
+#include "core/numbers.h"
 #include "core/session.h"
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr qint16 HandedOverAccountReadPosition = 1096;
 constexpr int LineKeyRole = Qt::UserRole;
 
+// A column as wide as the widest amount a journal line holds, sign and
+// thousands points included, so that no amount shows cut.
+constexpr int AmountColumn = 0;
+
 struct Column {
     const char *title;
     int characters;  // the width, in characters of the list's fixed font
@@ -40,7 +45,7 @@ struct Column {
 constexpr Column Columns[] = {
     {"Data", 11, false},        {"N. ", 7, true},   {"Data doc.", 11, false},
     {"Prot.", 6, true},         {"Descrizione", 37, false},
-    {"Dare", 14, true},         {"Avere", 14, true},
+    {"Dare", AmountColumn, true}, {"Avere", AmountColumn, true},
 };
 
 std::function<QWidget *()> &secondCardOpener()
@@ -184,10 +189,14 @@ void visched::SetUpLedgerColumns()
         titles.append(QString::fromLatin1(column.title));
     XPLV1->setColumnCount(int(titles.size()));
     XPLV1->setHeaderLabels(titles);
-    const int character = QFontMetrics(XPLV1->font()).horizontalAdvance(QLatin1Char('0'));
+    const QFontMetrics metrics(XPLV1->font());
     int total = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        const int width = Columns[c].characters * character + 12;
+        const int characters = Columns[c].characters;
+        const int width = (characters == AmountColumn
+                               ? metrics.horizontalAdvance(WidestTotalText())
+                               : characters * metrics.horizontalAdvance(QLatin1Char('0')))
+            + 12;
         XPLV1->setColumnWidth(c, width);
         total += width;
         XPLV1->headerItem()->setTextAlignment(

@@ -6,7 +6,6 @@
 #include "core/numbers.h"
 #include "core/records/accountrecord.h"
 #include "core/session.h"
-#include "documents/documentgrid.h"
 #include "documents/windowopener.h"
 #include "forms/amountfield.h"
 #include "forms/datefield.h"
@@ -145,7 +144,7 @@ void SettlementForm::buildHeader()
     Text1->setFixedWidth(widthOf(11));
     text2 = newField(QStringLiteral("text2"), DocumentNumberLength, this);
     text2->setFixedWidth(widthOf(DocumentNumberLength + 1));
-    Documents::InstallDigitsOnly(text2);
+    Forms::MakeDigitsField(text2, DocumentNumberLength);
     text3 = newField(QStringLiteral("text3"), DateTextLength, this);
     text3->setFixedWidth(widthOf(11));
     if (!entry)
@@ -188,7 +187,7 @@ void SettlementForm::buildRows()
         int c = 0;
         nfatt[i] = newField(rowName("nfatt", i), InvoiceNumberLength, this);
         nfatt[i]->setFixedWidth(widthOf(InvoiceNumberLength + 1));
-        Documents::InstallDigitsOnly(nfatt[i]);
+        Forms::MakeDigitsField(nfatt[i], InvoiceNumberLength);
         rowsGrid->addWidget(nfatt[i], i + 1, c++);
         dfatt[i] = newField(rowName("dfatt", i), DateTextLength, this);
         dfatt[i]->setFixedWidth(widthOf(11));

@@ -432,6 +432,10 @@ void Parges::command1_Click()
 {
     if (!Forms::CommitAmountFields(*this))
         return;
+    if (const CheckResult refused = CheckWholeNumberSettings(form())) {
+        refuse(*refused);
+        return;
+    }
     // The fields show what is stored in place of 0.
     if (WholeNumberFromField(text100->text()) == 0)
         text100->setText(QStringLiteral("2"));
@@ -439,8 +443,33 @@ void Parges::command1_Click()
         text800->setText(QStringLiteral("1"));
     if (!Check17->isChecked() && !Check18->isChecked())
         Check19->setChecked(false);
-    SaveSettings(m_session, form());
+    // A file error was reported where it happened; the window closes as after a save.
+    if (const CheckResult refused = SaveSettings(m_session, form()); refused && !refused->told) {
+        refuse(*refused);
+        return;
+    }
     close();
+}
+
+void Parges::refuse(const Refusal &refusal)
+{
+    ShowRefusal(refusal);
+    if (QWidget *field = fieldOf(refusal.focus.as<WholeNumberSetting>()))
+        Forms::FocusField(field);
+}
+
+QWidget *Parges::fieldOf(WholeNumberSetting setting) const
+{
+    switch (setting) {
+    case WholeNumberSetting::SearchListSize: return text100;
+    case WholeNumberSetting::BackupReminderDays: return text800;
+    case WholeNumberSetting::PrintFontSize: return text50;
+    case WholeNumberSetting::PrintRowsPerPage: return text51;
+    case WholeNumberSetting::LeftMarginMm: return text801;
+    case WholeNumberSetting::TopMarginMm: return text802;
+    case WholeNumberSetting::None: break;
+    }
+    return nullptr;
 }
 
 void Parges::Command2_Click()

@@ -11,11 +11,13 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class Session;
+struct Refusal;
 
 namespace Tables {
 
 class NumberField;
 struct SettingsForm;
+enum class WholeNumberSetting;
 
 // "Parametri di gestione": the program's settings on six tabs. "OK" stores
 // them and applies them to the running program at once.
@@ -105,6 +107,9 @@ private:
     void showNetworkMode();
     void setSwatch(qint32 color);
     void command1_Click();
+    // Shows a refused save and puts the focus on the setting it names.
+    void refuse(const Refusal &refusal);
+    QWidget *fieldOf(WholeNumberSetting setting) const;
     void Command2_Click();
     void command8_Click();
     void Command9_Click();

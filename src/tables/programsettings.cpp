@@ -7,7 +7,6 @@
 #include "core/settingsapplied.h"
 #include "core/textfiles.h"
 
-#include <limits>
 
 namespace Tables {
 
@@ -15,6 +14,30 @@ namespace {
 
 const QString CourierNew = QStringLiteral("Courier New");
 constexpr qint16 SearchListSizeShownForZero = 50;
+
+// The whole-number settings with their captions, where the form holds their
+// texts and where the record stores them.
+struct WholeNumberField {
+    WholeNumberSetting setting;
+    const char *caption;
+    QString SettingsForm::*text;
+    qint16 ParametersRecord::*stored;
+};
+
+const WholeNumberField WholeNumberFields[] = {
+    {WholeNumberSetting::SearchListSize, "Numero massimo descrizioni nelle finestre di ricerca",
+     &SettingsForm::searchListSize, &ParametersRecord::searchListSize},
+    {WholeNumberSetting::BackupReminderDays, "Segnalazione backup giorni",
+     &SettingsForm::backupReminderDays, &ParametersRecord::backupReminderDays},
+    {WholeNumberSetting::PrintFontSize, "Dimensione", &SettingsForm::printFontSize,
+     &ParametersRecord::printFontSize},
+    {WholeNumberSetting::PrintRowsPerPage, "Numero righe per pagina",
+     &SettingsForm::printRowsPerPage, &ParametersRecord::printRowsPerPage},
+    {WholeNumberSetting::LeftMarginMm, "Margine sinistro mm", &SettingsForm::leftMarginMm,
+     &ParametersRecord::leftMarginMm},
+    {WholeNumberSetting::TopMarginMm, "Margine alto mm", &SettingsForm::topMarginMm,
+     &ParametersRecord::topMarginMm},
+};
 
 int optionOf(double value, std::initializer_list<double> options, int fallback)
 {
@@ -38,12 +61,26 @@ QStringList PreviewZoomValues()
             QStringLiteral("130"), QStringLiteral("140"), QStringLiteral("150")};
 }
 
-qint16 WholeNumberFromField(const QString &text)
+std::optional<qint16> WholeNumberFromField(const QString &text)
 {
     const double value = RoundHalfToEven(AmountTextValue(text).value_or(0));
-    constexpr double lowest = std::numeric_limits<qint16>::min();
-    constexpr double highest = std::numeric_limits<qint16>::max();
-    return qint16(qBound(lowest, value, highest));
+    if (value < 0 || value > LargestWholeNumberSetting)
+        return std::nullopt;
+    return qint16(value);
+}
+
+CheckResult CheckWholeNumberSettings(const SettingsForm &form)
+{
+    for (const WholeNumberField &setting : WholeNumberFields) {
+        if (WholeNumberFromField(form.*setting.text))
+            continue;
+        return Refusal{QStringLiteral("\"%1\": il valore deve essere un numero intero da 0 a "
+                                      "%2. I parametri non sono stati registrati.")
+                           .arg(QLatin1String(setting.caption))
+                           .arg(LargestWholeNumberSetting),
+                       QStringLiteral("Errore"), setting.setting};
+    }
+    return std::nullopt;
 }
 
 qint16 DocumentImageCode(bool purchase, bool sales, bool askFirst)
@@ -104,8 +141,11 @@ SettingsForm SettingsFormFromParameters(ParametersRecord &live, const QStringLis
     return form;
 }
 
-ParametersRecord ParametersFromSettingsForm(const ParametersRecord &live, const SettingsForm &form)
+std::variant<ParametersRecord, Refusal> ParametersFromSettingsForm(const ParametersRecord &live,
+                                                                   const SettingsForm &form)
 {
+    if (CheckResult refused = CheckWholeNumberSettings(form))
+        return *std::move(refused);
     ParametersRecord edited = ParametersRecord::fields().blank();
     CopyParametersReadToWrite(live, edited);
 
@@ -118,14 +158,10 @@ ParametersRecord ParametersFromSettingsForm(const ParametersRecord &live, const 
     edited.toolbarStyle = qint16(form.toolbarStyle);
     edited.backgroundStyle = double(form.backgroundStyle);
     edited.notesStyle = QString::number(form.notesStyle);
-    edited.searchListSize = WholeNumberFromField(form.searchListSize);
-    edited.backupReminderDays = WholeNumberFromField(form.backupReminderDays);
+    for (const WholeNumberField &setting : WholeNumberFields)
+        edited.*setting.stored = WholeNumberFromField(form.*setting.text).value_or(0);
 
     edited.printFontName = form.printFontName.isEmpty() ? CourierNew : form.printFontName;
-    edited.printFontSize = WholeNumberFromField(form.printFontSize);
-    edited.printRowsPerPage = WholeNumberFromField(form.printRowsPerPage);
-    edited.leftMarginMm = WholeNumberFromField(form.leftMarginMm);
-    edited.topMarginMm = WholeNumberFromField(form.topMarginMm);
     edited.printOrientation = qint16(form.printOrientation);
     edited.previewZoom = form.previewZoom;
 
@@ -166,14 +202,19 @@ QString NetworkModeLine(bool networkMode, const QString &serverProgramPath)
     return serverProgramPath.chopped(name.size());
 }
 
-bool SaveSettings(Session &session, const SettingsForm &form)
+CheckResult SaveSettings(Session &session, const SettingsForm &form)
 {
-    const bool stored =
-        SaveParameters(session, ParametersFromSettingsForm(session.parameters, form));
+    std::variant<ParametersRecord, Refusal> edited =
+        ParametersFromSettingsForm(session.parameters, form);
+    if (auto *refused = std::get_if<Refusal>(&edited))
+        return *refused;
+    const bool stored = SaveParameters(session, std::get<ParametersRecord>(edited));
     SettingsApplied::notify(session);
     WriteNetworkMode(session.programFolder,
                      NetworkModeLine(form.networkMode, form.serverProgramPath));
-    return stored;
+    if (!stored)
+        return Refusal::alreadyTold();
+    return std::nullopt;
 }
 
 } // namespace Tables

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/records/parametersrecord.h"
+#include "core/refusal.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
+#include <variant>
 
 class Session;
 
@@ -63,14 +66,38 @@ struct SettingsForm {
 // list size of 0 shows 50, and the live copy takes the 50 as well.
 SettingsForm SettingsFormFromParameters(ParametersRecord &live, const QStringList &fonts);
 
-// The edit copy a save fills: the live copy copied over, then every shown
-// setting from the form. The fallbacks for 0 and the fields every save resets
-// are PrepareParametersForSave's, applied when it is stored.
-ParametersRecord ParametersFromSettingsForm(const ParametersRecord &live, const SettingsForm &form);
+// The whole-number settings, for a refusal to send the focus to.
+enum class WholeNumberSetting {
+    None,
+    SearchListSize,
+    BackupReminderDays,
+    PrintFontSize,
+    PrintRowsPerPage,
+    LeftMarginMm,
+    TopMarginMm,
+};
 
-// A number field's whole value: halves to the even number, held within the
-// record's 16-bit range; 0 for an empty or unreadable text.
-qint16 WholeNumberFromField(const QString &text);
+// The largest whole number a setting's field of the record holds.
+inline constexpr int LargestWholeNumberSetting = std::numeric_limits<qint16>::max();
+
+// A number field's whole value, halves to the even number; 0 for an empty or
+// unreadable text (the field refuses such a text before a save reads it);
+// nullopt when it is below 0 or above LargestWholeNumberSetting, which the
+// record cannot hold.
+std::optional<qint16> WholeNumberFromField(const QString &text);
+
+// The first whole-number setting of `form` that its field of the record
+// cannot hold, refused in words that name it, with the focus on it; nothing
+// when every one fits.
+CheckResult CheckWholeNumberSettings(const SettingsForm &form);
+
+// The edit copy a save fills: the live copy copied over, then every shown
+// setting from the form; CheckWholeNumberSettings's refusal when a setting
+// does not fit, as nothing may then be stored. The fallbacks for 0 and the
+// fields every save resets are PrepareParametersForSave's, applied when it
+// is stored.
+std::variant<ParametersRecord, Refusal> ParametersFromSettingsForm(const ParametersRecord &live,
+                                                                   const SettingsForm &form);
 
 // Document images, field 53: the three boxes as a code and back. The "ask
 // first" box alone, and any combination outside the table, give 0.
@@ -95,7 +122,9 @@ QString NetworkModeLine(bool networkMode, const QString &serverProgramPath);
 
 // The settings window's save: stores the record, reads it back into the live
 // copy, applies it to the running program (print settings, and the main window
-// through SettingsApplied) and writes "rr". True when the record was stored.
-bool SaveSettings(Session &session, const SettingsForm &form);
+// through SettingsApplied) and writes "rr". Nothing when the record was
+// stored; a refused form stores, applies and writes nothing, and a file
+// error comes back as told, reported where it happened.
+CheckResult SaveSettings(Session &session, const SettingsForm &form);
 
 } // namespace Tables

@@ -2,7 +2,6 @@
 
 #include "core/dates.h"
 #include "core/session.h"
-#include "documents/documentgrid.h"
 #include "forms/amountfield.h"
 #include "forms/fieldrules.h"
 #include "forms/formlayout.h"
@@ -68,8 +67,7 @@ RegisterPrintWindow::RegisterPrintWindow(Session &session, RegisterKind kind, QW
         receipts ? "Label1" : (kind == RegisterKind::Sales ? "Label3" : "label3"), this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Forms::LimitText(Text1, 1);
-    Documents::InstallDigitsOnly(Text1, true);
+    Forms::MakeDigitsField(Text1, 1, u'1');
     Text1->setMaximumWidth(40);
 
     static const char *const monthNames[] = {"mese1", "mese2", "mese3", "mese4",

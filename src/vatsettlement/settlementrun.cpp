@@ -1,5 +1,6 @@
 #include "vatsettlement/settlementrun.h"
 
+#include "core/dates.h"
 #include "core/errorreport.h"
 #include "core/parameters.h"
 #include "core/registration.h"
@@ -262,6 +263,24 @@ void tellSumsOverflow(const Settlement &s, bool definitive)
                           QStringLiteral("Errore"), Ui::Icon::Exclamation);
 }
 
+// A definitive settlement whose balance could not be stored (the failure was
+// reported where it happened) is no definitive settlement, whatever was
+// printed: the next period would start from the wrong balance.
+void tellNotStored(const SettlementPeriod &period)
+{
+    const QString which = period.kind == PeriodKind::Year ? QStringLiteral("annuale")
+        : period.kind == PeriodKind::Quarterly
+        ? QStringLiteral("del %1° trimestre").arg(period.number)
+        : QStringLiteral("del mese di %1").arg(MonthName(period.number));
+    Ui::dialogs().beep();
+    Ui::dialogs().message(
+        QStringLiteral("Non è stato possibile memorizzare la liquidazione %1: la liquidazione "
+                       "non risulta eseguita in definitivo e il suo saldo non è stato riportato."
+                       "\rRipetere la liquidazione definitiva.")
+            .arg(which),
+        QStringLiteral("ATTENZIONE"), Ui::Icon::Exclamation);
+}
+
 // What sets a run apart beside its computation: the takings it checks, how it
 // prints, and whether it stores.
 struct RunPlan {
@@ -290,6 +309,8 @@ RunOutcome printAndStore(Session &session, Ui::BusyCursor &busy, const Settlemen
             const double carried = CarriedBalance(s.result.balance.value().toDouble(),
                                                   session.parameters.minimumVatPayable);
             outcome.stored = StoreCarriedBalance(session, s.period, carried);
+            if (!outcome.stored)
+                tellNotStored(s.period);
         }
     };
     if (plan.preview) {

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace YearEnd {
 namespace {
@@ -38,9 +37,7 @@ YearEndEntryWindow::YearEndEntryWindow(Session &session, YearEndStep step, QWidg
     Text1 = Forms::Named(new QLineEdit(this), "Text1");
     Forms::MakeDateField(Text1);
     text3 = Forms::Named(new QLineEdit(this), "text3");
-    Forms::LimitText(text3, DocumentNumberLength);
-    text3->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}")), text3));
+    Forms::MakeDigitsField(text3, DocumentNumberLength);
     text2 = Forms::Named(new QLineEdit(this), "text2");
     command1 = Forms::NamedButton(QStringLiteral("OK"), "command1", this);
     Command2 = Forms::NamedButton(QStringLiteral("&Annulla"), "Command2", this);

@@ -1,7 +1,11 @@
 #include "core/errorreport.h"
 
+#include "core/bookchecks.h"
+#include "core/catalogue.h"
+
 #include "support/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -195,4 +199,81 @@ TEST(ActivityLog, UnwritableLogIsIgnored)
     EXPECT_EQ(folder.dialogs->beeps(), 1);
     EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
     EXPECT_FALSE(QFile::exists(ActivityLogFileName(folder.session)));
+}
+
+namespace {
+
+// Takes the write bits from `path` for a while; the superuser meets the
+// words all the same, as they follow the bits.
+class ReadOnly {
+public:
+    explicit ReadOnly(QString path) : m_path(std::move(path)), m_before(QFile::permissions(m_path))
+    {
+        QFile::setPermissions(m_path, m_before & ~(QFile::WriteOwner | QFile::WriteUser
+                                                   | QFile::WriteGroup | QFile::WriteOther));
+    }
+    ~ReadOnly() { QFile::setPermissions(m_path, m_before); }
+
+private:
+    QString m_path;
+    QFile::Permissions m_before;
+};
+
+} // namespace
+
+// A disk error on a file that cannot be written, and a registration that
+// cannot tell up to when the journal is printed because of one, say plainly
+// which of the file and the folder is read-only and what to check; a file
+// that may be written keeps the report as it is, and the refusal says the
+// counter could not be read.
+TEST(ReportFileError, AFileOrFolderThatCannotBeWrittenIsSaidPlainly)
+{
+    TestProgramFolder folder;
+    ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
+    folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2024"));
+    const QString counters = DataFileName(folder.session, QStringLiteral("pr")) + ".ISD";
+    const QString dir = QDir::cleanPath(folder.path());
+    const QString report =
+        "Errore:  14\rOperazione: registrazione dati\rArchivio: progressivi\rPosizione:  225";
+    const QString fileCause = "il file \"" + counters
+        + "\" è di sola lettura e non può essere scritto.\rVerificare che l'utente abbia il "
+          "permesso di scrittura sul file e sulla cartella degli archivi.";
+    const QString folderCause = "la cartella degli archivi \"" + dir
+        + "\" è di sola lettura e nessun dato può esservi scritto.\rVerificare che l'utente "
+          "abbia il permesso di scrittura sulla cartella e sui suoi file.";
+    const auto capitalised = [](QString text) {
+        text[0] = text[0].toUpper();
+        return text;
+    };
+    const struct {
+        const char *name;
+        QString readOnly;  // empty: nothing is
+        QString detail;
+        QString refusal;
+    } cases[] = {
+        {"everything writable", QString(), report,
+         "La registrazione non è stata effettuata: non è stato possibile leggere fino a quale "
+         "data il giornale di contabilità è stato stampato in definitivo."},
+        {"the counters file read-only", counters, report + "\r\r" + capitalised(fileCause),
+         "La registrazione non è stata effettuata: " + fileCause},
+        {"the folder read-only", folder.path(), report + "\r\r" + capitalised(folderCause),
+         "La registrazione non è stata effettuata: " + folderCause},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ReadOnly> readOnly;
+        if (!c.readOnly.isEmpty())
+            readOnly.emplace(c.readOnly);
+        folder.dialogs->clear();
+        ReportFileError(folder.session, Isam::StatusDiskError, 4, 4, 225);
+        ASSERT_EQ(folder.dialogs->boxes().size(), 2);
+        EXPECT_EQ(folder.dialogs->boxes()[0].text, "ERRORE DISCO");
+        EXPECT_EQ(folder.dialogs->boxes()[1].text, c.detail);
+
+        // The counters file was never opened: it cannot be read.
+        const CheckResult refusal = JournalPrintedRefusal(folder.session, QDate(2024, 3, 1),
+                                                          JournalChange::Register);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->text, c.refusal);
+    }
 }

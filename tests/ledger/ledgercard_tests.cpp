@@ -2,11 +2,14 @@
 
 #include "ledger/ledgercard.h"
 #include "ledger/visched.h"
+#include "core/numbers.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 using namespace Ledger;
@@ -134,6 +137,35 @@ TEST_F(LedgerCardTest, WindowFollowsAMovementToItsCounterAccount)
     window.Text1_LostFocus();
     EXPECT_EQ(window.XPLV1->topLevelItemCount(), 4);
     delete second;
+}
+
+// The debit and credit columns show the largest amount a field takes whole,
+// and the widest a journal line can hold (a document's total), sign and
+// thousands points included: nothing is cut to "9.999.999.999…".
+TEST_F(LedgerCardTest, WindowShowsTheLargestAmountsWhole)
+{
+    post("02/04/2024", "Cassa", "Banca & C.", 9999999999999.99, "Versamento");
+    visched window(session);
+    window.text2->setText(QStringLiteral("Cassa"));
+    window.text2_LostFocus();
+    window.Text1->setText(QStringLiteral("02/04/2024"));
+    window.Text1_LostFocus();
+    ASSERT_EQ(window.XPLV1->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = window.XPLV1->topLevelItem(0);
+    EXPECT_EQ(row->text(5), "9.999.999.999.999,99");
+
+    const QFontMetrics metrics(window.XPLV1->font());
+    // An item view keeps this much room on either side of a cell's text.
+    const QStyle *style = window.XPLV1->style();
+    const int margins =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, window.XPLV1) + 1);
+    for (const int column : {5, 6}) {
+        SCOPED_TRACE(column);
+        const int width = window.XPLV1->header()->sectionSize(column);
+        for (const QString &amount :
+             {row->text(5), QStringLiteral("-9.999.999.999.999,99"), WidestTotalText()})
+            EXPECT_LE(metrics.horizontalAdvance(amount) + margins, width) << amount.toStdString();
+    }
 }
 
 TEST_F(LedgerCardTest, WindowRefusesWhatIsNoPostableAccountOrNoDateOfTheYear)

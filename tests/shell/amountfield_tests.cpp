@@ -391,37 +391,6 @@ TEST_F(AmountFieldTest, APastedTextThatDoesNotFitIsRefusedWhole)
     }
 }
 
-// The right button opens the program's edit menu on an amount field too; its
-// captions, then the item `key` chosen as the user does, by the keyboard.
-QStringList chooseFromEditMenu(QLineEdit *field, const QString &key)
-{
-    QStringList captions;
-    QTimer chooser;
-    int tries = 0;
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            if (++tries > 200)
-                chooser.stop();
-            return;
-        }
-        chooser.stop();
-        for (QAction *action : menu->actions()) {
-            if (!action->isSeparator())
-                captions << action->text();
-            if (action->objectName() == key)
-                menu->setActiveAction(action);
-        }
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(menu, &enter);
-    });
-    chooser.start(10);
-    const QPoint at(5, 5);
-    QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
-    QCoreApplication::sendEvent(field, &rightButton);
-    return captions;
-}
-
 // However a text is pasted, it goes in whole or is refused whole, in words,
 // as with the paste keys.
 struct PasteCase {
@@ -457,21 +426,13 @@ TEST_F(AmountFieldTest, TheEditMenuIsTheProgramsAndPastesByTheFieldsRule)
 
 TEST_F(AmountFieldTest, TheMiddleButtonPastesTheSelectionByTheFieldsRule)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection())
+    if (!QGuiApplication::clipboard()->supportsSelection())
         GTEST_SKIP() << "this platform has no selection to paste with the middle button";
     for (const PasteCase &c : PasteCases) {
         SCOPED_TRACE(c.pasted);
         dialogs->clear();
         field->clear();
-        clipboard->setText(QString::fromUtf8(c.pasted), QClipboard::Selection);
-        const QPointF at(5, 5);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent middle(type, at, field->mapToGlobal(at), Qt::MiddleButton,
-                               type == QEvent::MouseButtonPress ? Qt::MiddleButton : Qt::NoButton,
-                               Qt::NoModifier);
-            QCoreApplication::sendEvent(field, &middle);
-        }
+        ASSERT_TRUE(pasteByMiddleButton(field, QString::fromUtf8(c.pasted)));
         EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
         ASSERT_EQ(dialogs->boxes().size(), c.told ? 1 : 0);
     }

@@ -25,13 +25,6 @@ protected:
         field.setFocus();
     }
 
-    void pasteByKeys(const QString &clipboard)
-    {
-        QGuiApplication::clipboard()->setText(clipboard);
-        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-        QCoreApplication::sendEvent(&field, &paste);
-    }
-
     ScopedDialogs dialogs;
     QLineEdit field;
 };
@@ -81,7 +74,7 @@ TEST_F(TextLimitTest, APastePastTheLengthBeepsForWhatItLeavesOut)
             if (c.selectionLength == 0)
                 field.setCursorPosition(c.selectionStart);
             if (way == 0) {
-                pasteByKeys(QString::fromUtf8(c.pasted));
+                pasteByKeys(&field, QString::fromUtf8(c.pasted));
             } else {
                 QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
                 Forms::RunPopupCommand(QStringLiteral("popc"), &field);  // "Incolla"
@@ -115,7 +108,7 @@ TEST_F(TextLimitTest, AReadOnlyFieldStaysSilent)
     field.setText("abcde");
     field.setReadOnly(true);
     typeKeys(&field, "x");
-    pasteByKeys("123");
+    pasteByKeys(&field, "123");
     EXPECT_EQ(field.text(), "abcde");
     EXPECT_EQ(dialogs->beeps(), 0);
 }

@@ -5,6 +5,7 @@
 #include "forms/datefield.h"
 #include "forms/fieldrules.h"
 #include "shell/menutable.h"
+#include "support/fieldevents.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -108,7 +109,7 @@ void settle()
     }
 }
 
-void pressKey(QWidget *target, int key, const QString &text = QString())
+void pressAndRelease(QWidget *target, int key, const QString &text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
@@ -209,7 +210,7 @@ TEST_F(WindowCatalogueTest, EveryWindowClosesByEachWayWhileAFieldIsRefused)
                     settle();
                     field->selectAll();
                     field->insert(QStringLiteral("Zz inesistente 99/99"));
-                    pressKey(field, Qt::Key_Tab);  // refused: it says so and keeps the focus
+                    pressAndRelease(field, Qt::Key_Tab);  // refused: it says so and keeps the focus
                     settle();
                 }
                 // From here on nothing may check a field: neither the click
@@ -240,7 +241,7 @@ TEST_F(WindowCatalogueTest, EveryWindowClosesByEachWayWhileAFieldIsRefused)
                     break;
                 case Way::Escape: {
                     QWidget *focused = QApplication::focusWidget();
-                    pressKey(focused ? focused : window, Qt::Key_Escape);
+                    pressAndRelease(focused ? focused : window, Qt::Key_Escape);
                     settle();
                     // Where Esc does not close, the close box does.
                     if (alive && alive->isVisible()) {
@@ -329,7 +330,7 @@ TEST_F(WindowCatalogueTest, EveryTextFieldBeepsForWhatGoesPastItsLength)
                 EXPECT_EQ(dialogs().beeps(), 1);
                 EXPECT_LE(field->text().size(), field->maxLength());
                 if (field->text().size() == field->maxLength()) {
-                    pressKey(field, Qt::Key_1, QStringLiteral("1"));
+                    pressAndRelease(field, Qt::Key_1, QStringLiteral("1"));
                     EXPECT_EQ(dialogs().beeps(), 2);
                 }
                 field->clear();
@@ -339,6 +340,130 @@ TEST_F(WindowCatalogueTest, EveryTextFieldBeepsForWhatGoesPastItsLength)
         dialogs().clear();
     }
     EXPECT_GT(fieldsTried, 100);
+}
+
+// The digits fields of the windows, each as "window: field": document numbers
+// ("text2", the year-end entries' "text3"), protocols, registers, credit
+// notes' references and the settled invoices' numbers.
+const QStringList DigitsFields{
+    "MCMG: text2",   "mcfv: TEXT7",   "mcfv: text2",   "MCFA: text2",   "MCFA: TEXT7",
+    "mcco: TEXT7",   "mcco: text2",   "mccv: text9",   "mccv: text2",   "mccv: TEXT7",
+    "mcca: text2",   "mcca: TEXT7",   "mcca: Text8",   "MCIF: text2",   "MCIF: nfatt(0)",
+    "MCIF: nfatt(1)", "MCIF: nfatt(2)", "MCIF: nfatt(3)", "MCIF: nfatt(4)", "MCIF: nfatt(5)",
+    "MCIF: nfatt(6)", "MCIF: nfatt(7)", "MCIF: nfatt(8)", "MCIF: nfatt(9)", "MCPF: text2",
+    "MCPF: nfatt(0)", "MCPF: nfatt(1)", "MCPF: nfatt(2)", "MCPF: nfatt(3)", "MCPF: nfatt(4)",
+    "MCPF: nfatt(5)", "MCPF: nfatt(6)", "MCPF: nfatt(7)", "MCPF: nfatt(8)", "MCPF: nfatt(9)",
+    "STRIV: Text1",  "STRIA: Text1",  "STRIC: Text1",  "REGSCA: text2", "CHE: text3",
+    "CHP: text3",    "BAP: text3",
+};
+
+// How a text is pasted into a field.
+enum class PasteWay { Keys, EditMenu, MiddleButton };
+
+const char *pasteWayName(PasteWay way)
+{
+    switch (way) {
+    case PasteWay::Keys: return "Ctrl+V";
+    case PasteWay::EditMenu: return "\"Incolla\"";
+    case PasteWay::MiddleButton: return "middle button";
+    }
+    return "";
+}
+
+// Pastes `text` into `field` by `way`; false where the platform cannot.
+bool pasteBy(PasteWay way, QLineEdit *field, const QString &text)
+{
+    switch (way) {
+    case PasteWay::Keys:
+        pasteByKeys(field, text);
+        return true;
+    case PasteWay::EditMenu:
+        QGuiApplication::clipboard()->setText(text);
+        return chooseFromEditMenu(field, QStringLiteral("popc"))
+            .contains(QStringLiteral("Incolla"));
+    case PasteWay::MiddleButton:
+        return pasteByMiddleButton(field, text);
+    }
+    return false;
+}
+
+// Every digits field of every window (a document, protocol, reference or
+// register number) takes a pasted text as it takes typing: by the paste keys,
+// "Incolla" of the edit menu or the middle button, a text that is not all
+// digits within the field's length leaves the field as it was with a beep,
+// and digits that fit land whole.
+TEST_F(WindowCatalogueTest, EveryDigitsFieldTakesAPasteWholeOrLeavesItAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<QString(const QLineEdit *)> text;
+        bool digits;  // all digits: they land when the field has room
+    };
+    const Case cases[] = {
+        {"FT-7.5", [](const QLineEdit *) { return QStringLiteral("FT-7.5"); }, false},
+        {"12/2026", [](const QLineEdit *) { return QStringLiteral("12/2026"); }, false},
+        {"7.5", [](const QLineEdit *) { return QStringLiteral("7.5"); }, false},
+        {"abc", [](const QLineEdit *) { return QStringLiteral("abc"); }, false},
+        {"one digit too many",
+         [](const QLineEdit *f) { return QString(f->maxLength() + 1, u'7'); }, true},
+        {"123", [](const QLineEdit *) { return QStringLiteral("123"); }, true},
+        {"as many digits as the field takes",
+         [](const QLineEdit *f) { return QString(f->maxLength(), u'7'); }, true},
+    };
+    const bool selection = QGuiApplication::clipboard()->supportsSelection();
+    QStringList found;
+    for (const MenuCommand &command : catalogue) {
+        withWindow(command, [&](QWidget *window) {
+            // The dates filled in first: moving on from a date field left
+            // empty is refused in words.
+            for (QLineEdit *date : typableFields(window)) {
+                if (!date->inputMask().isEmpty() || qobject_cast<Forms::DateField *>(date))
+                    date->setText(session().today);
+            }
+            for (QLineEdit *field : typableFields(window)) {
+                if (!Forms::IsDigitsField(field))
+                    continue;
+                found.append(command.windowName + QStringLiteral(": ") + field->objectName());
+                for (const PasteWay way :
+                     {PasteWay::Keys, PasteWay::EditMenu, PasteWay::MiddleButton}) {
+                    for (const Case &c : cases) {
+                        const QString pasted = c.text(field);
+                        SCOPED_TRACE(found.last().toStdString() + ", " + pasteWayName(way) + ", "
+                                     + c.name);
+                        field->setFocus(Qt::OtherFocusReason);
+                        settle();
+                        // The field holds a digit, selected: a paste takes its place.
+                        // The middle button pastes where it is clicked, into an
+                        // empty field here.
+                        const QString before = way == PasteWay::MiddleButton
+                            ? QString()
+                            : QStringLiteral("9");
+                        field->setText(before);
+                        field->selectAll();
+                        dialogs().clear();
+                        if (!pasteBy(way, field, pasted)) {
+                            EXPECT_EQ(way, PasteWay::MiddleButton);
+                            EXPECT_FALSE(selection);
+                            continue;
+                        }
+                        settle();
+                        const bool lands = c.digits && pasted.size() <= field->maxLength();
+                        EXPECT_EQ(field->text(), lands ? pasted : before);
+                        EXPECT_EQ(dialogs().beeps(), lands ? 0 : 1);
+                        QStringList shown;
+                        for (const ShownBox &box : dialogs().boxes())
+                            shown.append(box.text);
+                        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+                    }
+                }
+                field->clear();
+            }
+            dialogs().clear();
+            closeWindow(window);
+        });
+        dialogs().clear();
+    }
+    EXPECT_EQ(found.join(u'\n').toStdString(), DigitsFields.join(u'\n').toStdString());
 }
 
 // No window's caption is cut in its title bar: a child window's frame leaves
@@ -427,7 +552,7 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
                     field->setFocus(Qt::TabFocusReason);
                     field->clear();
                     for (QChar c : keys)
-                        pressKey(field, 0, QString(c));
+                        pressAndRelease(field, 0, QString(c));
                     EXPECT_LE(std::count_if(field->text().cbegin(), field->text().cend(),
                                             [](QChar c) { return c.isDigit(); }),
                               format.integerDigits + format.decimals)
@@ -442,8 +567,8 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldShowsTheThousandsPoints)
                 field->setFocus(Qt::TabFocusReason);
                 field->clear();
                 for (QChar c : QStringLiteral("1234,5"))
-                    pressKey(field, 0, QString(c));
-                pressKey(field, Qt::Key_Tab);
+                    pressAndRelease(field, 0, QString(c));
+                pressAndRelease(field, Qt::Key_Tab);
                 settle();
                 if (!field->text().isEmpty()) {
                     EXPECT_EQ(field->text(), QStringLiteral("1.234,50"));
@@ -528,13 +653,13 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
                         QCoreApplication::sendEvent(field, &paste);
                     } else {
                         for (QChar key : c.keys)
-                            pressKey(field, 0, QString(key));
+                            pressAndRelease(field, 0, QString(key));
                     }
                     const QString shown = field->text();
                     EXPECT_EQ(dialogs().beeps(), c.beeps) << "holds " << shown.toStdString();
                     // Left by Tab; where Tab reaches a button that closes the
                     // window, the save's own check stands in.
-                    pressKey(field, Qt::Key_Tab);
+                    pressAndRelease(field, Qt::Key_Tab);
                     settle();
                     if (!Forms::FocusStaysInForm(field))
                         Forms::CommitAmountFields(*window);
@@ -681,7 +806,7 @@ TEST_F(WindowCatalogueTest, EverySaveRefusesAnAmountFieldNeverLeft)
             field->clear();
             const QString typed = noAmountTyped(Forms::AmountFieldFormat(field));
             for (QChar key : typed)
-                pressKey(field, 0, QString(key));
+                pressAndRelease(field, 0, QString(key));
             ASSERT_EQ(field->text(), typed);
             dialogs().clear();
             const QMap<QString, QByteArray> before = folderContents(folder.path());

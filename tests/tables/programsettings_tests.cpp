@@ -43,13 +43,16 @@ TEST(DocumentImageCode, BoxesAndCodesMapBothWays)
     EXPECT_FALSE(outside.purchase || outside.sales || outside.askFirst);
 }
 
-TEST(WholeNumberFromField, RoundsHalvesToEvenWithinSixteenBits)
+TEST(WholeNumberFromField, RoundsHalvesToEvenAndHoldsOnlyWhatSixteenBitsHold)
 {
     EXPECT_EQ(WholeNumberFromField("12"), 12);
     EXPECT_EQ(WholeNumberFromField("2,5"), 2);
     EXPECT_EQ(WholeNumberFromField("3,5"), 4);
     EXPECT_EQ(WholeNumberFromField(""), 0);
-    EXPECT_EQ(WholeNumberFromField("99999"), 32767);
+    EXPECT_EQ(WholeNumberFromField("32767"), 32767);
+    EXPECT_EQ(WholeNumberFromField("32768"), std::nullopt);
+    EXPECT_EQ(WholeNumberFromField("99999"), std::nullopt);
+    EXPECT_EQ(WholeNumberFromField("-1"), std::nullopt);
 }
 
 TEST(SettingsForm, OddStoredValuesShowTheDefaultOptionsAndStoreThem)
@@ -72,8 +75,8 @@ TEST(SettingsForm, OddStoredValuesShowTheDefaultOptionsAndStoreThem)
     EXPECT_TRUE(form.salesInvoiceImages && !form.purchaseInvoiceImages);
     EXPECT_EQ(form.notesStyle, 1);
 
-    const ParametersRecord stored =
-        PrepareParametersForSave(live, ParametersFromSettingsForm(live, form));
+    const ParametersRecord stored = PrepareParametersForSave(
+        live, std::get<ParametersRecord>(ParametersFromSettingsForm(live, form)));
     EXPECT_EQ(stored.backgroundStyle, 1.0);
     EXPECT_EQ(stored.toolbarStyle, 2);
     EXPECT_EQ(stored.printFontName, "Courier New");
@@ -92,8 +95,8 @@ TEST(SettingsForm, ZerosStoreTheirFallbacks)
     form.printRowsPerPage = "0";
     form.defaultBackgroundColor = true;
     form.backgroundColor = 0x123456;
-    const ParametersRecord stored =
-        PrepareParametersForSave(live, ParametersFromSettingsForm(live, form));
+    const ParametersRecord stored = PrepareParametersForSave(
+        live, std::get<ParametersRecord>(ParametersFromSettingsForm(live, form)));
     EXPECT_EQ(stored.searchListSize, 2);
     EXPECT_EQ(stored.backupReminderDays, 1);
     EXPECT_EQ(stored.printFontSize, 10);
@@ -133,6 +136,13 @@ protected:
         return all.isEmpty() ? ParametersRecord() : all.first().second;
     }
 
+    // The parameters file as it lies on the disc.
+    QByteArray parametersFile()
+    {
+        QFile file(DataFileName(session, QStringLiteral("param")) + QStringLiteral(".ISD"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     int applied = 0;
 };
 
@@ -156,7 +166,7 @@ TEST_F(ProgramSettingsTest, SaveStoresReadsBackAndAppliesAtOnce)
     form.showStatusBar = false;
     form.backupReminderDays = "3";
     form.searchListSize = "40";
-    ASSERT_TRUE(SaveSettings(session, form));
+    ASSERT_EQ(SaveSettings(session, form), std::nullopt);
 
     const ParametersRecord stored = storedParameters();
     EXPECT_EQ(stored.printFontSize, 12);
@@ -245,6 +255,66 @@ TEST_F(ProgramSettingsTest, CancelStoresNothingButTheStoredRecordReplacesTheLive
     EXPECT_EQ(session.parameters.searchListSize, 50);
     EXPECT_EQ(storedParameters().searchListSize, 0);
     EXPECT_EQ(applied, 0);
+}
+
+// Every whole-number setting stores what its field of the record holds, and
+// refuses what it cannot hold in words that name it: nothing is stored,
+// nothing applied, and the focus is on the setting, on its tab.
+TEST_F(ProgramSettingsTest, AWholeNumberSettingItsRecordCannotHoldIsRefusedInWords)
+{
+    const struct {
+        const char *caption;
+        NumberField *Parges::*field;
+        qint16 ParametersRecord::*stored;
+        qint16 storedForZero;
+    } settings[] = {
+        {"Numero massimo descrizioni nelle finestre di ricerca", &Parges::text100,
+         &ParametersRecord::searchListSize, 2},
+        {"Segnalazione backup giorni", &Parges::text800, &ParametersRecord::backupReminderDays, 1},
+        {"Dimensione", &Parges::text50, &ParametersRecord::printFontSize, 10},
+        {"Numero righe per pagina", &Parges::text51, &ParametersRecord::printRowsPerPage, 65},
+        {"Margine sinistro mm", &Parges::text801, &ParametersRecord::leftMarginMm, 0},
+        {"Margine alto mm", &Parges::text802, &ParametersRecord::topMarginMm, 0},
+    };
+    const struct {
+        const char *typed;
+        std::optional<qint16> stored;  // nullopt: refused
+    } values[] = {{"32767", 32767}, {"32768", std::nullopt}, {"99999", std::nullopt}, {"0", 0}};
+    for (const auto &setting : settings) {
+        for (const auto &value : values) {
+            SCOPED_TRACE(std::string(setting.caption) + " " + value.typed);
+            dialogs().clear();
+            const QByteArray fileBefore = parametersFile();
+            const qint16 liveBefore = session.parameters.*setting.stored;
+            const int appliedBefore = applied;
+            Parges window(session);
+            window.show();
+            NumberField *field = window.*setting.field;
+            fill(field, QString::fromLatin1(value.typed));
+            // On another tab, which the refusal leaves for the setting's.
+            window.TabPro1->setCurrentIndex(2);
+            window.command1->click();
+            if (!value.stored) {
+                EXPECT_EQ(messages(),
+                          QStringList{QStringLiteral("\"%1\": il valore deve essere un numero "
+                                                     "intero da 0 a 32767. I parametri non sono "
+                                                     "stati registrati.")
+                                          .arg(QLatin1String(setting.caption))});
+                EXPECT_TRUE(window.isVisible());
+                EXPECT_EQ(window.focusWidget(), field);
+                EXPECT_TRUE(window.TabPro1->currentWidget()->isAncestorOf(field));
+                EXPECT_EQ(parametersFile(), fileBefore);
+                EXPECT_EQ(session.parameters.*setting.stored, liveBefore);
+                EXPECT_EQ(applied, appliedBefore);
+            } else {
+                EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+                EXPECT_FALSE(window.isVisible());
+                const qint16 expected = *value.stored == 0 ? setting.storedForZero : *value.stored;
+                EXPECT_EQ(storedParameters().*setting.stored, expected);
+                EXPECT_EQ(session.parameters.*setting.stored, expected);
+            }
+        }
+    }
 }
 
 // "25.82" is no amount in a field of three digits: the fourth digit beeps,

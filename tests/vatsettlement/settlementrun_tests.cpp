@@ -347,6 +347,54 @@ TEST_F(SettlementRunTest, DirectDefinitiveRunStoresNothingWhenNotPrinted)
     }
 }
 
+// A definitive settlement whose balance cannot be stored once its print was
+// saved (or before its preview) is no definitive settlement: after the
+// failure's own report the user is told so, and to run it again.
+TEST_F(SettlementRunTest, ADefinitiveRunWhoseBalanceIsNotStoredSaysItMustBeRepeated)
+{
+    const struct {
+        const char *name;
+        SettlementOptions options;
+        bool preview;
+        const char *period;
+    } cases[] = {
+        {"printed", monthly(2), false, "del mese di Febbraio"},
+        {"previewed", monthly(2), true, "del mese di Febbraio"},
+        {"a quarter", quarterly(1), false, "del 1° trimestre"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBalances(VatBalancesRecord{});
+        folder.dialogs->clear();
+        const QString path = folder.filePath("liquidazione.pdf");
+        QFile::remove(path);
+        if (!c.preview)
+            folder.dialogs->scriptSaveFile(path);
+        SettlementOptions options = c.options;
+        options.definitive = true;
+        options.preview = c.preview;
+        Isam::FaultInjection::failNext(QStringLiteral("si"),
+                                       Isam::FaultInjection::Operation::Commit,
+                                       Isam::StatusDiskError);
+        const RunOutcome outcome = RunSettlement(session, options);
+        Isam::FaultInjection::clear();
+        EXPECT_TRUE(outcome.ran);
+        EXPECT_FALSE(outcome.stored);
+        EXPECT_DOUBLE_EQ(balances().periodBalance2, 0);
+        const QList<ShownBox> &boxes = folder.dialogs->boxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last().text,
+                  QStringLiteral("Non è stato possibile memorizzare la liquidazione %1: la "
+                                 "liquidazione non risulta eseguita in definitivo e il suo saldo "
+                                 "non è stato riportato.\rRipetere la liquidazione definitiva.")
+                      .arg(QString::fromUtf8(c.period)));
+        EXPECT_EQ(boxes.last().title, "ATTENZIONE");
+        // The failure itself was reported first.
+        ASSERT_GE(boxes.size(), 2);
+        EXPECT_TRUE(boxes[boxes.size() - 2].text.contains("Archivio: saldi iva"));
+    }
+}
+
 TEST_F(SettlementRunTest, UnreadableBalancesCountAsZeroAndThePrintSaysSo)
 {
     Isam::File file;
@@ -372,7 +420,11 @@ TEST_F(SettlementRunTest, UnreadableBalancesCountAsZeroAndThePrintSaysSo)
     SettlementOptions definitive = monthly(2);
     definitive.definitive = true;
     EXPECT_FALSE(RunSettlement(session, definitive).stored);
-    EXPECT_TRUE(folder.dialogs->boxes().last().text.contains(" 1000"));
+    const QList<ShownBox> &boxes = folder.dialogs->boxes();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_TRUE(boxes[boxes.size() - 2].text.contains(" 1000"));
+    EXPECT_TRUE(boxes.last().text.startsWith("Non è stato possibile memorizzare la liquidazione "
+                                             "del mese di Febbraio"));
 }
 
 // A register file that cannot be opened stops the run as a failed read does:
