@@ -418,10 +418,8 @@ QString SaveAccountChange(Session &session, const AccountChange &change)
         AccountRecord write;
         CopyAccountReadToWrite(stored->record, write);
         write.description = trimmedDescription(change.description);
-        const HeldTotals totals = TotalsWithBalance(
-            CurrencyTotal::fromDouble(ChartAmountValue(change.openingBalance).value_or(0.0)),
-            CurrencyTotal::fromDouble(write.progressiveDebit),
-            CurrencyTotal::fromDouble(write.progressiveCredit));
+        const HeldTotals totals = TotalsWithOpening(
+            write, CurrencyTotal::fromDouble(ChartAmountValue(change.openingBalance).value_or(0.0)));
         if (const std::optional<TotalBeyondRecord> beyond =
                 StoreRunningTotals(write, change.code, totals))
             return OpeningChangeBeyondRecordRefusal(*beyond).text;

@@ -98,6 +98,12 @@ HeldTotals PostedTotals(const AccountRecord &account, double debit, double credi
                                  + CurrencyTotal::fromDouble(credit));
 }
 
+HeldTotals TotalsWithOpening(const AccountRecord &account, const CurrencyTotal &opening)
+{
+    return TotalsWithBalance(opening, CurrencyTotal::fromDouble(account.progressiveDebit),
+                             CurrencyTotal::fromDouble(account.progressiveCredit));
+}
+
 std::optional<TotalBeyondRecord> FirstTotalBeyondRecord(const QString &code,
                                                         const QString &description,
                                                         const HeldTotals &totals)

@@ -54,6 +54,9 @@ HeldTotals HeldTotalsOf(const AccountRecord &account);
 // The exact running totals of `account` with `debit` and `credit` added to its
 // progressives, the balance worked out from them.
 HeldTotals PostedTotals(const AccountRecord &account, double debit, double credit);
+// The exact running totals of `account` with `opening` as its opening balance,
+// its progressives as they are, the balance worked out from them.
+HeldTotals TotalsWithOpening(const AccountRecord &account, const CurrencyTotal &opening);
 // opening + debit − credit as the balance, each figure exact.
 HeldTotals TotalsWithBalance(const CurrencyTotal &opening, const CurrencyTotal &debit,
                              const CurrencyTotal &credit);

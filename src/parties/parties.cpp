@@ -248,9 +248,8 @@ PartyOutcome SavePartyChange(Session &session, PartyKind kind, const PartyChange
     write.kind = s.kind;
     write.accountNumber = s.accountNumber;
     write.hierarchyCode = s.hierarchyCode;
-    const HeldTotals totals = TotalsWithBalance(CurrencyTotal::fromDouble(write.openingBalance),
-                                                CurrencyTotal::fromDouble(s.progressiveDebit),
-                                                CurrencyTotal::fromDouble(s.progressiveCredit));
+    const HeldTotals totals =
+        TotalsWithOpening(s, CurrencyTotal::fromDouble(write.openingBalance));
     if (const std::optional<TotalBeyondRecord> beyond =
             StoreRunningTotals(write, change.code, totals)) {
         transaction.fail();

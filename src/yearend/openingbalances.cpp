@@ -103,9 +103,7 @@ bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &bala
             break;
         }
         if (std::optional<TotalBeyondRecord> beyond = StoreRunningTotals(
-                read, previous.code,
-                TotalsWithBalance(previous.balance, CurrencyTotal::fromDouble(read.progressiveDebit),
-                                  CurrencyTotal::fromDouble(read.progressiveCredit)))) {
+                read, previous.code, TotalsWithOpening(read, previous.balance))) {
             refusal = TotalBeyondRecordText(
                 *beyond, QStringLiteral("I saldi iniziali non sono stati aggiornati."),
                 QStringLiteral("Controllare le registrazioni del conto nei due anni."));

@@ -104,6 +104,17 @@ protected:
         ASSERT_EQ(WriteRecord(file, QString(VatBalancesKey), b, Isam::PutMode::Write), Isam::StatusOk);
     }
 
+    // No balance stored, no box shown and no print file yet: where each
+    // definitive run of a table starts; the print file's path.
+    QString freshPrintRun()
+    {
+        writeBalances(VatBalancesRecord{});
+        folder.dialogs->clear();
+        const QString path = folder.filePath("liquidazione.pdf");
+        QFile::remove(path);
+        return path;
+    }
+
     VatBalancesRecord balances()
     {
         Isam::File file;
@@ -315,10 +326,7 @@ TEST_F(SettlementRunTest, DirectDefinitiveRunStoresNothingWhenNotPrinted)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBalances(VatBalancesRecord{});
-        folder.dialogs->clear();
-        const QString path = folder.filePath("liquidazione.pdf");
-        QFile::remove(path);
+        const QString path = freshPrintRun();
         if (c.answerSave)
             folder.dialogs->scriptSaveFile(path);
         SettlementOptions feb = monthly(2);
@@ -364,10 +372,7 @@ TEST_F(SettlementRunTest, ADefinitiveRunWhoseBalanceIsNotStoredSaysItMustBeRepea
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBalances(VatBalancesRecord{});
-        folder.dialogs->clear();
-        const QString path = folder.filePath("liquidazione.pdf");
-        QFile::remove(path);
+        const QString path = freshPrintRun();
         if (!c.preview)
             folder.dialogs->scriptSaveFile(path);
         SettlementOptions options = c.options;

@@ -134,7 +134,6 @@ QVariant typed(FieldType type, const QVariant &value)
     return value;
 }
 
-// The record as values to bind: the layout's fields, then the index keys.
 // A value of a field that is no array, as bound: false when it is not of the
 // field's type.
 bool scalarBound(FieldType type, const QVariant &value, BoundValue &bound)
@@ -159,6 +158,7 @@ bool scalarBound(FieldType type, const QVariant &value, BoundValue &bound)
     return true;
 }
 
+// The record as values to bind: the layout's fields, then the index keys.
 bool bindableValues(const Layout &layout, const Record &record, std::vector<BoundValue> &values)
 {
     if (record.size() != layout.fieldCount())
