@@ -257,6 +257,7 @@ TEST_P(RevisedAfterRateChange, ARevisionOfTheDescriptionOnlyStoresTheSameVat)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).text.toStdString();
     expectStored(QStringLiteral(" 22"), 600, 132.29);
     EXPECT_NEAR(posted(partyCodeOf(kind().family)), 732.29, 0.001);
+    ASSERT_FALSE(journalLines().isEmpty());
     EXPECT_EQ(journalLines().first().second.description, QStringLiteral("Corretta"));
 }
 
