@@ -415,4 +415,24 @@ std::vector<Case> openCases()
 INSTANTIATE_TEST_SUITE_P(EveryKind, OpenAcrossRateChange, ::testing::ValuesIn(openCases()),
                          CaseName);
 
+// What the save tells: each code with its rates, the rows it recomputed; the
+// focus on the first of them. Nothing when no rate changed.
+TEST(RatesChangedMessage, NamesEachCodeItsOldAndNewRateAndItsRows)
+{
+    EXPECT_FALSE(CheckRatesUnchanged({}));
+    const CheckResult told =
+        CheckRatesUnchanged({{QStringLiteral("22"), 22, 20, {2, 4}},
+                             {QStringLiteral("10"), 10, 10.5, {1}}});
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->text,
+              QStringLiteral("L'aliquota iva con cui era calcolata l'iva mostrata è cambiata "
+                             "nella tabella iva:\rcodice 22: era 22%, ora è 20% (righe 3 e 5)"
+                             "\rcodice 10: era 10%, ora è 10,5% (riga 2)\rL'iva di queste righe "
+                             "è stata ricalcolata con l'aliquota in vigore e il totale "
+                             "aggiornato.\rIl documento non è stato registrato: controllare gli "
+                             "importi mostrati e premere di nuovo \"Registra\"."));
+    EXPECT_EQ(told->title, QStringLiteral("Attenzione"));
+    EXPECT_EQ(told->focus, FieldRef(DocumentField::Taxable, 1));
+}
+
 } // namespace
