@@ -85,3 +85,8 @@ QString AmountFormatText(double value, const AmountFormat &format)
         mask += QLatin1Char('.') + QString(format.decimals, QLatin1Char('0'));
     return FormatNumber(value, mask);
 }
+
+QString VatRateText(double rate)
+{
+    return QString::number(rate, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}

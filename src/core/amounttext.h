@@ -52,3 +52,7 @@ QString AmountFormatText(double value, const AmountFormat &format);
 
 // An amount field carries its format as a property of this type.
 Q_DECLARE_METATYPE(AmountFormat)
+
+// A VAT rate as the program shows it: no fixed decimals, the decimal comma
+// ("20", "10,5").
+QString VatRateText(double rate);

@@ -1,8 +1,13 @@
 #include "documents/documentchecks.h"
 
+#include "core/amounttext.h"
 #include "core/bookchecks.h"
 #include "core/dates.h"
 #include "core/numbers.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace Documents {
 namespace {
@@ -106,6 +111,41 @@ CheckResult CheckRegisterOpen(Session &session, VatRegisterBook book,
 {
     return refusedAtRegistrationDate(VatRegisterPrintedRefusal(
         session, book, registerNumber, DateFromText(registrationDate), change));
+}
+
+namespace {
+
+// "1", "1 e 2", "1, 2 e 3".
+QString rowNumbers(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers.append(QString::number(row + 1));
+    const QString last = numbers.takeLast();
+    return numbers.isEmpty() ? last : numbers.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
+} // namespace
+
+CheckResult CheckRatesUnchanged(const QList<RateChange> &changes)
+{
+    if (changes.isEmpty())
+        return std::nullopt;
+    QString text = QStringLiteral("L'aliquota iva con cui era calcolata l'iva mostrata è cambiata "
+                                  "nella tabella iva:");
+    int firstRow = GridRowCount;
+    for (const RateChange &change : changes) {
+        text += QStringLiteral("\rcodice %1: era %2%, ora è %3% (%4 %5)")
+                    .arg(change.code, VatRateText(change.shownRate),
+                         VatRateText(change.rateInForce),
+                         change.rows.size() == 1 ? QStringLiteral("riga") : QStringLiteral("righe"),
+                         rowNumbers(change.rows));
+        firstRow = std::min(firstRow, *std::min_element(change.rows.begin(), change.rows.end()));
+    }
+    text += QStringLiteral("\rL'iva di queste righe è stata ricalcolata con l'aliquota in vigore "
+                           "e il totale aggiornato.\rIl documento non è stato registrato: "
+                           "controllare gli importi mostrati e premere di nuovo \"Registra\".");
+    return Refusal{text, QStringLiteral("Attenzione"), {DocumentField::Taxable, firstRow}};
 }
 
 } // namespace Documents

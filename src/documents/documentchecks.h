@@ -6,6 +6,7 @@
 #include "documents/vatdocument.h"
 #include "platform/ui/dialogs.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -79,5 +80,22 @@ CheckResult CheckJournalOpen(Session &session, const QString &registrationDate,
 CheckResult CheckRegisterOpen(Session &session, VatRegisterBook book,
                               const QString &registerNumber, const QString &registrationDate,
                               JournalChange change);
+
+// Rows of one VAT code whose VAT was shown at a rate the table no longer
+// gives it (the table was edited, or an archive restored, while the document
+// was open or since it was registered), recomputed at the rate in force.
+struct RateChange {
+    QString code;
+    double shownRate = 0;    // the rate the VAT shown was computed with
+    double rateInForce = 0;  // the table's rate now
+    QList<int> rows;         // 0..8
+    bool operator==(const RateChange &) const = default;
+};
+
+// Nothing is registered over rows just recomputed: the user is told which
+// codes changed, from which rate to which, and which rows now show another
+// VAT, so that a second "Registra" stores what the screen shows. The focus
+// goes to the first such row.
+CheckResult CheckRatesUnchanged(const QList<RateChange> &changes);
 
 } // namespace Documents

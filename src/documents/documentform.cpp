@@ -189,6 +189,7 @@ VatDocument DocumentForm::document() const
     h.referenceNumber = referenceNumber->text();
     h.referenceDate = Forms::DateFieldText(referenceDate);
     doc.rows = grid->rows();
+    doc.rates = grid->rates();
     return doc;
 }
 
@@ -208,7 +209,7 @@ void DocumentForm::showDocument(const VatDocument &doc)
     if (!h.referenceDate.isEmpty())
         Forms::MakeDateField(referenceDate);
     referenceDate->setText(h.referenceDate);
-    grid->setRows(doc.rows);
+    grid->setRows(doc.rows, doc.rates);
     showTotal(h.total);
 }
 

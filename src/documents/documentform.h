@@ -31,7 +31,9 @@ class Session;
 //    window, a box, or a window that is closing runs nothing), and gives a
 //    refused field the focus back with form->refocus(field);
 //  - on "&Registra" leaves the field the user was in (leaveFieldFor), brings
-//    the rows in line (grid->bringRowsInLine()), takes form->document(),
+//    the rows in line (grid->bringRowsInLine(), stopping with what
+//    CheckRatesUnchanged says when rows came back recomputed at another
+//    rate), takes form->document(),
 //    calls its kind's save and puts the focus on the field the refusal names
 //    when the save was refused;
 //  - calls form->setHandlersEnabled(false) first thing in its closeEvent and

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace Documents {
 namespace {
 
@@ -108,7 +110,9 @@ DocumentGrid::DocumentGrid(Session &session, const GridOptions &options, QWidget
             if (state.source != VatSource::Typed)
                 state.source = VatSource::Undecided;
             state.gross.reset();
+            state.registered.reset();
         });
+        connect(code, &QLineEdit::textEdited, this, [this, i] { m_rowVat[i].registered.reset(); });
         connect(vat, &QLineEdit::textEdited, this,
                 [this, i] { m_rowVat[i].source = VatSource::Typed; });
         Forms::OnEnter(code, [code] { code->selectAll(); });
@@ -188,6 +192,8 @@ void DocumentGrid::codiva_LostFocus(int i)
         m_guard.refocus(codiva[i]);
         return;
     case RowVatResult::Outcome::ZeroRate:
+        if (shownAtAnotherRate(i, 0))
+            break;
         Ui::dialogs().message(result.description, QStringLiteral("CODICE IVA"),
                               Ui::Icon::Information);
         applyRate(i, 0, sourceInForce());
@@ -198,6 +204,8 @@ void DocumentGrid::codiva_LostFocus(int i)
             m_guard.refocus(codiva[i]);
             return;
         }
+        if (shownAtAnotherRate(i, record->rate))
+            break;
         applyRate(i, record->rate, sourceInForce());
         break;
     }
@@ -212,6 +220,9 @@ DocumentGrid::VatSource DocumentGrid::sourceInForce() const
 void DocumentGrid::applyRate(int i, double rate, VatSource source)
 {
     RowVat &state = m_rowVat[i];
+    state.rate = rate;
+    state.code = codiva[i]->text();
+    state.registered.reset();
     if (rate == 0) {
         // Nothing to compute: a VAT typed by hand goes, how the row was last
         // computed stays.
@@ -257,18 +268,120 @@ void DocumentGrid::recomputeRowVat(int i)
 
 void DocumentGrid::bringRowInLine(int i)
 {
+    if (asRegistered(i))
+        return;
+    m_rowVat[i].registered.reset();
     const VatSource source = m_rowVat[i].source;
     if (source == VatSource::Typed)
         return;
-    if (const std::optional<double> rate = codeRate(i))
+    const std::optional<double> rate = codeRate(i);
+    if (rate && !shownAtAnotherRate(i, *rate))
         applyRate(i, *rate, source == VatSource::Undecided ? sourceInForce() : source);
 }
 
-void DocumentGrid::bringRowsInLine()
+bool DocumentGrid::shownAtAnotherRate(int i, double rateInForce) const
 {
-    for (int i = 0; i < GridRowCount; ++i)
-        bringRowInLine(i);
+    const RowVat &state = m_rowVat[i];
+    const bool computed = state.source == VatSource::FromTaxable
+        || state.source == VatSource::SplitFromGross;
+    return computed && state.rate && *state.rate != rateInForce
+        && state.code.compare(codiva[i]->text(), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool sameCode(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void noteChange(QList<RateChange> &changes, const QString &code, double shownRate,
+                double rateInForce, int row)
+{
+    for (RateChange &change : changes) {
+        if (sameCode(change.code, code) && change.shownRate == shownRate
+            && change.rateInForce == rateInForce) {
+            change.rows.append(row);
+            std::sort(change.rows.begin(), change.rows.end());
+            return;
+        }
+    }
+    changes.append({code, shownRate, rateInForce, {row}});
+}
+
+} // namespace
+
+bool DocumentGrid::asRegistered(int i) const
+{
+    const std::optional<Registered> &registered = m_rowVat[i].registered;
+    return registered
+        && Currency::fromDouble(cellValue(imponibile[i])) == Currency::fromDouble(registered->taxable)
+        && codiva[i]->text() == registered->code;
+}
+
+bool DocumentGrid::codeChanged(const QString &code) const
+{
+    for (int j = 0; j < GridRowCount; ++j) {
+        if (sameCode(codiva[j]->text(), code) && !asRegistered(j))
+            return true;
+    }
+    return false;
+}
+
+void DocumentGrid::recomputeAtRateInForce(int i, QList<RateChange> &changes)
+{
+    const RowVat &state = m_rowVat[i];
+    const std::optional<double> rate = codeRate(i);
+    if (!rate)
+        return;
+    // A VAT the screen showed at another rate of the same code is news to the
+    // user; one never computed since its taxable or code was typed is not.
+    if (shownAtAnotherRate(i, *rate))
+        noteChange(changes, codiva[i]->text(), *state.rate, *rate, i);
+    applyRate(i, *rate, state.source == VatSource::Undecided ? sourceInForce() : state.source);
+}
+
+QList<RateChange> DocumentGrid::bringRowsInLine()
+{
+    QList<RateChange> changes;
+    for (int i = 0; i < GridRowCount; ++i) {
+        if (asRegistered(i))
+            continue;
+        m_rowVat[i].registered.reset();
+        if (m_rowVat[i].source != VatSource::Typed)
+            recomputeAtRateInForce(i, changes);
+    }
+    // A code's VAT is registered at one rate: rows left as registered follow
+    // the rows of their code computed afresh.
+    for (int i = 0; i < GridRowCount; ++i) {
+        const RowVat &state = m_rowVat[i];
+        const bool computed = state.source == VatSource::FromTaxable
+            || state.source == VatSource::SplitFromGross;
+        if (!computed || !asRegistered(i) || codiva[i]->text().isEmpty()
+            || !codeChanged(codiva[i]->text()))
+            continue;
+        const std::optional<double> rate = codeRate(i);
+        if (rate && state.rate != rate)
+            recomputeAtRateInForce(i, changes);
+    }
     recomputeTotal();
+    return changes;
+}
+
+QHash<QString, double> DocumentGrid::rates() const
+{
+    QHash<QString, double> rates;
+    for (int i = 0; i < GridRowCount; ++i) {
+        const QString code = codiva[i]->text();
+        const RowVat &state = m_rowVat[i];
+        if (code.isEmpty() || !state.rate)
+            continue;
+        const bool computed = state.source == VatSource::FromTaxable
+            || state.source == VatSource::SplitFromGross;
+        if (!codeChanged(code) || computed)
+            rates.insert(code, *state.rate);
+    }
+    return rates;
 }
 
 void DocumentGrid::importoiva_DblClick(int i)
@@ -303,31 +416,41 @@ DocumentRows DocumentGrid::rows() const
     return rows;
 }
 
-void DocumentGrid::setRows(const DocumentRows &rows)
+void DocumentGrid::setRows(const DocumentRows &rows, const QHash<QString, double> &rates)
 {
     for (int i = 0; i < GridRowCount; ++i) {
         controp[i]->setText(rows[i].account);
         imponibile[i]->setText(AmountCellText(rows[i].taxable));
         codiva[i]->setText(rows[i].vatCode);
         importoiva[i]->setText(AmountCellText(rows[i].vat));
-        m_rowVat[i] = loadedRowVat(rows[i]);
+        const auto registered = rates.constFind(rows[i].vatCode);
+        m_rowVat[i] = loadedRowVat(rows[i], registered == rates.cend()
+                                                ? std::nullopt
+                                                : std::optional<double>(*registered));
         // A VAT that stands as registered shows so, as one typed does.
         ShowLocked(importoiva[i], m_rowVat[i].source != VatSource::Typed);
     }
 }
 
-DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row) const
+DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row,
+                                                std::optional<double> registeredRate) const
 {
     const auto same = [](double a, double b) {
         return Currency::fromDouble(a) == Currency::fromDouble(b);
     };
     RowVat state;
+    state.registered = Registered{row.taxable, row.vatCode};
+    state.code = row.vatCode;
     // A row shown as registered is split already: its gross is the sum.
     if (!row.vatCode.isEmpty())
         state.gross =
             (Currency::fromDouble(row.taxable) + Currency::fromDouble(row.vat)).toDouble();
     const std::optional<VatCodeRecord> code = FindVatCode(m_session, row.vatCode);
-    if (row.vatCode.isEmpty() || (code && code->rate == 0)) {
+    // Whether the VAT was computed is judged by the rate it was registered
+    // with: the table's may have changed since.
+    const double rate = registeredRate.value_or(code ? code->rate : 0);
+    state.rate = rate;
+    if (row.vatCode.isEmpty() || (code && rate == 0)) {
         if (!same(row.vat, 0))
             state.source = VatSource::Typed;
         return state;
@@ -336,10 +459,10 @@ DocumentGrid::RowVat DocumentGrid::loadedRowVat(const DocumentRow &row) const
         state.source = VatSource::Typed;
         return state;
     }
-    const VatSplit split = ExtractVat(*state.gross, code->rate);
+    const VatSplit split = ExtractVat(*state.gross, rate);
     if (m_vatExtraction && same(split.taxable, row.taxable) && same(split.vat, row.vat))
         state.source = VatSource::SplitFromGross;
-    else if (same(RowVatAmount(row.taxable, code->rate), row.vat))
+    else if (same(RowVatAmount(row.taxable, rate), row.vat))
         state.source = VatSource::FromTaxable;
     else
         state.source = VatSource::Typed;

@@ -5,6 +5,7 @@
 #include "forms/entryformguard.h"
 
 #include <QLatin1StringView>
+#include <QHash>
 #include <QList>
 #include <QLineEdit>
 #include <QWidget>
@@ -29,7 +30,9 @@ class Session;
 //    VAT in line with it (bringRowsInLine), recomputes the total and sends
 //    the focus to the row's VAT code, wherever it was going, unless a button
 //    was pressed: that button keeps the focus, so its click goes through;
-//  - VAT code `codiva(i)`: leaving it computes the row's VAT (ComputeRowVat):
+//  - VAT code `codiva(i)`: leaving it computes the row's VAT (ComputeRowVat),
+//    but for a VAT shown at a rate the code, left as it was, no longer has
+//    (see bringRowsInLine):
 //    an unknown code beeps and keeps the focus, a zero rate shows the code's
 //    description in a box titled "CODICE IVA" and empties the VAT;
 //    with VAT extraction on (setVatExtraction) a code with a rate splits the
@@ -41,7 +44,11 @@ class Session;
 //    left again.
 // A row's VAT thus always follows its taxable and code, but for a VAT typed
 // by hand (or registered so: a revision shows a row whose VAT is not what its
-// taxable and code give as typed, its cell unlocked). The total is
+// taxable at the rate registered with it gives as typed, its cell unlocked).
+// Each row remembers the rate its VAT was computed with. A row a revision
+// shows as registered keeps its VAT and that rate until its taxable or code
+// is changed (or its code left, which computes it afresh); then it follows
+// the rate in force. The total is
 // recomputed (DocumentTotal) whenever a cell changes an amount and announced
 // through totalChanged; the grid never shows it itself.
 namespace Documents {
@@ -66,7 +73,14 @@ public:
 
     // The rows as the cells hold them (a cell that is no number counts 0).
     DocumentRows rows() const;
-    void setRows(const DocumentRows &rows);
+    // The rate each code's VAT stands on, by the code as the rows hold it
+    // (see VatDocument::rates): the rate registered with a code whose rows a
+    // revision left all as they were, else the rate its computed rows were
+    // shown with; none for a code whose VAT was only typed.
+    QHash<QString, double> rates() const;
+    // Shows registered rows; `rates` are the rates registered with their
+    // codes (a code not there is judged by the table's rate now).
+    void setRows(const DocumentRows &rows, const QHash<QString, double> &rates = {});
     // Fills one row's account and VAT code (the remembered defaults).
     void setAccountAndVatCode(int row, const QString &account, const QString &vatCode);
     // Every cell emptied and every VAT cell locked again.
@@ -82,8 +96,12 @@ public:
     // (from the taxable, or split from the gross), and the total: what every
     // save does first, however it starts. A VAT typed by hand stands, and so
     // does the VAT of a code the row cannot take (its cell and the save refuse
-    // it).
-    void bringRowsInLine();
+    // it), and a row a revision left as registered. Rows shown with a rate
+    // the table no longer gives their code are recomputed at the rate in
+    // force and come back, for the save to stop and say so; so are rows left
+    // as registered at another rate beside rows of their code computed
+    // afresh, since a code's VAT is registered at one rate.
+    QList<RateChange> bringRowsInLine();
     double total() const { return DocumentTotal(rows()); }
     // The cell a refusal names.
     QLineEdit *cell(DocumentField field, int row) const;
@@ -120,11 +138,22 @@ private:
         // until the row's code is left again.
         Typed,
     };
+    // A row as a revision loaded it.
+    struct Registered {
+        double taxable = 0;
+        QString code;
+    };
     struct RowVat {
         VatSource source = VatSource::Undecided;
         // The gross the row was last split from; none while the taxable cell
         // holds an amount typed since.
         std::optional<double> gross;
+        // The rate the row's VAT was computed (or registered) with, and the
+        // code as the row held it then; none before it was.
+        std::optional<double> rate;
+        QString code;
+        // Loaded by a revision and neither typed over nor computed since.
+        std::optional<Registered> registered;
     };
 
     void commitAmount(QLineEdit *cell);
@@ -140,9 +169,22 @@ private:
     // SplitFromGross); a zero rate empties it.
     void applyRate(int i, double rate, VatSource source);
     void bringRowInLine(int i);
-    // A loaded row's VAT that is not what its taxable and code give stands as
+    // Whether row i shows a VAT computed at a rate its code, unchanged, no
+    // longer has. Leaving its cells then changes nothing: a row registered
+    // so stays as registered, any other is recomputed at the save, which
+    // says so.
+    bool shownAtAnotherRate(int i, double rateInForce) const;
+    // Whether row i still holds the taxable and code a revision loaded.
+    bool asRegistered(int i) const;
+    // Whether a row of code `code` is no longer as registered.
+    bool codeChanged(const QString &code) const;
+    // Row i's VAT computed afresh at the rate in force; a rate other than the
+    // one it was shown with goes into `changes`.
+    void recomputeAtRateInForce(int i, QList<RateChange> &changes);
+    // A loaded row's VAT that is not what its taxable gives at the rate
+    // registered with it (the table's now when none was) stands as
     // registered.
-    RowVat loadedRowVat(const DocumentRow &row) const;
+    RowVat loadedRowVat(const DocumentRow &row, std::optional<double> registeredRate) const;
     void lockVatCell(int i);
     void recomputeTotal();
     bool handling() const { return m_guard.focusStaysInWindow(); }

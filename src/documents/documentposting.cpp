@@ -221,6 +221,12 @@ std::variant<ResolvedDocument, Refusal> ResolveDocument(Session &session,
         if (!row.vatCode.isEmpty())
             resolved.document.rows[r].vatCode = resolved.vatCodes.value(row.vatCode).code;
     }
+    // The rates follow their codes to the table's text.
+    resolved.document.rates.clear();
+    for (auto it = document.rates.cbegin(); it != document.rates.cend(); ++it) {
+        if (resolved.vatCodes.contains(it.key()))
+            resolved.document.rates.insert(resolved.vatCodes.value(it.key()).code, it.value());
+    }
     return resolved;
 }
 
@@ -303,9 +309,13 @@ DocumentRegistration BuildDocumentRegistration(const VatDocumentKind &kind,
 
     const VatRecordSource source{header, documentDate, resolved.party.code, sign};
     const VatFiller fill = fillerOf(kind.vatRegister);
+    // Each record names the rate its VAT was computed with: the one the rows
+    // were shown or registered with, else the table's.
     for (const VatCodeGroup &group : GroupByVatCode(rows)) {
         if (GroupHasVatRecord(group))
-            fill(out, source, group, resolved.vatCodes.value(group.code).rate);
+            fill(out, source, group,
+                 resolved.document.rates.value(group.code,
+                                               resolved.vatCodes.value(group.code).rate));
     }
 
     for (const DocumentRow &row : rows) {

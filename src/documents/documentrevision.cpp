@@ -94,38 +94,42 @@ bool allOpen(const RevisionFiles &files, const RevisionPlan &plan)
     return files.vat;
 }
 
+// Removes the records and answers the rate each code was registered with.
 template <class R>
-void removeVatRecords(Registration &removal, const RevisionPlan &plan, Isam::File &file,
-                      int index, QString R::*field, const QString &key)
+QHash<QString, double> removeVatRecords(Registration &removal, const RevisionPlan &plan,
+                                        Isam::File &file, int index, QString R::*field,
+                                        const QString &key)
 {
+    QHash<QString, double> rates;
     bool firstVat = true;
     for (const auto &[recordKey, record] : RecordsWithKey(file, index, field, key)) {
+        rates.insert(record.vatCode, Val(record.rateText));
         removal.remove(file, recordKey, firstVat ? plan.at.firstVatRemove : plan.at.vatRemove);
         firstVat = false;
     }
+    return rates;
 }
 
-// Every VAT record of the document, one per VAT code, whatever its month.
-void removeVat(Registration &removal, const RevisionPlan &plan, Isam::File &file,
-               const JournalLineRecord &first)
+// Every VAT record of the document, one per VAT code, whatever its month; the
+// rates they hold are those its rows were registered with.
+QHash<QString, double> removeVat(Registration &removal, const RevisionPlan &plan,
+                                 Isam::File &file, const JournalLineRecord &first)
 {
     switch (plan.kind->vatRegister) {
     case VatRegister::Purchases:
-        removeVatRecords(removal, plan, file, PurchaseVatRecord::RegisterProtocolIndex,
-                         &PurchaseVatRecord::registerProtocolKey,
-                         first.registerNumber + first.protocolNumber);
-        break;
+        return removeVatRecords(removal, plan, file, PurchaseVatRecord::RegisterProtocolIndex,
+                                &PurchaseVatRecord::registerProtocolKey,
+                                first.registerNumber + first.protocolNumber);
     case VatRegister::Sales:
-        removeVatRecords(removal, plan, file, SalesVatRecord::RegisterDocumentIndex,
-                         &SalesVatRecord::registerDocumentKey,
-                         RegisterDocumentKey(first.registerNumber, first.documentNumber));
-        break;
+        return removeVatRecords(removal, plan, file, SalesVatRecord::RegisterDocumentIndex,
+                                &SalesVatRecord::registerDocumentKey,
+                                RegisterDocumentKey(first.registerNumber, first.documentNumber));
     case VatRegister::Receipts:
-        removeVatRecords(removal, plan, file, ReceiptsVatRecord::RegisterDocumentIndex,
-                         &ReceiptsVatRecord::registerDocumentKey,
-                         first.registerNumber + first.documentNumber.right(5));
         break;
     }
+    return removeVatRecords(removal, plan, file, ReceiptsVatRecord::RegisterDocumentIndex,
+                            &ReceiptsVatRecord::registerDocumentKey,
+                            first.registerNumber + first.documentNumber.right(5));
 }
 
 // The keys of the party's due dates of this document.
@@ -264,7 +268,7 @@ std::optional<LoadedDocument> OpenRevision(Session &session, const RevisionPlan 
                              firstRecord.credit * -1);
     for (qsizetype i = 1; i < lines.size(); ++i)
         removal.removeJournalLine(lines[i].first, lines[i].second);
-    removeVat(removal, plan, *files.vat, first);
+    loaded.document.rates = removeVat(removal, plan, *files.vat, first);
     loaded.dueDatesKept = removeDues(removal, plan, files, first);
     if (!removal.commit(plan.commitPosition))
         return std::nullopt;

@@ -50,7 +50,8 @@ struct RevisionPlan {
     QString notRevisable;       // "La fattura non può essere revisionata: non è stato cancellato nulla."
 };
 
-// A registered document as its revision window shows it.
+// A registered document as its revision window shows it; its rates are
+// those its VAT records were registered with.
 struct LoadedDocument {
     VatDocument document;
     QString partyCode;

@@ -93,12 +93,17 @@ DocumentWindowCore::~DocumentWindowCore()
 // However the save starts (a click, Alt+R, Enter on the button), it runs as a
 // click does: the field the user was in is left for the button first, and
 // every row is brought in line with its taxable and code before anything is
-// read, so the document saved is the one the screen shows.
+// read, so the document saved is the one the screen shows. Rows the screen
+// showed at a rate their code no longer has are shown recomputed and the
+// user told, and nothing is stored: the next save stores what is shown.
 void DocumentWindowCore::command1_Click()
 {
     if (!Forms::CommitAmountFields(*form) || !form->leaveFieldFor(command1))
         return;
-    grid->bringRowsInLine();
+    if (const CheckResult changed = CheckRatesUnchanged(grid->bringRowsInLine())) {
+        form->refuse(*changed);
+        return;
+    }
     VatDocument doc = form->document();
     const SaveOutcome outcome = save(doc);
     showSaved(doc);

@@ -2,6 +2,7 @@
 
 #include "core/records/companyrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -64,6 +65,12 @@ struct DocumentHeader {
 struct VatDocument {
     DocumentHeader header;
     DocumentRows rows;
+    // The rate each VAT code's VAT was computed with, by the code as its rows
+    // hold it, where the window knows it: the rate of the rows it showed, or
+    // the rate registered with them for rows a revision left as they were.
+    // The VAT register records take it; a code not here takes the table's
+    // rate at the save.
+    QHash<QString, double> rates;
 
     bool operator==(const VatDocument &) const = default;
 };

@@ -68,9 +68,4 @@ std::optional<DuplicateVatCode> SaveVatCodeTable(Session &session,
     return std::nullopt;
 }
 
-QString VatRateText(double rate)
-{
-    return QString::number(rate, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 } // namespace Tables

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/amounttext.h"
 #include "core/records/companyrecords.h"
 
 #include <QList>
@@ -42,7 +43,7 @@ QString DuplicateVatCodeMessage(const DuplicateVatCode &duplicate);
 std::optional<DuplicateVatCode> SaveVatCodeTable(Session &session,
                                                  const QList<VatCodeRecord> &rows);
 
-// The rate as the view shows it: no fixed decimals, the decimal comma.
-QString VatRateText(double rate);
+// The rate as the view shows it (see core/amounttext).
+using ::VatRateText;
 
 } // namespace Tables

@@ -1,18 +1,6 @@
-#include "documentsfixture.h"
+#include "documentkinds.h"
 
 #include "core/records/duerecords.h"
-#include "core/records/vatrecords.h"
-#include "documents/documentwindow.h"
-#include "purchases/MCFA.h"
-#include "purchases/MCFA2.h"
-#include "purchases/creditnote.h"
-#include "purchases/purchaseinvoice.h"
-#include "receipts/dailyreceipts.h"
-#include "receipts/mcco.h"
-#include "receipts/mcco2.h"
-#include "sales/salesdocument.h"
-#include "sales/salesentrywindow.h"
-#include "sales/salesrevisionwindow.h"
 #include "support/fieldevents.h"
 
 #include <QApplication>
@@ -25,6 +13,7 @@
 #include <ostream>
 
 using namespace Documents;
+using namespace DocumentKindCases;
 
 // The same edit of a row gives the same registration in every VAT document
 // window, however "&Registra" is set off: the click (the focus comes to the
@@ -35,22 +24,17 @@ using namespace Documents;
 // focus: nothing leaves the cell, only the save brings the row in line).
 namespace {
 
-enum class Family { Purchase, Sales, Receipts };
 enum class Start { Click, Accelerator, Enter, ClickAfterTab, ClickFromElsewhere };
 enum class Edit {
     TaxableAfterCode,  // the taxable of a row whose VAT was computed, corrected
     VatTyped,          // the VAT typed into the unlocked cell
 };
 
+// A kind's entry window, or its revision window.
 struct WindowCase {
-    const char *name;
-    Family family;
-    bool creditNote;
+    const Kind *kind;
     bool revision;
-    // The entry window, or the revision window of registration `number`.
-    std::function<QWidget *(Session &session, const QString &number)> open;
-    // How the document a revision opens was registered.
-    std::function<SaveOutcome(Session &session, VatDocument &doc)> save;
+    const char *name() const { return revision ? kind->revisionName : kind->entryName; }
 };
 
 struct Case {
@@ -73,48 +57,23 @@ const char *StartName(Start start)
 
 void PrintTo(const Case &c, std::ostream *os)
 {
-    *os << c.window.name << ' ' << StartName(c.start) << ' '
+    *os << c.window.name() << ' ' << StartName(c.start) << ' '
         << (c.edit == Edit::TaxableAfterCode ? "taxable" : "typed VAT");
 }
 
-template <class W>
-QWidget *entry(Session &session, const QString &)
+// The five entry windows, then the five revision windows.
+std::vector<WindowCase> windows()
 {
-    return new W(session);
+    std::vector<WindowCase> windows;
+    for (bool revision : {false, true})
+        for (const Kind &kind : Kinds)
+            windows.push_back({&kind, revision});
+    return windows;
 }
-
-template <class W>
-QWidget *revision(Session &session, const QString &number)
-{
-    return new W(session, number);
-}
-
-const WindowCase Windows[] = {
-    {"MCFA", Family::Purchase, false, false, &entry<Purchases::MCFA>, {}},
-    {"mcca", Family::Purchase, true, false, &entry<Purchases::mcca>, {}},
-    {"mcfv", Family::Sales, false, false, &entry<Sales::mcfv>, {}},
-    {"mccv", Family::Sales, true, false, &entry<Sales::mccv>, {}},
-    {"mcco", Family::Receipts, false, false, &entry<Receipts::mcco>, {}},
-    {"MCFA2", Family::Purchase, false, true, &revision<Purchases::MCFA2>,
-     [](Session &s, VatDocument &d) { return Purchases::SavePurchaseInvoice(s, d, true); }},
-    {"mcca2", Family::Purchase, true, true, &revision<Purchases::mcca2>,
-     &Purchases::SaveSupplierCreditNote},
-    {"mcfv2", Family::Sales, false, true, &revision<Sales::mcfv2>,
-     [](Session &s, VatDocument &d) {
-         return Sales::SaveSalesDocument(s, Sales::SalesKind::Invoice, d);
-     }},
-    {"mccv2", Family::Sales, true, true, &revision<Sales::mccv2>,
-     [](Session &s, VatDocument &d) {
-         return Sales::SaveSalesDocument(s, Sales::SalesKind::CreditNote, d);
-     }},
-    {"mcco2", Family::Receipts, false, true, &revision<Receipts::mcco2>,
-     [](Session &s, VatDocument &d) {
-         return Receipts::SaveDailyReceipts(s, d, Receipts::SaveUse::NewReceipts);
-     }},
-};
 
 std::vector<Case> allCases()
 {
+    const std::vector<WindowCase> Windows = windows();
     std::vector<Case> cases;
     for (const WindowCase &window : Windows)
         for (Start start : {Start::Click, Start::Accelerator})
@@ -131,59 +90,31 @@ std::vector<Case> allCases()
 }
 
 // Every kind's rows take either sub-account.
-class RowVatSave : public DocumentsTest, public ::testing::WithParamInterface<Case> {
+class RowVatSave : public KindTest, public ::testing::WithParamInterface<Case> {
 protected:
-    const WindowCase &kind() const { return GetParam().window; }
-
-    QString party() const
+    // The window's kind, and whether it revises.
+    struct Shown {
+        const Kind &kind;
+        bool revision;
+        Family family;
+        bool creditNote;
+    };
+    Shown kind() const
     {
-        switch (kind().family) {
-        case Family::Purchase: return QStringLiteral("Rossi Srl");
-        case Family::Sales: return QStringLiteral("Alfa Srl");
-        case Family::Receipts: return QStringLiteral("Cassa");
-        }
-        return {};
+        const WindowCase &window = GetParam().window;
+        return {*window.kind, window.revision, window.kind->family, window.kind->creditNote};
     }
 
-    QString partyCode() const
-    {
-        switch (kind().family) {
-        case Family::Purchase: return Supplier;
-        case Family::Sales: return Customer;
-        case Family::Receipts: return Cash;
-        }
-        return {};
-    }
-
-    QString vatAccount() const
-    {
-        switch (kind().family) {
-        case Family::Purchase: return QString(DeductibleVatAccount);
-        case Family::Sales: return QString(SalesVatAccount);
-        case Family::Receipts: return QString(ReceiptsVatAccount);
-        }
-        return {};
-    }
+    QString party() const { return partyOf(kind().family); }
+    QString partyCode() const { return partyCodeOf(kind().family); }
+    QString vatAccount() const { return vatAccountOf(kind().family); }
 
     // The registered document a revision opens: 500,10 and 35,90 at 22%.
     VatDocument registered() const
     {
-        VatDocument doc;
-        DocumentHeader &h = doc.header;
-        h.registrationDate = QStringLiteral("15/03/2024");
-        h.documentNumber = QStringLiteral("12");
-        h.documentDate = QStringLiteral("10/03/2024");
-        h.description = QStringLiteral("Documento");
-        h.protocolNumber = kind().family == Family::Purchase ? QStringLiteral("1") : QString();
-        h.party = party();
-        if (kind().creditNote) {
-            h.referenceNumber = QStringLiteral("5");
-            h.referenceDate = QStringLiteral("01/03/2024");
-        }
-        h.total = 653.92;
-        doc.rows[0] = {QStringLiteral("Merci c/acquisti"), 500.10, QStringLiteral("22"), 110.02};
-        doc.rows[1] = {QStringLiteral("Merci c/vendite"), 35.90, QStringLiteral("22"), 7.90};
-        return doc;
+        return documentOf(kind().kind,
+                          {{QStringLiteral("Merci c/acquisti"), 500.10, QStringLiteral("22"), 110.02},
+                           {QStringLiteral("Merci c/vendite"), 35.90, QStringLiteral("22"), 7.90}});
     }
 
     // The window open on its document: a new one typed through its fields
@@ -194,11 +125,13 @@ protected:
         QString number;
         if (kind().revision) {
             VatDocument doc = registered();
-            const std::optional<qint32> saved = kind().save(session, doc).registrationNumber;
+            const std::optional<qint32> saved =
+                kind().kind.save(session, doc).registrationNumber;
             EXPECT_TRUE(saved.has_value());
             number = QString::number(saved.value_or(0));
         }
-        QWidget *window = kind().open(session, number);
+        QWidget *window = kind().revision ? kind().kind.revision(session, number)
+                                          : kind().kind.entry(session);
         DocumentWindowCore *core = coreOf(window);
         if (!kind().revision) {
             DocumentForm *form = core->form;
@@ -216,11 +149,6 @@ protected:
             EXPECT_EQ(core->grid->importoiva[0]->text(), QStringLiteral("22,00"));
         }
         return window;
-    }
-
-    static DocumentWindowCore *coreOf(QWidget *window)
-    {
-        return dynamic_cast<DocumentWindowCore *>(window);
     }
 
     // Shown, active and with the focus in `field`.
@@ -313,36 +241,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    template <class R>
-    double storedVat(const QString &file)
-    {
-        double vat = 0;
-        for (const R &record : allRecords<R>(file)) {
-            EXPECT_EQ(record.vatCode, QStringLiteral("22"));
-            vat += record.vat;
-        }
-        // A credit note's VAT is stored with the sign of a credit.
-        return std::abs(vat);
-    }
-
+    // The VAT stored, all at code 22.
     double storedVat()
     {
-        switch (kind().family) {
-        case Family::Purchase: return storedVat<PurchaseVatRecord>(QStringLiteral("ia"));
-        case Family::Sales: return storedVat<SalesVatRecord>(QStringLiteral("iv"));
-        case Family::Receipts: return storedVat<ReceiptsVatRecord>(QStringLiteral("ic"));
+        double vat = 0;
+        for (const StoredVat &record : KindTest::storedVat(kind().family)) {
+            EXPECT_EQ(record.code, QStringLiteral("22"));
+            vat += record.vat;
         }
-        return 0;
-    }
-
-    // What the journal moves on `account`, whichever side.
-    double posted(const QString &account)
-    {
-        double amount = 0;
-        for (const auto &[key, line] : journalLines())
-            if (line.accountCode == account)
-                amount += line.debit + line.credit;
-        return amount;
+        return vat;
     }
 
     template <class R>
@@ -390,7 +297,7 @@ TEST_P(RowVatSave, TheStoredVatIsTheOneTheRowShows)
 INSTANTIATE_TEST_SUITE_P(TenWindows, RowVatSave, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<Case> &info) {
                              const Case &c = info.param;
-                             return std::string(c.window.name) + StartName(c.start)
+                             return std::string(c.window.name()) + StartName(c.start)
                                  + (c.edit == Edit::TaxableAfterCode ? "Taxable" : "TypedVat");
                          });
 

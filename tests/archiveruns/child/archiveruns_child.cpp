@@ -19,13 +19,16 @@
 //       the box shown; "revise N" opens registration N for revision and saves
 //       it again ("saved" and its new number, or "refused"); "backup PATH"
 //       backs the company-year up into PATH ("ok", or "refused" and the box,
-//       or "failed" and the code); "quit" ends.
+//       or "failed" and the code); "rate CODE RATE" gives VAT code CODE the
+//       rate RATE in the VAT table, as the table window there does ("ok", or
+//       "failed" and the status); "quit" ends.
 //   archiveruns_child revise FOLDER COMPANY YEAR
 //       holds a revision open, as its window does, says "open" (or "refused"
 //       and the box) and waits for a line of its input.
 #include "archives/backup.h"
 #include "archives/restore.h"
 #include "core/postinglock.h"
+#include "core/records/exactlookup.h"
 #include "core/registration.h"
 #include "platform/isam/folderswap.h"
 #include "receipts/dailyreceipts.h"
@@ -181,6 +184,22 @@ QByteArray backup(Session &session, ScriptedDialogs &dialogs, const QString &pat
                                      : refusedLine(dialogs);
 }
 
+QByteArray setRate(Session &session, const QString &argument)
+{
+    constexpr int VatCodeIndex = 1;
+    VatCodeRecord record;
+    QString slot;
+    Isam::Status status = ReadExactByIndex(session.vatCodeFile, VatCodeIndex, &VatCodeRecord::code,
+                                           argument.section(QLatin1Char(' '), 0, 0), record, &slot);
+    if (status == Isam::StatusOk) {
+        record.rate = argument.section(QLatin1Char(' '), 1).toDouble();
+        status = WriteRecord(session.vatCodeFile, slot, record, Isam::PutMode::Update);
+    }
+    if (status == Isam::StatusOk)
+        status = session.vatCodeFile.flush();
+    return status == Isam::StatusOk ? "ok" : "failed " + QByteArray::number(int(status));
+}
+
 int work(Session &session, ScriptedDialogs &dialogs)
 {
     SayLine("ready");
@@ -194,6 +213,8 @@ int work(Session &session, ScriptedDialogs &dialogs)
             SayLine(revise(session, dialogs, argument));
         else if (command == QLatin1String("backup"))
             SayLine(backup(session, dialogs, argument));
+        else if (command == QLatin1String("rate"))
+            SayLine(setRate(session, argument));
         else
             return 0;
     }
