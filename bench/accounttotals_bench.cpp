@@ -1,9 +1,10 @@
-// What posting one journal line to the running totals costs: three chart
-// records, each locked, read, rewritten, flushed and unlocked.
-#include "core/accounttotals.h"
+// What posting one journal line to the running totals costs as a registration
+// does it: three chart records, each locked, read and rewritten, then
+// committed in one transaction.
 #include "core/catalogue.h"
 #include "core/counters.h"
 #include "core/datafiles.h"
+#include "core/registration.h"
 #include "core/session.h"
 
 #include <QCoreApplication>
@@ -41,18 +42,20 @@ struct SmallChart {
     Session session;
 };
 
-void PostToAccountTotalsThreeLevels(benchmark::State &state)
+void PostToTotalsThreeLevels(benchmark::State &state)
 {
     SmallChart chart;
     int customer = 100;
     for (auto _ : state) {
         const QString code = QStringLiteral("%1").arg(customer, 5, 10, QLatin1Char('0'));
-        benchmark::DoNotOptimize(PostToAccountTotals(chart.session, code, 12.5, 0));
+        FileTransaction transaction(chart.session);
+        transaction.postToTotals(code, 12.5, 0);
+        benchmark::DoNotOptimize(transaction.commit(0));
         customer = customer == 399 ? 100 : customer + 1;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PostToAccountTotalsThreeLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PostToTotalsThreeLevels)->Unit(benchmark::kMicrosecond);
 
 // A registration's numbering: "mc" locked, advanced, released.
 void CounterAllocation(benchmark::State &state)

@@ -207,7 +207,7 @@ int runSide(const QByteArray &side, Bench::QuietDialogs &dialogs)
     QList<QList<QStringList>> documents;
     in >> documents;
     const QList<Drawing> drawings =
-        drawingsOf(documents, Print::normalized(PrintEngineSettings(session, QStringLiteral("Registro iva vendite"))));
+        drawingsOf(documents, Print::normalized(StartPrint(session, QStringLiteral("Registro iva vendite"))));
     Bench::sideSamples(iterations, [&] { drawYear(drawings, folder); });
     return 0;
 }

@@ -10,11 +10,11 @@
 
 #include <optional>
 
-class Session;
-
 // The running totals of the chart of accounts. Every journal line is added to
 // its entry, to the entry's group and to its account level, each record changed
-// under its own record lock, so that several machines can post at once.
+// under its own record lock, so that several machines can post at once: the
+// registration scope does it (FileTransaction::postToTotals), with the rules
+// below.
 
 // balance := progressiveDebit + openingBalance - progressiveCredit, added as
 // whole cents (StoredSum), for totals known to be held (StoreRunningTotals
@@ -102,16 +102,3 @@ QString NotHeldAdvice();
 Refusal OpeningChangeBeyondRecordRefusal(const TotalBeyondRecord &beyond);
 // The refusal of a posting of any kind: nothing of the registration written.
 Refusal PostingBeyondRecordRefusal(const TotalBeyondRecord &beyond);
-
-// Adds `debit` and `credit` (either may be 0 or negative: a revision posts a
-// line's amounts negated to take them back out) to the progressive totals of
-// the postable entry `accountCode`, of its group and of its account level, and
-// recomputes their balances. Each level is locked, read, changed, rewritten,
-// flushed and unlocked before the next is asked for; reads and rewrites are
-// reported with file 1 at positions 10/11, 13/14 and 16/17. A level whose lock
-// or read fails is reported at its read position and left alone; when the entry
-// itself fails, its group and account level are unknown and left alone too.
-// session.accountFile must be open. Returns the account level as rewritten,
-// nullopt when it was not.
-std::optional<AccountRecord> PostToAccountTotals(Session &session, const QString &accountCode,
-                                                 double debit, double credit);

@@ -34,6 +34,23 @@ void applyToSession(Session &session)
     session.euroMode = 1;
 }
 
+// The print engine's settings from the session as it stands.
+Print::Settings printEngineSettings(const Session &session, const QString &documentName)
+{
+    Print::Settings settings;
+    settings.documentName = documentName;
+    settings.tempFolder = session.programFolder + QStringLiteral("Temp");
+    settings.fontName = session.print.fontName;
+    settings.fontSize = session.print.fontSize;
+    settings.leftMarginMm = Print::millimetresFromText(session.print.leftMargin);
+    settings.topMarginMm = Print::millimetresFromText(session.print.topMargin);
+    settings.orientation = session.parameters.printOrientation == 1 ? Print::Orientation::Landscape
+                                                                   : Print::Orientation::Portrait;
+    settings.linesPerPage = session.print.linesPerPage;
+    settings.previewZoom = session.parameters.previewZoom;
+    return settings;
+}
+
 } // namespace
 
 bool ReadParameters(Session &session, const ParametersFilePositions &positions)
@@ -95,21 +112,6 @@ bool SaveParameters(Session &session, const ParametersRecord &edited)
 Print::Settings StartPrint(Session &session, const QString &documentName)
 {
     FollowKeptFiles(session);
-    return PrintEngineSettings(session, documentName);
+    return printEngineSettings(session, documentName);
 }
 
-Print::Settings PrintEngineSettings(const Session &session, const QString &documentName)
-{
-    Print::Settings settings;
-    settings.documentName = documentName;
-    settings.tempFolder = session.programFolder + QStringLiteral("Temp");
-    settings.fontName = session.print.fontName;
-    settings.fontSize = session.print.fontSize;
-    settings.leftMarginMm = Print::millimetresFromText(session.print.leftMargin);
-    settings.topMarginMm = Print::millimetresFromText(session.print.topMargin);
-    settings.orientation = session.parameters.printOrientation == 1 ? Print::Orientation::Landscape
-                                                                   : Print::Orientation::Portrait;
-    settings.linesPerPage = session.print.linesPerPage;
-    settings.previewZoom = session.parameters.previewZoom;
-    return settings;
-}

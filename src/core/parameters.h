@@ -47,13 +47,11 @@ void ApplyParametersAtStartup(Session &session);
 // save succeeded. True when the record was written and read back.
 bool SaveParameters(Session &session, const ParametersRecord &edited);
 
-// The print engine's settings for a print: session.print with the orientation
-// and the preview zoom of the live parameters. `documentName` says what the
-// print holds; it names the file a PDF print proposes, in the program's "Temp"
-// folder.
-Print::Settings PrintEngineSettings(const Session &session, const QString &documentName);
-
 // Where every print begins, before it reads anything: the files kept open
 // follow the disk (a restore elsewhere may have replaced them, and the
-// parameters, since the window opened), then the print engine's settings.
+// parameters, since the window opened). Answers the print engine's settings:
+// session.print with the orientation and the preview zoom of the live
+// parameters. `documentName` says what the print holds; it names the file a
+// PDF print proposes, in the program's "Temp" folder. The settings come from
+// here only, so that no print reads what the disk no longer holds.
 Print::Settings StartPrint(Session &session, const QString &documentName);

@@ -530,10 +530,11 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
         AccountRecord::fields().assign(account, values, readFields);
 
         // Checked in this same step: a total the record would not hold to the
-        // cent fails the whole registration, nothing of it written.
-        if (const std::optional<TotalBeyondRecord> beyond =
+        // cent fails the whole registration, nothing of it written; the
+        // caller tells why.
+        if (std::optional<TotalBeyondRecord> beyond =
                 StoreRunningTotals(account, code, PostedTotals(account, debit, credit))) {
-            ShowRefusal(PostingBeyondRecordRefusal(*beyond));
+            m_beyondRecord = std::move(beyond);
             m_failed = true;
             return false;
         }
@@ -548,6 +549,11 @@ bool FileTransaction::postToTotals(const QString &accountCode, double debit, dou
         code = level == 0 ? account.groupNumber : accountLevel;
     }
     return true;
+}
+
+Refusal FileTransaction::refusal() const
+{
+    return m_beyondRecord ? PostingBeyondRecordRefusal(*m_beyondRecord) : Refusal::alreadyTold();
 }
 
 bool FileTransaction::commit(qint16 position)

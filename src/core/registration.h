@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/accounttotals.h"
 #include "core/counters.h"
 #include "core/duedates.h"
 #include "core/records/duerecords.h"
@@ -52,6 +53,9 @@ class Session;
 //   answers false. So a caller may write a whole registration without testing
 //   each step, and test commit() once. The user has been told already: the
 //   caller only adds its own outcome (for example: nothing is cleared on screen).
+// - A running total that the chart would not hold to the cent fails the
+//   transaction too, but is not told: the caller returns refusal() (or words
+//   of its own for beyondRecord()) to whoever shows its other refusals.
 // - A reason of the caller's own to give up (a record that should be there is
 //   not) goes through fail(): the caller tells the user, the scope rolls back.
 // - Record and counter locks taken through the scope are held until the end
@@ -154,7 +158,9 @@ public:
     // Adds debit and credit (negative to take amounts back out) to the running
     // totals of the chart entry, its group and its account level, each under
     // its record lock. Every level must be read and rewritten, else the
-    // transaction fails.
+    // transaction fails: a level missing from the chart is reported at its
+    // read position; a total its record would not hold to the cent is kept
+    // in beyondRecord(), not told.
     bool postToTotals(const QString &accountCode, double debit, double credit);
     // The same, reporting the reads and rewrites of the three levels at the
     // caller's own positions.
@@ -171,6 +177,12 @@ public:
 
     // --- Outcome --------------------------------------------------------------
     bool ok() const { return !m_failed; }
+    // Why the transaction failed, for the caller to return: a running total
+    // beyond what its record holds in the words of a posting, or otherwise a
+    // failure the user was told of where it happened.
+    Refusal refusal() const;
+    // The running total that failed the transaction; nullopt when none did.
+    const std::optional<TotalBeyondRecord> &beyondRecord() const { return m_beyondRecord; }
     // The caller's own reason to give up; the caller tells the user.
     void fail();
     // Commits every write at once, then releases the locks and closes the files
@@ -219,6 +231,7 @@ private:
     Isam::Transaction m_transaction;
     std::vector<std::unique_ptr<OpenFile>> m_files;
     std::vector<HeldLock> m_locks;
+    std::optional<TotalBeyondRecord> m_beyondRecord;
     bool m_failed = false;
     bool m_ended = false;
 };

@@ -270,8 +270,10 @@ std::optional<LoadedDocument> OpenRevision(Session &session, const RevisionPlan 
         removal.removeJournalLine(lines[i].first, lines[i].second);
     loaded.document.rates = removeVat(removal, plan, *files.vat, first);
     loaded.dueDatesKept = removeDues(removal, plan, files, first);
-    if (!removal.commit(plan.commitPosition))
+    if (!removal.commit(plan.commitPosition)) {
+        ShowRefusal(removal.refusal());
         return std::nullopt;
+    }
     return loaded;
 }
 

@@ -152,7 +152,7 @@ SaveOutcome SaveDocument(Session &session, const SavePlan &plan, VatDocument &do
     if (plan.rememberDescription)
         registration->rememberDescription(doc.header.description);
     if (!registration->commit(plan.commitPosition))
-        return SaveOutcome::refusedWith(Refusal::alreadyTold());
+        return SaveOutcome::refusedWith(registration->refusal());
     busy.release();
     if (plan.offerImage)
         OfferDocumentImage(session, *plan.offerImage);

@@ -174,7 +174,7 @@ std::variant<GenericEntry, Refusal> OpenGenericEntryRevision(Session &session,
                         r == 0 ? positions.firstLineDelete : positions.laterLineDelete);
     }
     if (!deletion.commit(2004))
-        return Refusal::alreadyTold();  // told once by the failed call's report
+        return deletion.refusal();
     return entry;
 }
 

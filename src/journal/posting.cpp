@@ -194,7 +194,7 @@ SaveOutcome WriteGenericRegistration(Session &session, const GenericEntry &entry
     if (rememberDescription)
         registration.rememberDescription(entry.description);
     if (!registration.commit(2001))
-        return SaveOutcome::refusedWith(Refusal::alreadyTold());
+        return SaveOutcome::refusedWith(registration.refusal());
     return SaveOutcome::written(registration.number());
 }
 

@@ -176,6 +176,16 @@ void clearDeferredVatCollection(FileTransaction &cancellation, const JournalLine
     }
 }
 
+// Commits the cancellation; why it failed is shown here, where the other
+// refusals of a cancellation are.
+bool committed(FileTransaction &cancellation, qint16 position)
+{
+    if (cancellation.commit(position))
+        return true;
+    ShowRefusal(cancellation.refusal());
+    return false;
+}
+
 } // namespace
 
 bool CancelYearEndRegistrations(Session &session, const QString &kind,
@@ -208,7 +218,7 @@ bool CancelYearEndRegistrations(Session &session, const QString &kind,
     FileTransaction cancellation(session);
     deleteRegistration(cancellation, registrationNumber, takenOut, *sites);
     clearYearControlMarks(cancellation, kind, *sites);
-    return cancellation.commit(2008);
+    return committed(cancellation, 2008);
 }
 
 bool CancelDeferredVatCollection(Session &session, const QString &registrationNumber)
@@ -222,7 +232,7 @@ bool CancelDeferredVatCollection(Session &session, const QString &registrationNu
         cancellation, registrationNumber, TakenOut::EveryLine, DeferredVatCollectionSites);
     if (firstLine)
         clearDeferredVatCollection(cancellation, *firstLine);
-    return cancellation.commit(2009);
+    return committed(cancellation, 2009);
 }
 
 } // namespace Journal

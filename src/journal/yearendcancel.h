@@ -14,14 +14,16 @@ namespace Journal {
 
 // The question of the kind, then the cancellation of the registration
 // `registrationNumber` of kind "ce", "cp" or "ap". Returns false when the
-// user declined (nothing changed) or the kind is none of the three.
+// user declined, the kind is none of the three or the cancellation failed
+// (told; nothing changed).
 bool CancelYearEndRegistrations(Session &session, const QString &kind,
                                 const QString &registrationNumber);
 
 // The question, then the cancellation of the deferred-VAT collection
 // `registrationNumber`: its lines leave the totals and the journal, and the
 // first matching deferred-VAT record of the company gets an empty collection
-// date again. Customer due dates are not touched. False when declined.
+// date again. Customer due dates are not touched. False when declined or
+// failed (told).
 bool CancelDeferredVatCollection(Session &session, const QString &registrationNumber);
 
 } // namespace Journal

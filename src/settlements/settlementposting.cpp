@@ -373,7 +373,7 @@ SaveOutcome SaveSettlement(Session &session, Settlement &settlement, SaveUse use
         registration.rememberDescription(h.description);
     }
     if (!registration.commit(2012))
-        return refused(Refusal::alreadyTold());
+        return refused(registration.refusal());
     return SaveOutcome::written(registration.number());
 }
 

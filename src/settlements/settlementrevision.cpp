@@ -123,7 +123,7 @@ std::variant<Settlement, Refusal> OpenSettlementRevision(Session &session, Settl
             removal.postToTotals(line.accountCode, line.debit * -1, line.credit * -1);
     }
     if (!removal.commit(2015))
-        return Refusal::alreadyTold();
+        return removal.refusal();
     return settlement;
 }
 

@@ -69,6 +69,18 @@ Refusal AmountNotHeldRefusal(const TotalBeyondRecord &notHeld)
         NotHeldAdvice());
 }
 
+// A total the step's own lines would carry beyond what its record holds: its
+// amounts are the balances the chart holds, not typed ones, so the advice is
+// to take the totals again from the journal.
+Refusal ClosingBeyondRecordRefusal(const TotalBeyondRecord &beyond)
+{
+    return TotalBeyondRecordRefusal(
+        beyond, QStringLiteral("La registrazione non è stata effettuata."),
+        QStringLiteral("Gli importi della registrazione sono i saldi che il piano dei conti "
+                       "tiene. ")
+            + NotHeldAdvice());
+}
+
 // A beep, and the focus on `field`.
 YearEndPosting refusedAt(YearEndOutcome outcome, YearEndField field)
 {
@@ -140,8 +152,11 @@ YearEndPosting writeYearEndRegistration(Session &session, YearEndStep step,
     registration.rewrite(*controlFile, QString(YearControlKey),
                          MarkStepDone(step, *control, DateTextToYmd(entry.registrationDate)),
                          sites.controlWrite());
-    if (!registration.commit(2032))
+    if (!registration.commit(2032)) {
+        if (const std::optional<TotalBeyondRecord> &beyond = registration.beyondRecord())
+            return posting(AmountNotHeld, ClosingBeyondRecordRefusal(*beyond));
         return posting(Failed);
+    }
     return {Posted, SaveOutcome::written(registration.number()), int(accounts.size())};
 }
 

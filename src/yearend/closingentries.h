@@ -81,7 +81,8 @@ enum class YearEndOutcome {
     DateRefused,        // not a date of the working year (BAP: no day)
     BookPrinted,        // on or before the journal book printed for good
     NothingToPost,      // no entry with an amount: nothing written
-    AmountNotHeld,      // an entry's total is beyond what its record holds to the cent
+    AmountNotHeld,      // an entry's total is, or with the registration would be, beyond
+                        // what its record holds to the cent: nothing was written
     Failed,             // a failure was reported; nothing was written
 };
 
@@ -91,7 +92,7 @@ enum class YearEndField { None, RegistrationDate, Transitory };
 struct YearEndPosting {
     YearEndOutcome outcome = YearEndOutcome::Failed;
     // The registration written; for the refusing outcomes (AlreadyDone,
-    // TransitoryRefused, DateRefused, BookPrinted) what to tell.
+    // TransitoryRefused, DateRefused, BookPrinted, AmountNotHeld) what to tell.
     SaveOutcome saved;
     int accounts = 0;
 };

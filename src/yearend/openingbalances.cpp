@@ -82,10 +82,27 @@ std::optional<QList<PreviousBalance>> previousBalances(Session &session,
     return balances;
 }
 
+// What the user is told when `previous`, the balance of `previousYear`, would
+// carry an entry of the working year beyond what its record holds: that
+// balance, and the rebuild, which takes the totals of each year again from
+// its journal.
+QString beyondRecordText(const TotalBeyondRecord &beyond, const PreviousBalance &previous,
+                         const QString &previousYear)
+{
+    const QString figure = previous.balance.overflowed()
+        ? QStringLiteral("non è conservato al centesimo")
+        : QStringLiteral("è ")
+            + FormatNumber(previous.balance.value(), QString::fromLatin1(NumberMask::Amount));
+    return TotalBeyondRecordText(
+        beyond, QStringLiteral("I saldi iniziali non sono stati aggiornati."),
+        QStringLiteral("Il saldo del conto alla fine del %1 %2. ").arg(previousYear, figure)
+            + NotHeldAdvice());
+}
+
 // Rewrites the working year's entries, all of them or, after a failure
 // (reported), none. Entries missing from the working year are listed in `missing`.
 bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &balances,
-                            QStringList &missing, QString &refusal)
+                            const QString &previousYear, QStringList &missing, QString &refusal)
 {
     FileTransaction transaction(session);
     Isam::File &chart = session.accountFile;
@@ -104,9 +121,7 @@ bool rewriteOpeningBalances(Session &session, const QList<PreviousBalance> &bala
         }
         if (std::optional<TotalBeyondRecord> beyond = StoreRunningTotals(
                 read, previous.code, TotalsWithOpening(read, previous.balance))) {
-            refusal = TotalBeyondRecordText(
-                *beyond, QStringLiteral("I saldi iniziali non sono stati aggiornati."),
-                QStringLiteral("Controllare le registrazioni del conto nei due anni."));
+            refusal = beyondRecordText(*beyond, previous, previousYear);
             transaction.fail();
             break;
         }
@@ -147,7 +162,8 @@ OpeningBalancesUpdate UpdateOpeningBalances(Session &session)
         return {Failed, {}, {}};
     OpeningBalancesUpdate update;
     update.outcome =
-        rewriteOpeningBalances(session, *balances, update.missingAccounts, update.refusal)
+        rewriteOpeningBalances(session, *balances, previousYear, update.missingAccounts,
+                               update.refusal)
         ? Updated
         : Failed;
     if (update.outcome == Failed)

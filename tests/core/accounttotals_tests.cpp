@@ -2,6 +2,7 @@
 
 #include "core/accounttotals.h"
 #include "core/records/accountrecord.h"
+#include "core/registration.h"
 
 #include <QElapsedTimer>
 
@@ -86,6 +87,15 @@ protected:
         return all;
     }
 
+    // Posts to the running totals as every registration does, in a scope of
+    // its own: whether the posting went through and was committed.
+    bool postTotals(const QString &code, double debit, double credit)
+    {
+        FileTransaction transaction(session);
+        const bool posted = transaction.postToTotals(code, debit, credit);
+        return transaction.commit(0) && posted;
+    }
+
     // The totals after a posting, worked out in whole cents: each stored as
     // the double nearest its exact sum, however many amounts went into it.
     static Totals posted(Totals t, double debit, double credit)
@@ -118,17 +128,13 @@ TEST_F(AccountTotalsTest, PostsToTheEntryItsGroupAndItsAccountLevel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code.toStdString());
         const QMap<QString, Totals> before = chartTotals();
-        const std::optional<AccountRecord> accountLevel =
-            PostToAccountTotals(session, c.code, c.debit, c.credit);
+        EXPECT_TRUE(postTotals(c.code, c.debit, c.credit));
         const QMap<QString, Totals> after = chartTotals();
         for (auto it = before.begin(); it != before.end(); ++it) {
             const Totals expected =
                 c.touched.contains(it.key()) ? posted(*it, c.debit, c.credit) : *it;
             EXPECT_EQ(after.value(it.key()), expected) << it.key().toStdString();
         }
-        ASSERT_TRUE(accountLevel);
-        EXPECT_EQ(accountLevel->description, get(c.touched.last()).description);
-        EXPECT_EQ(accountLevel->progressiveDebit, after.value(c.touched.last()).debit);
     }
     EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
 }
@@ -143,7 +149,7 @@ TEST_F(AccountTotalsTest, SubaccountExampleOfTheBookkeeper)
     put("00011", vat);
     const Totals group = totals("00002");
 
-    PostToAccountTotals(session, "00011", 100, 0);
+    ASSERT_TRUE(postTotals("00011", 100, 0));
     EXPECT_EQ(totals("00011"), (Totals{0, 150, 20, 130}));
     EXPECT_EQ(totals("00002").debit, group.debit + 100);
     EXPECT_EQ(totals("00002").opening, group.opening);  // a group's opening is its own
@@ -156,46 +162,87 @@ TEST_F(AccountTotalsTest, ZeroPostingRecomputesStaleBalances)
     vat.balance = 999;
     put("00011", vat);
     const Totals before = totals("00008");
-    PostToAccountTotals(session, "00011", 0, 0);
+    ASSERT_TRUE(postTotals("00011", 0, 0));
     EXPECT_EQ(totals("00011").balance, vat.progressiveDebit + vat.openingBalance - vat.progressiveCredit);
     EXPECT_EQ(totals("00008"), before);
 }
 
 TEST_F(AccountTotalsTest, RewriteKeepsTheOtherFields)
 {
-    PostToAccountTotals(session, Customer, 10, 0);
+    ASSERT_TRUE(postTotals(Customer, 10, 0));
     const AccountRecord r = get(Customer);
     EXPECT_EQ(r.description, QStringLiteral("Rossi srl"));
     EXPECT_EQ(r.reserved14, QStringLiteral("kept"));
     EXPECT_EQ(r.groupNumber, QStringLiteral("00001"));
 }
 
-TEST_F(AccountTotalsTest, MissingEntryIsReportedAndNothingIsWritten)
+// A level missing from the chart (the entry, or the group or account level
+// it names) is reported at its read position and fails the posting whole:
+// not one level of it is written.
+TEST_F(AccountTotalsTest, AMissingLevelIsReportedAndNothingIsWritten)
 {
-    const QMap<QString, Totals> before = chartTotals();
-    EXPECT_EQ(PostToAccountTotals(session, "00999", 100, 0), std::nullopt);
-    EXPECT_EQ(chartTotals(), before);
-    EXPECT_EQ(reportedPositions(), QList<int>{10});
-}
-
-TEST_F(AccountTotalsTest, MissingGroupIsSkippedAndTheOtherLevelsPosted)
-{
-    AccountRecord orphan = party(AccountKind::Subaccount, "00077", "00008");
-    put("00200", orphan);
-    const QMap<QString, Totals> before = chartTotals();
-    EXPECT_TRUE(PostToAccountTotals(session, "00200", 5, 0));
-    EXPECT_EQ(totals("00200").debit, 5);
-    EXPECT_EQ(totals("00008"), posted(before.value("00008"), 5, 0));
-    EXPECT_EQ(totals("00002"), before.value("00002"));
-    EXPECT_EQ(reportedPositions(), QList<int>{13});
+    const struct {
+        const char *level;
+        QString code;
+        const char *group;
+        const char *accountLevel;
+        int position;
+    } cases[] = {
+        {"entry", "00999", nullptr, nullptr, 10},
+        {"group", "00200", "00077", "00008", 13},
+        {"account level", "00201", "00002", "00078", 16},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level);
+        if (c.group)
+            put(c.code, party(AccountKind::Subaccount, c.group, c.accountLevel));
+        folder.dialogs->clear();
+        const QMap<QString, Totals> before = chartTotals();
+        const Totals entry = c.group ? totals(c.code) : Totals{};
+        EXPECT_FALSE(postTotals(c.code, 5, 0));
+        EXPECT_EQ(chartTotals(), before);
+        if (c.group)
+            EXPECT_EQ(totals(c.code), entry);
+        EXPECT_EQ(reportedPositions(), QList<int>{c.position});
+    }
     AccountRecord none;
     EXPECT_EQ(ReadRecord(session.accountFile, 0, Isam::GetOperation::Equal, "00077", none),
               Isam::StatusNotFound);
 }
 
+// A total that a level's record would not hold to the cent fails the posting
+// whole, the levels before it included, and is told by no box: the scope
+// keeps it for its caller, who tells it in its own words.
+TEST_F(AccountTotalsTest, ATotalBeyondItsRecordFailsThePostingWholeUntold)
+{
+    AccountRecord accountLevel = get("00008");
+    accountLevel.progressiveDebit = MaxAmountHeldToTheCent;
+    RecomputeAccountBalance(accountLevel);
+    put("00008", accountLevel);
+    const QMap<QString, Totals> before = chartTotals();
+
+    FileTransaction transaction(session);
+    EXPECT_FALSE(transaction.postToTotals("00011", 0.01, 0));
+    EXPECT_FALSE(transaction.commit(0));
+    EXPECT_EQ(chartTotals(), before);
+    EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
+    ASSERT_TRUE(transaction.beyondRecord());
+    EXPECT_EQ(transaction.beyondRecord()->code, QStringLiteral("00008"));
+    EXPECT_EQ(transaction.beyondRecord()->field, TotalBeyondRecord::Field::ProgressiveDebit);
+    EXPECT_EQ(transaction.refusal(), PostingBeyondRecordRefusal(*transaction.beyondRecord()));
+    EXPECT_TRUE(transaction.refusal().text.startsWith(
+        QStringLiteral("Il progressivo dare del conto 00008 ")));
+
+    // A failure reported where it happened leaves nothing more to tell.
+    FileTransaction missing(session);
+    EXPECT_FALSE(missing.postToTotals("00999", 1, 0));
+    EXPECT_FALSE(missing.commit(0));
+    EXPECT_EQ(missing.refusal(), Refusal::alreadyTold());
+}
+
 TEST_F(AccountTotalsTest, LocksAreReleased)
 {
-    PostToAccountTotals(session, Customer, 1, 0);
+    ASSERT_TRUE(postTotals(Customer, 1, 0));
     Isam::File other;
     ASSERT_EQ(other.open(DataFileName(session, QStringLiteral("pc"))), Isam::StatusOk);
     for (const QString &code : {Customer, QStringLiteral("00001"), QStringLiteral("00005")})
@@ -210,7 +257,7 @@ TEST_F(AccountTotalsTest, WaitsWhileAnotherWorkstationHoldsTheGroup)
     const Totals group = totals("00002");
     QElapsedTimer timer;
     timer.start();
-    PostToAccountTotals(session, "00011", 100, 0);
+    EXPECT_TRUE(postTotals("00011", 100, 0));
     EXPECT_GE(timer.elapsed(), 250);
     EXPECT_EQ(totals("00002"), posted(group, 100, 0));
     int exitCode = -1;

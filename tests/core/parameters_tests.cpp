@@ -173,16 +173,15 @@ TEST_F(ParametersTest, FailedSaveIsReportedWithItsPositions)
     EXPECT_EQ(reportedPositions(), (QList<int>{1310, 1311, 1312, 1313}));
 }
 
-TEST_F(ParametersTest, PrintEngineSettingsFollowTheSession)
+TEST_F(ParametersTest, APrintsSettingsFollowTheSession)
 {
     session.parameters.printOrientation = 1;
     session.parameters.previewZoom = QStringLiteral("150");
     session.print = PrintSettings{QStringLiteral("Arial"), 11, 60, QStringLiteral("12mm"),
                                   QStringLiteral("7mm")};
-    session.programFolder = QStringLiteral("/srv/ledrano/");
-    const Print::Settings settings = PrintEngineSettings(session, QStringLiteral("Piano dei conti"));
+    const Print::Settings settings = StartPrint(session, QStringLiteral("Piano dei conti"));
     // A PDF print is proposed in the program's own folder, under what it holds.
-    EXPECT_EQ(settings.tempFolder, QStringLiteral("/srv/ledrano/Temp"));
+    EXPECT_EQ(settings.tempFolder, session.programFolder + QStringLiteral("Temp"));
     EXPECT_EQ(settings.documentName, QStringLiteral("Piano dei conti"));
     EXPECT_EQ(settings.fontName, QStringLiteral("Arial"));
     EXPECT_EQ(settings.fontSize, 11);
@@ -192,7 +191,7 @@ TEST_F(ParametersTest, PrintEngineSettingsFollowTheSession)
     EXPECT_EQ(settings.orientation, Print::Orientation::Landscape);
     EXPECT_EQ(settings.previewZoom, QStringLiteral("150"));
     session.parameters.printOrientation = 0;
-    EXPECT_EQ(PrintEngineSettings(session, QString()).orientation, Print::Orientation::Portrait);
+    EXPECT_EQ(StartPrint(session, QString()).orientation, Print::Orientation::Portrait);
 }
 
 } // namespace

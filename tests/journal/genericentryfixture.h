@@ -4,6 +4,7 @@
 #include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/memories.h"
+#include "core/registration.h"
 #include "core/records/accountrecord.h"
 #include "core/records/counterrecord.h"
 #include "core/records/journalrecords.h"
@@ -175,7 +176,8 @@ protected:
     }
 
     // Writes and posts a registration as another kind of entry would: one line
-    // per (account, debit, credit), each posted unless `posted` says otherwise.
+    // per (account, debit, credit), each posted to the running totals as the
+    // registrations post them unless `posted` says otherwise.
     struct Line {
         QString account;
         double debit = 0;
@@ -201,8 +203,11 @@ protected:
             line.origin = origin;
             EXPECT_EQ(WriteRecord(journal, JournalLineKey(next++), line, Isam::PutMode::Insert),
                       Isam::StatusOk);
-            if (l.posted)
-                PostToAccountTotals(session, l.account, l.debit, l.credit);
+            if (l.posted) {
+                FileTransaction totals(session);
+                EXPECT_TRUE(totals.postToTotals(l.account, l.debit, l.credit));
+                EXPECT_TRUE(totals.commit(0));
+            }
         }
         CloseJournalFile(session, journal);
         setCounter(QStringLiteral("mc"), next - 1);

@@ -109,6 +109,42 @@ TEST_F(GenericEntryWindowTest, EntryTypedThroughTheControlsIsPostedAndTheWindowC
     EXPECT_EQ(window.form->grid(), EmptyEntryGrid());
 }
 
+// A cent on a customer whose progressive debit is the largest its record
+// holds: the window shows the refusal once, writes nothing and keeps what
+// was typed.
+TEST_F(GenericEntryWindowTest, ATotalBeyondItsRecordIsRefusedInOneBox)
+{
+    const QString customer = QStringLiteral("00070");
+    addParty(customer, QStringLiteral("Alfa Srl"), AccountKind::Customer, QString());
+    AccountRecord alfa;
+    ASSERT_EQ(ReadRecord(session.accountFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
+                         customer, alfa),
+              Isam::StatusOk);
+    alfa.progressiveDebit = alfa.balance = MaxAmountHeldToTheCent;
+    ASSERT_EQ(WriteRecord(session.accountFile, customer, alfa, Isam::PutMode::Update),
+              Isam::StatusOk);
+
+    MCMG window(session);
+    fill(window, QStringLiteral("Text1"), QStringLiteral("15/03/2024"));
+    window.text4->setText(QStringLiteral("Rettifica"));
+    fill(window, QStringLiteral("conto(0)"), QStringLiteral("Alfa Srl"));
+    fill(window, QStringLiteral("dare(0)"), QStringLiteral("0,01"));
+    fill(window, QStringLiteral("conto(1)"), QStringLiteral("Spese varie"));
+    fill(window, QStringLiteral("avere(1)"), QStringLiteral("0,01"));
+    ASSERT_TRUE(dialogs().boxes().isEmpty());
+    control<QPushButton>(window, QStringLiteral("command1"))->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes()[0].text,
+              "Il progressivo dare del conto 00070 \"Alfa Srl\" sarebbe 70.368.744.177.664,01, "
+              "oltre 70.368.744.177.664,00: il piano dei conti non conserva al centesimo un "
+              "totale più alto. La registrazione non è stata effettuata.\rControllare gli "
+              "importi della registrazione.");
+    EXPECT_EQ(dialogs().boxes()[0].title, QStringLiteral("Errore"));
+    EXPECT_TRUE(journalLines().isEmpty());
+    EXPECT_EQ(totals(customer).debit, MaxAmountHeldToTheCent);
+    EXPECT_EQ(control(window, QStringLiteral("conto(0)"))->text(), QStringLiteral("Alfa Srl"));
+}
+
 // The save reads a typed amount by the one amount rule: a point is a
 // thousands point only where it is one, and what is no amount is refused in
 // words, nothing posted.

@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "ledger/runningtotals.h"
 #include "platform/isam/isam.h"
+#include "support/shownsave.h"
 
 #include <QMap>
 
@@ -131,8 +132,11 @@ TEST_F(RunningTotalsTest, TotalsOfThirteenDigitAmountsKeepEveryCent)
                                         {{QStringLiteral("Cassa"), QString(), amount, 0},
                                          {QStringLiteral("Banca & C."), QString(), 0, amount}},
                                         QStringLiteral("Affitto"));
-    EXPECT_FALSE(Journal::SaveGenericEntry(session, tenth).registrationNumber);
-    EXPECT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_FALSE(ShownSave(Journal::SaveGenericEntry(session, tenth)));
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
+        "Il progressivo dare del conto 00060 \"Cassa\" sarebbe 77.777.777.777.777,70, oltre"))
+        << dialogs().boxes()[0].text.toStdString();
     EXPECT_EQ(chartTotals(), posted);
     ASSERT_TRUE(RebuildRunningTotals(session));
     EXPECT_EQ(chartTotals(), posted);

@@ -6,6 +6,7 @@
 #include "parties/VISCLI.h"
 #include "parties/partycard.h"
 #include "support/printedfigures.h"
+#include "support/shownsave.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -622,7 +623,7 @@ TEST_F(PrintSumsTest, ATotalStraddlingTheLargestHeldIsRefusedInWordsAndShownExac
     dialogs().clear();
     Journal::GenericEntry beyond = entry(date(9), {{bank, QString(), 0.01, 0},
                                                    {expenses, QString(), 0, 0.01}});
-    EXPECT_FALSE(Journal::SaveGenericEntry(session, beyond).registrationNumber);
+    EXPECT_FALSE(ShownSave(Journal::SaveGenericEntry(session, beyond)));
     ASSERT_EQ(dialogs().boxes().size(), 1);
     EXPECT_EQ(dialogs().boxes()[0].text,
               "Il progressivo dare del conto 00061 \"Banca & C.\" sarebbe 70.368.744.177.664,01, "

@@ -3,6 +3,7 @@
 #include "accounts/chart.h"
 #include "journal/genericrevision.h"
 #include "ledger/runningtotals.h"
+#include "parties/parties.h"
 #include "yearend/closingentries.h"
 #include "yearend/nextyear.h"
 #include "yearend/openingbalances.h"
@@ -17,6 +18,12 @@ namespace {
 // holds to the cent.
 constexpr double Largest = 70368744177664.0;
 constexpr double LargestAmount = 9999999999999.99;
+
+// What a path did: whether it went ahead, and what it told.
+struct Outcome {
+    bool wentAhead = false;
+    QString told;
+};
 
 class RunningTotalLimitTest : public YearEndTest {
 public:
@@ -54,15 +61,17 @@ public:
                   Isam::StatusOk);
     }
 
-    // A generic entry as the window saves it; false when refused.
-    bool tryPost(const char *debitAccount, const char *creditAccount, double amount)
+    // A generic entry as the window saves it: whether it was registered, and
+    // the refusal the window is to show.
+    Outcome tryPost(const char *debitAccount, const char *creditAccount, double amount)
     {
         Journal::GenericEntry entry;
         entry.registrationDate = QStringLiteral("20/03/2024");
         entry.description = QStringLiteral("Movimento");
         entry.rows[0] = {QString::fromUtf8(debitAccount), QString(), amount, 0};
         entry.rows[1] = {QString::fromUtf8(creditAccount), QString(), 0, amount};
-        return Journal::SaveGenericEntry(session, entry).registrationNumber.has_value();
+        const SaveOutcome saved = Journal::SaveGenericEntry(session, entry);
+        return {!saved.refused(), saved.refusal.text};
     }
 
     // Posts a journal that passes the limit on the bank, as an earlier version
@@ -93,14 +102,22 @@ public:
         return all;
     }
 
+    // A customer or supplier whose running totals are set by the row.
+    static inline const QString Party = QStringLiteral("00070");
+
+    void addParty(Parties::PartyKind kind)
+    {
+        addAccount(Party, "Rossi srl",
+                   kind == Parties::PartyKind::Customer ? AccountKind::Customer
+                                                        : AccountKind::Supplier,
+                   QString(AccountNature::Patrimonial), QString(ReceivablesAccount), LiquidAssets);
+    }
+
+    // The party's window saved with `opening` typed as its opening balance.
+    Outcome changePartyOpening(Parties::PartyKind kind, const QString &opening);
+
     // What the user was told first; "" when nothing.
     QString firstBox() { return dialogs().boxes().value(0).text; }
-};
-
-// What a path did: whether it went ahead, and what it told.
-struct Outcome {
-    bool wentAhead = false;
-    QString told;
 };
 
 struct LimitCase {
@@ -109,6 +126,31 @@ struct LimitCase {
     std::function<Outcome(RunningTotalLimitTest &)> act;
     QString told;  // a part of what the user is told
 };
+
+Outcome RunningTotalLimitTest::changePartyOpening(Parties::PartyKind kind, const QString &opening)
+{
+    const AccountRecord stored = account(Party);
+    Parties::PartyChange change{Party, stored.description, Parties::PartyDataFromRecord(stored)};
+    change.data.openingBalance = opening;
+    const Parties::PartyOutcome outcome = Parties::SavePartyChange(session, kind, change);
+    return Outcome{outcome.saved, outcome.refusal.text};
+}
+
+// A party's opening balance changed, its debit one hundred below the largest total.
+LimitCase partyOpeningChanged(const char *path, Parties::PartyKind kind)
+{
+    return {path,
+            [kind](RunningTotalLimitTest &t) {
+                t.addParty(kind);
+                t.setTotals(RunningTotalLimitTest::Party, 0, Largest - 100, 0);
+            },
+            [kind](RunningTotalLimitTest &t) {
+                return t.changePartyOpening(kind, QStringLiteral("1000,00"));
+            },
+            "Il saldo del conto 00070 \"Rossi srl\" sarebbe 70.368.744.178.564,00, oltre "
+            "70.368.744.177.664,00: il piano dei conti non conserva al centesimo un totale più "
+            "alto. La variazione non è stata registrata.\rControllare il saldo iniziale."};
+}
 
 void PrintTo(const LimitCase &c, std::ostream *os)
 {
@@ -149,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PostingOneCentBeyond",
          [](RunningTotalLimitTest &t) { t.setTotals(T::Bank, 0, Largest, 0); },
          [](RunningTotalLimitTest &t) {
-             return Outcome{t.tryPost("Banca", "Capitale sociale", 0.01), t.firstBox()};
+             return t.tryPost("Banca", "Capitale sociale", 0.01);
          },
          "Il progressivo dare del conto 00061 \"Banca\" sarebbe 70.368.744.177.664,01, oltre "
          "70.368.744.177.664,00: il piano dei conti non conserva al centesimo un totale più "
@@ -158,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PostingACreditBeyondOnTheOtherSide",
          [](RunningTotalLimitTest &t) { t.setTotals(T::Capital, 0, 0, Largest - 0.5); },
          [](RunningTotalLimitTest &t) {
-             return Outcome{t.tryPost("Banca", "Capitale sociale", 1), t.firstBox()};
+             return t.tryPost("Banca", "Capitale sociale", 1);
          },
          "Il progressivo avere del conto 00065 \"Capitale sociale\" sarebbe "
          "70.368.744.177.664,50, oltre"},
@@ -167,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
              t.setTotals(T::Bank, -LargestAmount, 0, Largest - LargestAmount);
          },
          [](RunningTotalLimitTest &t) {
-             return Outcome{t.tryPost("Capitale sociale", "Banca", 0.01), t.firstBox()};
+             return t.tryPost("Capitale sociale", "Banca", 0.01);
          },
          "Il saldo del conto 00061 \"Banca\" sarebbe -70.368.744.177.664,01, oltre"},
         LimitCase{"RevisionTakingANegativeLineBackOut",
@@ -177,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
          },
          [](RunningTotalLimitTest &t) {
              const QString number = t.journalLines().constLast().second.registrationNumber;
-             const bool opened = std::holds_alternative<Journal::GenericEntry>(
-                 Journal::OpenGenericEntryRevision(t.session, number));
-             return Outcome{opened, t.firstBox()};
+             const auto opened = Journal::OpenGenericEntryRevision(t.session, number);
+             const Refusal *refusal = std::get_if<Refusal>(&opened);
+             return Outcome{!refusal, refusal ? refusal->text : QString()};
          },
          "Il progressivo dare del conto 00061 \"Banca\" sarebbe 70.368.744.177.664,05, oltre"},
         LimitCase{"ClosingEntriesAddingUpBeyond",
@@ -190,9 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
          [](RunningTotalLimitTest &t) {
              const YearEndPosting posting =
                  PostYearEndEntries(t.session, YearEndStep::PatrimonialClosing, closingOn31December());
-             return Outcome{posting.outcome != YearEndOutcome::Failed, t.firstBox()};
+             return Outcome{posting.outcome != YearEndOutcome::AmountNotHeld,
+                            posting.saved.refusal.text};
          },
-         "sarebbe 80.000.000.000.000,00, oltre 70.368.744.177.664,00"},
+         "sarebbe 80.000.000.000.000,00, oltre 70.368.744.177.664,00: il piano dei conti non "
+         "conserva al centesimo un totale più alto. La registrazione non è stata effettuata.\r"
+         "Gli importi della registrazione sono i saldi che il piano dei conti tiene. Ricostruire "
+         "i progressivi (\"Ricostruzione progressivi\"), che li riprendono al centesimo dal "
+         "giornale, e ripetere l'operazione."},
         LimitCase{"ClosingEntriesOfATotalAnEarlierVersionLeftBeyond",
          [](RunningTotalLimitTest &t) {
              t.setStored(T::Bank, 0, 80000000000000.0, 0, 80000000000000.0);
@@ -231,8 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
          },
          "Il saldo del conto 00061 \"Banca\" sarebbe 80.000.000.000.000,00, oltre "
          "70.368.744.177.664,00: il piano dei conti non conserva al centesimo un totale più "
-         "alto. I saldi iniziali non sono stati aggiornati.\rControllare le registrazioni del "
-         "conto nei due anni."},
+         "alto. I saldi iniziali non sono stati aggiornati.\rIl saldo del conto alla fine del "
+         "2024 è 60.000.000.000.000,00. Ricostruire i progressivi (\"Ricostruzione "
+         "progressivi\"), che li riprendono al centesimo dal giornale, e ripetere "
+         "l'operazione."},
         LimitCase{"AnEntrysOpeningBalanceChanged",
          [](RunningTotalLimitTest &t) { t.setTotals(T::Bank, 0, Largest - 100, 0); },
          [](RunningTotalLimitTest &t) {
@@ -244,6 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
          "Il saldo del conto 00061 \"Banca\" sarebbe 70.368.744.178.564,00, oltre "
          "70.368.744.177.664,00: il piano dei conti non conserva al centesimo un totale più "
          "alto. La variazione non è stata registrata.\rControllare il saldo iniziale."},
+        partyOpeningChanged("ACustomersOpeningBalanceChanged", Parties::PartyKind::Customer),
+        partyOpeningChanged("ASuppliersOpeningBalanceChanged", Parties::PartyKind::Supplier),
         LimitCase{"RebuildingTheTotalsOfAJournalBeyond",
          [](RunningTotalLimitTest &t) { t.postBeyondAsBefore(8); },
          [](RunningTotalLimitTest &t) {
@@ -262,16 +313,13 @@ TEST_F(RunningTotalLimitTest, TheClosingCarriesEveryBalanceToTheCent)
 {
     setTotals(Bank, LargestAmount, 0, 0);
     for (int i = 0; i < 10; ++i) {
-        dialogs().clear();
-        const bool posted = tryPost("Banca", "Vendite", LargestAmount);
+        const Outcome posted = tryPost("Banca", "Vendite", LargestAmount);
         // Opening and six amounts: 69.999.999.999.999,93; a seventh passes the limit.
-        EXPECT_EQ(posted, i < 6) << i;
-        if (!posted) {
-            ASSERT_EQ(dialogs().boxes().size(), 1);
-            EXPECT_TRUE(dialogs().boxes()[0].text.startsWith(
+        EXPECT_EQ(posted.wentAhead, i < 6) << i;
+        if (!posted.wentAhead)
+            EXPECT_TRUE(posted.told.startsWith(
                 "Il saldo del conto 00061 \"Banca\" sarebbe 79.999.999.999.999,92, oltre "
                 "70.368.744.177.664,00"));
-        }
     }
     for (int i = 0; i < 3; ++i)
         post("20/11/2024", "Spese varie", "Banca", LargestAmount);

@@ -2,6 +2,7 @@
 
 #include "accounts/typeahead.h"
 #include "forms/datefield.h"
+#include "journal/yearendcancel.h"
 #include "support/fieldevents.h"
 #include "yearend/APANNO.h"
 #include "yearend/agg.h"
@@ -156,4 +157,64 @@ TEST_F(YearEndWindowTest, TheTransitoryFieldCompletesSubaccountsOnly)
         AccountTypeAheadOfKind(session, QStringLiteral("s"), QStringLiteral("Cass"), 4, QLatin1Char('a'));
     EXPECT_EQ(exact.text, QStringLiteral("Cassa"));
     EXPECT_EQ(exact.selectionLength, 0);
+}
+
+// A total the closing's own lines would carry beyond what its record holds is
+// told once, in words that send the bookkeeper to the rebuild: nothing is
+// posted and the window stays open. The cancellation of a closing that would
+// carry one beyond is told once too, and leaves the closing as it was.
+TEST_F(YearEndWindowTest, ATotalTheYearEndWouldCarryBeyondIsToldOnce)
+{
+    const auto setProgressives = [&](const QString &code, double debit, double credit) {
+        AccountRecord entry = account(code);
+        entry.progressiveDebit = debit;
+        entry.progressiveCredit = credit;
+        entry.balance = entry.openingBalance + debit - credit;
+        ASSERT_EQ(WriteRecord(session.accountFile, code, entry, Isam::PutMode::Update),
+                  Isam::StatusOk);
+    };
+    setProgressives(Bank, 40000000000000.0, 0);
+    setProgressives(Cash, 40000000000000.0, 0);
+    {
+        CHP window(session);
+        ASSERT_EQ(dialogs().boxes().size(), 1);  // the notice as it opens
+        window.Text1->setText(QStringLiteral("31/12/2024"));
+        window.command1->click();
+        ASSERT_EQ(dialogs().boxes().size(), 2);
+        EXPECT_EQ(dialogs().boxes()[1].text.toStdString(),
+                  "Il progressivo avere del conto 00001 \"Crediti\" sarebbe "
+                  "80.000.000.001.000,00, oltre 70.368.744.177.664,00: il piano dei conti non "
+                  "conserva al centesimo un totale più alto. La registrazione non è stata "
+                  "effettuata.\rGli importi della registrazione sono i saldi che il piano dei "
+                  "conti tiene. Ricostruire i progressivi (\"Ricostruzione progressivi\"), che li "
+                  "riprendono al centesimo dal giornale, e ripetere l'operazione.");
+        EXPECT_EQ(dialogs().boxes()[1].title, QStringLiteral("Errore"));
+        EXPECT_NE(window.result(), QDialog::Accepted);
+        EXPECT_TRUE(linesOfKind(EntryKind::PatrimonialAccountsClosingEntry).isEmpty());
+        EXPECT_EQ(control().patrimonialClosingDone, QString());
+    }
+
+    setProgressives(Bank, 0, 0);
+    setProgressives(Cash, 0, 0);
+    const YearEndPosting closing = PostYearEndEntries(
+        session, YearEndStep::PatrimonialClosing,
+        {QStringLiteral("31/12/2024"), QString(), QStringLiteral("Bilancio di chiusura")});
+    ASSERT_EQ(closing.outcome, YearEndOutcome::Posted);
+    const auto closingLines = linesOfKind(EntryKind::PatrimonialAccountsClosingEntry);
+    // Taking the closing's lines back out carries its transitory account's
+    // progressives below the largest negative total.
+    setProgressives(ClosingBalance, -MaxAmountHeldToTheCent, -MaxAmountHeldToTheCent);
+    dialogs().clear();
+    dialogs().scriptAnswer(Ui::Answer::Yes);
+    EXPECT_FALSE(Journal::CancelYearEndRegistrations(
+        session, QString(EntryKind::PatrimonialAccountsClosingEntry),
+        QString::number(*closing.saved.registrationNumber)));
+    ASSERT_EQ(dialogs().boxes().size(), 2);  // the question, then why not
+    EXPECT_TRUE(dialogs().boxes()[1].text.startsWith(
+        "Il progressivo avere del conto 00068 \"Bilancio di chiusura\" sarebbe "
+        "-70.368.744.178.664,00, oltre 70.368.744.177.664,00"))
+        << dialogs().boxes()[1].text.toStdString();
+    EXPECT_EQ(linesOfKind(EntryKind::PatrimonialAccountsClosingEntry).size(),
+              closingLines.size());
+    EXPECT_EQ(control().patrimonialClosingDone, QStringLiteral("n"));
 }
