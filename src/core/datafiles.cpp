@@ -175,6 +175,8 @@ Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &cod
 
 Isam::Status CloseDataFile(Session &session, Isam::File &file, const QString &code, qint16 position)
 {
+    if (!file.isOpen())
+        return Isam::StatusOk;
     return storeAndReport(session, file.close(), OperationClose, code, position);
 }
 
@@ -190,9 +192,15 @@ Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QStr
     }
     const DataFileInfo *info = FindDataFile(code);
     Q_ASSERT(info);
-    storeAndReport(session, createDataFile(name, *info), OperationCreate, code, createPosition);
+    const bool created = storeAndReport(session, createDataFile(name, *info), OperationCreate,
+                                        code, createPosition)
+        == Isam::StatusOk;
     status = file.open(name);
     session.lastIsamStatus = status;
+    // A file just made that will not open is told as a refused open; after a
+    // failed creation the creation's report says it all.
+    if (created)
+        ReportFileError(session, OperationOpen, reportNumber(code), openPosition);
     return status;
 }
 

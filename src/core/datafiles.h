@@ -11,14 +11,17 @@ class Session;
 // ReportFileError with the catalogue's file number and the position of its call
 // site, and goes on whatever the status; the status is also returned.
 
-// Opens the data file `code` under its current name (operation 2) or closes it (operation 3).
+// Opens the data file `code` under its current name (operation 2) or closes it
+// (operation 3). Closing a handle that is not open does nothing and answers Ok:
+// its open was refused and reported then, and there is nothing to close, so
+// one refused open makes one report, whoever closes after it.
 Isam::Status OpenDataFile(Session &session, Isam::File &file, const QString &code, qint16 position);
 Isam::Status CloseDataFile(Session &session, Isam::File &file, const QString &code, qint16 position);
 
 // For the memory files: opens; when the file is missing creates it with its
 // layout and key length (reported as operation 1 at createPosition) and opens it
-// again, leaving that second status unreported. Any other failure of the first
-// open is reported as operation 2 at openPosition.
+// again, that second open reported only when the creation succeeded. Any other
+// failure of the first open is reported as operation 2 at openPosition.
 Isam::Status OpenOrCreateDataFile(Session &session, Isam::File &file, const QString &code,
                                   qint16 openPosition, qint16 createPosition);
 

@@ -39,13 +39,13 @@ QString reportText(qint16 status, qint16 operation, qint16 fileNumber, qint16 po
         + QStringLiteral("Posizione: ") + signedNumber(position);
 }
 
-// A disk error on a file that cannot be written says so after the report, in
-// plain words with what to check; nothing for any other cause.
+// A disk error on a file that cannot be read or written says so after the
+// report, in plain words with what to check; nothing for any other cause.
 QString plainCause(const Session &session, qint16 status, qint16 fileNumber)
 {
     if (status != Isam::StatusDiskError)
         return QString();
-    QString cause = UnwritableFileText(session, fileNumber);
+    QString cause = FilePermissionText(session, fileNumber);
     if (cause.isEmpty())
         return QString();
     cause[0] = cause[0].toUpper();
@@ -84,6 +84,9 @@ QString FileErrorOperationText(qint16 operation)
     return QString::fromLatin1(texts[operation - 1]);
 }
 
+// Every file the program uses is named in words, never by its code: the entry
+// rows (25), the entry defaults proposed per party (51) and the remembered
+// descriptions (52) as the others.
 QString FileErrorFileText(qint16 fileNumber)
 {
     static const char *const texts[] = {
@@ -91,11 +94,12 @@ QString FileErrorFileText(qint16 fileNumber)
         "iva acquisti", "iva corrisp.", "mov. contabili", "codici iva", "auto prima nota",
         "saldi iva", "documenti", "fatt.", "magazzino", "movim. magazzino", "agente",
         "scad. clienti rd", "scad. clienti rb", "scad. fornitori", "codici pag.", "agenda", "parametri", "modulo",
-        "scelta modulo", "tt", "schema documento", "bilancio cee", "lifo", "modulo rb",
+        "scelta modulo", "righe registrazioni", "schema documento", "bilancio cee", "lifo", "modulo rb",
         "prodotto finito", "componente", "movimento componenti", "facil.", "beni amm.",
         "ritenute acconto", "bilancio prev.",
         "", "", "", "", "", "", "", "", "", "", // 37 to 46 name nothing
-        "param. notes", "notes", "iva sospesa", "bilancio pers.", "NX", "DX",
+        "param. notes", "notes", "iva sospesa", "bilancio pers.",
+        "dati proposti", "descrizioni",
     };
     if (fileNumber < 1 || fileNumber > qint16(std::size(texts)))
         return QString();

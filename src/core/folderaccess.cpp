@@ -10,13 +10,32 @@ using Result = Isam::FolderLock::Result;
 
 namespace {
 
-// Whether `path` may be written: the user's own right to, and a write bit
-// for someone at all, as the superuser writes past the bits.
+// Whether `path` may be read, or written: the user's own right to, and a bit
+// for someone at all, as the superuser reads and writes past the bits.
+bool readable(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFile::Permissions anyRead = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    return info.isReadable() && (info.permissions() & anyRead);
+}
+
 bool writable(const QString &path)
 {
     const QFileInfo info(path);
     const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.isWritable() && (info.permissions() & anyWrite);
+}
+
+// The first of the data file's disk files (its description, its records, its
+// record locks) that is there but may not be read; empty when none.
+QString unreadableDiskFile(const QString &baseName)
+{
+    for (const char *extension : {".ISM", ".ISD", ".ISF"}) {
+        const QString path = Isam::diskFileName(baseName, QString::fromLatin1(extension));
+        if (QFileInfo::exists(path) && !readable(path))
+            return path;
+    }
+    return QString();
 }
 
 const DataFileInfo *dataFileOfNumber(qint16 fileNumber)
@@ -93,13 +112,18 @@ Refusal RestoreElsewhereRefusal(const QString &outcome, const QString &holder)
                    QStringLiteral("ATTENZIONE"), {}};
 }
 
-QString UnwritableFileText(const Session &session, qint16 fileNumber)
+QString FilePermissionText(const Session &session, qint16 fileNumber)
 {
     const DataFileInfo *info = dataFileOfNumber(fileNumber);
     if (!info)
         return QString();
-    const QString data =
-        Isam::diskFileName(DataFileName(session, info->code), QStringLiteral(".ISD"));
+    const QString baseName = DataFileName(session, info->code);
+    if (const QString unreadable = unreadableDiskFile(baseName); !unreadable.isEmpty())
+        return QStringLiteral("il file \"%1\" non può essere letto.\rVerificare che l'utente "
+                              "abbia il permesso di lettura e di scrittura sul file e sulla "
+                              "cartella degli archivi.")
+            .arg(QDir::toNativeSeparators(unreadable));
+    const QString data = Isam::diskFileName(baseName, QStringLiteral(".ISD"));
     const QString folder = QDir::toNativeSeparators(QFileInfo(data).absolutePath());
     if (!writable(folder))
         return QStringLiteral("la cartella degli archivi \"%1\" è di sola lettura e nessun dato "

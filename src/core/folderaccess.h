@@ -29,11 +29,12 @@ CheckResult HoldFolderForWork(Isam::FolderLock &lock, const QString &folder,
 std::optional<Isam::FolderLock::Result> FolderResultOf(Isam::Status status);
 
 // What keeps the data file of `fileNumber` (its number in the error report)
-// from being written, as far as the permissions of the file and of the
-// program folder tell: which of them is read-only, then what to check. Empty
-// when both may be written, or when the number names no data file of the
-// catalogue.
-QString UnwritableFileText(const Session &session, qint16 fileNumber);
+// from being read or written, as far as the permissions of its disk files and
+// of the program folder tell: a disk file that cannot be read, else which of
+// the folder and the records file is read-only; then what to check. Empty
+// when they may be read and written, or when the number names no data file
+// of the catalogue.
+QString FilePermissionText(const Session &session, qint16 fileNumber);
 
 // Another workstation is restoring the archives: "È in corso un ripristino
 // degli archivi da un'altra postazione" and, when known, who runs it, ": " +

@@ -28,6 +28,22 @@ QString millimetres(qint16 value)
     return QString::number(value) + QStringLiteral("mm");
 }
 
+// Writes `stored` and reads it back into the live copy; nothing through a
+// file whose open was refused, which was reported once.
+bool storeParameters(Session &session, const ParametersRecord &stored)
+{
+    Isam::File file;
+    if (OpenParametersFile(session, file) != Isam::StatusOk)
+        return false;
+    session.lastIsamStatus =
+        WriteRecord(file, QString(ParametersKey), stored, Isam::PutMode::Write);
+    const bool written = session.lastIsamStatus == Isam::StatusOk;
+    ReportFileError(session, OperationWrite, ParametersFileNumber, SaveWritePosition);
+    const bool readBack = readRecord(session, file, SaveReadBackPosition);
+    CloseParametersFile(session, file);
+    return written && readBack;
+}
+
 void applyToSession(Session &session)
 {
     session.print = PrintSettingsFromParameters(session.parameters);
@@ -59,11 +75,11 @@ bool ReadParameters(Session &session, const ParametersFilePositions &positions)
     const std::optional<Isam::FileIdentity> identity =
         Isam::recordsIdentity(DataFileName(session, ParametersFileCode));
     Isam::File file;
-    const bool opened =
-        OpenDataFile(session, file, ParametersFileCode, positions.open) == Isam::StatusOk;
-    const bool read = readRecord(session, file, positions.read);
-    if (opened)
-        CloseDataFile(session, file, ParametersFileCode, positions.close);
+    // A refused open was reported: a read through it would only be reported again.
+    const bool read =
+        OpenDataFile(session, file, ParametersFileCode, positions.open) == Isam::StatusOk
+        && readRecord(session, file, positions.read);
+    CloseDataFile(session, file, ParametersFileCode, positions.close);
     session.parametersReadFrom = read ? identity : std::nullopt;
     return read;
 }
@@ -96,17 +112,10 @@ void ApplyParametersAtStartup(Session &session)
 
 bool SaveParameters(Session &session, const ParametersRecord &edited)
 {
-    const ParametersRecord stored = PrepareParametersForSave(session.parameters, edited);
-    Isam::File file;
-    OpenParametersFile(session, file);
-    session.lastIsamStatus =
-        WriteRecord(file, QString(ParametersKey), stored, Isam::PutMode::Write);
-    const bool written = session.lastIsamStatus == Isam::StatusOk;
-    ReportFileError(session, OperationWrite, ParametersFileNumber, SaveWritePosition);
-    const bool readBack = readRecord(session, file, SaveReadBackPosition);
-    CloseParametersFile(session, file);
+    const bool saved = storeParameters(session,
+                                       PrepareParametersForSave(session.parameters, edited));
     applyToSession(session);
-    return written && readBack;
+    return saved;
 }
 
 Print::Settings StartPrint(Session &session, const QString &documentName)

@@ -47,9 +47,9 @@ std::optional<QString> ReadJournalPrintedUpTo(Session &session, qint16 readPosit
 
 QString PrintedDayUnknownText(const Session &session)
 {
-    const QString unwritable = UnwritableFileText(session, CounterFileNumber);
-    if (!unwritable.isEmpty())
-        return unwritable;
+    const QString permission = FilePermissionText(session, CounterFileNumber);
+    if (!permission.isEmpty())
+        return permission;
     return QStringLiteral("non è stato possibile leggere fino a quale data il giornale di "
                           "contabilità è stato stampato in definitivo.");
 }

@@ -23,8 +23,9 @@ QString JournalChangeReason(JournalChange change);
 std::optional<QString> ReadJournalPrintedUpTo(Session &session, qint16 readPosition);
 
 // Why that day is unknown, for a refusal to go on with: the counters file
-// cannot be written (which kept it from being opened, or from taking part in
-// the work), in words that say so and what to check, or it could not be read.
+// cannot be read or written (which kept it from being opened, or from taking
+// part in the work), in words that say so and what to check, or it could not
+// be read.
 QString PrintedDayUnknownText(const Session &session);
 
 // The check itself is in core/bookchecks.h.

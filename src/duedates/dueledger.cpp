@@ -78,12 +78,7 @@ public:
     {
         m_file.open(session, handle);
     }
-    // A file that did not open has been reported once; it is not closed.
-    ~OpenDueFile()
-    {
-        if (handle.isOpen())
-            m_file.close(m_session, handle);
-    }
+    ~OpenDueFile() { m_file.close(m_session, handle); }
     OpenDueFile(const OpenDueFile &) = delete;
     OpenDueFile &operator=(const OpenDueFile &) = delete;
 

@@ -263,6 +263,10 @@ bool RebuildRunningTotals(Session &session, const RebuildProgress &progress)
     // Every chart entry is rewritten in this one transaction: a failure, or a
     // kill half-way, leaves the totals as they were.
     FileTransaction transaction(session);
+    // A folder that could not be held (a restore elsewhere, an unusable lock
+    // file) has been told in its own words: the counter was never tried.
+    if (!transaction.ok())
+        return false;
     // Postings from any machine take this lock first: they wait for the rebuild.
     if (!transaction.lockCounter(QStringLiteral("mc"))) {
         Ui::dialogs().message(QStringLiteral("Non è stato possibile bloccare il contatore dei "

@@ -89,12 +89,8 @@ void CloseSessionFiles(Session &session, const QString &companyName)
         {&session.yearControlFile, "ct", 87}, {&session.accountFile, "pc", 88},
         {&session.counterFile, "pr", 89},
     };
-    for (const KeptOpen &kept : files) {
-        // A file that never opened was reported then; closing it would only
-        // report it again.
-        if (kept.file->isOpen())
-            CloseDataFile(session, *kept.file, QString::fromLatin1(kept.code), kept.position);
-    }
+    for (const KeptOpen &kept : files)
+        CloseDataFile(session, *kept.file, QString::fromLatin1(kept.code), kept.position);
     busy.release();
     if (!WriteLastCompany(session.programFolder, companyName)) {
         Ui::dialogs().message(QStringLiteral("Impossibile caricare il modulo. Chiudere le finestre "

@@ -83,7 +83,8 @@ std::optional<PaymentTermsRecord> ReadPaymentTerms(Session &session, const QStri
                                                    qint16 position)
 {
     Isam::File file;
-    OpenPaymentTermsFile(session, file);
+    if (OpenPaymentTermsFile(session, file) != Isam::StatusOk)
+        return std::nullopt;
     PaymentTermsRecord record;
     const Isam::Status status = readByDescription(file, description, record);
     ReportFileError(session, status, OperationRead, PaymentTermsFileNumber, position);
@@ -99,7 +100,9 @@ AddTermsOutcome AddPaymentTerms(Session &session, const PaymentTermsChoice &choi
         return {AddTermsResult::NoDescription, {}};
 
     Isam::File file;
-    OpenPaymentTermsFile(session, file);
+    // A refused open was reported: nothing is read or written through it.
+    if (OpenPaymentTermsFile(session, file) != Isam::StatusOk)
+        return {AddTermsResult::NotWritten, {}};
     const auto finish = [&](AddTermsOutcome outcome) {
         ClosePaymentTermsFile(session, file);
         return outcome;

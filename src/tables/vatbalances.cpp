@@ -38,7 +38,8 @@ bool rewriteBalances(Session &session, Isam::File &file, const VatBalancesRecord
 bool StorePreviousYearCredit(Session &session, double amount)
 {
     Isam::File file;
-    OpenVatBalancesFile(session, file);
+    if (OpenVatBalancesFile(session, file) != Isam::StatusOk)
+        return false;
     VatBalancesRecord record;
     bool stored = false;
     if (readBalances(session, file, record, CreditReadPosition)) {
@@ -57,7 +58,8 @@ bool StorePeriodBalance(Session &session, SettlementKind kind, int period, doubl
         return false;
 
     Isam::File file;
-    OpenVatBalancesFile(session, file);
+    if (OpenVatBalancesFile(session, file) != Isam::StatusOk)
+        return false;
     VatBalancesRecord record;
     const bool read = readBalances(session, file, record, PeriodReadPosition);
     CloseVatBalancesFile(session, file);
@@ -65,7 +67,8 @@ bool StorePeriodBalance(Session &session, SettlementKind kind, int period, doubl
         return false;
 
     record.setPeriodBalance(period, amount);
-    OpenVatBalancesFile(session, file);
+    if (OpenVatBalancesFile(session, file) != Isam::StatusOk)
+        return false;
     const bool stored = rewriteBalances(session, file, record, PeriodWritePosition);
     CloseVatBalancesFile(session, file);
     return stored;

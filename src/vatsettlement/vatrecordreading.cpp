@@ -32,7 +32,8 @@ std::optional<VatCodeRecord> LookUpVatCode(Session &session, const QString &code
 std::optional<VatBalancesRecord> ReadVatBalances(Session &session, qint16 position)
 {
     Isam::File file;
-    OpenVatBalancesFile(session, file);
+    if (OpenVatBalancesFile(session, file) != Isam::StatusOk)
+        return std::nullopt;
     VatBalancesRecord record;
     session.lastIsamStatus = ReadRecord(file, Isam::PrimaryKey, Isam::GetOperation::Equal,
                                         QString(VatBalancesKey), record);

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <span>
-
 namespace {
 
 const QString DetailTitle = QStringLiteral("Errore durante operazione sugli archivi");
@@ -114,23 +112,24 @@ TEST(DataFiles, OpenAndCloseProceduresReportTheirPositions)
     struct Row {
         Procedure open;
         Procedure close;
+        const char *code;
         const char *file;
         int openPosition;
         int closePosition;
     };
     const Row rows[] = {
-        {OpenParametersFile, CloseParametersFile, "parametri", 1310, 1313},
-        {OpenPaymentTermsFile, ClosePaymentTermsFile, "codici pag.", 21, 40},
-        {OpenPurchaseVatFile, ClosePurchaseVatFile, "iva acquisti", 23, 42},
-        {OpenReceiptsVatFile, CloseReceiptsVatFile, "iva corrisp.", 24, 43},
-        {OpenSalesVatFile, CloseSalesVatFile, "iva vendite", 25, 44},
-        {OpenJournalFile, CloseJournalFile, "mov. contabili", 27, 46},
-        {OpenCustomerDueFile, CloseCustomerDueFile, "scad. clienti rd", 32, 50},
-        {OpenSupplierDueFile, CloseSupplierDueFile, "scad. fornitori", 33, 51},
-        {OpenVatBalancesFile, CloseVatBalancesFile, "saldi iva", 34, 52},
-        {OpenCustomerBankDueFile, CloseCustomerBankDueFile, "scad. clienti rb", 35, 53},
-        {OpenEntryRowsFile, CloseEntryRowsFile, "tt", 36, 54},
-        {OpenQuickSearchFile, CloseQuickSearchFile, "facil.", 19, 42},
+        {OpenParametersFile, CloseParametersFile, "param", "parametri", 1310, 1313},
+        {OpenPaymentTermsFile, ClosePaymentTermsFile, "cpag", "codici pag.", 21, 40},
+        {OpenPurchaseVatFile, ClosePurchaseVatFile, "ia", "iva acquisti", 23, 42},
+        {OpenReceiptsVatFile, CloseReceiptsVatFile, "ic", "iva corrisp.", 24, 43},
+        {OpenSalesVatFile, CloseSalesVatFile, "iv", "iva vendite", 25, 44},
+        {OpenJournalFile, CloseJournalFile, "mc", "mov. contabili", 27, 46},
+        {OpenCustomerDueFile, CloseCustomerDueFile, "sd", "scad. clienti rd", 32, 50},
+        {OpenSupplierDueFile, CloseSupplierDueFile, "sf", "scad. fornitori", 33, 51},
+        {OpenVatBalancesFile, CloseVatBalancesFile, "si", "saldi iva", 34, 52},
+        {OpenCustomerBankDueFile, CloseCustomerBankDueFile, "st", "scad. clienti rb", 35, 53},
+        {OpenEntryRowsFile, CloseEntryRowsFile, "tt", "righe registrazioni", 36, 54},
+        {OpenQuickSearchFile, CloseQuickSearchFile, "ff", "facil.", 19, 42},
     };
     TestProgramFolder folder;
     folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2007"));
@@ -139,32 +138,46 @@ TEST(DataFiles, OpenAndCloseProceduresReportTheirPositions)
         folder.dialogs->clear();
         Isam::File file;
 
-        // Nothing exists yet: the open meets a missing file, the close a closed handle.
+        // Nothing exists yet: the open meets a missing file and is reported;
+        // the close after it has nothing to close and says nothing more.
         EXPECT_EQ(row.open(folder.session, file), Isam::StatusDosError);
         EXPECT_EQ(folder.session.lastIsamStatus, Isam::StatusDosError);
-        const Isam::Status closeStatus = row.close(folder.session, file);
-        EXPECT_NE(closeStatus, Isam::StatusOk);
+        EXPECT_EQ(row.close(folder.session, file), Isam::StatusOk);
 
         const QList<ShownBox> &boxes = folder.dialogs->boxes();
-        ASSERT_EQ(boxes.size(), 3);
+        ASSERT_EQ(boxes.size(), 2);
         EXPECT_EQ(boxes[0].text, QStringLiteral("ERRORE DOS"));
         EXPECT_EQ(boxes[0].title, QStringLiteral("Errore"));
         EXPECT_EQ(boxes[1].text, detailText(13, QStringLiteral("apertura file"),
                                             QString::fromUtf8(row.file), row.openPosition));
         EXPECT_EQ(boxes[1].title, DetailTitle);
-        EXPECT_EQ(boxes[2].text, detailText(closeStatus, QStringLiteral("chiusura file"),
-                                            QString::fromUtf8(row.file), row.closePosition));
     }
 
-    // Once the year's files exist the company-year procedures open them quietly.
-    ASSERT_TRUE(folder.createCompanyYearFiles());
-    folder.dialogs->clear();
-    for (const Row &row : std::span(rows).subspan(2)) {
+    // Once the files exist they open and close quietly, and a close that
+    // fails is reported at its own position.
+    TestProgramFolder set;
+    ASSERT_TRUE(set.setUpData(QStringLiteral("2007")));
+    set.chooseCompany(QStringLiteral("AB"), QStringLiteral("2007"));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        set.dialogs->clear();
         Isam::File file;
-        EXPECT_EQ(row.open(folder.session, file), Isam::StatusOk) << row.file;
-        EXPECT_EQ(row.close(folder.session, file), Isam::StatusOk) << row.file;
+        EXPECT_EQ(row.open(set.session, file), Isam::StatusOk);
+        EXPECT_EQ(row.close(set.session, file), Isam::StatusOk);
+        EXPECT_TRUE(set.dialogs->boxes().isEmpty());
+
+        ASSERT_EQ(row.open(set.session, file), Isam::StatusOk);
+        Isam::FaultInjection::failNext(QString::fromLatin1(row.code),
+                                       Isam::FaultInjection::Operation::Close,
+                                       Isam::StatusDiskError);
+        EXPECT_EQ(row.close(set.session, file), Isam::StatusDiskError);
+        EXPECT_FALSE(file.isOpen());
+        Isam::FaultInjection::clear();
+        const QList<ShownBox> &boxes = set.dialogs->boxes();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[1].text, detailText(Isam::StatusDiskError, QStringLiteral("chiusura file"),
+                                            QString::fromUtf8(row.file), row.closePosition));
     }
-    EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
 }
 
 // The chart's descriptions and search keys, the company names, the payment
@@ -249,7 +262,29 @@ TEST(DataFiles, OpenOrCreateReportsAFailedCreationOnly)
     const QList<ShownBox> &boxes = folder.dialogs->boxes();
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(folder.dialogs->beeps(), 1);
-    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Operazione: creazione archivi\rArchivio: DX\rPosizione:  4339")));
+    EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Operazione: creazione archivi\rArchivio: descrizioni\rPosizione:  4339")));
+}
+
+// A file just made that then will not open is told once, as a refused open.
+TEST(DataFiles, OpenOrCreateReportsASecondOpenRefusedAfterTheCreation)
+{
+    TestProgramFolder folder;
+    folder.chooseCompany(QStringLiteral("AB"), QStringLiteral("2007"));
+    // The first open finds no file; the second, after the creation, fails.
+    Isam::FaultInjection::failNext(QStringLiteral("dx"), Isam::FaultInjection::Operation::Open,
+                                   Isam::StatusDiskError);
+
+    Isam::File file;
+    EXPECT_EQ(OpenOrCreateDataFile(folder.session, file, QStringLiteral("dx"), 9721, 4339),
+              Isam::StatusDiskError);
+    Isam::FaultInjection::clear();
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(CloseDataFile(folder.session, file, QStringLiteral("dx"), 3008), Isam::StatusOk);
+    const QList<ShownBox> &boxes = folder.dialogs->boxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.first().text, QStringLiteral("ERRORE DISCO"));
+    EXPECT_EQ(boxes.last().text, detailText(Isam::StatusDiskError, QStringLiteral("apertura file"),
+                                            QStringLiteral("descrizioni"), 9721));
 }
 
 TEST(DataFiles, DeleteRemovesTheThreeDiskFiles)

@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,9 +61,9 @@ QList<ReportCase> reportCases()
          "Errore:  11 Operazione: registrazione dati Archivio: progressivi Posizione:  887"},
         {"out of memory has no title", 12, 6, 25, 9, 1,
          {{"OUT OF MEMORY", "", Icon::Critical},
-          {"Errore:  12\rOperazione: cancellazione dati\rArchivio: tt\rPosizione:  9",
+          {"Errore:  12\rOperazione: cancellazione dati\rArchivio: righe registrazioni\rPosizione:  9",
            DetailTitle, Icon::Exclamation}},
-         "Errore:  12 Operazione: cancellazione dati Archivio: tt Posizione:  9"},
+         "Errore:  12 Operazione: cancellazione dati Archivio: righe registrazioni Posizione:  9"},
         {"missing file", 13, 2, 8, 27, 1,
          {{"ERRORE DOS", "Errore", Icon::Critical},
           {"Errore:  13\rOperazione: apertura file\rArchivio: mov. contabili\rPosizione:  27",
@@ -68,9 +71,9 @@ QList<ReportCase> reportCases()
          "Errore:  13 Operazione: apertura file Archivio: mov. contabili Posizione:  27"},
         {"disk error", 14, 3, 52, 3008, 1,
          {{"ERRORE DISCO", "Errore", Icon::Critical},
-          {"Errore:  14\rOperazione: chiusura file\rArchivio: DX\rPosizione:  3008",
+          {"Errore:  14\rOperazione: chiusura file\rArchivio: descrizioni\rPosizione:  3008",
            DetailTitle, Icon::Exclamation}},
-         "Errore:  14 Operazione: chiusura file Archivio: DX Posizione:  3008"},
+         "Errore:  14 Operazione: chiusura file Archivio: descrizioni Posizione:  3008"},
         {"too many files", 18, 7, 27, 21340, 1,
          {{"TROPPI FILE APERTI", "Errore", Icon::Critical},
           {"Errore:  18\rOperazione: cancellazione archivi\rArchivio: bilancio cee\rPosizione:  21340",
@@ -154,6 +157,21 @@ TEST(ReportFileError, ShowsBoxesBeepsAndLogsByStatus)
     }
 }
 
+// A bookkeeper reads which file failed: every data file is named in words,
+// never by its code.
+TEST(ReportFileError, NamesEveryDataFileInWords)
+{
+    for (const DataFileInfo &info : DataFileCatalogue()) {
+        if (info.keyLength == 0)
+            continue;
+        const QString name = FileErrorFileText(info.reportNumber);
+        EXPECT_FALSE(name.isEmpty()) << info.code.toStdString();
+        EXPECT_NE(name.compare(info.code, Qt::CaseInsensitive), 0) << info.code.toStdString();
+    }
+    EXPECT_EQ(FileErrorFileText(51), QStringLiteral("dati proposti"));
+    EXPECT_EQ(FileErrorFileText(52), QStringLiteral("descrizioni"));
+}
+
 TEST(ActivityLog, AppendsFourLineEntries)
 {
     TestProgramFolder folder;
@@ -203,16 +221,22 @@ TEST(ActivityLog, UnwritableLogIsIgnored)
 
 namespace {
 
-// Takes the write bits from `path` for a while; the superuser meets the
-// words all the same, as they follow the bits.
-class ReadOnly {
+const QFile::Permissions WriteBits =
+    QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+const QFile::Permissions AllBits = WriteBits | QFile::ReadOwner | QFile::ReadUser
+    | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup
+    | QFile::ExeOther;
+
+// Takes `taken` of the permission bits from `path` for a while; the superuser
+// meets the words all the same, as they follow the bits.
+class TakenRights {
 public:
-    explicit ReadOnly(QString path) : m_path(std::move(path)), m_before(QFile::permissions(m_path))
+    TakenRights(QString path, QFile::Permissions taken)
+        : m_path(std::move(path)), m_before(QFile::permissions(m_path))
     {
-        QFile::setPermissions(m_path, m_before & ~(QFile::WriteOwner | QFile::WriteUser
-                                                   | QFile::WriteGroup | QFile::WriteOther));
+        QFile::setPermissions(m_path, m_before & ~taken);
     }
-    ~ReadOnly() { QFile::setPermissions(m_path, m_before); }
+    ~TakenRights() { QFile::setPermissions(m_path, m_before); }
 
 private:
     QString m_path;
@@ -221,11 +245,11 @@ private:
 
 } // namespace
 
-// A disk error on a file that cannot be written, and a registration that
-// cannot tell up to when the journal is printed because of one, say plainly
-// which of the file and the folder is read-only and what to check; a file
-// that may be written keeps the report as it is, and the refusal says the
-// counter could not be read.
+// A disk error on a file that cannot be read or written, and a registration
+// that cannot tell up to when the journal is printed because of one, say
+// plainly which of the file and the folder is unreadable or read-only and
+// what to check; a file that may be read and written keeps the report as it
+// is, and the refusal says the counter could not be read.
 TEST(ReportFileError, AFileOrFolderThatCannotBeWrittenIsSaidPlainly)
 {
     TestProgramFolder folder;
@@ -238,6 +262,9 @@ TEST(ReportFileError, AFileOrFolderThatCannotBeWrittenIsSaidPlainly)
     const QString fileCause = "il file \"" + counters
         + "\" è di sola lettura e non può essere scritto.\rVerificare che l'utente abbia il "
           "permesso di scrittura sul file e sulla cartella degli archivi.";
+    const QString unreadableCause = "il file \"" + counters
+        + "\" non può essere letto.\rVerificare che l'utente abbia il permesso di lettura e di "
+          "scrittura sul file e sulla cartella degli archivi.";
     const QString folderCause = "la cartella degli archivi \"" + dir
         + "\" è di sola lettura e nessun dato può esservi scritto.\rVerificare che l'utente "
           "abbia il permesso di scrittura sulla cartella e sui suoi file.";
@@ -247,23 +274,29 @@ TEST(ReportFileError, AFileOrFolderThatCannotBeWrittenIsSaidPlainly)
     };
     const struct {
         const char *name;
-        QString readOnly;  // empty: nothing is
+        QString path;  // empty: nothing loses its rights
+        QFile::Permissions taken;
         QString detail;
         QString refusal;
     } cases[] = {
-        {"everything writable", QString(), report,
+        {"everything writable", QString(), {}, report,
          "La registrazione non è stata effettuata: non è stato possibile leggere fino a quale "
          "data il giornale di contabilità è stato stampato in definitivo."},
-        {"the counters file read-only", counters, report + "\r\r" + capitalised(fileCause),
+        {"the counters file read-only", counters, WriteBits,
+         report + "\r\r" + capitalised(fileCause),
          "La registrazione non è stata effettuata: " + fileCause},
-        {"the folder read-only", folder.path(), report + "\r\r" + capitalised(folderCause),
+        {"the counters file unreadable", counters, AllBits,
+         report + "\r\r" + capitalised(unreadableCause),
+         "La registrazione non è stata effettuata: " + unreadableCause},
+        {"the folder read-only", folder.path(), WriteBits,
+         report + "\r\r" + capitalised(folderCause),
          "La registrazione non è stata effettuata: " + folderCause},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<ReadOnly> readOnly;
-        if (!c.readOnly.isEmpty())
-            readOnly.emplace(c.readOnly);
+        std::optional<TakenRights> taken;
+        if (!c.path.isEmpty())
+            taken.emplace(c.path, c.taken);
         folder.dialogs->clear();
         ReportFileError(folder.session, Isam::StatusDiskError, 4, 4, 225);
         ASSERT_EQ(folder.dialogs->boxes().size(), 2);
@@ -276,4 +309,37 @@ TEST(ReportFileError, AFileOrFolderThatCannotBeWrittenIsSaidPlainly)
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->text, c.refusal);
     }
+}
+
+// A data file the user may not read: its open is refused with one report
+// that says so and what to check, and the close after it adds nothing. The
+// superuser reads past the rights, so his run has the file opened by
+// "nobody".
+TEST(ReportFileError, AFileThatCannotBeReadIsToldOnceInPlainWords)
+{
+    TestProgramFolder folder;
+    ASSERT_TRUE(folder.setUpData(QStringLiteral("2024")));
+    const QString data = folder.filePath(QStringLiteral("2024ABiv.ISD"));
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), AllBits));
+    ASSERT_TRUE(QFile::setPermissions(data, {}));
+
+    QStringList arguments{QStringLiteral("open"), folder.session.programFolder,
+                          QStringLiteral("AB"), QStringLiteral("2024"), QStringLiteral("iv")};
+    if (::geteuid() == 0)
+        arguments << QStringLiteral("65534");
+    QProcess child;
+    child.start(QStringLiteral(CORE_CHILD_PATH), arguments);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines,
+              (QStringList{"ERRORE DISCO",
+                           "Errore:  14|Operazione: apertura file|Archivio: iva vendite|"
+                           "Posizione:  25||Il file \""
+                               + QDir::toNativeSeparators(data)
+                               + "\" non può essere letto.|Verificare che l'utente abbia il "
+                                 "permesso di lettura e di scrittura sul file e sulla cartella "
+                                 "degli archivi.",
+                           "end", ""}));
 }

@@ -15,8 +15,8 @@ struct MemoryFile {
 };
 
 const MemoryFile MemoryFiles[] = {
-    {"dx", &OpenDescriptionsFile, &CloseDescriptionsFile, "DX"},
-    {"nx", &OpenEntryDefaultsFile, &CloseEntryDefaultsFile, "NX"},
+    {"dx", &OpenDescriptionsFile, &CloseDescriptionsFile, "descrizioni"},
+    {"nx", &OpenEntryDefaultsFile, &CloseEntryDefaultsFile, "dati proposti"},
     {"is", &OpenDeferredVatFile, &CloseDeferredVatFile, "iva sospesa"},
     {"ba", &OpenAssetsFile, &CloseAssetsFile, "beni amm."},
 };
@@ -38,14 +38,24 @@ TEST_F(MemoriesTest, OpenCreatesAMissingFileAndOpensItAgainLater)
     EXPECT_TRUE(folder.dialogs->boxes().isEmpty());
 }
 
+// A close that fails is reported at 3008 with the file's name; a handle
+// whose open was refused has nothing to close, and that is no second report.
 TEST_F(MemoriesTest, EveryCloseReportsPosition3008)
 {
     for (const MemoryFile &m : MemoryFiles) {
         folder.dialogs->clear();
         Isam::File notOpen;
-        m.close(session, notOpen);
-        ASSERT_EQ(folder.dialogs->boxes().size(), 1) << m.code;
-        const QString text = folder.dialogs->boxes().first().text;
+        EXPECT_EQ(m.close(session, notOpen), Isam::StatusOk);
+        EXPECT_TRUE(folder.dialogs->boxes().isEmpty()) << m.code;
+
+        Isam::File file;
+        ASSERT_EQ(m.open(session, file), Isam::StatusOk);
+        Isam::FaultInjection::failNext(QString::fromLatin1(m.code),
+                                       Isam::FaultInjection::Operation::Close,
+                                       Isam::StatusDiskError);
+        EXPECT_EQ(m.close(session, file), Isam::StatusDiskError);
+        ASSERT_EQ(folder.dialogs->boxes().size(), 2) << m.code;
+        const QString text = folder.dialogs->boxes().last().text;
         EXPECT_TRUE(text.contains(QStringLiteral("Posizione:  3008"))) << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("Archivio: ") + QString::fromLatin1(m.reportedAs)))
             << qPrintable(text);

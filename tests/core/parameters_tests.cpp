@@ -95,7 +95,8 @@ TEST_F(ParametersTest, MissingFileIsReportedAndLeavesTheLiveCopy)
     session.parameters.previewZoom = QStringLiteral("75");
     EXPECT_FALSE(ReadParameters(session));
     EXPECT_EQ(session.parameters.previewZoom, QStringLiteral("75"));
-    EXPECT_EQ(reportedPositions(), (QList<int>{109, 110}));
+    // The refused open is told once: nothing is read or closed through it.
+    EXPECT_EQ(reportedPositions(), QList<int>{109});
 }
 
 TEST_F(ParametersTest, SaveStoresReadsBackAndApplies)
@@ -168,9 +169,27 @@ TEST_F(ParametersTest, SaveStoresReadsBackAndApplies)
 
 TEST_F(ParametersTest, FailedSaveIsReportedWithItsPositions)
 {
+    using Isam::FaultInjection::Operation;
     ParametersRecord edited = DefaultParameters();
+    // A missing file: its refused open is told once.
     EXPECT_FALSE(SaveParameters(session, edited));
-    EXPECT_EQ(reportedPositions(), (QList<int>{1310, 1311, 1312, 1313}));
+    EXPECT_EQ(reportedPositions(), QList<int>{1310});
+
+    // An open file: the write and the close that fail, each at its own position.
+    createParam(DefaultParameters());
+    const struct {
+        Operation operation;
+        bool saved;
+        int position;
+    } cases[] = {{Operation::Insert, false, 1311}, {Operation::Close, true, 1313}};
+    for (const auto &c : cases) {
+        folder.dialogs->clear();
+        Isam::FaultInjection::failNext(QStringLiteral("param"), c.operation,
+                                       Isam::StatusDiskError);
+        EXPECT_EQ(SaveParameters(session, edited), c.saved);
+        Isam::FaultInjection::clear();
+        EXPECT_EQ(reportedPositions(), QList<int>{c.position});
+    }
 }
 
 TEST_F(ParametersTest, APrintsSettingsFollowTheSession)

@@ -2,10 +2,14 @@
 
 #include "core/catalogue.h"
 #include "ledger/runningtotals.h"
+#include "platform/isam/folderlock.h"
 #include "platform/isam/isam.h"
 #include "support/shownsave.h"
 
 #include <QMap>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -260,4 +264,31 @@ TEST_F(RunningTotalsTest, FailedRebuildLeavesTheTotalsAsTheyWere)
     }
     ASSERT_TRUE(RebuildRunningTotals(session));
     EXPECT_EQ(chartTotals(), posted);
+}
+
+// A lock file that cannot be used keeps the rebuild from starting; the user
+// reads the lock file's words alone, nothing about the movements counter,
+// and the totals stay as they were.
+TEST_F(RunningTotalsTest, AnUnusableLockFileIsTheOnlyWordOnARebuild)
+{
+    post("05/02/2024", "Spese varie", "Cassa", 40);
+    spoilTotals();
+    const QMap<QString, Units> spoiled = chartTotals();
+    const QByteArray lock = QFile::encodeName(folder.filePath(Isam::FolderLock::fileName()));
+    // A pipe where the lock file stands: no regular file, so unusable.
+    ::unlink(lock.constData());
+    ASSERT_EQ(::mkfifo(lock.constData(), 0666), 0);
+    dialogs().clear();
+
+    EXPECT_FALSE(RebuildRunningTotals(session));
+
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_TRUE(dialogs().boxes().first().text.startsWith(
+        "Il file di blocco della cartella degli archivi (\".ripristino-blocco\") non è "
+        "utilizzabile"))
+        << dialogs().boxes().first().text.toStdString();
+    EXPECT_EQ(chartTotals(), spoiled);
+
+    ASSERT_EQ(::unlink(lock.constData()), 0);
+    EXPECT_TRUE(RebuildRunningTotals(session));
 }

@@ -423,6 +423,8 @@ Status FileImpl::open(const QString &baseName)
     const DiskFiles files = findDiskFiles(baseName);
     if (files.description.isEmpty() || files.data.isEmpty())
         return StatusDosError;
+    if (const Status injected = FaultInjection::injected(baseName, FaultInjection::Operation::Open))
+        return injected;
     const auto description = describedAs(files.description);
     if (!description)
         return StatusDiskError;
@@ -571,6 +573,8 @@ Status FileImpl::close()
     m_position = Position();
     forgetReadAhead();
     m_generation.reset();
+    if (const Status injected = FaultInjection::injected(m_baseName, FaultInjection::Operation::Close))
+        return injected;
     return result == SQLITE_OK ? StatusOk : StatusDiskError;
 }
 

@@ -342,6 +342,8 @@ enum class Operation {
     Delete,
     Flush,
     Commit,   // the commit of a Transaction the file is part of
+    Open,     // the open of an existing file, which stays closed
+    Close,    // the close of an open file, which is closed all the same
 };
 
 // The (skip + 1)-th next `operation` on a file whose base name ends with

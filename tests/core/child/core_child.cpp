@@ -9,9 +9,14 @@
 //       replaces the disk files of each CODE by the same-named ones of the
 //       folder ASIDE as a restore does: each copied beside its target, then
 //       renamed over it. Prints "replaced".
+//   core_child open FOLDER COMPANY YEAR CODE [UID]
+//       opens and closes the data file CODE as every window does, as the user
+//       UID when given (the superuser's tests meet the rights of another),
+//       and prints each box shown, its line breaks as "|", then "end".
 #include "core/counters.h"
 #include "core/catalogue.h"
 #include "core/session.h"
+#include "support/scripteddialogs.h"
 #include "support/workstationchild.h"
 
 #include <QCoreApplication>
@@ -21,6 +26,9 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +75,24 @@ int replace(Session &session, const QString &aside, const QStringList &codes)
     return 0;
 }
 
+int openAndClose(Session &session, const QString &code)
+{
+    ScopedDialogs dialogs;
+    Isam::File file;
+    OpenDataFile(session, file, code, 25);
+    CloseDataFile(session, file, code, 44);
+    for (const ShownBox &box : dialogs->boxes())
+        SayLine(QString(box.text).replace(QLatin1Char('\r'), QLatin1Char('|')).toUtf8());
+    SayLine("end");
+    return 0;
+}
+
+bool becomeUser(const QString &uid)
+{
+    const int id = uid.toInt();
+    return ::setgid(gid_t(id)) == 0 && ::setuid(uid_t(id)) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,8 +112,17 @@ int main(int argc, char **argv)
         session.workingYear = arguments.at(4);
         return replace(session, arguments.at(5), arguments.mid(6));
     }
+    if ((arguments.size() == 6 || arguments.size() == 7) && arguments.at(1) == QLatin1String("open")) {
+        if (arguments.size() == 7 && !becomeUser(arguments.at(6)))
+            return 3;
+        session.programFolder = arguments.at(2);
+        session.companyCode = arguments.at(3);
+        session.workingYear = arguments.at(4);
+        return openAndClose(session, arguments.at(5));
+    }
     std::fprintf(stderr, "usage: core_child advance FOLDER COMPANY YEAR COUNTER TIMES | "
                          "hold FOLDER COMPANY YEAR CODE KEY MS | "
-                         "replace FOLDER COMPANY YEAR ASIDE CODE...\n");
+                         "replace FOLDER COMPANY YEAR ASIDE CODE... | "
+                         "open FOLDER COMPANY YEAR CODE [UID]\n");
     return 64;
 }
