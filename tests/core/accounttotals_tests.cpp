@@ -201,8 +201,9 @@ TEST_F(AccountTotalsTest, AMissingLevelIsReportedAndNothingIsWritten)
         const Totals entry = c.group ? totals(c.code) : Totals{};
         EXPECT_FALSE(postTotals(c.code, 5, 0));
         EXPECT_EQ(chartTotals(), before);
-        if (c.group)
+        if (c.group) {
             EXPECT_EQ(totals(c.code), entry);
+        }
         EXPECT_EQ(reportedPositions(), QList<int>{c.position});
     }
     AccountRecord none;
