@@ -700,7 +700,13 @@ QList<AmountCase> amountCases(const AmountFormat &format)
 // Every amount field of every window keeps one rule: what is typed or pasted
 // and is no amount of the field is refused (a key by a beep, a pasted text or
 // a text left behind by "L'importo inserito non è valido" and the focus back)
-// or shown as the amount it reads as: never a text worth another value.
+// or shown as the amount it reads as: never a text worth another value. A
+// setting's whole number stands as typed until its save's check.
+// The settings' whole numbers, whose save names the setting and its range
+// for every value the record cannot hold: leaving one says nothing.
+const QStringList CheckedOnSave{"Parges: text100", "Parges: text800", "Parges: text50",
+                                "Parges: text51",  "Parges: text801", "Parges: text802"};
+
 TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
 {
     const QString invalid = QStringLiteral("L'importo inserito non è valido");
@@ -740,7 +746,12 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
                     QStringList texts;
                     for (const ShownBox &box : dialogs().boxes())
                         texts.append(box.text);
-                    if (!c.worth) {
+                    if (!c.worth && !c.pasted
+                        && CheckedOnSave.contains(command.windowName + QStringLiteral(": ")
+                                                  + field->objectName())) {
+                        EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+                        EXPECT_EQ(field->text(), shown);
+                    } else if (!c.worth) {
                         EXPECT_TRUE(texts.contains(invalid)) << "holds " << shown.toStdString();
                         EXPECT_EQ(field->text(), c.pasted ? QString() : shown);
                         if (!c.pasted) {
@@ -769,6 +780,8 @@ struct SavingWindow {
     const char *window;
     const char *field;
     const char *button;
+    // The save's words for it: the settings name the setting and its range.
+    const char *refusal = "L'importo inserito non è valido";
 };
 
 const SavingWindow SavingWindows[] = {
@@ -797,7 +810,9 @@ const SavingWindow SavingWindows[] = {
     {"regforn", "saldoiniz", "command1"},
     {"VARFORN", "saldoiniz", "command1"},
     {"NUMERAZ", "text10", "command1"},
-    {"Parges", "text100", "command1"},
+    {"Parges", "text100", "command1",
+     "\"Numero massimo descrizioni nelle finestre di ricerca\": il valore deve essere un "
+     "numero intero da 0 a 32767. I parametri non sono stati registrati."},
 };
 
 // Every file of the folder with what it holds.
@@ -890,8 +905,7 @@ TEST_F(WindowCatalogueTest, EverySaveRefusesAnAmountFieldNeverLeft)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             settle();
             ASSERT_FALSE(dialogs().boxes().isEmpty());
-            EXPECT_EQ(dialogs().boxes().first().text,
-                      QStringLiteral("L'importo inserito non è valido"));
+            EXPECT_EQ(dialogs().boxes().first().text, QString::fromUtf8(row->refusal));
             EXPECT_EQ(field->text(), typed);
             EXPECT_EQ(QApplication::focusWidget(), field);
             EXPECT_EQ(folderContents(folder.path()), before);
