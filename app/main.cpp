@@ -1,4 +1,5 @@
 #include "core/session.h"
+#include "forms/applicationrules.h"
 #include "platform/os/fonts.h"
 #include "platform/os/heap.h"
 #include "shell/MDIForm1.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     // Prints and register reads grow and free large buffers all day long.
     Os::SteadyHeap();
     QApplication app(argc, argv);
+    Forms::InstallApplicationRules();
     QApplication::setApplicationName(QStringLiteral("Ledrano"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The standard buttons and dialogs speak Italian, like the rest of the program.

@@ -61,7 +61,7 @@ DocumentForm::DocumentForm(Session &session, const FormOptions &options, QWidget
     Text8 = newField(options.registerName, 1, this);
     Text8->setText(QStringLiteral("1"));
     Text8->setFixedWidth(widthOf(2));
-    Forms::MakeDigitsField(Text8, 1, u'1');
+    Forms::MakeDigitsField(Text8, 1, {.lowest = u'1'});
     text2 = newField(QStringLiteral("text2"), options.documentNumberLength, this);
     text2->setFixedWidth(widthOf(7));
     Forms::MakeDigitsField(text2, options.documentNumberLength);

@@ -22,6 +22,7 @@ namespace Forms {
 namespace {
 
 constexpr char FormatProperty[] = "ledranoAmountFormat";
+constexpr char CheckedOnSaveProperty[] = "ledranoAmountCheckedOnSave";
 
 QString invalidAmountText()
 {
@@ -82,10 +83,16 @@ void sayInvalid()
     Ui::dialogs().message(invalidAmountText(), QStringLiteral("Errore"), Ui::Icon::Exclamation);
 }
 
+bool checkedOnSave(const QLineEdit *field)
+{
+    return field->property(CheckedOnSaveProperty).toBool();
+}
+
 // Shows the amount `field` holds in its form; false when its text is none.
+// A field its window's save checks stands as typed.
 bool commitField(QLineEdit *field)
 {
-    if (field->text().isEmpty())
+    if (field->text().isEmpty() || checkedOnSave(field))
         return true;
     const AmountFormat format = AmountFieldFormat(field);
     const std::optional<double> value = AmountTextValue(field->text(), format);
@@ -97,6 +104,18 @@ bool commitField(QLineEdit *field)
     return true;
 }
 
+// A pasted text goes in whole or not at all.
+void pasteWhole(QLineEdit *field, const QString &clipboard)
+{
+    const QString pasted = clipboard.trimmed();
+    if (pasted.isEmpty())
+        return;
+    if (typable(TextWithInserted(field, pasted), AmountFieldFormat(field)))
+        field->insert(pasted);
+    else
+        sayInvalid();
+}
+
 // The one rule of every amount field, ahead of any handler of the windows:
 // installed on the application, it sees a field's keys and focus moves before
 // the field's own filters do, so a refused text never reaches a window.
@@ -104,17 +123,10 @@ class AmountFieldRules : public QObject {
 public:
     using QObject::QObject;
 
-    // A pasted text goes in whole or not at all.
     void paste(QLineEdit *field, const QString &clipboard)
     {
-        const QString pasted = clipboard.trimmed();
-        if (pasted.isEmpty())
-            return;
         m_refused = {};
-        if (typable(TextWithInserted(field, pasted), AmountFieldFormat(field)))
-            field->insert(pasted);
-        else
-            sayInvalid();
+        pasteWhole(field, clipboard);
     }
 
 protected:
@@ -166,7 +178,7 @@ private:
         }
         // Tab and Enter would take the focus on: a text that is no amount
         // keeps it, before any other field's handler runs.
-        if (movesOn(key) && !AmountFieldAmount(field)) {
+        if (movesOn(key) && !checkedOnSave(field) && !AmountFieldAmount(field)) {
             sayInvalid();
             return true;
         }
@@ -244,15 +256,6 @@ QPointer<AmountFieldRules> &installedRules()
     return rules;
 }
 
-void installRules()
-{
-    QPointer<AmountFieldRules> &rules = installedRules();
-    if (rules || !qApp)
-        return;
-    rules = new AmountFieldRules(qApp);
-    qApp->installEventFilter(rules);
-}
-
 // Whether `field` is part of what `window` shows: hidden by nothing but a
 // page of a tab or stack that is not the current one.
 bool shownInWindow(const QWidget *field, const QWidget &window)
@@ -275,7 +278,20 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format)
     field->setAcceptDrops(false);
     LimitText(field, fieldLength(format));
     field->setProperty(FormatProperty, QVariant::fromValue(format));
-    installRules();
+}
+
+void LeaveCheckToSave(QLineEdit *field)
+{
+    field->setProperty(CheckedOnSaveProperty, true);
+}
+
+void InstallAmountFieldRules()
+{
+    QPointer<AmountFieldRules> &rules = installedRules();
+    if (rules || !qApp)
+        return;
+    rules = new AmountFieldRules(qApp);
+    qApp->installEventFilter(rules);
 }
 
 void MakeWholeNumberField(QLineEdit *field, int digits)
@@ -303,9 +319,12 @@ std::optional<double> AmountFieldAmount(const QLineEdit *field)
 
 void PasteIntoAmountField(QLineEdit *field, const QString &text)
 {
-    installRules();
-    if (installedRules() && !field->isReadOnly())
+    if (field->isReadOnly())
+        return;
+    if (installedRules())
         installedRules()->paste(field, text);
+    else
+        pasteWhole(field, text);
 }
 
 bool CommitAmountFields(QWidget &window)

@@ -35,6 +35,13 @@ void MakeAmountField(QLineEdit *field, const AmountFormat &format);
 // negative (a sheet, line or counter number), keeping the same rule.
 void MakeWholeNumberField(QLineEdit *field, int digits);
 
+// Leaves the check of what `field` holds to its window's save, which refuses
+// a text the field cannot hold in words naming the field and its range (the
+// settings' whole numbers): typed and pasted as above, but left, and passed
+// by CommitAmountFields, as typed, so that "-1" and "7.5" are refused in the
+// same words as a number beyond the range.
+void LeaveCheckToSave(QLineEdit *field);
+
 // Whether `field` was made an amount field, and with which format.
 bool IsAmountField(const QLineEdit *field);
 AmountFormat AmountFieldFormat(const QLineEdit *field);
@@ -52,5 +59,10 @@ void PasteIntoAmountField(QLineEdit *field, const QString &text);
 // "L'importo inserito non è valido" and the focus (its tab made current), and
 // false is answered: the save reads nothing.
 bool CommitAmountFields(QWidget &window);
+
+// Installs on the application the part of the rule above that sees every
+// amount field's keys and focus moves before the windows' own handlers. Part
+// of the start-up (forms/applicationrules.h).
+void InstallAmountFieldRules();
 
 } // namespace Forms

@@ -12,6 +12,7 @@ namespace Forms {
 
 // Installs the menu once for the whole application: every line edit, text edit,
 // spin box and editable combo box shows it instead of its own context menu.
+// Part of the start-up (forms/applicationrules.h).
 void InstallEditPopupMenu();
 
 // The menu "PopMenu1"; its actions carry the keys "popa" .. "popd" as object names.

@@ -31,6 +31,7 @@ constexpr char WatchedProperty[] = "ledranoCloseWatched";
 constexpr char LimitedProperty[] = "ledranoLimitedText";
 constexpr char ClosingButtonProperty[] = "ledranoClosingButton";
 constexpr char DigitsProperty[] = "ledranoDigitsField";
+constexpr char PastedPrefixProperty[] = "ledranoPastedPrefix";
 // QLineEdit's own length when none was given.
 constexpr int UnlimitedLength = 32767;
 
@@ -211,6 +212,10 @@ private:
         }
         if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
             return false;
+        if (IsDigitsField(field) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            Ui::dialogs().beep();
+            return true;
+        }
         const QString typed = WithoutRefusedCharacters(key->text());
         if (typed.isEmpty() || takes(field, typed))
             return false;
@@ -315,22 +320,27 @@ void LimitText(QLineEdit *field, int length)
         return;
     field->setProperty(LimitedProperty, true);
     QObject::connect(field, &QLineEdit::textEdited, field, [field] { dropRefusedCharacters(field); });
-    static QPointer<LengthGuard> guard;
-    if (!guard && qApp) {
-        guard = new LengthGuard(qApp);
-        qApp->installEventFilter(guard);
-    }
 }
 
-void MakeDigitsField(QLineEdit *field, int length, QChar lowest)
+void InstallLengthGuard()
+{
+    static QPointer<LengthGuard> guard;
+    if (guard || !qApp)
+        return;
+    guard = new LengthGuard(qApp);
+    qApp->installEventFilter(guard);
+}
+
+void MakeDigitsField(QLineEdit *field, int length, const DigitsRule &rule)
 {
     LimitText(field, length);
     delete field->validator();
-    const QString digits = QStringLiteral("[%1-9]{0,%2}").arg(lowest).arg(length);
+    const QString digits = QStringLiteral("[%1-9]{0,%2}").arg(rule.lowest).arg(length);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(digits), field));
     // A dropped text would be cut to the length without a word.
     field->setAcceptDrops(false);
     field->setProperty(DigitsProperty, true);
+    field->setProperty(PastedPrefixProperty, rule.pastedPrefix);
 }
 
 bool IsDigitsField(const QLineEdit *field)
@@ -359,7 +369,11 @@ void PasteIntoField(QLineEdit *field, const QString &text)
         pasted = pasted.trimmed();
         if (pasted.isEmpty())
             return;
-        if (!takes(field, pasted)) {
+        const QString prefix = field->property(PastedPrefixProperty).toString();
+        if (!prefix.isEmpty() && pasted.startsWith(prefix, Qt::CaseInsensitive))
+            pasted.remove(0, prefix.size());
+        // The prefix alone is no number either.
+        if (pasted.isEmpty() || !takes(field, pasted)) {
             Ui::dialogs().beep();
             return;
         }

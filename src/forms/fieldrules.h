@@ -60,14 +60,21 @@ QString WithoutRefusedCharacters(QString text);
 void LimitText(QLineEdit *field, int length);
 
 // A field of digits only, at most `length` of them (a document, protocol,
-// reference or register number), keeping one rule for whatever reaches it: a
-// key that is no digit, or one past the length, beeps and is refused; a
-// pasted text (the paste keys, "Incolla" of the edit menu, the middle button)
-// goes in whole or not at all: one that is not all digits, or would make the
-// field longer than its length, beeps and leaves the field as it was, since
-// part of a number is another number. `lowest` is the lowest digit the field
-// takes: '1' for a register, which is never 0.
-void MakeDigitsField(QLineEdit *field, int length, QChar lowest = u'0');
+// reference or register number, a postal code, a VAT number), keeping one
+// rule for whatever reaches it: a key that is no digit (Enter included), or
+// one past the length, beeps and is refused; a pasted text (the paste keys,
+// "Incolla" of the edit menu, the middle button) goes in whole or not at all:
+// one that is not all digits, or would make the field longer than its length,
+// beeps and leaves the field as it was, since part of a number is another
+// number.
+struct DigitsRule {
+    // The lowest digit the field takes: '1' for a register, which is never 0.
+    QChar lowest = u'0';
+    // A prefix a pasted text may start with, dropped as it goes in, in any
+    // case ("IT" before a VAT number copied from an invoice); none when empty.
+    QString pastedPrefix = {};
+};
+void MakeDigitsField(QLineEdit *field, int length, const DigitsRule &rule = {});
 bool IsDigitsField(const QLineEdit *field);
 
 // The text `field` would hold with `inserted` in place of its selection or at
@@ -94,5 +101,10 @@ QLineEdit *TypableFieldOf(QObject *watched, const QEvent *event,
 // Whether `field` keeps the rules of LimitText (its length set, the refused
 // characters dropped): what the windows' tests check field by field.
 bool IsLimitedTextField(const QLineEdit *field);
+
+// Installs on the application the rules of LimitText and MakeDigitsField that
+// see every field's keys, pastes and drops before the windows' own handlers.
+// Part of the start-up (forms/applicationrules.h).
+void InstallLengthGuard();
 
 } // namespace Forms

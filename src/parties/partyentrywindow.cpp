@@ -72,9 +72,10 @@ PartyEntryWindow::PartyEntryWindow(Session &session, PartyKind kind, const QStri
     text5 = textField(this, "text5", FieldLength::City);
     text6 = textField(this, "text6", FieldLength::Province);
     text4 = Forms::Named(new QLineEdit(this), "text4");
-    MakeDigitsField(text4, FieldLength::PostalCode);
+    Forms::MakeDigitsField(text4, FieldLength::PostalCode);
     TEXT7 = Forms::Named(new QLineEdit(this), "TEXT7");
-    MakeDigitsField(TEXT7, FieldLength::VatNumber);
+    // A VAT number copied from an invoice comes with its country code.
+    Forms::MakeDigitsField(TEXT7, FieldLength::VatNumber, {.pastedPrefix = QStringLiteral("IT")});
     text9 = textField(this, "text9", FieldLength::TaxCode);
     text13 = textField(this, "text13", FieldLength::Phone);
     text14 = textField(this, "text14", FieldLength::Phone);

@@ -3,7 +3,6 @@
 #include "core/session.h"
 #include "platform/ui/dialogs.h"
 #include "shell/desktopservices.h"
-#include "forms/editpopup.h"
 #include "shell/resources.h"
 #include "forms/windowroutines.h"
 
@@ -107,7 +106,6 @@ MDIForm1::MDIForm1(Session &session, WindowRegistry registry, QWidget *parent)
     buildToolbar();
     buildStatusPanel();
     layout->addWidget(XPPanel3);
-    Forms::InstallEditPopupMenu();
     Forms::SetHintLine(Label1);
 
     resize(1024, 720);

@@ -39,6 +39,9 @@ NumberField *wholeNumberField(QWidget *parent, const char *name)
 {
     auto *field = Forms::Named(new NumberField(parent), name);
     field->setFormat(5, 0);
+    // The save names the setting and its range for any value the record
+    // cannot hold, "-1", "7.5" and "32768" alike.
+    Forms::LeaveCheckToSave(field);
     field->setFixedWidth(70);
     return field;
 }

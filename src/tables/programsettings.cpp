@@ -63,10 +63,11 @@ QStringList PreviewZoomValues()
 
 std::optional<qint16> WholeNumberFromField(const QString &text)
 {
-    const double value = RoundHalfToEven(AmountTextValue(text).value_or(0));
-    if (value < 0 || value > LargestWholeNumberSetting)
+    const std::optional<double> value =
+        AmountTextValue(text, {.decimals = 0, .allowNegative = false});
+    if (!value || *value > LargestWholeNumberSetting)
         return std::nullopt;
-    return qint16(value);
+    return qint16(*value);
 }
 
 CheckResult CheckWholeNumberSettings(const SettingsForm &form)

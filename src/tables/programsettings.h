@@ -80,10 +80,9 @@ enum class WholeNumberSetting {
 // The largest whole number a setting's field of the record holds.
 inline constexpr int LargestWholeNumberSetting = std::numeric_limits<qint16>::max();
 
-// A number field's whole value, halves to the even number; 0 for an empty or
-// unreadable text (the field refuses such a text before a save reads it);
-// nullopt when it is below 0 or above LargestWholeNumberSetting, which the
-// record cannot hold.
+// A number field's whole value, 0 for an empty text; nullopt for a text that
+// is no whole number from 0 to LargestWholeNumberSetting, which the record
+// holds ("-1", "7.5", "2,5", "32768"): the save refuses it in words.
 std::optional<qint16> WholeNumberFromField(const QString &text);
 
 // The first whole-number setting of `form` that its field of the record

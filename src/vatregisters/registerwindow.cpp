@@ -67,7 +67,7 @@ RegisterPrintWindow::RegisterPrintWindow(Session &session, RegisterKind kind, QW
         receipts ? "Label1" : (kind == RegisterKind::Sales ? "Label3" : "label3"), this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Forms::MakeDigitsField(Text1, 1, u'1');
+    Forms::MakeDigitsField(Text1, 1, {.lowest = u'1'});
     Text1->setMaximumWidth(40);
 
     static const char *const monthNames[] = {"mese1", "mese2", "mese3", "mese4",

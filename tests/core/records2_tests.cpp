@@ -14,9 +14,6 @@ const QDate March15(2007, 3, 15);
 
 } // namespace
 
-// Readable texts in failure messages; found by argument-dependent lookup.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 TEST(RecordKeys, CounterValuesFormTheirKeys)
 {
     EXPECT_EQ(JournalLineKey(417), QStringLiteral("00000417"));

@@ -1,3 +1,4 @@
+#include "forms/applicationrules.h"
 #include "platform/disc/discwriter.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Forms::InstallApplicationRules();
     QApplication::setApplicationName(QStringLiteral("Ledrano"));
     Disc::setWriterFactory([] { return std::make_unique<NoDrives>(); });
     ::testing::InitGoogleTest(&argc, argv);

@@ -411,8 +411,9 @@ TEST_F(PartiesTest, FieldsDropControlCharactersAndKeepTheirLength)
     window->show();
     window->Text1->insert(QStringLiteral("Ros\x01si\u202E srl\t"));
     EXPECT_EQ(window->Text1->text(), QStringLiteral("Rossi srl"));
+    // Part of a postal code is another one: a text not all digits stays out whole.
     window->text4->insert(QStringLiteral("4a0-1"));
-    EXPECT_EQ(window->text4->text(), QStringLiteral("401"));
+    EXPECT_EQ(window->text4->text(), QString());
     window->text6->insert(QStringLiteral("BOL"));
     EXPECT_EQ(window->text6->text(), QStringLiteral("BO"));
     window->Text1->setText(QString(40, QLatin1Char('x')));

@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QStyleOptionTitleBar>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Shell;
 
 namespace {
@@ -342,28 +345,49 @@ TEST_F(WindowCatalogueTest, EveryTextFieldBeepsForWhatGoesPastItsLength)
     EXPECT_GT(fieldsTried, 100);
 }
 
-// The digits fields of the windows, each as "window: field": document numbers
-// ("text2", the year-end entries' "text3"), protocols, registers, credit
-// notes' references and the settled invoices' numbers.
-const QStringList DigitsFields{
-    "MCMG: text2",   "mcfv: TEXT7",   "mcfv: text2",   "MCFA: text2",   "MCFA: TEXT7",
-    "mcco: TEXT7",   "mcco: text2",   "mccv: text9",   "mccv: text2",   "mccv: TEXT7",
-    "mcca: text2",   "mcca: TEXT7",   "mcca: Text8",   "MCIF: text2",   "MCIF: nfatt(0)",
-    "MCIF: nfatt(1)", "MCIF: nfatt(2)", "MCIF: nfatt(3)", "MCIF: nfatt(4)", "MCIF: nfatt(5)",
-    "MCIF: nfatt(6)", "MCIF: nfatt(7)", "MCIF: nfatt(8)", "MCIF: nfatt(9)", "MCPF: text2",
-    "MCPF: nfatt(0)", "MCPF: nfatt(1)", "MCPF: nfatt(2)", "MCPF: nfatt(3)", "MCPF: nfatt(4)",
-    "MCPF: nfatt(5)", "MCPF: nfatt(6)", "MCPF: nfatt(7)", "MCPF: nfatt(8)", "MCPF: nfatt(9)",
-    "STRIV: Text1",  "STRIA: Text1",  "STRIC: Text1",  "REGSCA: text2", "CHE: text3",
-    "CHP: text3",    "BAP: text3",
+// The digits fields of the windows, by window and field, as the windows are
+// specified: document numbers ("text2", the year-end entries' "text3"),
+// protocols, registers, credit notes' references, the settled invoices'
+// numbers, and the customers' and suppliers' "CAP" and "Partita iva" in their
+// registration and change windows. A VAT number pasted with its country code
+// "IT" goes in without it.
+struct DigitsField {
+    const char *window;
+    const char *field;
+    const char *pastedPrefix = "";
 };
 
+const DigitsField DigitsFields[] = {
+    {"MCMG", "text2"},     {"mcfv", "TEXT7"},     {"mcfv", "text2"},     {"MCFA", "text2"},
+    {"MCFA", "TEXT7"},     {"mcco", "TEXT7"},     {"mcco", "text2"},     {"mccv", "text9"},
+    {"mccv", "text2"},     {"mccv", "TEXT7"},     {"mcca", "text2"},     {"mcca", "TEXT7"},
+    {"mcca", "Text8"},     {"MCIF", "text2"},     {"MCIF", "nfatt(0)"},  {"MCIF", "nfatt(1)"},
+    {"MCIF", "nfatt(2)"},  {"MCIF", "nfatt(3)"},  {"MCIF", "nfatt(4)"},  {"MCIF", "nfatt(5)"},
+    {"MCIF", "nfatt(6)"},  {"MCIF", "nfatt(7)"},  {"MCIF", "nfatt(8)"},  {"MCIF", "nfatt(9)"},
+    {"MCPF", "text2"},     {"MCPF", "nfatt(0)"},  {"MCPF", "nfatt(1)"},  {"MCPF", "nfatt(2)"},
+    {"MCPF", "nfatt(3)"},  {"MCPF", "nfatt(4)"},  {"MCPF", "nfatt(5)"},  {"MCPF", "nfatt(6)"},
+    {"MCPF", "nfatt(7)"},  {"MCPF", "nfatt(8)"},  {"MCPF", "nfatt(9)"},  {"STRIV", "Text1"},
+    {"STRIA", "Text1"},    {"STRIC", "Text1"},    {"REGSCA", "text2"},   {"CHE", "text3"},
+    {"CHP", "text3"},      {"BAP", "text3"},
+    {"RCLIENTE", "text4"}, {"RCLIENTE", "TEXT7", "IT"},
+    {"VARCLI", "text4"},   {"VARCLI", "TEXT7", "IT"},
+    {"regforn", "text4"},  {"regforn", "TEXT7", "IT"},
+    {"VARFORN", "text4"},  {"VARFORN", "TEXT7", "IT"},
+};
+
+QString digitsFieldName(const QString &window, const QString &field)
+{
+    return window + QStringLiteral(": ") + field;
+}
+
 // How a text is pasted into a field.
-enum class PasteWay { Keys, EditMenu, MiddleButton };
+enum class PasteWay { CtrlV, ShiftInsert, EditMenu, MiddleButton };
 
 const char *pasteWayName(PasteWay way)
 {
     switch (way) {
-    case PasteWay::Keys: return "Ctrl+V";
+    case PasteWay::CtrlV: return "Ctrl+V";
+    case PasteWay::ShiftInsert: return "Shift+Insert";
     case PasteWay::EditMenu: return "\"Incolla\"";
     case PasteWay::MiddleButton: return "middle button";
     }
@@ -374,9 +398,15 @@ const char *pasteWayName(PasteWay way)
 bool pasteBy(PasteWay way, QLineEdit *field, const QString &text)
 {
     switch (way) {
-    case PasteWay::Keys:
+    case PasteWay::CtrlV:
         pasteByKeys(field, text);
         return true;
+    case PasteWay::ShiftInsert: {
+        QGuiApplication::clipboard()->setText(text);
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(field, &paste);
+        return true;
+    }
     case PasteWay::EditMenu:
         QGuiApplication::clipboard()->setText(text);
         return chooseFromEditMenu(field, QStringLiteral("popc"))
@@ -387,31 +417,61 @@ bool pasteBy(PasteWay way, QLineEdit *field, const QString &text)
     return false;
 }
 
+// What a digits field holds after `pasted` went in whole in place of its
+// text; std::nullopt when the paste is refused: not all digits once the
+// field's prefix is dropped, or more than the field takes.
+std::optional<QString> landed(const QLineEdit *field, const QString &prefix, QString pasted)
+{
+    if (!prefix.isEmpty() && pasted.startsWith(prefix, Qt::CaseInsensitive))
+        pasted.remove(0, prefix.size());
+    const bool digits = std::all_of(pasted.cbegin(), pasted.cend(),
+                                    [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (pasted.isEmpty() || !digits || pasted.size() > field->maxLength())
+        return std::nullopt;
+    return pasted;
+}
+
 // Every digits field of every window (a document, protocol, reference or
-// register number) takes a pasted text as it takes typing: by the paste keys,
-// "Incolla" of the edit menu or the middle button, a text that is not all
-// digits within the field's length leaves the field as it was with a beep,
-// and digits that fit land whole.
+// register number, a party's postal code or VAT number) takes a pasted text
+// as it takes typing: by the paste keys, "Incolla" of the edit menu or the
+// middle button, a text that is not all digits within the field's length
+// leaves the field as it was with a beep, and digits that fit land whole. A
+// VAT number's "IT" is dropped, nothing else. The fields are the test's own
+// list; any other field the windows make a digits field is missing from it.
 TEST_F(WindowCatalogueTest, EveryDigitsFieldTakesAPasteWholeOrLeavesItAsItWas)
 {
-    struct Case {
+    const auto same = [](const char *text) {
+        return [text](const QLineEdit *) { return QString::fromUtf8(text); };
+    };
+    const struct {
         const char *name;
         std::function<QString(const QLineEdit *)> text;
-        bool digits;  // all digits: they land when the field has room
-    };
-    const Case cases[] = {
-        {"FT-7.5", [](const QLineEdit *) { return QStringLiteral("FT-7.5"); }, false},
-        {"12/2026", [](const QLineEdit *) { return QStringLiteral("12/2026"); }, false},
-        {"7.5", [](const QLineEdit *) { return QStringLiteral("7.5"); }, false},
-        {"abc", [](const QLineEdit *) { return QStringLiteral("abc"); }, false},
-        {"one digit too many",
-         [](const QLineEdit *f) { return QString(f->maxLength() + 1, u'7'); }, true},
-        {"123", [](const QLineEdit *) { return QStringLiteral("123"); }, true},
+    } cases[] = {
+        {"FT-7.5", same("FT-7.5")},
+        {"12/2026", same("12/2026")},
+        {"12/202", same("12/202")},
+        {"I-20121", same("I-20121")},
+        {"7.5", same("7.5")},
+        {"abc", same("abc")},
+        {"IT alone", same("IT")},
+        {"IT and a blank", same("IT 123")},
+        {"ITA123", same("ITA123")},
+        {"it123", same("it123")},
+        {"one digit too many", [](const QLineEdit *f) { return QString(f->maxLength() + 1, u'7'); }},
+        {"123", same("123")},
         {"as many digits as the field takes",
-         [](const QLineEdit *f) { return QString(f->maxLength(), u'7'); }, true},
+         [](const QLineEdit *f) { return QString(f->maxLength(), u'7'); }},
+        {"IT and as many digits as the field takes",
+         [](const QLineEdit *f) { return QStringLiteral("IT") + QString(f->maxLength(), u'7'); }},
     };
+    const PasteWay ways[] = {PasteWay::CtrlV, PasteWay::ShiftInsert, PasteWay::EditMenu,
+                             PasteWay::MiddleButton};
     const bool selection = QGuiApplication::clipboard()->supportsSelection();
-    QStringList found;
+    QStringList listed;
+    for (const DigitsField &listedField : DigitsFields)
+        listed.append(digitsFieldName(listedField.window, listedField.field));
+    QStringList tried;
+    QStringList unlisted;
     for (const MenuCommand &command : catalogue) {
         withWindow(command, [&](QWidget *window) {
             // The dates filled in first: moving on from a date field left
@@ -421,15 +481,24 @@ TEST_F(WindowCatalogueTest, EveryDigitsFieldTakesAPasteWholeOrLeavesItAsItWas)
                     date->setText(session().today);
             }
             for (QLineEdit *field : typableFields(window)) {
-                if (!Forms::IsDigitsField(field))
+                if (Forms::IsDigitsField(field)
+                    && !listed.contains(digitsFieldName(command.windowName, field->objectName())))
+                    unlisted.append(digitsFieldName(command.windowName, field->objectName()));
+            }
+            for (const DigitsField &listedField : DigitsFields) {
+                if (command.windowName != QLatin1String(listedField.window))
                     continue;
-                found.append(command.windowName + QStringLiteral(": ") + field->objectName());
-                for (const PasteWay way :
-                     {PasteWay::Keys, PasteWay::EditMenu, PasteWay::MiddleButton}) {
-                    for (const Case &c : cases) {
+                const QString name = digitsFieldName(listedField.window, listedField.field);
+                auto *field = window->findChild<QLineEdit *>(QLatin1String(listedField.field));
+                if (!field || !typableFields(window).contains(field)) {
+                    ADD_FAILURE() << name.toStdString() << " is no field that takes typing";
+                    continue;
+                }
+                tried.append(name);
+                for (const PasteWay way : ways) {
+                    for (const auto &c : cases) {
                         const QString pasted = c.text(field);
-                        SCOPED_TRACE(found.last().toStdString() + ", " + pasteWayName(way) + ", "
-                                     + c.name);
+                        SCOPED_TRACE(name.toStdString() + ", " + pasteWayName(way) + ", " + c.name);
                         field->setFocus(Qt::OtherFocusReason);
                         settle();
                         // The field holds a digit, selected: a paste takes its place.
@@ -447,8 +516,9 @@ TEST_F(WindowCatalogueTest, EveryDigitsFieldTakesAPasteWholeOrLeavesItAsItWas)
                             continue;
                         }
                         settle();
-                        const bool lands = c.digits && pasted.size() <= field->maxLength();
-                        EXPECT_EQ(field->text(), lands ? pasted : before);
+                        const std::optional<QString> lands =
+                            landed(field, QLatin1String(listedField.pastedPrefix), pasted);
+                        EXPECT_EQ(field->text(), lands.value_or(before));
                         EXPECT_EQ(dialogs().beeps(), lands ? 0 : 1);
                         QStringList shown;
                         for (const ShownBox &box : dialogs().boxes())
@@ -463,7 +533,10 @@ TEST_F(WindowCatalogueTest, EveryDigitsFieldTakesAPasteWholeOrLeavesItAsItWas)
         });
         dialogs().clear();
     }
-    EXPECT_EQ(found.join(u'\n').toStdString(), DigitsFields.join(u'\n').toStdString());
+    tried.sort();
+    listed.sort();
+    EXPECT_EQ(tried.join(u'\n').toStdString(), listed.join(u'\n').toStdString());
+    EXPECT_TRUE(unlisted.isEmpty()) << unlisted.join(u'\n').toStdString();
 }
 
 // No window's caption is cut in its title bar: a child window's frame leaves
@@ -627,7 +700,13 @@ QList<AmountCase> amountCases(const AmountFormat &format)
 // Every amount field of every window keeps one rule: what is typed or pasted
 // and is no amount of the field is refused (a key by a beep, a pasted text or
 // a text left behind by "L'importo inserito non è valido" and the focus back)
-// or shown as the amount it reads as: never a text worth another value.
+// or shown as the amount it reads as: never a text worth another value. A
+// setting's whole number stands as typed until its save's check.
+// The settings' whole numbers, whose save names the setting and its range
+// for every value the record cannot hold: leaving one says nothing.
+const QStringList CheckedOnSave{"Parges: text100", "Parges: text800", "Parges: text50",
+                                "Parges: text51",  "Parges: text801", "Parges: text802"};
+
 TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
 {
     const QString invalid = QStringLiteral("L'importo inserito non è valido");
@@ -667,7 +746,12 @@ TEST_F(WindowCatalogueTest, EveryAmountFieldRefusesOrRegroupsWhatIsNoAmount)
                     QStringList texts;
                     for (const ShownBox &box : dialogs().boxes())
                         texts.append(box.text);
-                    if (!c.worth) {
+                    if (!c.worth && !c.pasted
+                        && CheckedOnSave.contains(command.windowName + QStringLiteral(": ")
+                                                  + field->objectName())) {
+                        EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+                        EXPECT_EQ(field->text(), shown);
+                    } else if (!c.worth) {
                         EXPECT_TRUE(texts.contains(invalid)) << "holds " << shown.toStdString();
                         EXPECT_EQ(field->text(), c.pasted ? QString() : shown);
                         if (!c.pasted) {
@@ -696,6 +780,8 @@ struct SavingWindow {
     const char *window;
     const char *field;
     const char *button;
+    // The save's words for it: the settings name the setting and its range.
+    const char *refusal = "L'importo inserito non è valido";
 };
 
 const SavingWindow SavingWindows[] = {
@@ -724,7 +810,9 @@ const SavingWindow SavingWindows[] = {
     {"regforn", "saldoiniz", "command1"},
     {"VARFORN", "saldoiniz", "command1"},
     {"NUMERAZ", "text10", "command1"},
-    {"Parges", "text100", "command1"},
+    {"Parges", "text100", "command1",
+     "\"Numero massimo descrizioni nelle finestre di ricerca\": il valore deve essere un "
+     "numero intero da 0 a 32767. I parametri non sono stati registrati."},
 };
 
 // Every file of the folder with what it holds.
@@ -817,8 +905,7 @@ TEST_F(WindowCatalogueTest, EverySaveRefusesAnAmountFieldNeverLeft)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             settle();
             ASSERT_FALSE(dialogs().boxes().isEmpty());
-            EXPECT_EQ(dialogs().boxes().first().text,
-                      QStringLiteral("L'importo inserito non è valido"));
+            EXPECT_EQ(dialogs().boxes().first().text, QString::fromUtf8(row->refusal));
             EXPECT_EQ(field->text(), typed);
             EXPECT_EQ(QApplication::focusWidget(), field);
             EXPECT_EQ(folderContents(folder.path()), before);

@@ -43,11 +43,16 @@ TEST(DocumentImageCode, BoxesAndCodesMapBothWays)
     EXPECT_FALSE(outside.purchase || outside.sales || outside.askFirst);
 }
 
-TEST(WholeNumberFromField, RoundsHalvesToEvenAndHoldsOnlyWhatSixteenBitsHold)
+// Only a whole number the record's field holds: a decimal, a minus or a point
+// that is no thousands point is no setting, never rounded or read as 0.
+TEST(WholeNumberFromField, ReadsOnlyTheWholeNumbersSixteenBitsHold)
 {
     EXPECT_EQ(WholeNumberFromField("12"), 12);
-    EXPECT_EQ(WholeNumberFromField("2,5"), 2);
-    EXPECT_EQ(WholeNumberFromField("3,5"), 4);
+    EXPECT_EQ(WholeNumberFromField("1.234"), 1234);
+    EXPECT_EQ(WholeNumberFromField("2,5"), std::nullopt);
+    EXPECT_EQ(WholeNumberFromField("3,5"), std::nullopt);
+    EXPECT_EQ(WholeNumberFromField("7.5"), std::nullopt);
+    EXPECT_EQ(WholeNumberFromField("-"), std::nullopt);
     EXPECT_EQ(WholeNumberFromField(""), 0);
     EXPECT_EQ(WholeNumberFromField("32767"), 32767);
     EXPECT_EQ(WholeNumberFromField("32768"), std::nullopt);
@@ -258,8 +263,9 @@ TEST_F(ProgramSettingsTest, CancelStoresNothingButTheStoredRecordReplacesTheLive
 }
 
 // Every whole-number setting stores what its field of the record holds, and
-// refuses what it cannot hold in words that name it: nothing is stored,
-// nothing applied, and the focus is on the setting, on its tab.
+// refuses what it cannot hold, beyond its range, below 0 or no whole number,
+// in words that name it and its range: nothing is stored, nothing applied,
+// and the focus is on the setting, on its tab.
 TEST_F(ProgramSettingsTest, AWholeNumberSettingItsRecordCannotHoldIsRefusedInWords)
 {
     const struct {
@@ -279,7 +285,9 @@ TEST_F(ProgramSettingsTest, AWholeNumberSettingItsRecordCannotHoldIsRefusedInWor
     const struct {
         const char *typed;
         std::optional<qint16> stored;  // nullopt: refused
-    } values[] = {{"32767", 32767}, {"32768", std::nullopt}, {"99999", std::nullopt}, {"0", 0}};
+    } values[] = {{"32767", 32767},      {"32768", std::nullopt}, {"99999", std::nullopt},
+                  {"-1", std::nullopt},  {"7.5", std::nullopt},   {"7,5", std::nullopt},
+                  {"0", 0}};
     for (const auto &setting : settings) {
         for (const auto &value : values) {
             SCOPED_TRACE(std::string(setting.caption) + " " + value.typed);
@@ -290,7 +298,13 @@ TEST_F(ProgramSettingsTest, AWholeNumberSettingItsRecordCannotHoldIsRefusedInWor
             Parges window(session);
             window.show();
             NumberField *field = window.*setting.field;
-            fill(field, QString::fromLatin1(value.typed));
+            // Typed as the user does; leaving the field says nothing yet.
+            enter(field);
+            field->clear();
+            typeKeys(field, QString::fromLatin1(value.typed));
+            EXPECT_EQ(field->text(), QString::fromLatin1(value.typed));
+            leave(field);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
             // On another tab, which the refusal leaves for the setting's.
             window.TabPro1->setCurrentIndex(2);
             window.command1->click();

@@ -70,12 +70,6 @@ protected:
     }
 };
 
-void installPlainTextLabels()
-{
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        application->installEventFilter(new PlainTextLabels(application));
-}
-
 // The font dialog of the notes editor: font, size, style and effects from
 // Qt's font dialog, and the text colour through the colour dialog.
 std::optional<FontChoice> runFontDialog(const FontChoice &initial, QWidget *parent)
@@ -289,18 +283,18 @@ void restoreWaitCursor()
     QGuiApplication::restoreOverrideCursor();
 }
 
-// Where the dialogs are part of the program, the core's boxes and questions are
-// theirs, and its busy cursor the program's hourglass, from the first one on.
-[[maybe_unused]] const bool dialogsServeTheCore = [] {
+} // namespace
+
+void InstallProgramDialogs()
+{
     setDefaultMessages(&makeQtDialogs);
     setBusyCursorFunctions(&showWaitCursor, &restoreWaitCursor);
-    return true;
-}();
-
-// The labels' rule holds from the application's start, before any window is made.
-Q_COREAPP_STARTUP_FUNCTION(installPlainTextLabels)
-
-} // namespace
+    static QPointer<PlainTextLabels> labels;
+    if (!labels && haveWidgets()) {
+        labels = new PlainTextLabels(qApp);
+        qApp->installEventFilter(labels);
+    }
+}
 
 void FitBoxToTitle(QMessageBox &box)
 {

@@ -66,4 +66,11 @@ Dialogs &dialogs();
 // (tests restore them when done).
 std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> d);
 
+// Makes the dialogs the program's, once the application is made: the core's
+// boxes and questions are theirs where no one else's are installed, its busy
+// cursor is the hourglass, and every label shows its text as plain text, so a
+// name, a description or a note read from the files is shown as typed,
+// whatever markup it holds. Part of the start-up (forms/applicationrules.h).
+void InstallProgramDialogs();
+
 } // namespace Ui
