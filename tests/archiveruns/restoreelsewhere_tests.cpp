@@ -393,6 +393,7 @@ TEST_F(RestoreElsewhereTest, AfterARestoreHereOrElsewhereTheRestoredCompanyIsSho
     const struct {
         const char *where;
         std::function<void()> restore;
+        bool shownAtOnce;   // before any other piece of work begins
     } restores[] = {
         {"here, through the restore window",
          [&] {
@@ -406,12 +407,14 @@ TEST_F(RestoreElsewhereTest, AfterARestoreHereOrElsewhereTheRestoredCompanyIsSho
              window.menuAction(QStringLiteral("v17"))->trigger();
              ASSERT_EQ(dialogs().boxes().size(), 1);
              EXPECT_EQ(dialogs().boxes().first().text, "Ripristino effettuato");
-         }},
+         },
+         true},
         {"elsewhere",
          [&] {
              OtherWorkstation restorer(session(), {"restore", archive, "-1"});
              EXPECT_EQ(restorer.readLine(), "Ripristino effettuato");
-         }},
+         },
+         false},
     };
     for (const auto &restore : restores) {
         SCOPED_TRACE(restore.where);
@@ -422,6 +425,7 @@ TEST_F(RestoreElsewhereTest, AfterARestoreHereOrElsewhereTheRestoredCompanyIsSho
         dialogs().clear();
 
         restore.restore();
+        EXPECT_EQ(window.Label4->text(), restore.shownAtOnce ? restoredName : otherName);
 
         // A print's heading: the VAT register's.
         VatRegisters::RegisterPrintOptions options;
