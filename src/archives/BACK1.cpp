@@ -162,11 +162,11 @@ void BACK1::Form_Load()
     Forms::CentreWindow(*this);
 
     Combo1->addItems(ListRegisteredCompanies(m_session));
-    const int company = Combo1->findText(m_session.company.name);
-    if (company >= 0) {
-        Combo1->setCurrentIndex(company);
+    // The company in use, as the status bar names it; where the registry has
+    // no such name, none: another company is never proposed in its place.
+    Combo1->setCurrentIndex(Combo1->findText(m_session.company.name));
+    if (Combo1->currentIndex() >= 0)
         Combo1_Click();
-    }
     const int year = Combo2->findText(m_session.workingYear);
     if (year >= 0)
         Combo2->setCurrentIndex(year);
@@ -295,20 +295,26 @@ void BACK1::command1_Click()
 {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    if (Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) {
+    const auto refuse = [](const QString &text, QWidget *field) {
         Ui::dialogs().beep();
+        Ui::dialogs().message(text, QStringLiteral("Errore"), Ui::Icon::Exclamation);
+        field->setFocus();
+    };
+    if (Combo1->currentText().isEmpty()) {
+        refuse(QStringLiteral("Indicare l'azienda di cui effettuare il backup"), Combo1);
+        return;
+    }
+    if (Combo2->currentText().isEmpty()) {
+        refuse(QStringLiteral("Indicare l'anno di cui effettuare il backup"), Combo2);
         return;
     }
     const QString name = Text1->text();
     if (name.isEmpty()) {
-        Ui::dialogs().beep();
-        Text1->setFocus();
+        refuse(QStringLiteral("Indicare il nome del file di backup"), Text1);
         return;
     }
     if (const auto problem = BackupNameProblem(name)) {
-        Ui::dialogs().beep();
-        Ui::dialogs().message(*problem, QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        Text1->setFocus();
+        refuse(*problem, Text1);
         return;
     }
     const bool disc = Check4->isChecked();
@@ -317,11 +323,18 @@ void BACK1::command1_Click()
     const auto company = FindCompanyByName(m_session, Combo1->currentText(), 0);
     if (!company) {
         // Without its code the archive would hold another company's files.
-        Ui::dialogs().beep();
-        Ui::dialogs().message(QStringLiteral("L'azienda indicata non è presente nell'elenco "
-                                             "aziende: il backup non è stato effettuato"),
-                              QStringLiteral("Errore"), Ui::Icon::Exclamation);
-        Combo1->setFocus();
+        refuse(QStringLiteral("L'azienda indicata non è presente nell'elenco aziende: il backup "
+                              "non è stato effettuato"),
+               Combo1);
+        return;
+    }
+    // A year the company has no files of would give an archive without them.
+    if (!ProbeWorkingYears(m_session.programFolder, company->first)
+             .contains(Combo2->currentText())) {
+        refuse(QStringLiteral("L'azienda indicata non ha archivi dell'anno %1: il backup non è "
+                              "stato effettuato")
+                   .arg(Combo2->currentText()),
+               Combo2);
         return;
     }
 

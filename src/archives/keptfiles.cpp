@@ -25,6 +25,10 @@ KeptFilesClosed::~KeptFilesClosed()
     OpenDataFile(s, s.accountFile, QStringLiteral("pc"), m_positions.openAccounts);
     if (m_positions.counters)
         OpenDataFile(s, s.counterFile, QStringLiteral("pr"), m_positions.openCounters);
+    // What the work replaced is taken up as after a restore elsewhere: the
+    // other kept files, the copies of the company and the parameters, and
+    // what shows them.
+    FollowKeptFiles(s);
 }
 
 } // namespace Archives

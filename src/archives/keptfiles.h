@@ -20,7 +20,10 @@ inline constexpr KeptFilePositions ChartRebuildPositions{3701, 3702, 3703, 3704,
 // The files the program keeps open ("dataz", "civa", "ct", "pc" and "pr"),
 // closed for the lifetime of this object while their disk files are copied or
 // replaced, and reopened under the names of the company and year in use
-// however the work ended. Each close and open is reported.
+// however the work ended. Each close and open is reported. Once reopened, all
+// that a restore elsewhere would have this workstation read again is read
+// again, by the same road (FollowKeptFiles): the other files kept open, the
+// company in use and the parameters, applied to what shows them.
 class KeptFilesClosed {
 public:
     KeptFilesClosed(Session &session, const KeptFilePositions &positions);

@@ -280,9 +280,14 @@ QString RestoreResultText(RestoreResult result, const QString &refusedFile)
         return FolderRefusal(QString(), Isam::FolderLock::Result::Unusable, NotDoneOutcome)
             ->text;
     case RestoreResult::FolderNotReserved:
-        return QStringLiteral("Non è stato possibile riservare la cartella degli archivi per il "
-                              "ripristino")
-            + NotDone;
+        return QStringLiteral("Durante il ripristino il file di blocco della cartella degli "
+                              "archivi (\"%1\") è stato rimosso o sostituito, e la cartella non è "
+                              "più riservata al ripristino: gli archivi sono rimasti quelli di "
+                              "prima")
+                   .arg(Isam::FolderLock::fileName())
+            + NotDone
+            + QStringLiteral(". Verificare che nessun altro programma o utente tocchi quel file, "
+                             "poi riprovare.");
     case RestoreResult::Failed:
         break;
     }

@@ -33,7 +33,8 @@ enum class RestoreResult {
     RestoreElsewhere,   // another workstation is restoring into the folder
     WorkElsewhere,      // a registration or a revision begun elsewhere did not end in time
     PostingsElsewhere,  // a company-year's posting lock stayed held elsewhere
-    FolderNotReserved,  // the folder could not be kept the restore's alone
+    FolderNotReserved,  // the folder could not be kept the restore's alone: its lock
+                        // file was removed or replaced, and the one now there not taken
     LockFileUnusable,   // the folder's lock file is not one the program can use
 };
 

@@ -45,6 +45,7 @@ std::optional<std::pair<QString, CompanyRecord>> FindCompanyByName(Session &sess
 
 bool ReadCompanyInUse(Session &session)
 {
+    session.companyReadFrom = session.companyFile.identity();
     session.lastIsamStatus = ReadRecord(session.companyFile, Isam::PrimaryKey,
                                         Isam::GetOperation::Equal, session.companyCode,
                                         session.company);

@@ -103,8 +103,18 @@ bool parametersReplaced(const Session &session)
         != session.parametersReadFrom;
 }
 
+// Whether the company copy was read from another registry than the one the
+// kept handle has open: a restore, here or elsewhere, put one in its place.
+// No look at the disk: the handle knows the file it opened.
+bool companyReplaced(const Session &session)
+{
+    return session.companyReadFrom && session.companyFile.isOpen()
+        && session.companyFile.identity() != session.companyReadFrom;
+}
+
 // Every kept file open on the disk file now under its name (a closed one is
-// none), and the parameters copy the file's own: one look at the disk each.
+// none), and the copies read from them and from the parameters the files'
+// own: one look at the disk each.
 bool keptFilesCurrent(Session &session)
 {
     const std::array<KeptFile, 8> kept = keptFiles(session);
@@ -112,14 +122,15 @@ bool keptFilesCurrent(Session &session)
                        [](const KeptFile &file) {
                            return !file.file.isOpen() || file.file.isCurrent();
                        })
-        && !parametersReplaced(session);
+        && !companyReplaced(session) && !parametersReplaced(session);
 }
 
-// The company in use read again from the registry now under its name. A
-// registry that lacks it leaves the copy as it was, unsaid: the company
-// choice is where a missing company is told.
+// The company in use read again from the registry now open. A registry that
+// lacks it leaves the copy as it was, unsaid (the company choice is where a
+// missing company is told), and is not read again until it is replaced too.
 bool readCompanyAgain(Session &session)
 {
+    session.companyReadFrom = session.companyFile.identity();
     CompanyRecord company;
     if (session.companyCode.isEmpty()
         || ReadRecord(session.companyFile, Isam::PrimaryKey, Isam::GetOperation::Equal,
@@ -134,22 +145,23 @@ bool readCompanyAgain(Session &session)
 
 void FollowKeptFiles(Session &session)
 {
-    if (keptFilesCurrent(session))
+    if (keptFilesCurrent(session)) {
+        // A file that no kept handle holds may have been replaced all the
+        // same: its idle connections must not keep it open.
+        Isam::closeReplacedIdleConnections();
         return;
-    // A restore elsewhere replaced files. The kept ones follow it once it has
-    // ended (or once a restore that died is finished or undone), onto one
-    // whole set; while it still swaps, the next piece of work follows.
+    }
+    // A restore, here or elsewhere, replaced files. The kept ones follow it
+    // onto one whole set only: once it has ended, or once a restore that died
+    // is finished or undone. While it still swaps, or while a dead one's swap
+    // can be neither finished nor undone, they stay as they are and the next
+    // piece of work looks again.
     Isam::FolderLock folder;
-    const Isam::FolderLock::Result entered =
-        folder.take(session.programFolder, Isam::FolderLock::Mode::Work);
-    if (entered == Isam::FolderLock::Result::RestoreRunning
-        || entered == Isam::FolderLock::Result::FolderHeld)
+    if (folder.take(session.programFolder, Isam::FolderLock::Mode::Work)
+        != Isam::FolderLock::Result::Held)
         return;
-    bool companyReopened = false;
     for (const KeptFile &kept : keptFiles(session)) {
-        bool reopened = false;
-        const Isam::Status status = kept.file.followDisk(&reopened);
-        companyReopened = companyReopened || (reopened && &kept.file == &session.companyFile);
+        const Isam::Status status = kept.file.followDisk();
         // A file missing for the moment (a restore between removing and
         // renaming) is reported by the use that needs it, if any does.
         if (status != Isam::StatusOk && status != Isam::StatusLocked
@@ -158,7 +170,7 @@ void FollowKeptFiles(Session &session)
                            kept.position);
     }
     // The copies read from replaced files are read again, and shown.
-    const bool companyRead = companyReopened && readCompanyAgain(session);
+    const bool companyRead = companyReplaced(session) && readCompanyAgain(session);
     const bool parametersRead = parametersReplaced(session) && ReadParameters(session);
     if (parametersRead)
         ApplyParametersAtStartup(session);

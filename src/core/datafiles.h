@@ -46,15 +46,19 @@ void DeleteCompanyYearFiles(const QString &programFolder, const QString &year,
 // opened again on the file now under its name, so that what this workstation
 // reads, proposes and locks comes from the files everybody else uses. The
 // copies the session holds of what such files hold, the company in use and
-// the parameters, are read again when their file was replaced, and applied
-// (SettingsApplied). Called as every new piece of work begins, before it
-// reads: a window opening, a document's computation, a print, a revision, a
-// registration, a proposal of a number. While nothing was replaced it costs
-// one look at the disk per file; while a restore still swaps the files it
-// leaves them for the next piece of work. A handle in the middle of a
-// transaction or holding record locks is left alone; a reopening that fails
-// is reported (operation 2) at the position the restore reopens that file
-// at, and the handle stays as it was.
+// the parameters, are read again when the file they were read from is no
+// longer the one in use (a restore elsewhere, or one here that reopened the
+// kept files itself), and applied (SettingsApplied). Called as every new
+// piece of work begins, before it reads: a window opening, a document's
+// computation, a print, a revision, a registration, a proposal of a number,
+// and the end of a restore here. While nothing was replaced it costs one look
+// at the disk per file, and one per idle connection kept, which goes if its
+// file was replaced. While a restore still swaps the files, or one that died
+// left a swap that can be neither finished nor undone, it leaves them for the
+// next piece of work. A handle in the middle of a transaction or holding
+// record locks is left alone; a reopening that fails is reported (operation
+// 2) at the position the restore reopens that file at, and the handle stays
+// as it was.
 void FollowKeptFiles(Session &session);
 
 // Deletes the three disk files of a data file. The caller reports the status.

@@ -69,9 +69,11 @@ CheckResult FolderRefusal(const QString &folder, Result result, const QString &o
                                .arg(Isam::FolderLock::fileName())
                            + outcome
                            + QStringLiteral(".\rDeve essere un file ordinario a sé stante, non un "
-                                            "collegamento ad altri file, che possa leggere e "
-                                            "scrivere chi scrive nella cartella: rimuoverlo o "
-                                            "correggerne i permessi, poi riprovare."),
+                                            "collegamento ad altri file né un archivio dei dati, "
+                                            "che possa leggere e scrivere chi scrive nella "
+                                            "cartella: se è un archivio spostato per errore, "
+                                            "ridargli il suo nome, altrimenti rimuoverlo o "
+                                            "correggerne i permessi; poi riprovare."),
                        title, {}};
     case Result::Interrupted:
         return Refusal{QStringLiteral("Un ripristino degli archivi è stato interrotto e non è stato "

@@ -29,10 +29,14 @@ public:
     QString dateFieldTemplate;   // "__/__/" + workingYear
     QString yearFirstDay;        // "01/01/" + workingYear
     CompanyRecord company;       // the registry record of the chosen company
+    // The registry file that copy was read from: once a restore, here or
+    // elsewhere, put another registry in its place, the copy is read again
+    // (FollowKeptFiles). None while no company was read.
+    std::optional<Isam::FileIdentity> companyReadFrom;
 
     ParametersRecord parameters; // the live copy of the settings
-    // The disk file that copy was read from: once a restore elsewhere replaced
-    // "param", the copy is read again (FollowKeptFiles). None while the copy is
+    // The disk file that copy was read from: once a restore, here or
+    // elsewhere, replaced "param", the copy is read again (FollowKeptFiles). None while the copy is
     // not the file's (the defaults taken in its place, say).
     std::optional<Isam::FileIdentity> parametersReadFrom;
     PrintSettings print;

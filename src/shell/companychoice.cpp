@@ -98,6 +98,7 @@ ChoiceOutcome ApplyCompanyChoice(Session &session, const QString &companyName,
     session.yearFirstDay = QStringLiteral("01/01/") + year;
     outcome.result = ChoiceResult::Chosen;
     outcome.company = company->second;
+    session.companyReadFrom = session.companyFile.identity();
     outcome.choiceCount = CountCompanyChoice(session);
     return outcome;
 }

@@ -18,12 +18,15 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstring>
 #include <csignal>
 #include <thread>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -521,8 +524,15 @@ TEST_F(RestoreTest, EachRefusalHasItsOwnText)
         {RestoreResult::LockFileUnusable, QString(),
          "Il file di blocco della cartella degli archivi (\".ripristino-blocco\") non è "
          "utilizzabile: il ripristino non è stato effettuato.\rDeve essere un file ordinario a sé "
-         "stante, non un collegamento ad altri file, che possa leggere e scrivere chi scrive "
-         "nella cartella: rimuoverlo o correggerne i permessi, poi riprovare."},
+         "stante, non un collegamento ad altri file né un archivio dei dati, che possa leggere e "
+         "scrivere chi scrive nella cartella: se è un archivio spostato per errore, ridargli il "
+         "suo nome, altrimenti rimuoverlo o correggerne i permessi; poi riprovare."},
+        {RestoreResult::FolderNotReserved, QString(),
+         "Durante il ripristino il file di blocco della cartella degli archivi "
+         "(\".ripristino-blocco\") è stato rimosso o sostituito, e la cartella non è più "
+         "riservata al ripristino: gli archivi sono rimasti quelli di prima. Il ripristino non è "
+         "stato effettuato. Verificare che nessun altro programma o utente tocchi quel file, poi "
+         "riprovare."},
         {RestoreResult::Failed, dataFile, "Il ripristino non è stato effettuato"},
     };
     for (const auto &row : texts)
@@ -789,6 +799,54 @@ TEST_F(RestoreTest, WindowSaysTheFileIsNotABackup)
     EXPECT_EQ(dialogs().boxes().first().text,
               "Il file indicato non è un archivio di backup. Il ripristino non è stato effettuato");
     EXPECT_TRUE(session().accountFile.isOpen());
+    closeKeptFiles();
+    EXPECT_EQ(picture(), before);
+}
+
+// The lock file replaced while the restore swaps the files, and the new one
+// held a while by work begun on it: the restore stops, puts every old file
+// back and says why, however soon that work ends.
+TEST_F(RestoreTest, ALockFileReplacedUnderTheRestoreIsSaidAndChangesNothing)
+{
+    const QString archive = writeArchive(BuildZip(backupEntries));
+    spoil();
+    const Picture before = picture();
+    SetOtherWorkWait(300);
+    const QByteArray lock = QFile::encodeName(folder.filePath(Isam::FolderLock::fileName()));
+    std::thread release;
+    const auto ended = qScopeGuard([&release] {
+        if (release.joinable())
+            release.join();
+        Isam::SetSwapStepHook({});
+        SetOtherWorkWait(10000);
+    });
+    // Halfway through the moves, another lock file takes the name, and a
+    // shared hold on it lasts longer than the restore waits, not twice as long.
+    Isam::SetSwapStepHook([&](int step) {
+        if (step != 3)
+            return true;
+        ::unlink(lock.constData());
+        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        struct flock shared = {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        shared.l_len = 1;
+        EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &shared), 0);
+        release = std::thread([fd] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(450));
+            ::close(fd);
+        });
+        return true;
+    });
+    ASSERT_EQ(session().companyFile.open(folder.filePath("dataz")), Isam::StatusOk);
+    ASSERT_EQ(session().vatCodeFile.open(folder.filePath("civa")), Isam::StatusOk);
+    ASSERT_TRUE(folder.openCompanyFiles());
+    Archives::BACK2 window(session());
+    window.Text1->setText(archive);
+    window.Command2->click();
+    ASSERT_EQ(dialogs().boxes().size(), 1);
+    EXPECT_EQ(dialogs().boxes().first().text,
+              RestoreResultText(RestoreResult::FolderNotReserved, QString()));
     closeKeptFiles();
     EXPECT_EQ(picture(), before);
 }

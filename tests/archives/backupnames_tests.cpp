@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace Archives;
 
 namespace {
@@ -73,27 +75,67 @@ TEST(BackupMarkerTest, BackupOfEveryFileMarksEveryCompanyYear)
     }
 }
 
-TEST_F(BackupWindowTest, RefusedInput)
+// An OK that cannot make the backup says why, with a beep, puts the focus on
+// the field to mend, and writes no archive.
+TEST_F(BackupWindowTest, AnOkThatCannotActSaysWhy)
 {
-    window->Text1->setText(QStringLiteral("Backup s.r.l."));
-    window->command1->click();
-    ASSERT_EQ(dialogs().boxes().size(), 1);
-    EXPECT_EQ(dialogs().boxes().first().title, "Errore");
-    EXPECT_TRUE(dialogs().boxes().first().text.startsWith("Nel nome del file di backup"));
+    const struct {
+        const char *label;
+        std::function<void(BACK1 &)> enter;
+        QString text;
+        const char *field;
+    } cases[] = {
+        {"no company", [](BACK1 &w) { w.Combo1->setEditText(QString()); },
+         "Indicare l'azienda di cui effettuare il backup", "Combo1"},
+        {"no year", [](BACK1 &w) { w.Combo2->setEditText(QString()); },
+         "Indicare l'anno di cui effettuare il backup", "Combo2"},
+        {"no name", [](BACK1 &w) { w.Text1->clear(); }, "Indicare il nome del file di backup",
+         "Text1"},
+        {"a full stop in the name",
+         [](BACK1 &w) { w.Text1->setText(QStringLiteral("Backup s.r.l.")); },
+         "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < "
+         "> / | \"",
+         "Text1"},
+        {"a company the registry lacks",
+         [](BACK1 &w) { w.Combo1->setEditText(QStringLiteral("Nessuna")); },
+         "L'azienda indicata non è presente nell'elenco aziende: il backup non è stato "
+         "effettuato",
+         "Combo1"},
+        {"a year the company has no files of",
+         [](BACK1 &w) { w.Combo2->setEditText(QStringLiteral("1999")); },
+         "L'azienda indicata non ha archivi dell'anno 1999: il backup non è stato effettuato",
+         "Combo2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        window = std::make_unique<BACK1>(session());
+        window->setChosenFolder(target.path());
+        dialogs().clear();
+        c.enter(*window);
+        window->command1->click();
+        ASSERT_EQ(dialogs().boxes().size(), 1);
+        EXPECT_EQ(dialogs().boxes().first().text, c.text);
+        EXPECT_EQ(dialogs().boxes().first().title, "Errore");
+        EXPECT_EQ(dialogs().beeps(), 1);
+        // The field itself, or the line of a combo box.
+        const QWidget *focused = window->focusWidget();
+        while (focused && focused->objectName() != QLatin1String(c.field))
+            focused = focused->parentWidget();
+        EXPECT_NE(focused, nullptr);
+        EXPECT_TRUE(QDir(target.path()).isEmpty());
+    }
+}
 
-    dialogs().clear();
-    window->Text1->clear();
-    window->command1->click();
-    EXPECT_TRUE(dialogs().boxes().isEmpty());
-    EXPECT_EQ(dialogs().beeps(), 1);
-
-    dialogs().clear();
-    window->Text1->setText(QStringLiteral("Backup"));
-    window->Combo1->setEditText(QStringLiteral("Nessuna"));
-    window->command1->click();
-    ASSERT_EQ(dialogs().boxes().size(), 1);
-    EXPECT_TRUE(dialogs().boxes().first().text.contains("non è presente"));
-    EXPECT_FALSE(QFile::exists(target.filePath("Backup.zip")));
+// Where the registry has no company of the name in use, none is proposed:
+// not the first one listed, with no year beside it.
+TEST_F(BackupWindowTest, NoOtherCompanyIsProposedForTheOneInUse)
+{
+    EXPECT_EQ(window->Combo1->currentText(), session().company.name);
+    EXPECT_EQ(window->Combo2->currentText(), session().workingYear);
+    session().company.name = QStringLiteral("Ditta che non c'è");
+    BACK1 other(session());
+    EXPECT_EQ(other.Combo1->currentText(), QString());
+    EXPECT_EQ(other.Combo2->count(), 0);
 }
 
 TEST_F(BackupWindowTest, AllFilesAndCompanyNames)

@@ -104,8 +104,9 @@ QList<ReportCase> reportCases()
          {{"Il file di blocco della cartella degli archivi (\".ripristino-blocco\") non è "
            "utilizzabile: l'operazione \"registrazione dati\" sull'archivio \"progressivi\" non "
            "è stata effettuata.\rDeve essere un file ordinario a sé stante, non un collegamento "
-           "ad altri file, che possa leggere e scrivere chi scrive nella cartella: rimuoverlo o "
-           "correggerne i permessi, poi riprovare.",
+           "ad altri file né un archivio dei dati, che possa leggere e scrivere chi scrive nella "
+           "cartella: se è un archivio spostato per errore, ridargli il suo nome, altrimenti "
+           "rimuoverlo o correggerne i permessi; poi riprovare.",
            "ATTENZIONE", Icon::Exclamation}},
          "Errore:  22 Operazione: registrazione dati Archivio: progressivi Posizione:  76"},
         {"a restore that died unrecovered", 23, 4, 8, 283, 1,

@@ -113,6 +113,17 @@ private:
     QString m_program;
 };
 
+// A data file made in `elsewhere`, its records or description moved to `path`
+// with rights a lock file would not have.
+bool movedThere(const QString &path, const QString &elsewhere, const char *suffix)
+{
+    const QString base = QDir(elsewhere).filePath(QStringLiteral("2026ABia"));
+    const QString moved = base + QLatin1String(suffix);
+    return create(base, 8, 0, Layout) == StatusOk
+        && ::chmod(QFile::encodeName(moved).constData(), 0644) == 0
+        && QFile::rename(moved, path);
+}
+
 struct Obstacle {
     const char *label;
     // Puts something that is no lock file at `path`: `journal` is the records
@@ -155,13 +166,36 @@ TEST_F(FolderLockTest, WhatIsNoRegularFileAtTheLocksNameRefusesEveryoneAtOnce)
                            QFile::encodeName(path).constData())
                  == 0;
          }},
+        // A data file renamed to the lock's name has a single name: what it
+        // holds tells it from a lock file.
+        {"a data file's records moved there",
+         [](const QString &path, const QString &, const QString &elsewhere) {
+             return movedThere(path, elsewhere, ".ISD");
+         }},
+        {"a data file's description moved there",
+         [](const QString &path, const QString &, const QString &elsewhere) {
+             return movedThere(path, elsewhere, ".ISM");
+         }},
+        {"more than a holder's note",
+         [](const QString &path, const QString &, const QString &) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly)
+                 && file.write("utente " + QByteArray(2000, 'x')) == 2007
+                 && ::fchmod(file.handle(), 0644) == 0;
+         }},
     };
     // What a link may stand for, byte for byte and with its rights: the
-    // journal, and every file in `elsewhere` (none made there either).
-    const auto standing = [&journal](const QString &elsewhere) {
+    // journal, every file in `elsewhere` (none made there either), and a
+    // file at the lock's name itself.
+    const auto standing = [&journal, this](const QString &elsewhere) {
         QMap<QString, QByteArray> files{{journal, FileState(journal)}};
         for (const QString &name : QDir(elsewhere).entryList(QDir::Files | QDir::System))
             files.insert(name, FileState(QDir(elsewhere).filePath(name)));
+        // A regular file there is read, never a pipe (the read would wait).
+        struct stat atName = {};
+        if (::lstat(QFile::encodeName(lockPath()).constData(), &atName) == 0
+            && S_ISREG(atName.st_mode))
+            files.insert(lockPath(), FileState(lockPath()));
         return files;
     };
     for (const Obstacle &obstacle : obstacles) {

@@ -157,22 +157,35 @@ TEST_F(StartupTest, WhatIsNoLockFileAtTheLocksNameRefusesItAtOnce)
         {"a pipe", [&] { return ::mkfifo(lock.constData(), 0666) == 0; }},
         {"a second name of the company registry",
          [&] { return ::link(registry.constData(), lock.constData()) == 0; }},
+        // As `mv` leaves it: one name, the registry's bytes and rights.
+        {"a copy of the company registry moved there",
+         [&] {
+             return QFile::copy(QFile::decodeName(registry), QFile::decodeName(lock))
+                 && ::chmod(lock.constData(), 0644) == 0;
+         }},
     };
     for (const auto &obstacle : obstacles) {
         SCOPED_TRACE(obstacle.label);
         ::unlink(lock.constData());
         ASSERT_TRUE(obstacle.put());
+        // A regular file there is read, never a pipe (the read would wait).
+        struct stat atName = {};
+        const bool regular = ::lstat(lock.constData(), &atName) == 0 && S_ISREG(atName.st_mode);
+        const QByteArray lockBefore = regular ? FileState(QFile::decodeName(lock)) : QByteArray();
         folder.dialogs->clear();
         ASSERT_EQ(start(environment()), StartupResult::FolderRefused);
         EXPECT_EQ(texts(),
                   QStringList{"Il file di blocco della cartella degli archivi "
                               "(\".ripristino-blocco\") non è utilizzabile: il programma non "
                               "può essere avviato.\rDeve essere un file ordinario a sé stante, "
-                              "non un collegamento ad altri file, che possa leggere e scrivere "
-                              "chi scrive nella cartella: rimuoverlo o correggerne i permessi, "
-                              "poi riprovare."});
+                              "non un collegamento ad altri file né un archivio dei dati, che "
+                              "possa leggere e scrivere chi scrive nella cartella: se è un "
+                              "archivio spostato per errore, ridargli il suo nome, altrimenti "
+                              "rimuoverlo o correggerne i permessi; poi riprovare."});
         EXPECT_FALSE(anySessionFileOpen());
         EXPECT_EQ(FileState(QFile::decodeName(registry)), registryBefore);
+        if (regular)
+            EXPECT_EQ(FileState(QFile::decodeName(lock)), lockBefore);
     }
 
     ASSERT_EQ(::unlink(lock.constData()), 0);

@@ -78,6 +78,7 @@ public:
     Status close();
     bool isOpen() const { return m_own.db != nullptr; }
     bool isCurrent() const { return m_identity && FileIdentity::of(m_dataPath) == m_identity; }
+    const std::optional<FileIdentity> &identity() const { return m_identity; }
     bool holdsLocks() const { return m_locks.holdsAny(); }
     const Layout &layout() const { return m_layout; }
     const QString &baseName() const { return m_baseName; }

@@ -30,6 +30,9 @@ struct LockFile {
     int fd = -1;
     dev_t device = 0;
     ino_t inode = 0;
+    // This process's restore holds it for itself: one opened while another
+    // holds it is kept, unlocked, and stands for no hold.
+    bool restoring = false;
 };
 
 // What this process holds of one folder, whatever name it is reached by.
@@ -255,12 +258,25 @@ bool canWriteInto(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
 
-// Whether what an opened lock file stands for may be the program's own lock
-// file: a regular file with no other name. A second name of a data file put
-// at the lock's name is never written, emptied or given other rights.
-bool ownLockFile(const struct stat &info)
+// The opening of every holder's note (holderNote), and the most a note takes.
+const QByteArray NoteOpening = QByteArrayLiteral("utente ");
+constexpr qsizetype NoteLimit = 1024;
+
+// Whether the opened file `fd` may be the program's own lock file (its
+// description into `info`): a regular file with no other name, holding
+// nothing or a holder's note. A second name of a data file, or a data file
+// itself moved to the lock's name (a database, a description, a log), is
+// never written, emptied or given other rights.
+bool ownLockFile(int fd, struct stat &info)
 {
-    return S_ISREG(info.st_mode) && info.st_nlink <= 1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1
+        || info.st_size > NoteLimit)
+        return false;
+    if (info.st_size == 0)
+        return true;
+    QByteArray opening(NoteOpening.size(), Qt::Uninitialized);
+    return ::pread(fd, opening.data(), size_t(opening.size()), 0) == opening.size()
+        && opening == NoteOpening;
 }
 
 // Opens the file at the lock's name, making it when missing, as a regular file
@@ -286,7 +302,7 @@ Opened openLockFile(FolderState &state, LockFile &file)
         return outsider ? Opened::Absent : Opened::Unusable;
     }
     struct stat info = {};
-    const bool own = ::fstat(fd, &info) == 0 && ownLockFile(info);
+    const bool own = ownLockFile(fd, info);
     const LockFile opened{fd, info.st_dev, info.st_ino};
     // What was opened must be what the name stands for still.
     if (!own || !standsFor(state, opened)) {
@@ -386,24 +402,29 @@ FolderLock::Result lockCurrent(FolderState &state, short type, off_t byte, bool 
     return FolderLock::Result::Unusable;
 }
 
-QString holderNote()
+// Who holds the folder for itself, as others are told: cut to what a note
+// may take.
+QByteArray holderNote()
 {
     const passwd *user = ::getpwuid(::geteuid());
-    return QStringLiteral("utente %1, computer %2")
-        .arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid()),
-             QSysInfo::machineHostName());
+    QString note = QString::fromLatin1(NoteOpening)
+        + QStringLiteral("%1, computer %2")
+              .arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid()),
+                   QSysInfo::machineHostName());
+    while (note.toUtf8().size() > NoteLimit)
+        note.chop(1);
+    return note.toUtf8();
 }
 
 // The holder's note is the lock file's whole content, none when nobody holds
 // the folder for itself (heldFor, holderOf). It is written before what
 // follows it is cut, so that a note is never seen empty meanwhile; and only
 // into the lock file itself, looked at again just before.
-void writeNote(const LockFile &file, const QString &note)
+void writeNote(const LockFile &file, const QByteArray &bytes)
 {
     struct stat info;
-    if (::fstat(file.fd, &info) != 0 || !ownLockFile(info))
+    if (!ownLockFile(file.fd, info))
         return;
-    const QByteArray bytes = note.toUtf8();
     const bool written = bytes.isEmpty()
         || ::pwrite(file.fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size();
     if (!written || ::ftruncate(file.fd, bytes.size()) != 0) {
@@ -428,7 +449,7 @@ FolderLock::Result tidyDeadSwap(FolderState &state)
     state.tidying = false;
     // The dead restore's note would name it as holding the folder still.
     if (recovery == SwapRecovery::Recovered && !state.readOnly)
-        writeNote(state.files.back(), QString());
+        writeNote(state.files.back(), QByteArray());
     unlockAll(state, TidyingByte);
     switch (recovery) {
     case SwapRecovery::Clean:
@@ -489,8 +510,10 @@ FolderLock::Result takeForItself(FolderState &state, FolderLock::Mode mode)
     if (state.files.empty())   // no lock file and no right to make one
         return FolderLock::Result::Unusable;
     (restore ? state.restore : state.tidying) = true;
-    if (restore)
+    if (restore) {
+        state.files.back().restoring = true;
         writeNote(state.files.back(), holderNote());
+    }
     return result;
 }
 
@@ -546,8 +569,10 @@ void FolderLock::release()
         }
         break;
     case Mode::Restore:
-        for (const LockFile &file : state.files)
-            writeNote(file, QString());
+        for (LockFile &file : state.files) {
+            writeNote(file, QByteArray());
+            file.restoring = false;
+        }
         state.restore = false;
         unlockAll(state, FolderByte);
         break;
@@ -567,10 +592,12 @@ bool FolderLock::stillHeld(int waitMs)
         {
             std::lock_guard guard(registryMutex());
             FolderState &state = *m_state;
-            if (!state.files.empty() && standsFor(state, state.files.back()))
+            if (!state.files.empty() && state.files.back().restoring
+                && standsFor(state, state.files.back()))
                 return true;
             const Result result = lockCurrent(state, F_WRLCK, FolderByte);
             if (result == Result::Held) {
+                state.files.back().restoring = true;
                 writeNote(state.files.back(), holderNote());
                 return true;
             }
@@ -591,7 +618,7 @@ int openToLookAt(const QString &folder)
         ::open(QFile::encodeName(QDir(folder).filePath(FolderLock::fileName())).constData(),
                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !ownLockFile(info))) {
+    if (fd >= 0 && !ownLockFile(fd, info)) {
         ::close(fd);
         return -1;
     }
@@ -605,7 +632,7 @@ QString FolderLock::holderOf(const QString &folder)
     const int fd = openToLookAt(folder);
     if (fd < 0)
         return QString();
-    QByteArray note(256, Qt::Uninitialized);
+    QByteArray note(NoteLimit, Qt::Uninitialized);
     const ssize_t size = ::pread(fd, note.data(), size_t(note.size()), 0);
     ::close(fd);
     return size > 0 ? QString::fromUtf8(note.left(size)).trimmed() : QString();

@@ -15,10 +15,11 @@ struct FolderState;
 // one machine: the folder may be shared over a network file system), so every
 // workstation sees it, and the system lets it go when its holder dies.
 //
-// The lock file is a regular file with no other name, readable and writable
-// only by those who may write into the folder (its write rights are the
-// folder's), opened without blocking and never through a link; nothing else
-// found at its name is ever written, emptied or given other rights. Taking the lock looks again, once held,
+// The lock file is a regular file with no other name, holding nothing or a
+// holder's note, readable and writable only by those who may write into the
+// folder (its write rights are the folder's), opened without blocking and
+// never through a link; nothing else found at its name (a data file moved
+// there, say) is ever written, emptied or given other rights. Taking the lock looks again, once held,
 // whether the file's name still stands for the file locked, and takes the one
 // standing there now when another replaced it.
 //
@@ -41,8 +42,9 @@ public:
         RestoreRunning,   // (Work) a restore holds the folder, as it wrote in the lock file
         FolderHeld,       // (Work) another workstation holds the folder for itself
         WorkRunning,      // (Restore, Tidying) others hold the folder, or the tidying
-        Unusable,         // the lock file is not a regular file with a single name, or
-                          // cannot be opened by one who may write into the folder
+        Unusable,         // the lock file is not a regular file with a single name
+                          // holding nothing or a note, or cannot be opened by one who
+                          // may write into the folder
         Interrupted,      // (Work) a restore died halfway and its swap could be neither
                           // finished nor undone
     };

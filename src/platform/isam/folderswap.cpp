@@ -197,11 +197,15 @@ void removeLeftovers(const QString &folder)
 
 // One move of the swap, to or from `name` under `folder`. Its path is looked
 // at again just before: a link put there since the names were checked is not
-// followed either.
+// followed either. `lost` tells when the folder was no longer the swap's alone:
+// asked again, the answer might differ from the one that stopped the move.
 bool makeMove(const QString &from, const QString &to, const QString &folder, const QString &name,
-              int &number, const std::function<bool()> &stillHeld)
+              int &number, const std::function<bool()> &stillHeld, bool &lost)
 {
-    if (!step(number++) || (stillHeld && !stillHeld()) || !FirstLinkAmong(folder, name).isEmpty())
+    if (!step(number++))
+        return false;
+    lost = stillHeld && !stillHeld();
+    if (lost || !FirstLinkAmong(folder, name).isEmpty())
         return false;
     QDir().mkpath(QFileInfo(to).absolutePath());
     return replaceFile(from, to);
@@ -350,14 +354,15 @@ FolderSwap::Outcome FolderSwap::swapIn(const QStringList &names,
 
     int number = 0;
     bool ok = true;
+    bool lost = false;
     for (const Move &move : std::as_const(record.moves)) {
         const QString target = dir.filePath(move.name);
         if (ok && move.old)
             ok = makeMove(target, staging.filePath(QStringLiteral("old/") + move.name), m_folder,
-                          move.name, number, stillHeld);
+                          move.name, number, stillHeld, lost);
         if (ok && move.fresh)
             ok = makeMove(staging.filePath(QStringLiteral("new/") + move.name), target, m_folder,
-                          move.name, number, stillHeld);
+                          move.name, number, stillHeld, lost);
     }
     syncFolder(m_folder);
     const auto undone = [&](Outcome outcome) {
@@ -368,7 +373,7 @@ FolderSwap::Outcome FolderSwap::swapIn(const QStringList &names,
     // Every file in place, the record not yet saying so: undone still.
     ok = ok && step(number++);
     if (!ok)
-        return undone(stillHeld && !stillHeld() ? Outcome::FolderLost : Outcome::Failed);
+        return undone(lost ? Outcome::FolderLost : Outcome::Failed);
     record.done = true;
     // Once the record says done, a kill leaves the new set: recovery only tidies.
     if (!writeRecord(m_folder, record))

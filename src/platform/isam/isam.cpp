@@ -366,6 +366,11 @@ bool File::isCurrent() const
     return isOpen() && d->isCurrent();
 }
 
+std::optional<FileIdentity> File::identity() const
+{
+    return isOpen() ? d->identity() : std::nullopt;
+}
+
 Status File::followDisk(bool *reopened)
 {
     if (reopened)

@@ -219,6 +219,9 @@ public:
     // Open, and its name still leads to the disk file it opened: not deleted,
     // replaced by a restore or created again since.
     bool isCurrent() const;
+    // The disk file it has open, as it was when opened (no look at the disk);
+    // nullopt when closed. A copy read through it stands for that file.
+    std::optional<FileIdentity> identity() const;
     // A handle kept open follows the disk: when its name now leads to another
     // disk file (a restore renamed one over it), it is opened again on that
     // one and answers Ok, as it does when current or closed; *reopened, when
