@@ -279,21 +279,23 @@ void DocumentGrid::bringRowInLine(int i)
         applyRate(i, *rate, source == VatSource::Undecided ? sourceInForce() : source);
 }
 
-bool DocumentGrid::shownAtAnotherRate(int i, double rateInForce) const
-{
-    const RowVat &state = m_rowVat[i];
-    const bool computed = state.source == VatSource::FromTaxable
-        || state.source == VatSource::SplitFromGross;
-    return computed && state.rate && *state.rate != rateInForce
-        && state.code.compare(codiva[i]->text(), Qt::CaseInsensitive) == 0;
-}
-
 namespace {
 
 bool sameCode(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+} // namespace
+
+bool DocumentGrid::shownAtAnotherRate(int i, double rateInForce) const
+{
+    const RowVat &state = m_rowVat[i];
+    return state.computed() && state.rate && *state.rate != rateInForce
+        && sameCode(state.code, codiva[i]->text());
+}
+
+namespace {
 
 void noteChange(QList<RateChange> &changes, const QString &code, double shownRate,
                 double rateInForce, int row)
@@ -355,9 +357,7 @@ QList<RateChange> DocumentGrid::bringRowsInLine()
     // the rows of their code computed afresh.
     for (int i = 0; i < GridRowCount; ++i) {
         const RowVat &state = m_rowVat[i];
-        const bool computed = state.source == VatSource::FromTaxable
-            || state.source == VatSource::SplitFromGross;
-        if (!computed || !asRegistered(i) || codiva[i]->text().isEmpty()
+        if (!state.computed() || !asRegistered(i) || codiva[i]->text().isEmpty()
             || !codeChanged(codiva[i]->text()))
             continue;
         const std::optional<double> rate = codeRate(i);
@@ -376,9 +376,7 @@ QHash<QString, double> DocumentGrid::rates() const
         const RowVat &state = m_rowVat[i];
         if (code.isEmpty() || !state.rate)
             continue;
-        const bool computed = state.source == VatSource::FromTaxable
-            || state.source == VatSource::SplitFromGross;
-        if (!codeChanged(code) || computed)
+        if (!codeChanged(code) || state.computed())
             rates.insert(code, *state.rate);
     }
     return rates;

@@ -154,6 +154,12 @@ private:
         QString code;
         // Loaded by a revision and neither typed over nor computed since.
         std::optional<Registered> registered;
+
+        // Whether the VAT shown was computed from the row (not typed).
+        bool computed() const
+        {
+            return source == VatSource::FromTaxable || source == VatSource::SplitFromGross;
+        }
     };
 
     void commitAmount(QLineEdit *cell);
